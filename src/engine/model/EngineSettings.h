@@ -217,9 +217,10 @@ struct SEngineSettings {
     /// "helperlargeunittries": the tries per unit such a pass waits for (40 by default).
     int m_nEngineHelperLargeUnitTries = 40;
     /// "portfolio": 1 lets each helper of the passes side by side run its passes with search
-    /// settings of its own (CBatchPassRunner's table; the caller keeps the run's); 2: a table by
-    /// the kind of pass (one for passes that widen, one for larger ones); 0: every helper runs
-    /// the run's settings.
+    /// settings of its own (CBatchPassRunner's table; the caller keeps the run's) where the run's
+    /// passes do not widen their budgets, and the run's own where they do; 3: the table for
+    /// every run; 2: a table by the kind of pass (one for passes that widen, one for larger
+    /// ones); 0: every helper runs the run's settings.
     int m_nEnginePortfolio = 1;
     /// "helpercap": tries after which the helper of the passes side by side that cuts its long
     /// passes (CBatchPassRunner::HelperFirstPassTries) cuts its first pass and starts its next,

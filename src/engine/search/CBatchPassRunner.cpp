@@ -257,7 +257,8 @@ struct SPassRunnerHelperSettings {
     const char* pszKeys;  ///< "key=value ..." set on the helper over the run's; empty: none
     bool bCutsLongPasses;
 };
-/// "portfolio=1" (the default): one table for every run. Why these: a complete pass's tries
+/// "portfolio=1" (the default): one table for every run whose pass does not widen ("portfolio=3":
+/// for every run). Why these: a complete pass's tries
 /// spread little between seeds of the same settings (the fastest of four passes took 0.74-0.85
 /// of the mean pass's), while other settings lose on some schools and seeds and win on others,
 /// and on a school whose passes of the run's settings may run for minutes (CONCORDIA set-2, seed
@@ -305,6 +306,23 @@ std::vector<std::string> SplitEngineKeys(const char* pszKeys) {
         }
     }
     return tokens;
+}
+
+/// Whether a helper takes a row of the tables at all. "portfolio=1" (the default) gives a row
+/// only to a helper of a run whose passes do not widen (HelperPassesWiden: "widenafter" not below
+/// 0 and at most "widenunits" units). Where such a pass is hard it widens at its 200th kick-out
+/// step and then waits with a constant chance per widened step (Gymnasio: complete passes after
+/// 51 k - 831 k tries, seeds 1-30, some 260 k still to run however long a pass has run), and
+/// each row of the default table lowers that chance or throws the walk away there: half "t2"
+/// 1.3 times a pass's tries, "widenafter=0" 1.7-2.3 times, and the third row's cut at
+/// "helpercap" ends the passes that run past 200 k tries, half of them. Seven workers on the
+/// run's own settings won after a median of 120 k tries against 160 k, 0.83 of the wall time
+/// (Gymnasio seeds 21-60; seeds 1-10 0.71, 11-20 1.22); the schools of at most 700 units whose
+/// helpers fork less often within the noise (bench/RESULTS.md, branch s32-tail). "portfolio=3"
+/// keeps the default table for every run.
+bool PassRunnerHelperTakesRow(const CAlgoritmus& alg, bool bWidens) {
+    if (alg.m_nEnginePortfolio <= 0) return false;
+    return alg.m_nEnginePortfolio != 1 || !bWidens;
 }
 
 /// Helper nHelper's row (1 the first), the table taken again past its end.
@@ -374,7 +392,7 @@ void CBatchPassRunner::TakeOwnPagesAfterFork() {
 void CBatchPassRunner::SetFreeCoresQuery(int (*pQuery)()) { PassRunnerFreeCoresQuery().store(pQuery); }
 
 std::int64_t CBatchPassRunner::HelperFirstPassTries(const CAlgoritmus& alg, int nHelper, bool bWidens) {
-    if (nHelper <= 0 || alg.m_nEnginePortfolio == 0 || alg.m_nEngineHelperCap <= 0) return 0;
+    if (nHelper <= 0 || !PassRunnerHelperTakesRow(alg, bWidens) || alg.m_nEngineHelperCap <= 0) return 0;
     return PassRunnerHelperSettingsOf(alg, nHelper, bWidens).bCutsLongPasses ? alg.m_nEngineHelperCap : 0;
 }
 
@@ -383,7 +401,7 @@ bool CBatchPassRunner::HelperPassesWiden(const CAlgoritmus& alg) {
 }
 
 std::string CBatchPassRunner::ApplyHelperSettings(CAlgoritmus& alg, int nHelper, bool bWidens) {
-    if (nHelper <= 0 || alg.m_nEnginePortfolio == 0) return {};
+    if (nHelper <= 0 || !PassRunnerHelperTakesRow(alg, bWidens)) return {};
     const SPassRunnerHelperSettings& settings = PassRunnerHelperSettingsOf(alg, nHelper, bWidens);
     // A run going on keeps the budgets its passes start from (a pass may have widened its own):
     // the helper's passes start from its settings over those.

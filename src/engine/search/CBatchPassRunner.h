@@ -13,8 +13,9 @@
 // the caller at pass p, helper j runs passes p + j, p + j + N, ...; the caller goes on with p,
 // then p + N, p + 2N, ... A helper runs its passes with search settings of its own
 // ("portfolio", ApplyHelperSettings), and one in three cuts a long pass after so many tries, each
-// later pass allowed twice as many ("helpercap"); the caller's passes are those of one thread, run
-// to their ends. A run that restarts its passes ("passcap", CAlgoritmus::PassCap) gives every
+// later pass allowed twice as many ("helpercap"), where the run's passes do not widen their
+// budgets; a helper of a run whose passes widen runs the run's settings, whole passes. The
+// caller's passes are those of one thread, run to their ends. A run that restarts its passes ("passcap", CAlgoritmus::PassCap) gives every
 // helper the run's own settings and the same restarts instead. The first pass that places
 // everything wins and ends the others: a helper's winning values come back through shared
 // memory and are written into the caller's generator and year. When no pass completes before the time limit or the pass budget, the
@@ -67,23 +68,25 @@ public:
     /// were. Best effort: what it cannot copy stays shared until written.
     static void TakeOwnPagesAfterFork();
 
-    /// With "portfolio" (1, the default), helper nHelper (1 to N - 1) runs its passes with search
-    /// settings of its own, drawn over the run's: helper 1 half the larger budget ("t2"), helper 2
-    /// the wider budgets of a hard pass from its first kick-out step ("widenafter=0"), helper 3
+    /// With "portfolio" (1, the default), helper nHelper (1 to N - 1) of a run whose passes do not
+    /// widen their budgets (bWidens false, HelperPassesWiden) runs its passes with search settings
+    /// of its own, drawn over the run's: helper 1 half the larger budget ("t2"), helper 2 the
+    /// wider budgets of a hard pass from its first kick-out step ("widenafter=0"), helper 3
     /// smaller kick-out steps (three quarters of "mink", two thirds of "maxk"); helpers past the
-    /// table take it again from its start. "portfolio=2" takes a table by the kind of pass
-    /// instead: bWidens for a run whose passes widen their budgets (HelperPassesWiden), else the
-    /// one for larger passes. Sets them on alg, the budgets a pass starts from as well when a run
-    /// is going on, and answers what it changed as engine text (empty: nothing, for the caller's
-    /// number 0 and with "portfolio=0").
+    /// table take it again from its start; a helper of a run whose passes widen keeps the run's
+    /// settings. "portfolio=3" takes that table for every run; "portfolio=2" a table by the kind
+    /// of pass instead: bWidens for a run whose passes widen, else the one for larger passes.
+    /// Sets them on alg, the budgets a pass starts from as well when a run is going on, and
+    /// answers what it changed as engine text (empty: nothing, for the caller's number 0, with
+    /// "portfolio=0", and for a widening run's helper with "portfolio=1").
     static std::string ApplyHelperSettings(CAlgoritmus& alg, int nHelper, bool bWidens);
     /// Whether a helper forked inside alg's pass takes the table of passes that widen: the run's
     /// passes widen ("widenafter" not below 0) and this pass may (CAlgoritmus::WidenAllowed).
     static bool HelperPassesWiden(const CAlgoritmus& alg);
     /// The tries after which helper nHelper cuts its first pass ("helpercap"; each later pass of
     /// the helper is allowed twice the one before); 0: its passes run to their ends. Only helper 3
-    /// of the table (6, 9, ...) cuts, and only with "portfolio"; with "portfolio=2" only in a
-    /// pass that does not widen.
+    /// of the table (6, 9, ...) cuts, only where it takes a row (ApplyHelperSettings), and with
+    /// "portfolio=2" and the default only in a pass that does not widen.
     static std::int64_t HelperFirstPassTries(const CAlgoritmus& alg, int nHelper, bool bWidens);
 
     /// How long the model took to build (wall microseconds, the generator's construction): the

@@ -242,10 +242,11 @@ TEST(GeneratorFrontDoor, HelpersRunTheirPassesWithSettingsOfTheirOwn) {
     // the run's. Inside a run the budgets its passes start from change with them, from the run's
     // kept values (not those of a pass that widened its own); a larger budget stays positive and
     // the kick-out step's largest count never falls below its smallest. With "portfolio=1" (the
-    // default) one table serves every pass and its third helper cuts its long passes (after
-    // "helpercap" tries, 200000 by default); with "portfolio=2" the table follows the kind of
-    // pass (bWidens), a widening pass's helpers never cut, and a row's further keys are set as
-    // given, over the run's own.
+    // default) one table serves every pass that does not widen and its third helper cuts its
+    // long passes (after "helpercap" tries, 200000 by default), while a widening pass's helpers
+    // keep the run's settings and never cut; "portfolio=3" takes the one table for every pass;
+    // with "portfolio=2" the table follows the kind of pass (bWidens), a widening pass's helpers
+    // never cut, and a row's further keys are set as given, over the run's own.
     struct SCase {
         const char* pszText;
         int nHelper;
@@ -257,20 +258,25 @@ TEST(GeneratorFrontDoor, HelpersRunTheirPassesWithSettingsOfTheirOwn) {
     };
     const SCase cases[] = {
         {"", 0, true, false, 1500, 4, 15, 200, -1, 300, 200, "", 0},
-        {"", 1, true, false, 750, 4, 15, 200, -1, 300, 200, "t2=750", 0},
-        {"", 2, true, false, 1500, 4, 15, 0, -1, 300, 200, "widenafter=0", 0},
-        {"", 3, true, false, 1500, 3, 10, 200, -1, 300, 200, "mink=3 maxk=10", 200000},
+        {"portfolio=3", 1, true, false, 750, 4, 15, 200, -1, 300, 200, "t2=750", 0},
+        {"portfolio=3", 2, true, false, 1500, 4, 15, 0, -1, 300, 200, "widenafter=0", 0},
+        {"portfolio=3", 3, true, false, 1500, 3, 10, 200, -1, 300, 200, "mink=3 maxk=10", 200000},
         {"", 3, false, false, 1500, 3, 10, 200, -1, 300, 200, "mink=3 maxk=10", 200000},
         {"", 4, false, false, 750, 4, 15, 200, -1, 300, 200, "t2=750", 0},
-        {"helpercap=5000", 6, true, false, 1500, 3, 10, 200, -1, 300, 200, "mink=3 maxk=10", 5000},
+        {"portfolio=3 helpercap=5000", 6, true, false, 1500, 3, 10, 200, -1, 300, 200, "mink=3 maxk=10", 5000},
+        // The default gives a helper of a run whose passes widen the run's own settings, no cut.
+        {"", 1, true, false, 1500, 4, 15, 200, -1, 300, 200, "", 0},
+        {"", 2, true, false, 1500, 4, 15, 200, -1, 300, 200, "", 0},
+        {"", 3, true, false, 1500, 4, 15, 200, -1, 300, 200, "", 0},
+        {"helpercap=5000", 6, true, false, 1500, 4, 15, 200, -1, 300, 200, "", 0},
         {"portfolio=0", 1, true, false, 1500, 4, 15, 200, -1, 300, 200, "", 0},
         {"portfolio=0", 3, false, false, 1500, 4, 15, 200, -1, 300, 200, "", 0},
-        {"", 1, true, true, 750, 4, 15, 200, -1, 300, 200, "t2=750", 0},
-        {"helpercap=0", 3, true, true, 1500, 3, 10, 200, -1, 300, 200, "mink=3 maxk=10", 0},
-        {"t2=1 mink=1 maxk=1", 1, true, false, 1, 1, 1, 200, -1, 300, 200, "t2=1", 0},
-        {"t2=1 mink=1 maxk=1", 3, true, false, 1, 1, 1, 200, -1, 300, 200, "mink=1 maxk=1", 200000},
-        {"t2=0", 1, true, false, 0, 4, 15, 200, -1, 300, 200, "", 0},
-        {"mink=6 maxk=7", 3, true, true, 1500, 4, 4, 200, -1, 300, 200, "mink=4 maxk=4", 200000},
+        {"portfolio=3", 1, true, true, 750, 4, 15, 200, -1, 300, 200, "t2=750", 0},
+        {"portfolio=3 helpercap=0", 3, true, true, 1500, 3, 10, 200, -1, 300, 200, "mink=3 maxk=10", 0},
+        {"t2=1 mink=1 maxk=1", 1, false, false, 1, 1, 1, 200, -1, 300, 200, "t2=1", 0},
+        {"t2=1 mink=1 maxk=1", 3, false, false, 1, 1, 1, 200, -1, 300, 200, "mink=1 maxk=1", 200000},
+        {"t2=0", 1, false, false, 0, 4, 15, 200, -1, 300, 200, "", 0},
+        {"portfolio=3 mink=6 maxk=7", 3, true, true, 1500, 4, 4, 200, -1, 300, 200, "mink=4 maxk=4", 200000},
         {"portfolio=2", 0, true, false, 1500, 4, 15, 200, -1, 300, 200, "", 0},
         {"portfolio=2", 1, true, false, 1500, 4, 15, 200, -1, 0, 200, "capwarm=0", 0},
         {"portfolio=2", 2, true, false, 1500, 4, 15, 200, 0, 300, 200, "valuecompact=0", 0},
@@ -321,7 +327,8 @@ TEST(GeneratorFrontDoor, HelpersRunTheirPassesWithSettingsOfTheirOwn) {
 TEST(GeneratorFrontDoor, PassesSideBySideThatAllFailKeepTheFewestCardsLeft) {
     // Every pass fails on this year; the pass budget ends the run. The result is a whole pass's
     // timetable: the document's cards agree with the result and nothing is double booked, also
-    // with a helper (the third) that cuts its passes after a step or two of their placement loops.
+    // with a helper (the third) that cuts its passes after a step or two of their placement loops
+    // (the one table for every pass, "portfolio=3", whether or not its passes widen).
     const std::string strText =
         "rndseed=41 batchmode=1 m_nengine_batchmode_maxstagnacia=4 t0=1 t2=1 m_nengine_max_vykop_celkom=5"
         // The first failure brings the helpers at once: the fork is priced at nothing.
@@ -331,7 +338,7 @@ TEST(GeneratorFrontDoor, PassesSideBySideThatAllFailKeepTheFewestCardsLeft) {
         int nFreeCores;
         const char* pszText;
     };
-    const SCase cases[] = {{1, 8, ""}, {3, 8, ""}, {3, 0, ""}, {4, 8, " helpercap=1"}};
+    const SCase cases[] = {{1, 8, ""}, {3, 8, ""}, {3, 0, ""}, {4, 8, " helpercap=1 portfolio=3"}};
     std::vector<std::tuple<bool, int, int>> places[4];
     int nWinning[4] = {-1, -1, -1, -1};
     int nHelpers[4] = {-1, -1, -1, -1};
