@@ -1,13 +1,14 @@
-// CAlgoritmus: the group days laid again ("groupdays", "groupdayscount"). Where every group's
-// week is full (each group has a lesson at each period it may be taught), a card left pending at
-// a pass's end finds its groups' free periods only where its teacher or its room is taken, and
-// a step that takes off the few cards its collisions name puts another card of the same groups
-// out of its period: the groups' weeks stay an exact cover, one card short. This move takes off
-// every placed card of the pending card's classes, and of the classes those cards share groups
-// with, on a few days of the week, and lays the pending cards of those classes first and then
-// the cards taken off, so that those days of the classes are laid anew around the card. The
-// repair's walk then goes on from there; when it stalls again it goes back to its best state and
-// lays other days.
+// CAlgoritmus: the group days laid again ("groupdays", "groupdayscount", "groupdaysform",
+// "groupdaysbudget", "groupdaysstall"). Where every group's week is full (each group has a lesson
+// at each period it may be taught), a card left pending at a pass's end finds its groups' free
+// periods only where its teacher or its room is taken, and a step that takes off the few cards its
+// collisions name puts another card of the same groups out of its period: the groups' weeks stay
+// an exact cover, one card short. This move takes off every placed card of the pending card's
+// classes, and of the classes those cards share groups with, on a few days of the week, and lays
+// them again around the card: one card at a time by the placement's own search (forms 0-2), or
+// as an exact cover, every card at a value that breaks nothing, by a depth-first search that
+// leaves everything as it stood when it does not lay them all (forms 3-5). The repair's walk then
+// goes on from there; when it stalls again it goes back to its best state and lays other days.
 
 #include <algorithm>
 #include <bit>
@@ -183,7 +184,8 @@ std::size_t CAlgoritmus::GroupDaysMove(std::vector<CPriebeznyProblem*>& pending,
     if (days.empty()) return 0;
     // "groupdaysform" 2: the day is the one of the card's value whose collisions name the fewest
     // cards of its classes (where its groups have their free periods), the fewest cards besides as
-    // the tie-break; the classes of the other cards named there (the teacher's card of another
+    // the tie-break (forms 3-5: a random part worth a hundred cards, so that the moves try the
+    // values of equal own counts in turn); the classes of the other cards named there (the teacher's card of another
     // year, say) are laid again with it, and the card takes that value first.
     int nHoleValue = -1;
     std::set<const CObject*> classes;
