@@ -710,6 +710,20 @@ public:
     /// The units from the loop's depth on that are neither placed nor given up.
     int UnitsLeftToPlace() const;
     bool TeacherWeekLay(STeacherWeekSearch& search, std::size_t nLevel);
+    /// "groupdays": whether the repair, stalled with units pending, goes on with group-day moves:
+    /// the run has run so many seconds and the deadline (steady clock, microseconds) is ahead.
+    bool GroupDaysDue(std::int64_t nDeadlineUs) const;
+    /// The group-day move: every placed card of a pending card's classes (and of the classes
+    /// those cards share groups with) on "groupdayscount" days drawn at random comes off; the
+    /// pending cards of those classes are placed first (nFirstBudget tries), then the cards taken
+    /// off (nReplaceBudget). pending becomes the units left unplaced. Returns the cards taken off.
+    std::size_t GroupDaysMove(std::vector<CPriebeznyProblem*>& pending, int nFirstBudget, int nReplaceBudget);
+    struct SGroupDaysLay;
+    /// Whether the unit at nValue breaks no check now (the value is set for a moment).
+    bool GroupDaysClean(CPriebeznyProblem* pUnit, int nValue);
+    /// Lays the search's cards, each at a value of its list that breaks nothing, by a depth-first
+    /// search that takes the card with the fewest such values first. True when all stand.
+    bool GroupDaysLay(SGroupDaysLay& search);
     /// The repair at a pass's end, when a few units were given up: one at a time, a pending
     /// unit takes the value that ChooseFewestUnits frees, the units taken off for it are
     /// placed again or become pending; the state with the fewest pending units is kept.
@@ -792,6 +806,9 @@ public:
     std::int64_t m_nExchangeChainMade = 0;   ///< chains kept (the pending card placed)
     std::int64_t m_nTeacherWeekTried = 0;  ///< teacher-week moves searched
     std::int64_t m_nTeacherWeekMade = 0;   ///< teacher-week moves that laid the week
+    std::int64_t m_nGroupDaysTried = 0;    ///< group-day moves made
+    std::int64_t m_nGroupDaysTaken = 0;    ///< cards they took off
+    std::int64_t m_nGroupDaysHoles = 0;    ///< group-day moves that laid their card (form 2: at its chosen value at once)
     struct SExchangeState;
     struct ExchangeStateDeleter {
         void operator()(SExchangeState* p) const;

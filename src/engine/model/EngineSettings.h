@@ -59,6 +59,11 @@ struct SEngineSettings {
     int m_nengine_teacherweekloop = 0;  ///< above 0: the placement loop's teacher-week move before a kick-out step, its budget
     int m_nengine_carry = 0;       ///< 1: a batch pass starts with the learnt weights of the pass before
     int m_nengine_startstate = 0;  ///< 1: a pass starts from the document's placement (CAlgoritmus_StartState.cpp); 0: off
+    int m_nengine_groupdays = 0;       ///< above 0: a repair stalled after so many seconds of the run lays group days again; 0: off
+    int m_nengine_groupdayscount = 0;  ///< days a group-day move lays again; 0: 2
+    int m_nengine_groupdaysbudget = 0; ///< tries of a card taken off by a group-day move; 0: the repair's
+    int m_nengine_groupdaysstall = 0;  ///< steps without a gain that end the walk after a group-day move; 0: 300
+    int m_nengine_groupdaysform = 0;   ///< 1: every other group-day move lays the days of a teacher's card's classes
     int m_nengine_repairrounds = 1;    ///< repairs of a pass's end, each from the placement loop's end state
     int m_nengine_repairstall = 1500;  ///< the repair ends so many steps after it last left fewer units pending
     int m_nengine_repairmax = -1;      ///< the repair runs for a pass that gave up at most so many units; below 0:

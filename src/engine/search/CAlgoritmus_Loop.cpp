@@ -88,6 +88,10 @@ constexpr int kLoopRepairReplaceDivisor = 5;
 constexpr int kLoopRepairMinBudget = 50;
 /// The repair goes back to its best state when so many more units are pending than there.
 constexpr std::size_t kLoopRepairDrift = 2;
+/// Steps without a gain after which the walk that followed a group-day move stalls.
+constexpr int kLoopGroupDaysStall = 300;
+/// Values a group-day move's exact lay may look at.
+constexpr int kLoopGroupDaysProbes = 20000;
 /// The most given-up units the repair takes up when "repairmax" is not set: the larger of the
 /// fixed limit and one unit in so many. A year whose passes give up a few per cent of many units
 /// (Malta's 956 cards: 60-110 of 1785 units) still gets its repair; a small year that gives up
@@ -1603,10 +1607,15 @@ bool CAlgoritmus::RepairGivenUp(std::int64_t nDeadlineUs, int nRound) {
         }
     };
     bool bChainStage = false;
+    // "groupdays": once stalled, the walk goes on from its best state with group-day moves; after
+    // one it drifts from the move's state, and it stalls after fewer steps.
+    bool bGroupDays = false;
+    std::size_t nDriftFrom = nBest;
+    int nStall = m_nengine_repairstall;
     int nChainStageStep = -1;
     std::size_t nChainStagePending = 0;
     for (;;) {
-        for (; nStep < nStepLimit && nStep - nBestStep < m_nengine_repairstall && !pending.empty() && !m_bAbort;
+        for (; nStep < nStepLimit && nStep - nBestStep < nStall && !pending.empty() && !m_bAbort;
              ++nStep) {
             if (nDeadlineUs > 0 && LoopNowUs() > nDeadlineUs) break;
             const std::size_t nPick =
@@ -1641,12 +1650,17 @@ bool CAlgoritmus::RepairGivenUp(std::int64_t nDeadlineUs, int nRound) {
                 best.Capture();
                 nBest = pending.size();
                 nBestStep = nStep;
-            } else if (pending.size() >= nBest + kLoopRepairDrift) {
+                nDriftFrom = nBest;
+            } else if (bGroupDays && pending.size() < nDriftFrom) {
+                nDriftFrom = pending.size();
+                nBestStep = nStep;
+            } else if (pending.size() >= nDriftFrom + kLoopRepairDrift) {
                 // A walk left to itself drifts away from its best state (on the Pireus school it
                 // spent most steps 3 to 13 units from it); it goes on from the best state instead,
                 // and the learnt counts send it another way.
                 backToBest();
                 ++nReturns;
+                nDriftFrom = nBest;
             }
         }
         if (!bChainStage && nChainBlockers > 0 && !pending.empty() && !m_bAbort && nDeadlineUs > 0 &&
@@ -1659,6 +1673,24 @@ bool CAlgoritmus::RepairGivenUp(std::int64_t nDeadlineUs, int nRound) {
             nChainStagePending = pending.size();
             nBestStep = nStep;
             nStepLimit = nStep + nSteps;
+            continue;
+        }
+        if (!pending.empty() && !m_bAbort && GroupDaysDue(nDeadlineUs)) {
+            backToBest();
+            const bool bLaid = GroupDaysMove(pending, m_nEngine_t2,
+                                             m_nengine_groupdaysbudget > 0 ? m_nengine_groupdaysbudget
+                                             : m_nengine_groupdaysform >= 3 ? kLoopGroupDaysProbes
+                                                                            : nReplaceBudget) > 0;
+            if (pending.size() < nBest) {
+                best.Capture();
+                nBest = pending.size();
+            }
+            bGroupDays = true;
+            nDriftFrom = std::max(nBest, pending.size());
+            nStall = m_nengine_groupdaysstall > 0 ? m_nengine_groupdaysstall : kLoopGroupDaysStall;
+            nBestStep = nStep;
+            // A move that laid nothing left the best state as it was: the next move at once.
+            nStepLimit = bLaid || m_nengine_groupdaysform < 3 ? nStep + nSteps : nStep;
             continue;
         }
         break;
@@ -1678,6 +1710,9 @@ bool CAlgoritmus::RepairGivenUp(std::int64_t nDeadlineUs, int nRound) {
     if (m_nengine_teacherweek > 0 || m_nengine_teacherweekloop > 0)
         AddDeveloperLog("teacher week: " + std::to_string(m_nTeacherWeekTried) + " searched, " +
                         std::to_string(m_nTeacherWeekMade) + " laid\n");
+    if (bGroupDays)
+        AddDeveloperLog("group days: " + std::to_string(m_nGroupDaysTried) + " moves, " +
+                        std::to_string(m_nGroupDaysTaken) + " cards taken off\n");
     if (bChainStage)
         AddDeveloperLog("exchange chains from step " + std::to_string(nChainStageStep) + ": " +
                         std::to_string(nChainStagePending) + " pending, " + std::to_string(m_nExchangeChainTried) +

@@ -1,0 +1,110 @@
+// The group-day move ("groupdays", "groupdaysform=3"): a pending card whose groups are free only
+// where its teacher teaches another class gets its place when the days of its own classes and of
+// the class of the teacher's card there are laid again together; a day that cannot be laid again
+// leaves every card where it stood. Checked by a plain count over the document.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../../support/PlacementAudit.h"
+#include "engine/model/CAlgoritmus.h"
+#include "engine/model/CKartaHelper.h"
+#include "engine/model/CParameterKartaPozicia.h"
+#include "engine/search/CPriebeznyProblem.h"
+#include "lessons/CKarta.h"
+#include "records/CVolno.h"
+#include "../model/GeneratorTestYear.h"
+
+namespace {
+
+using pux_gen_test::MakeQuietHost;
+using pux_gen_test::SplitInTwo;
+using pux_gen_test::TinyYear;
+
+TEST(GroupDays, TheDaysOfTheCardsClassesAndOfItsTeachersOtherClassAreLaidAgainTogether) {
+    // One day of two periods, every group's day full. Class 3A in groups A and B: A's card at the
+    // first period (its teacher is off at the second), B's at the second, so the whole-class card
+    // fits nowhere. Its teacher teaches class 4A at the second period. Laid again together, the
+    // whole-class card takes the second period, B's card and the 4A card move to the first and
+    // 4A's other card to the second. 3A's day alone cannot be laid again; with the whole-class
+    // card's teacher off at the first period nothing can.
+    struct Case {
+        const char* pszCase;
+        bool bTeacherOffFirst;
+        bool bLaid;
+    } cases[] = {{"laid", false, true}, {"the teacher off at the first period", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszCase);
+        TinyYear y(1, 1, 1);
+        const int nFirst = y.rok.GetFirstPeriod();
+        ASSERT_TRUE(y.rok.SetPeriodCount(nFirst + 2));
+        CTrieda* p3A = y.AddClass("3A");
+        CTrieda* p4A = y.AddClass("4A");
+        const std::vector<CSkupina*> groups = SplitInTwo(y, p3A);
+        CUcitel* pWhole = y.AddTeacher("Whole");
+        CUcitel* pTeacherA = y.AddTeacher("A teacher");
+        CUcitel* pTeacherB = y.AddTeacher("B teacher");
+        CUcitel* pTeacherY = y.AddTeacher("Y teacher");
+        CHodina* pW = y.AddLesson(y.s1, {pWhole}, {p3A->GetEntireSkupina()}, 1);
+        CHodina* pA = y.AddLesson(y.s2, {pTeacherA}, {groups[0]}, 1);
+        CHodina* pB = y.AddLesson(y.s2, {pTeacherB}, {groups[1]}, 1);
+        CHodina* pX = y.AddLesson(y.s1, {pWhole}, {p4A->GetEntireSkupina()}, 1);
+        CHodina* pY = y.AddLesson(y.s2, {pTeacherY}, {p4A->GetEntireSkupina()}, 1);
+        pTeacherA->m_pVolno->AccessCellsAt(-1, -1, 0, nFirst + 1, nullptr, CVolno::OpSet(0));
+        if (c.bTeacherOffFirst) pWhole->m_pVolno->AccessCellsAt(-1, -1, 0, nFirst, nullptr, CVolno::OpSet(0));
+
+        auto host = MakeQuietHost();
+        CAlgoritmus alg(&y.rok, "groupdays=1 groupdaysform=3 groupdayscount=1", false, nullptr, false, host.get());
+        const auto position = [&](CHodina* pHodina, int nCard = 0) {
+            return alg.GetHelperAs<CKartaHelper>(pHodina->m_lstKarty.GetAt(nCard))->m_pPozicia;
+        };
+        // The tiny year's own lessons: 1A's two cards fill its day, 2A's card at the first period.
+        position(static_cast<CHodina*>(y.rok.m_lstHodiny.GetAt(0)), 0)->SetValue(0);
+        position(static_cast<CHodina*>(y.rok.m_lstHodiny.GetAt(0)), 1)->SetValue(1);
+        position(static_cast<CHodina*>(y.rok.m_lstHodiny.GetAt(1)))->SetValue(0);
+        position(pA)->SetValue(0);
+        position(pB)->SetValue(1);
+        position(pX)->SetValue(1);
+        position(pY)->SetValue(0);
+        alg.m_nSeed = 7;  // the run's seed, which a run sets
+        CreatePlacementUnits(alg, alg.m_lstParametre);
+        BuildSearchOrder(alg);
+        alg.RequireAssignedNow();
+        CPriebeznyProblem* pPending = position(pW)->m_pPriebeznyProblem;
+        ASSERT_NE(pPending, nullptr);
+
+        // The day to lay again and the classes besides the card's own are drawn: a few draws.
+        bool bLaid = false;
+        for (int nTry = 0; nTry < 20 && !bLaid; ++nTry) {
+            std::vector<CPriebeznyProblem*> pending{pPending};
+            bLaid = alg.GroupDaysMove(pending, 100, 1000) > 0;
+            if (bLaid) {
+                EXPECT_TRUE(pending.empty());
+            } else {
+                ASSERT_EQ(pending.size(), 1u);
+                EXPECT_EQ(pending[0], pPending);
+                EXPECT_EQ(position(pW)->GetValue(), -1);
+                EXPECT_EQ(position(pA)->GetValue(), 0) << "a day not laid leaves the cards where they stood";
+                EXPECT_EQ(position(pB)->GetValue(), 1);
+                EXPECT_EQ(position(pX)->GetValue(), 1);
+                EXPECT_EQ(position(pY)->GetValue(), 0);
+            }
+        }
+        EXPECT_EQ(bLaid, c.bLaid);
+        if (c.bLaid) {
+            EXPECT_EQ(position(pW)->GetValue(), 1);
+            EXPECT_EQ(position(pA)->GetValue(), 0);
+            EXPECT_EQ(position(pB)->GetValue(), 0);
+            EXPECT_EQ(position(pX)->GetValue(), 0);
+            EXPECT_EQ(position(pY)->GetValue(), 1);
+        }
+        alg.ApplySolution();
+        const SPlacementAudit audit = AuditPlacement(y.rok);
+        EXPECT_EQ(audit.nPlaced, c.bLaid ? 8 : 7);
+        EXPECT_EQ(audit.nTeacherClashes + audit.nGroupClashes + audit.nOnTimeOff + audit.nOutside, 0);
+    }
+}
+
+}  // namespace
