@@ -13,6 +13,7 @@
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QFileDialog>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -33,6 +34,7 @@
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
 #include "platform/Dialog.h"
+#include "platform/qt/CQtDC.h"
 #include "platform/qt/CQtViewWidget.h"
 #include "records/CUcitel.h"
 #include "substitutions/CSuplDoc.h"
@@ -229,6 +231,26 @@ TEST_F(PlannerWindowGuiTest, AbsentTeacherGetsTheRankedSubstituteInThePlanner) {
         pWidget->repaint();
         EXPECT_TRUE(
             pWindow->grab().save(QString::fromStdString((PlannerGuiArtifacts() / "planner_blue_book.png").string())));
+        // The candidates' names show whole in the program's font, and the period columns
+        // still end inside the list, inside the 1024-wide window.
+        {
+            const CZKtoSuplList& candidates = *pPlanner->m_pCandidates;
+            QImage probe(8, 8, QImage::Format_RGB32);
+            CQtDC dc(probe);
+            CFont bold;
+            bold.CreateFont(14, 700, false, "Arial");
+            dc.SelectObject(&bold);
+            for (const CSuplCandidate& row : pPlanner->m_candidateRows) {
+                const std::string name = CZKtoSuplList::CandidateName(row);
+                EXPECT_LE(dc.GetTextExtent(name).cx + 8, candidates.m_nNameWidth) << name;
+            }
+            EXPECT_GE(candidates.m_nNameWidth, CZKtoSuplList::kNameWidth);
+            const CRect cells = candidates.m_listRect;
+            EXPECT_LE(cells.left + 1 + candidates.m_nNameWidth + candidates.m_nPeriodCount * candidates.m_nPeriodWidth,
+                      cells.right);
+            EXPECT_GE(candidates.m_nPeriodWidth, dc.GetTextExtent("9.").cx + 2);
+            EXPECT_LE(cells.right, pWidget->width());
+        }
 
         // A double click on the best candidate, confirmed in the edit dialog.
         user.Then([&](QWidget* pModal) {
