@@ -608,6 +608,21 @@ TEST_F(PrintDesignWindowTest, DesignModeMovesAndResizesObjectsInThePreview) {
                 gui_test::Ctl<QAbstractButton>(pLegend, IDC_LEGEND_GROUP)->click();
                 QCoreApplication::processEvents();
                 DesignTestShot(pLegend, "dialog-legend.png");
+                // The preview's columns share the list's whole width (no empty strip at the
+                // right, nothing to scroll across), each in its printed share.
+                auto* pDialogWindow = dynamic_cast<pux_qt::CQtDialogWindow*>(pLegend);
+                auto* pDlg = pDialogWindow ? dynamic_cast<CLegendaDlg*>(&pDialogWindow->GetDialog()) : nullptr;
+                ASSERT_NE(pDlg, nullptr);
+                const CListCtrlEx& preview = pDlg->GetPreview();
+                QWidget* pPreview = gui_test::Ctl<QWidget>(pLegend, IDC_LEGEND_PREVIEW);
+                ASSERT_NE(pPreview, nullptr);
+                ASSERT_GT(preview.GetColumnCount(), 2);
+                int nSum = 0;
+                for (int c = 0, w = 0; c < preview.GetColumnCount(); ++c)
+                    if (preview.GetColumn(c, nullptr, &w)) nSum += w;
+                const int nScrollBar = 24;  // at most, beside the rows
+                EXPECT_LE(nSum, pPreview->width());
+                EXPECT_GE(nSum, pPreview->width() - nScrollBar - preview.GetColumnCount());
                 gui_test::Ctl<QAbstractButton>(pLegend, IDOK)->click();
             },
             10000, pModal);
