@@ -431,6 +431,20 @@ TEST_F(LessonGridWindowTest, TypingInTheGridMakesLessonsAndTheBarOpensItsDialogs
             pModal->resize(1000, 600);
             QCoreApplication::processEvents();
             pModal->grab().save(QString::fromStdString((out / "several_lessons.png").string()));
+            // Each column's heading stands over the column's field of the first row.
+            const int kHeadings[] = {1475, 1476, 1484, 1477, 1478, 1479, 1480, 1481, 1482};
+            const int kFields[] = {kVhClass, kVhGroup, kVhTeacher, kVhSubject, kVhCount,
+                                   kVhLength, kVhHome, kVhShared, kVhRooms};
+            for (int c = 0; c < 9; ++c) {
+                QWidget* pHeading = LessonGridControl(pModal, kHeadings[c]);
+                QWidget* pField = LessonGridControl(pModal, kFields[c]);
+                if (!pHeading || !pField) {
+                    ADD_FAILURE() << "column " << c << " is missing";
+                    continue;
+                }
+                EXPECT_EQ(pHeading->mapTo(pModal, QPoint(0, 0)).x(), pField->mapTo(pModal, QPoint(0, 0)).x())
+                    << "column " << c;
+            }
             if (auto* pCombo = LessonGridControl(pModal, kVhSubject))
                 firstRowSubject = pCombo->property("currentText").toString().toStdString();
             pModal->reject();

@@ -13,6 +13,7 @@
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QFileDialog>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -33,6 +34,7 @@
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
 #include "platform/Dialog.h"
+#include "platform/qt/CQtDC.h"
 #include "platform/qt/CQtViewWidget.h"
 #include "records/CUcitel.h"
 #include "substitutions/CSuplDoc.h"
@@ -163,6 +165,20 @@ std::filesystem::path PlannerGuiArtifacts() {
     return out;
 }
 
+/// Saves the picture of a planner dialog; the dialog fits a 1024 x 768 screen and every
+/// control of it lies inside it.
+void PlannerGuiDialogShot(QWidget* pModal, const char* pszName) {
+    pModal->grab().save(QString::fromStdString((PlannerGuiArtifacts() / pszName).string()));
+    EXPECT_LE(pModal->width(), 1024) << pszName;
+    EXPECT_LE(pModal->height(), 768) << pszName;
+    const QRect window = pModal->rect();
+    for (const QWidget* p : pModal->findChildren<QWidget*>()) {
+        if (!p->isVisibleTo(pModal) || !p->objectName().startsWith(QStringLiteral("ctl"))) continue;
+        EXPECT_TRUE(window.contains(QRect(p->mapTo(pModal, QPoint(0, 0)), p->size())))
+            << pszName << ": " << p->objectName().toStdString() << " lies outside the dialog";
+    }
+}
+
 std::string PlannerGuiTeacherOfTheDay(const CSuplDoc& doc) {
     const CRok* pRok = doc.GetRokForDay(-1);
     if (!pRok) return {};
@@ -229,6 +245,26 @@ TEST_F(PlannerWindowGuiTest, AbsentTeacherGetsTheRankedSubstituteInThePlanner) {
         pWidget->repaint();
         EXPECT_TRUE(
             pWindow->grab().save(QString::fromStdString((PlannerGuiArtifacts() / "planner_blue_book.png").string())));
+        // The candidates' names show whole in the program's font, and the period columns
+        // still end inside the list, inside the 1024-wide window.
+        {
+            const CZKtoSuplList& candidates = *pPlanner->m_pCandidates;
+            QImage probe(8, 8, QImage::Format_RGB32);
+            CQtDC dc(probe);
+            CFont bold;
+            bold.CreateFont(14, 700, false, "Arial");
+            dc.SelectObject(&bold);
+            for (const CSuplCandidate& row : pPlanner->m_candidateRows) {
+                const std::string name = CZKtoSuplList::CandidateName(row);
+                EXPECT_LE(dc.GetTextExtent(name).cx + 8, candidates.m_nNameWidth) << name;
+            }
+            EXPECT_GE(candidates.m_nNameWidth, CZKtoSuplList::kNameWidth);
+            const CRect cells = candidates.m_listRect;
+            EXPECT_LE(cells.left + 1 + candidates.m_nNameWidth + candidates.m_nPeriodCount * candidates.m_nPeriodWidth,
+                      cells.right);
+            EXPECT_GE(candidates.m_nPeriodWidth, dc.GetTextExtent("9.").cx + 2);
+            EXPECT_LE(cells.right, pWidget->width());
+        }
 
         // A double click on the best candidate, confirmed in the edit dialog.
         user.Then([&](QWidget* pModal) {
@@ -271,7 +307,7 @@ TEST_F(PlannerWindowGuiTest, AbsentTeacherGetsTheRankedSubstituteInThePlanner) {
             auto* pEdit = PlannerGuiControl<QWidget>(pModal, 1305);
             if (!pEdit || !pEdit->metaObject()->invokeMethod(pEdit, "setPlainText", Q_ARG(QString, "Trip of 9A")))
                 return false;
-            pModal->grab().save(QString::fromStdString((PlannerGuiArtifacts() / "day_note.png").string()));
+            PlannerGuiDialogShot(pModal, "day_note.png");
             return PlannerGuiClickButton(pModal, IDOK);
         });
         ASSERT_TRUE(PlannerGuiRibbon(pWindow, 2217));
@@ -281,7 +317,7 @@ TEST_F(PlannerWindowGuiTest, AbsentTeacherGetsTheRankedSubstituteInThePlanner) {
         // The settings from the ribbon: the criteria with the weights they give.
         user.Then([&](QWidget* pModal) {
             if (pModal->objectName() != QStringLiteral("dialog30760")) return false;
-            pModal->grab().save(QString::fromStdString((PlannerGuiArtifacts() / "settings.png").string()));
+            PlannerGuiDialogShot(pModal, "settings.png");
             return PlannerGuiClickButton(pModal, IDCANCEL);
         });
         ASSERT_TRUE(PlannerGuiRibbon(pWindow, 2211));
@@ -290,7 +326,7 @@ TEST_F(PlannerWindowGuiTest, AbsentTeacherGetsTheRankedSubstituteInThePlanner) {
         // The lesson change from the ribbon lists the day's lessons.
         user.Then([&](QWidget* pModal) {
             if (pModal->objectName() != QStringLiteral("dialog750")) return false;
-            pModal->grab().save(QString::fromStdString((PlannerGuiArtifacts() / "lesson_change.png").string()));
+            PlannerGuiDialogShot(pModal, "lesson_change.png");
             return PlannerGuiClickButton(pModal, IDCANCEL);
         });
         ASSERT_TRUE(PlannerGuiRibbon(pWindow, 2218));
@@ -319,6 +355,7 @@ TEST_F(PlannerWindowGuiTest, AbsentTeacherGetsTheRankedSubstituteInThePlanner) {
     PlannerGuiUser user;
     user.Then([&](QWidget* pModal) {
         if (pModal->objectName() != QStringLiteral("dialog358")) return false;
+        PlannerGuiDialogShot(pModal, "backups.png");
         return PlannerGuiClickButton(pModal, 1379);
     });
     user.Then([&](QWidget* pModal) {

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QFileDialog>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
@@ -45,6 +46,7 @@
 #include "platform/FileUtil.h"
 #include "platform/Translate.h"
 #include "platform/qt/CQtDC.h"
+#include "platform/qt/QtDialogWindow.h"
 #include "printing/CPrintKartaStyle.h"
 #include "printing/CPrintTemplate.h"
 #include "printing/dlg/CLegendaDlg.h"
@@ -407,6 +409,24 @@ TEST_F(PrintDesignWindowTest, DesignedPagesAndCardStylesFromThePreview) {
         QCoreApplication::sendEvent(pGrid, &release);
         QCoreApplication::processEvents();
         DesignTestShot(pReports, "dialog-printed-reports.png");
+        // Every report's name shows whole (its cell draws it 4 pixels in at each side), and the
+        // dialog stays within a 1024 x 768 screen.
+        {
+            auto* pDialogWindow = dynamic_cast<pux_qt::CQtDialogWindow*>(pReports);
+            auto* pDlg = pDialogWindow ? dynamic_cast<CTlacZostavyDlg*>(&pDialogWindow->GetDialog()) : nullptr;
+            ASSERT_NE(pDlg, nullptr);
+            const CReport& grid = pDlg->GetGrid();
+            const QFontMetrics metrics(pGrid->font());
+            int nWidth = 0;
+            ASSERT_TRUE(grid.GetColumn(1, nullptr, &nWidth));
+            ASSERT_GT(grid.GetItemCount(), 10);
+            for (int i = 0; i < grid.GetItemCount(); ++i) {
+                const std::string name = grid.GetItemText(i, 1);
+                EXPECT_GE(nWidth, metrics.horizontalAdvance(QString::fromStdString(name)) + 8) << "cuts " << name;
+            }
+            EXPECT_LE(pReports->width(), 1024);
+            EXPECT_LE(pReports->height(), 768);
+        }
         gui_test::Ctl<QAbstractButton>(pReports, IDOK)->click();
     });
     app.RunFrameCommand(35936);
@@ -588,6 +608,21 @@ TEST_F(PrintDesignWindowTest, DesignModeMovesAndResizesObjectsInThePreview) {
                 gui_test::Ctl<QAbstractButton>(pLegend, IDC_LEGEND_GROUP)->click();
                 QCoreApplication::processEvents();
                 DesignTestShot(pLegend, "dialog-legend.png");
+                // The preview's columns share the list's whole width (no empty strip at the
+                // right, nothing to scroll across), each in its printed share.
+                auto* pDialogWindow = dynamic_cast<pux_qt::CQtDialogWindow*>(pLegend);
+                auto* pDlg = pDialogWindow ? dynamic_cast<CLegendaDlg*>(&pDialogWindow->GetDialog()) : nullptr;
+                ASSERT_NE(pDlg, nullptr);
+                const CListCtrlEx& preview = pDlg->GetPreview();
+                QWidget* pPreview = gui_test::Ctl<QWidget>(pLegend, IDC_LEGEND_PREVIEW);
+                ASSERT_NE(pPreview, nullptr);
+                ASSERT_GT(preview.GetColumnCount(), 2);
+                int nSum = 0;
+                for (int c = 0, w = 0; c < preview.GetColumnCount(); ++c)
+                    if (preview.GetColumn(c, nullptr, &w)) nSum += w;
+                const int nScrollBar = 24;  // at most, beside the rows
+                EXPECT_LE(nSum, pPreview->width());
+                EXPECT_GE(nSum, pPreview->width() - nScrollBar - preview.GetColumnCount());
                 gui_test::Ctl<QAbstractButton>(pLegend, IDOK)->click();
             },
             10000, pModal);

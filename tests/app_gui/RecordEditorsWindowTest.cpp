@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QKeyEvent>
 #include <QLabel>
@@ -1425,6 +1426,22 @@ TEST_F(RecordEditorsWindowTest, YearWorkloadOpensFromTheDataTab) {
                                                auto* pDlg = dynamic_cast<CUvazokDlg*>(&pDialogWindow->GetDialog());
                                                ASSERT_NE(pDlg, nullptr);
                                                nRows = pDlg->GetList().GetItemCount();
+                                               // The eight columns show whole, headings too, in a
+                                               // dialog that fits a 1024-pixel screen.
+                                               const CListCtrlEx& list = pDlg->GetList();
+                                               QWidget* pList = gui_test::Ctl<QWidget>(p, IDC_UVAZOK_LIST);
+                                               ASSERT_NE(pList, nullptr);
+                                               const QFontMetrics metrics(pList->font());
+                                               int nRight = 0;
+                                               for (int c = 0, w = 0; c < 8 && list.GetColumn(c, nullptr, &w); ++c) {
+                                                   nRight += w;
+                                                   const QString heading =
+                                                       QString::fromStdString(list.GetColumnHeading(c));
+                                                   EXPECT_LE(metrics.horizontalAdvance(heading) + 8, w)
+                                                       << heading.toStdString();
+                                               }
+                                               EXPECT_LE(nRight, pList->width() - 16);
+                                               EXPECT_LE(p->width(), 1024);
                                                RecordEditorClick(p, IDOK);
                                            }}});
     EXPECT_TRUE(left.empty()) << left.front();

@@ -8,6 +8,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QRadioButton>
@@ -201,5 +203,75 @@ TEST_F(StartScreenWindowTest, StartScreenOpensADemoWhoseGalleriesSwitchTheGrid) 
     EXPECT_NE(pWindow->findChild<QWidget*>(QStringLiteral("puxStartScreen")), nullptr);
     app.ExitInstance();
 }
+
+/// The start screen in a window of one size in one language.
+struct SStartScreenFit {
+    const char* pszLanguage;
+    int nWidth;
+    int nHeight;
+};
+
+class StartScreenFitWindowTest : public StartScreenWindowTest,
+                                 public ::testing::WithParamInterface<SStartScreenFit> {};
+
+// The start screen fits the window whole: nothing of it lies outside the window, the tiles'
+// captions, the lists' headings and the lists' entries (the demo school, "open a timetable")
+// show whole; a file's folder may be shortened in the middle (its tooltip names it whole).
+TEST_P(StartScreenFitWindowTest, ShowsWholeInTheWindow) {
+    const SStartScreenFit& fit = GetParam();
+    WriteProfileString("Language", "Lang0", fit.pszLanguage);
+    const std::filesystem::path recent = m_root / "user" / "my school.pux";
+    std::filesystem::copy_file(GetProgramFolder() + "demos/demo.pux", recent);
+    WriteProfileString("Recent File List", "File1", recent.string());
+    CPuxApp app(Env());
+    ASSERT_TRUE(app.InitInstance({}));
+    QMainWindow* pWindow = StartTestMainWindow();
+    ASSERT_NE(pWindow, nullptr);
+    pWindow->showNormal();
+    pWindow->resize(fit.nWidth, fit.nHeight);
+    StartTestPump();
+    const std::string where = std::string(fit.pszLanguage) + " " + std::to_string(fit.nWidth);
+    pWindow->grab().save(QString::fromStdString(
+        Shot("fit-" + std::string(fit.pszLanguage) + "-" + std::to_string(fit.nWidth)).string()));
+    EXPECT_EQ(pWindow->size(), QSize(fit.nWidth, fit.nHeight)) << where;
+    auto* pScreen = pWindow->findChild<QWidget*>(QStringLiteral("puxStartScreen"));
+    ASSERT_NE(pScreen, nullptr);
+    const QRect window = pWindow->rect();
+    const auto placed = [&](const QWidget* w) { return QRect(w->mapTo(pWindow, QPoint(0, 0)), w->size()); };
+    EXPECT_TRUE(window.contains(placed(pScreen))) << where;
+    for (const QWidget* pChild : pScreen->findChildren<QWidget*>()) {
+        if (!pChild->isVisible() || pChild->parentWidget() != pScreen) continue;
+        EXPECT_TRUE(window.contains(placed(pChild))) << where << " " << pChild->objectName().toStdString();
+    }
+    for (const QToolButton* pTile : pScreen->findChildren<QToolButton*>()) {
+        if (!pTile->objectName().startsWith(QStringLiteral("startTile"))) continue;
+        const int nText = QFontMetrics(pTile->font()).horizontalAdvance(pTile->text());
+        EXPECT_LE(nText + 8, pTile->width()) << where << " tile \"" << pTile->text().toStdString() << "\"";
+    }
+    for (const QLabel* pLabel : pScreen->findChildren<QLabel*>())
+        EXPECT_LE(pLabel->sizeHint().width(), pLabel->width()) << where << " " << pLabel->text().toStdString();
+    for (const char* pszList : {"puxStartRecent", "puxStartDemos"}) {
+        auto* pList = pScreen->findChild<QListWidget*>(QString::fromLatin1(pszList));
+        ASSERT_NE(pList, nullptr);
+        for (int i = 0; i < pList->count(); ++i) {
+            const QListWidgetItem* pItem = pList->item(i);
+            if (pItem->toolTip().contains(QString::fromStdString((m_root / "user").string()))) continue;
+            const QRect item = pList->visualItemRect(pItem);
+            const QFontMetrics metrics(pItem->font());
+            const int nIcon = pItem->icon().isNull() ? 0 : pList->iconSize().width() + 6;
+            for (const QString& line : pItem->text().split('\n'))
+                EXPECT_LE(item.left() + nIcon + metrics.horizontalAdvance(line) + 4, pList->viewport()->width())
+                    << where << " " << pszList << " \"" << line.toStdString() << "\"";
+        }
+    }
+    app.ExitInstance();
+}
+
+INSTANTIATE_TEST_SUITE_P(EnglishAndSlovak, StartScreenFitWindowTest,
+                         ::testing::Values(SStartScreenFit{"e", 1024, 768}, SStartScreenFit{"e", 800, 600},
+                                           SStartScreenFit{"s", 1024, 768}, SStartScreenFit{"s", 800, 600}),
+                         [](const ::testing::TestParamInfo<SStartScreenFit>& param) {
+                             return std::string(param.param.pszLanguage) + "_" + std::to_string(param.param.nWidth);
+                         });
 
 }  // namespace

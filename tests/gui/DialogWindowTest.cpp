@@ -308,6 +308,65 @@ TEST_F(DialogWindowTest, AFieldBesideTheControlBeforeItLeavesTheTextAboveInTheDi
     UnregisterDialogTemplate(kRow);
 }
 
+// Column headings stand over their columns, whatever widths the fields below take: over rows
+// with a title of their own in a frame (a button, a caption and a size beside "Row 1"), and over
+// rows of fields without labels across the dialog (drop-down lists, a check box with a heading
+// wider than itself, an edit).
+TEST_F(DialogWindowTest, ColumnHeadingsStandOverTheirFields) {
+    constexpr int kHeadings = kTemplate + 11;
+    constexpr int kFrame = 3000;
+    CDialogTemplate t;
+    t.m_nId = kHeadings;
+    t.m_strCaption = "Headings";
+    t.m_controls = {{kFrame, EControlKind::GroupBox, "Extra rows"},
+                    {3001, EControlKind::Static, "", "", kFrame, DCS_FIELDCOLUMN},
+                    {3002, EControlKind::Static, "Row caption", "", kFrame, DCS_SAMEROW},
+                    {3003, EControlKind::Static, "Size", "", kFrame, DCS_SAMEROW}};
+    for (int r = 0; r < 2; ++r) {
+        t.m_controls.push_back({3010 + r, EControlKind::Static, "Row " + std::to_string(r + 1), "", kFrame});
+        t.m_controls.push_back({3020 + r, EControlKind::Button, "...", "", kFrame, DCS_SAMEROW, {}, CRect(0, 0, 80, 24)});
+        t.m_controls.push_back({3030 + r, EControlKind::Edit, "", "", kFrame, DCS_SAMEROW});
+        t.m_controls.push_back({3040 + r, EControlKind::Edit, "", "", kFrame, DCS_SAMEROW | DCS_NUMBER});
+    }
+    t.m_controls.push_back({3101, EControlKind::Static, "Class", "", 0, DCS_FIELDCOLUMN});
+    t.m_controls.push_back({3102, EControlKind::Static, "Subject", "", 0, DCS_SAMEROW});
+    t.m_controls.push_back({3103, EControlKind::Static, "Home classroom", "", 0, DCS_SAMEROW});
+    t.m_controls.push_back({3104, EControlKind::Static, "Other", "", 0, DCS_SAMEROW});
+    for (int r = 0; r < 2; ++r) {
+        t.m_controls.push_back({3110 + r, EControlKind::DropDownList, "", "", 0, 0, {"5.A", "5.B"}});
+        t.m_controls.push_back({3120 + r, EControlKind::DropDownList, "", "", 0, DCS_SAMEROW, {"Mathematics"}});
+        t.m_controls.push_back({3130 + r, EControlKind::Check, "", "", 0, DCS_SAMEROW});
+        t.m_controls.push_back({3140 + r, EControlKind::Edit, "", "", 0, DCS_SAMEROW});
+    }
+    t.m_controls.push_back({IDOK, EControlKind::Button, "OK", "", 0, DCS_DEFAULT});
+    RegisterDialogTemplate(t);
+    CDialog dlg(kHeadings);
+    std::vector<std::string> faults;
+    gui_test::WhenModalShown([&](QWidget* pWindow) {
+        const auto left = [pWindow](int nId) {
+            auto* p = Ctl<QWidget>(pWindow, nId);
+            return p ? p->mapTo(pWindow, QPoint(0, 0)).x() : -1;
+        };
+        const struct {
+            int nHeading;
+            int nField;
+        } pairs[] = {{3001, 3020}, {3002, 3030}, {3003, 3040}, {3101, 3110}, {3102, 3120}, {3103, 3130}, {3104, 3140}};
+        for (const auto& pair : pairs)
+            for (int r = 0; r < 2; ++r)
+                if (left(pair.nHeading) < 0 || left(pair.nHeading) != left(pair.nField + r))
+                    faults.push_back("heading " + std::to_string(pair.nHeading) + " at " +
+                                     std::to_string(left(pair.nHeading)) + ", field " +
+                                     std::to_string(pair.nField + r) + " at " + std::to_string(left(pair.nField + r)));
+        // A heading wider than its check box stands whole over it: the column takes its width.
+        auto* pHome = Ctl<QLabel>(pWindow, 3103);
+        if (!pHome || pHome->width() < pHome->sizeHint().width()) faults.push_back("Home classroom is cut");
+        Ctl<QPushButton>(pWindow, IDOK)->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(faults, std::vector<std::string>());
+    UnregisterDialogTemplate(kHeadings);
+}
+
 TEST_F(DialogWindowTest, ColumnsThatTheTemplatesPlacesShowStandSideBySide) {
     // A description at the left, a report at the right and buttons below both, as a template
     // drawn by hand places them; the same controls where the places show no columns stay in

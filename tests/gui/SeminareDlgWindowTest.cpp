@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -70,6 +71,19 @@ TEST_F(SeminareDlgWindowTest, CombinationsWindowShowsItsList) {
         EXPECT_EQ(Ctl<QPushButton>(pWindow, IDC_KOMBINACIE_CLASSES)->text(), QStringLiteral("*"));
         const std::string png = (gui_test::ArtifactDir() / "seminar-combinations-dialog.png").string();
         EXPECT_TRUE(pWindow->grab().save(QString::fromStdString(png)));
+        // The columns fill the list (no empty strip at its right) and show their headings whole
+        // (4 pixels in at each side, the sort mark's 12 beside them).
+        const CListCtrlEx& list = dlg.GetList();
+        const QFontMetrics metrics(pList->font());
+        int nSum = 0;
+        for (int c = 0, w = 0; c < list.GetColumnCount(); ++c) {
+            ASSERT_TRUE(list.GetColumn(c, nullptr, &w));
+            nSum += w;
+            const QString heading = QString::fromStdString(list.GetColumnHeading(c));
+            EXPECT_LE(metrics.horizontalAdvance(heading) + 8 + 12, w) << heading.toStdString();
+        }
+        EXPECT_LE(nSum, pList->width());
+        EXPECT_GE(nSum, pList->width() - 24);
         Ctl<QPushButton>(pWindow, IDCANCEL)->click();
     });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);

@@ -39,7 +39,10 @@ QListWidget* StartScreenList(const std::vector<SStartScreenEntry>& entries, int 
     pList->setSpacing(2);
     pList->setWordWrap(false);
     pList->setTextElideMode(Qt::ElideMiddle);
-    pList->setMinimumWidth(260);
+    // Narrow enough that the tiles and both lists fit an 800-pixel window (the screen's least
+    // width is then 20 + 308 + 24 + 2 x 160 + 24 + 20 = 716); a long folder is shortened in the
+    // middle and its tooltip names it whole.
+    pList->setMinimumWidth(160);
     for (const SStartScreenEntry& entry : entries) {
         QString text = pux_qt::ToQString(entry.m_strCaption);
         if (!entry.m_strSecondLine.empty()) text += '\n' + pux_qt::ToQString(entry.m_strSecondLine);

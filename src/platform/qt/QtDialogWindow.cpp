@@ -325,6 +325,8 @@ void CQtDialogWindow::Build() {
     for (auto& entry : m_views)
         SyncView(entry.second, DCC_TEXT | DCC_CHECK | DCC_ITEMS | DCC_SELECTION | DCC_VISIBLE | DCC_ENABLED | DCC_STYLE);
     SyncControl(0, DCC_CAPTION | DCC_LAYOUT);
+    // The fields' widths are known once they hold their items and texts.
+    AlignHeadingRows();
     UpdateTabOrder();
 
     if (m_pHead && m_split.m_nPanesTop > 0) {
@@ -345,6 +347,70 @@ void CQtDialogWindow::Build() {
     place(m_pColumnSplitter, m_split.m_dColumns);
     place(m_pRowSplitter, m_split.m_dRows);
     SyncFocus();
+}
+
+void CQtDialogWindow::AlignHeadingRows() {
+    const auto placeOf = [](QGridLayout* pGrid, QLayout* pLayout, int& nRow, int& nColumn, int& nSpan) {
+        int nRowSpan = 0;
+        const int nIndex = pGrid->indexOf(pLayout);
+        if (nIndex < 0) return false;
+        pGrid->getItemPosition(nIndex, &nRow, &nColumn, &nRowSpan, &nSpan);
+        return true;
+    };
+    for (auto& entry : m_containers) {
+        Container& box = entry.second;
+        for (QHBoxLayout* pHeadings : box.headingRows) {
+            int nRow = 0, nColumn = 0, nSpan = 0;
+            if (!placeOf(box.pGrid, pHeadings, nRow, nColumn, nSpan)) continue;
+            int nParts = pHeadings->count() - 1;  // the row's last item is its stretch
+            // The rows of fields right below, alike (as many parts, the same cell): as many
+            // parts as the headings, or one more, their title, when they take the whole row.
+            std::vector<QHBoxLayout*> rows;
+            int nRowsColumn = -1, nRowsSpan = 0, nRowsParts = -1;
+            for (int r = nRow + 1; r < box.pGrid->rowCount(); ++r) {
+                QLayoutItem* pItem = box.pGrid->itemAtPosition(r, box.pGrid->columnCount() - 1);
+                auto* pRow = pItem ? qobject_cast<QHBoxLayout*>(pItem->layout()) : nullptr;
+                int nAt = 0, nColumnAt = 0, nSpanAt = 0;
+                if (!pRow || !placeOf(box.pGrid, pRow, nAt, nColumnAt, nSpanAt)) break;
+                const int nPartsAt = pRow->count() - 1;
+                if (nRowsParts < 0 && nPartsAt != nParts && !(nPartsAt == nParts + 1 && nColumnAt == 0 && nSpanAt == 2))
+                    break;
+                if (nRowsParts >= 0 && (nPartsAt != nRowsParts || nColumnAt != nRowsColumn || nSpanAt != nRowsSpan)) break;
+                nRowsColumn = nColumnAt;
+                nRowsSpan = nSpanAt;
+                nRowsParts = nPartsAt;
+                rows.push_back(pRow);
+            }
+            if (rows.empty()) continue;
+            // Over fields that take the whole row (they have no labels) the headings take it too,
+            // with an empty part over the rows' titles.
+            if (nRowsColumn == 0 && nRowsSpan == 2 && nColumn == 1 && !box.pGrid->itemAtPosition(nRow, 0)) {
+                box.pGrid->removeItem(pHeadings);
+                box.pGrid->addLayout(pHeadings, nRow, 0, 1, 2);
+                box.fieldColumnItems.erase(
+                    std::remove(box.fieldColumnItems.begin(), box.fieldColumnItems.end(), pHeadings),
+                    box.fieldColumnItems.end());
+                nColumn = 0;
+                nSpan = 2;
+                if (nRowsParts == nParts + 1) {
+                    pHeadings->insertWidget(0, new QLabel);
+                    ++nParts;
+                }
+            }
+            if (nColumn != nRowsColumn || nSpan != nRowsSpan || nParts != nRowsParts) continue;
+            for (int i = 0; i <= nParts; ++i) {
+                pHeadings->setStretch(i, rows.front()->stretch(i));
+                if (i == nParts) break;
+                QWidget* pHeading = pHeadings->itemAt(i)->widget();
+                int nWidth = pHeading ? pHeading->sizeHint().width() : 0;
+                for (QHBoxLayout* pRow : rows)
+                    if (QWidget* pField = pRow->itemAt(i)->widget()) nWidth = std::max(nWidth, pField->sizeHint().width());
+                if (pHeading) pHeading->setMinimumWidth(nWidth);
+                for (QHBoxLayout* pRow : rows)
+                    if (QWidget* pField = pRow->itemAt(i)->widget()) pField->setMinimumWidth(nWidth);
+            }
+        }
+    }
 }
 
 void CQtDialogWindow::AlignLabelColumns() {
@@ -443,6 +509,7 @@ void CQtDialogWindow::PlaceInSameRow(Container& box, CDialogControl& control, QW
         box.pRowBox->addStretch(0);
         box.pGrid->addLayout(box.pRowBox, box.nLastRow, box.nLastColumn, 1, box.nLastSpan, align);
         if (bShifted) box.fieldColumnItems.push_back(box.pRowBox);
+        if (box.bHeadingRow) box.headingRows.push_back(box.pRowBox);
     }
     const int nStretch = stretchOf(pWidget, &control);
     box.pRowBox->insertWidget(box.pRowBox->count() - 1, pWidget, nStretch);

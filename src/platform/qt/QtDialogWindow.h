@@ -81,6 +81,7 @@ private:
         int nLastRow = 0, nLastColumn = 0, nLastSpan = 1;
         QHBoxLayout* pRowBox = nullptr;     ///< the cell's row of controls once one joined it
         bool bHeadingRow = false;      ///< the row of pRowBox holds column headings
+        std::vector<QHBoxLayout*> headingRows = {};  ///< every row of column headings (AlignHeadingRows)
         /// Check boxes, radios and button rows in the field column beside no label: they take
         /// both columns while the container shows no label (AlignLabelColumns).
         std::vector<QLayoutItem*> fieldColumnItems = {};
@@ -89,6 +90,10 @@ private:
     void Build();
     /// Lines the fields of the body and of the frames up behind one label column.
     void AlignLabelColumns();
+    /// Gives each row of column headings the parts of the rows of fields below it: the same
+    /// stretches and, part by part, the width of the widest of the heading and its fields, so
+    /// that each heading stands over its column.
+    void AlignHeadingRows();
     void PlaceControl(CDialogControl& control, const CDialogControl* pNext, QLabel*& pPendingLabel);
     /// Puts the widget beside the container's last control, in its cell.
     void PlaceInSameRow(Container& box, CDialogControl& control, QWidget* pWidget);

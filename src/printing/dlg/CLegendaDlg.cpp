@@ -296,6 +296,13 @@ void CLegendaDlg::OnKind(int nKind) {
     FillPreview();
 }
 
+void CLegendPreviewList::FitColumns(const CDC& /*dc*/) {
+    const int nWidth = m_clientRect.Width();
+    if (nWidth <= 0) return;
+    for (int c = 0; c < GetColumnCount() && c < static_cast<int>(m_shares.size()); ++c)
+        if (!IsColumnWidthSet(c)) PlaceColumnWidth(c, std::max(16, m_shares[static_cast<std::size_t>(c)] * nWidth / 100));
+}
+
 void CLegendaDlg::FillPreview() {
     if (!m_pLegend || !m_pLegend->m_pReportData) return;
     const CReportData& data = *m_pLegend->m_pReportData;
@@ -306,14 +313,16 @@ void CLegendaDlg::FillPreview() {
                      : rows.front();
     m_preview.DeleteAllItems();
     m_preview.DeleteAllColumns();
-    // The columns at their printed shares of the list's width (an unset width an equal share).
+    // The columns at their printed shares of the list's width (an unset width an equal share):
+    // of the template's width until the list is painted, then of the width it is painted in.
     const int nColumns = static_cast<int>(data.m_Columns.size());
+    m_preview.m_shares.clear();
     for (int c = 0; c < nColumns; ++c) {
         const CReportDataColumn& col = *data.m_Columns[static_cast<std::size_t>(c)];
-        const int nWidth =
-            col.nWidth > 0 ? col.nWidth * kLegendPreviewWidth / 100 : kLegendPreviewWidth / std::max(1, nColumns);
+        const int nShare = col.nWidth > 0 ? col.nWidth : 100 / std::max(1, nColumns);
+        m_preview.m_shares.push_back(nShare);
         m_preview.InsertColumn(c, TranslateText(data.GetHeaderText(col.nID, pSample)), LVCFMT_LEFT,
-                               std::max(16, nWidth));
+                               std::max(16, nShare * kLegendPreviewWidth / 100));
     }
     for (const CRokObject* pRow : rows) {
         const std::vector<CHodina*>* pGroup = nullptr;

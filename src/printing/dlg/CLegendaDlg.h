@@ -67,6 +67,14 @@ const CRokObject* LegendSampleRecord(const CRok* pRok, int nKind);
 /// The caption a column stores for an entered text: "{}" (the default caption) when the text is
 /// that default.
 std::string LegendColumnCaption(const std::string& entered, const std::string& defaultCaption);
+/// The legend's preview list: each column shows its printed share of the list's width (the
+/// width it is painted in), until the user drags its edge.
+class CLegendPreviewList : public CListCtrlEx {
+public:
+    /// One per column: its share of the width in percent.
+    std::vector<int> m_shares;
+    void FitColumns(const CDC& dc) override;
+};
 
 class CLegendaDlg : public CMLDialog {
 public:
@@ -95,7 +103,7 @@ private:
 
     CPrintTemplateObj* m_pLegend;
     CRokObject* m_pRecord;
-    CListCtrlEx m_preview;
+    CLegendPreviewList m_preview;
     // The legend as it came, given back on Cancel.
     int m_nOldKind = 3;
     int m_nOldBlocks = 1;

@@ -18,7 +18,7 @@ void RegisterPrintReportsTemplate() {
         t.m_strCaption = "#1590";
         t.m_controls.push_back({-1, EControlKind::Static, "Click on reports that you want to print:"});
         t.m_controls.push_back(
-            {IDC_PRINT_REPORTS_GRID, EControlKind::OwnerDraw, "", "", 0, 0, {}, CRect(0, 0, 520, 380)});
+            {IDC_PRINT_REPORTS_GRID, EControlKind::OwnerDraw, "", "", 0, 0, {}, CRect(0, 0, 660, 380)});
         t.m_controls.push_back({IDC_PRINT_REPORTS_ALL_OFF, EControlKind::Button, "Nič netlačiť[e]Print none"});
         t.m_controls.push_back({IDOK, EControlKind::Button, "#3333", "", 0, DCS_DEFAULT | DCS_SAMEROW});
         RegisterDialogTemplate(t);
@@ -58,8 +58,10 @@ bool CTlacZostavyDlg::OnInitDialog() {
     m_grid.RemoveAllRows();
     m_grid.DeleteAllColumns();
     m_grid.AddColumn(kPrintReportsFlagColumn, "", ReportCellNoSort, false, 30);
-    m_grid.AddColumn(1, "Name", ReportCellText, false, 190);
-    m_grid.AddColumn(kPrintReportsPagesColumn, "Pages", ReportCellText, false, 90);
+    // Name, pages and description grow to their longest texts and headings (the compact
+    // summaries' names need more than 190 pixels in common fonts); the grid has room for them.
+    m_grid.AddColumn(1, "Name", ReportCellText, true, 190);
+    m_grid.AddColumn(kPrintReportsPagesColumn, "Pages", ReportCellText, true, 60);
     m_grid.AddColumn(4, "Description", ReportCellText, true, 200);
     std::vector<CObject*> reports;
     if (m_pDoc)

@@ -39,6 +39,14 @@ struct SUvazokColumn {
 constexpr SUvazokColumn kUvazokColumns[] = {{"#1638", 140}, {"#1717", 150}, {"#1639", 110}, {"#1641", 60},
                                             {"#1640", 65},  {"#1844", 100}, {"#1608", 65},  {"#3327", 105}};
 
+/// The list shows its eight columns whole beside the vertical scroll bar (20 pixels), so that
+/// nothing but the seminar columns needs scrolling across; the dialog stays below 1024 pixels.
+constexpr int kUvazokListWidth = [] {
+    int nWidth = 20;
+    for (const SUvazokColumn& c : kUvazokColumns) nWidth += c.nWidth;
+    return nWidth;
+}();
+
 void RegisterUvazokTemplate() {
     static const bool bDone = [] {
         CDialogTemplate t;
@@ -50,7 +58,7 @@ void RegisterUvazokTemplate() {
             {IDC_UVAZOK_FILTER_CLASS, EControlKind::DropDownList, "", "#1639", 0, DCS_OWNERDRAWITEMS},
             {IDC_UVAZOK_FILTER_TEACHER, EControlKind::DropDownList, "", "#1717", 0, DCS_OWNERDRAWITEMS},
             {IDC_UVAZOK_FILTER_SUBJECT, EControlKind::DropDownList, "", "#1638", 0, DCS_OWNERDRAWITEMS},
-            {IDC_UVAZOK_LIST, EControlKind::OwnerDraw, "", "", 0, 0, {}, CRect(0, 0, 620, 340)},
+            {IDC_UVAZOK_LIST, EControlKind::OwnerDraw, "", "", 0, 0, {}, CRect(0, 0, kUvazokListWidth, 340)},
             {IDC_UVAZOK_NEW, EControlKind::Button, "#1058"},
             {IDC_UVAZOK_EDIT, EControlKind::Button, "#1059", "", 0, DCS_SAMEROW},
             {IDC_UVAZOK_DELETE, EControlKind::Button, "#1060", "", 0, DCS_SAMEROW},

@@ -15,7 +15,10 @@
 IMPLEMENT_DYNAMIC(CSeminareKombinacieDlg, CMLDialog)
 
 namespace {
+/// The combination column's least width; it takes what the two count columns leave of the list.
 constexpr int kKombinacieColumnWidth = 140;
+/// A count column: its heading ("Students") beside the sort mark (70 pixels cut it).
+constexpr int kKombinacieCountWidth = 90;
 
 void RegisterKombinacieTemplate() {
     static const bool bDone = [] {
@@ -69,8 +72,10 @@ bool CSeminareKombinacieDlg::OnInitDialog() {
     }
     m_list.Attach(this, IDC_KOMBINACIE_LIST);
     m_list.InsertColumn(0, TranslateText("#4193"), LVCFMT_LEFT, kKombinacieColumnWidth);
-    m_list.InsertColumn(1, TranslateText("#2604"), LVCFMT_RIGHT, kKombinacieColumnWidth / 2);
-    m_list.InsertColumn(2, TranslateText("#4194"), LVCFMT_RIGHT, kKombinacieColumnWidth / 2);
+    m_list.InsertColumn(1, TranslateText("#2604"), LVCFMT_RIGHT, kKombinacieCountWidth);
+    m_list.InsertColumn(2, TranslateText("#4194"), LVCFMT_RIGHT, kKombinacieCountWidth);
+    m_list.m_nFillColumn = 0;
+    m_list.m_nFillMinWidth = kKombinacieColumnWidth;
     UpdateFilterTexts();
     FillReport();
     SetDlgItemText(IDC_KOMBINACIE_MOVE, KombinacieFormat("#3383", "..."));

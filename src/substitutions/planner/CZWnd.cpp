@@ -1155,7 +1155,7 @@ void CZWnd::OnRButtonDown(unsigned /*nFlags*/, CPoint point) {
     if (m_pCandidates && m_pCandidates->IsVisible() && m_pCandidates->HitTest(point.x, point.y)) {
         const int nRow = m_pCandidates->HitCandidate(point.x, point.y);
         if (nRow < 0) return;
-        const int x = point.x - m_pCandidates->m_listRect.left - 1 - CZKtoSuplList::kNameWidth;
+        const int x = point.x - m_pCandidates->m_listRect.left - 1 - m_pCandidates->m_nNameWidth;
         const int nPeriod = x < 0 || m_pCandidates->m_nPeriodWidth <= 0 ? -1 : x / m_pCandidates->m_nPeriodWidth;
         ShowCandidateMenu(nRow, nPeriod < m_pCandidates->m_nPeriodCount ? nPeriod : -1, point);
         return;

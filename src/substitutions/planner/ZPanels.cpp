@@ -272,11 +272,40 @@ void CZKtoSuplList::DoLayout() {
         ++nVisible;
     }
     m_listRect = CRect(L + m, T + t + (1 + nVisible) * kItemHeight + 10, R - m, b ? B - 10 : B);
-    m_nPeriodWidth = std::max(1, (m_listRect.Width() - kNameWidth - 16) / std::max(1, m_nPeriodCount));
+    PlaceColumns();
+}
+
+void CZKtoSuplList::PlaceColumns() {
+    m_nPeriodWidth = std::max(1, (m_listRect.Width() - m_nNameWidth - 16) / std::max(1, m_nPeriodCount));
     for (int i = 0; i < 3; ++i) {
         GetGrid(i)->m_nCellWidth = m_nPeriodWidth;
-        GetGrid(i)->m_nTitleWidth = kNameWidth;
+        GetGrid(i)->m_nTitleWidth = m_nNameWidth;
     }
+}
+
+std::string CZKtoSuplList::CandidateName(const CSuplCandidate& row) {
+    const CSuplUcitel* t = row.m_pUcitel;
+    std::string name = t ? (t->m_strShortName.empty() ? t->m_strName : t->m_strShortName) : std::string();
+    if (name.empty() || name.size() > 39) name = " ";
+    return name;
+}
+
+void CZKtoSuplList::FitNameColumn(const CDC& dc) {
+    // The name is drawn 4 px from the column's left edge and ends 2 px before the class
+    // criteria's bar at its right edge (DrawRow); a grid's title the same.
+    constexpr int kNameMargins = 4 + 2 + 2;
+    int nWidest = 0;
+    for (const CSuplCandidate& row : m_pWnd->m_candidateRows)
+        nWidest = std::max(nWidest, dc.GetTextExtent(CandidateName(row)).cx);
+    for (int i = 0; i < 3; ++i)
+        if (GetGrid(i)->IsVisible()) nWidest = std::max(nWidest, dc.GetTextExtent(GetGrid(i)->m_strTitle).cx);
+    // Every period column keeps room for its label ("9.") and a pixel either side.
+    const int nLabel = dc.GetTextExtent(std::to_string(std::max(0, m_nPeriodCount - 1)) + ".").cx + 2;
+    const int nRoom = m_listRect.Width() - 16 - std::max(1, m_nPeriodCount) * nLabel;
+    const int nWidth = std::max(kNameWidth, std::min(nWidest + kNameMargins, nRoom));
+    if (nWidth == m_nNameWidth) return;
+    m_nNameWidth = nWidth;
+    PlaceColumns();
 }
 
 int CZKtoSuplList::HitCandidate(int x, int y) const {
@@ -302,6 +331,7 @@ void CZKtoSuplList::Paint(CDC& dc) {
     dc.SetBkMode(TRANSPARENT);
     CRurazuriziAbstract* pRecord = m_pWnd->GetSelectedRecord();
     const bool bSubstitutions = m_pWnd->m_nMode == PlannerSubstitutions;
+    FitNameColumn(dc);
     if (!m_strMessage.empty() && (!bSubstitutions || !pRecord)) {
         dc.FillSolidRect(m_rect, m_pWnd->m_crListBackground);
         DrawMessage(dc);
@@ -310,8 +340,8 @@ void CZKtoSuplList::Paint(CDC& dc) {
     }
     if (bSubstitutions && pRecord) {
         for (int i = 0; i < m_nPeriodCount; ++i) {
-            const CRect cell(m_listRect.left + kNameWidth + i * m_nPeriodWidth + 1, m_labelRect.top,
-                             m_listRect.left + kNameWidth + (i + 1) * m_nPeriodWidth, m_labelRect.bottom);
+            const CRect cell(m_listRect.left + m_nNameWidth + i * m_nPeriodWidth + 1, m_labelRect.top,
+                             m_listRect.left + m_nNameWidth + (i + 1) * m_nPeriodWidth, m_labelRect.bottom);
             if (i == pRecord->GetOriginalPeriod() || i == pRecord->m_nPeriod) dc.FillSolidRect(cell, 0x00FFFF);
             dc.SetTextColor(0);
             dc.DrawText(std::to_string(i) + ".", cell, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
@@ -344,15 +374,13 @@ void CZKtoSuplList::DrawRow(CDC& dc, int nRow, const CRect& item) {
     if (nRow == m_pWnd->m_nCandidate) dc.FillSolidRect(item, 0x84E03D);
     const CPen line(PS_SOLID, 1, 0xC5BDC5);
     const CPen* pOld = dc.SelectObject(&line);
-    dc.MoveTo(item.left + kNameWidth, item.top);
-    dc.LineTo(item.left + kNameWidth, item.top + 20);
+    dc.MoveTo(item.left + m_nNameWidth, item.top);
+    dc.LineTo(item.left + m_nNameWidth, item.top + 20);
     dc.MoveTo(item.left, item.bottom - 1);
     dc.LineTo(item.right, item.bottom - 1);
     const CSuplUcitel* t = row.m_pUcitel;
-    std::string name = t ? (t->m_strShortName.empty() ? t->m_strName : t->m_strShortName) : std::string();
-    if (name.empty() || name.size() > 39) name = " ";
     dc.SetTextColor(row.m_bBusy ? RGB(0x90, 0x90, 0x90) : 0);
-    dc.DrawText(name, CRect(item.left + 4, item.top, item.left + kNameWidth - 2, item.bottom),
+    dc.DrawText(CandidateName(row), CRect(item.left + 4, item.top, item.left + m_nNameWidth - 4, item.bottom),
                 DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     dc.SetTextColor(0);
     const CPen grey(PS_SOLID, 1, 0xA0A0A0);
@@ -360,7 +388,7 @@ void CZKtoSuplList::DrawRow(CDC& dc, int nRow, const CRect& item) {
     const std::vector<int> cells = t ? BuildTeacherDay(doc, *t, doc.m_nCurrentDay) : std::vector<int>();
     CRurazuriziAbstract* pRecord = m_pWnd->GetSelectedRecord();
     for (int i = 0; i < m_nPeriodCount && i < 32; ++i) {
-        const int x = item.left + 1 + kNameWidth + i * m_nPeriodWidth;
+        const int x = item.left + 1 + m_nNameWidth + i * m_nPeriodWidth;
         const CRect cell(x, item.top, x + m_nPeriodWidth - 1, item.bottom - 1);
         const int nType = i < static_cast<int>(cells.size()) ? cells[static_cast<std::size_t>(i)] : 0;
         if (nType != SuplCellFree) dc.FillSolidRect(cell, PanelsCellColour(nType));
@@ -380,7 +408,7 @@ void CZKtoSuplList::DrawRow(CDC& dc, int nRow, const CRect& item) {
         for (std::size_t n = 0; n < parts.size(); ++n) {
             const int top = item.top + static_cast<int>(n) * h;
             const int bottom = n + 1 == parts.size() ? item.bottom : top + h;
-            dc.FillSolidRect(CRect(item.left + kNameWidth - 2, top, item.left + kNameWidth, bottom), parts[n]);
+            dc.FillSolidRect(CRect(item.left + m_nNameWidth - 2, top, item.left + m_nNameWidth, bottom), parts[n]);
         }
     }
     dc.SelectObject(pOld);

@@ -68,6 +68,7 @@ public:
 class CZKtoSuplList : public CZAbstractLayout {
 public:
     static constexpr int kItemHeight = 20;
+    /// The layout's width of the name column: the least it is given (see FitNameColumn).
     static constexpr int kNameWidth = 35;
 
     explicit CZKtoSuplList(CZWnd* pWnd);
@@ -79,17 +80,28 @@ public:
     /// The candidate row at the point, -1 for none.
     int HitCandidate(int x, int y) const;
     CZSuvisPuxvrh* GetGrid(int n) const { return static_cast<CZSuvisPuxvrh*>(GetChild(n)); }
+    /// The name shown in a candidate's row: the short name, else the name (a blank for none
+    /// or for one of more than 39 characters).
+    static std::string CandidateName(const CSuplCandidate& row);
+    /// Sizes the name column (of the rows and of the related grids) to the widest name it
+    /// shows in the paint's font, at least kNameWidth, and leaves every period column at least
+    /// the width of its label; the period columns share the rest. Paint calls it first.
+    void FitNameColumn(const CDC& dc);
 
     CZWnd* m_pWnd;
     std::string m_strMessage;
     bool m_bRefilling = false;
     int m_nPeriodCount = 10;
     int m_nPeriodWidth = 20;
+    int m_nNameWidth = kNameWidth;  ///< as FitNameColumn sized it last
     int m_nTopRow = 0;
     CRect m_listRect;
     CRect m_labelRect;
 
 private:
+    /// The period columns share what the name column leaves of the list; the related grids
+    /// take the same columns.
+    void PlaceColumns();
     void DrawRow(CDC& dc, int nRow, const CRect& item);
     void DrawMessage(CDC& dc);
 };

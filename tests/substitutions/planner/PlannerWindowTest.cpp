@@ -462,7 +462,7 @@ TEST_F(PlannerWindowTest, CandidateMenuSubstitutesTheCandidatesLessonOrOpensHisT
         EXPECT_NE(it, m_wnd.m_candidateRows.end());
         const int nCandidate = static_cast<int>(it - m_wnd.m_candidateRows.begin());
         const CZKtoSuplList& list = *m_wnd.m_pCandidates;
-        const CPoint point(list.m_listRect.left + 1 + CZKtoSuplList::kNameWidth + 6 * list.m_nPeriodWidth + 2,
+        const CPoint point(list.m_listRect.left + 1 + list.m_nNameWidth + 6 * list.m_nPeriodWidth + 2,
                            list.m_listRect.top + (nCandidate - list.m_nTopRow) * CZKtoSuplList::kItemHeight + 5);
         EXPECT_EQ(list.HitCandidate(point.x, point.y), nCandidate);
         return point;
@@ -481,4 +481,55 @@ TEST_F(PlannerWindowTest, CandidateMenuSubstitutesTheCandidatesLessonOrOpensHisT
     QueueMenuChoice(5219);
     m_wnd.OnRButtonDown(0, t3AtPeriod6());
     EXPECT_EQ(m_actions.m_pTimeOff, m_year.T("T3"));
+}
+
+// The candidates' name column: the layout's 35 px while the names fit, as wide as the widest
+// name shown otherwise, never so wide that a period column loses room for its label; the
+// period columns share the rest and end inside the list.
+TEST_F(PlannerWindowTest, CandidateNameColumnFitsTheWidestNameWithinTheList) {
+    m_year.Absent("T1", suplfix::kMonday);
+    m_wnd.ExecuteCommand(1);
+    m_wnd.m_list.m_nSelected = 0;
+    m_wnd.UpdatePanels();
+    ASSERT_NE(m_wnd.GetSelectedRecord(), nullptr);
+    CSuplUcitel* pT3 = m_year.T("T3");
+    ASSERT_NE(pT3, nullptr);
+    const int nChar = CRecordingDC::CharWidth(14);
+    struct Case {
+        std::string name;
+        int nWidth;  ///< the name column's width; 0: as much as the period labels leave
+    } const cases[] = {
+        {"T3", CZKtoSuplList::kNameWidth},
+        {"Ko34", 4 * nChar + 8},
+        {"Novak", 5 * nChar + 8},
+        {std::string(39, 'W'), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pT3->m_strShortName = c.name;
+        m_wnd.UpdatePanels();
+        ASSERT_NE(std::find_if(m_wnd.m_candidateRows.begin(), m_wnd.m_candidateRows.end(),
+                               [&](const CSuplCandidate& r) { return r.m_pUcitel == pT3; }),
+                  m_wnd.m_candidateRows.end());
+        m_wnd.OnSize(1024, 700);
+        CRecordingDC dc(CSize(1024, 700));
+        m_wnd.OnPaint(dc);
+        const CZKtoSuplList& list = *m_wnd.m_pCandidates;
+        const int nLabel = static_cast<int>(std::to_string(list.m_nPeriodCount - 1).size() + 1) * nChar + 2;
+        if (c.nWidth > 0) {
+            EXPECT_EQ(list.m_nNameWidth, c.nWidth);
+            const auto texts = dc.GetEntries(DrawKind::DrawText);
+            const auto shown = std::find_if(texts.begin(), texts.end(),
+                                            [&](const DrawEntry* e) { return e->text == c.name; });
+            ASSERT_NE(shown, texts.end());
+            EXPECT_GE((*shown)->rect.Width(), static_cast<int>(c.name.size()) * nChar);
+        } else {
+            EXPECT_LT(list.m_nNameWidth, static_cast<int>(c.name.size()) * nChar + 8);
+            EXPECT_EQ(list.m_nPeriodWidth, nLabel);
+        }
+        EXPECT_GE(list.m_nPeriodWidth, nLabel);
+        EXPECT_LE(list.m_listRect.left + 1 + list.m_nNameWidth + list.m_nPeriodCount * list.m_nPeriodWidth,
+                  list.m_listRect.right);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(list.GetGrid(i)->m_nTitleWidth, list.m_nNameWidth);
+    }
 }
