@@ -237,7 +237,7 @@ bool CPuxApp::InitInstance(const std::vector<std::string>& args) {
         for (std::size_t i = 0; i < nFiles; ++i) {
             CPuxDoc* pDoc = OpenDocumentFile(m_commandLine.m_files[i]);
             if (!pDoc) {
-                tyvBox(m_strLastOpenError, "", MB_OK | MB_ICONERROR);
+                TellLastOpenError();
                 return false;
             }
             if (m_bOpenDetached) {
@@ -433,5 +433,5 @@ void CPuxApp::OfferCrashReport() {
                                  "A recovery copy of the timetable that was open was saved. Do you want to open it?";
     if (report->m_bRecoveryCopy && tyvBox(recovery, "Tyv Loramesh", MB_YESNO | MB_ICONQUESTION) == IDYES &&
         !OpenDocumentCopy(folder + "crash.pux", "Recovered after a crash"))
-        tyvBox(m_strLastOpenError, "", MB_OK | MB_ICONERROR);
+        TellLastOpenError();
 }

@@ -17,6 +17,11 @@
 // substitute taken in the planner, the day workbook exported, and the substitution there after a
 // new start. Everything goes through the window's own buttons, menus, keys and dialogs; the
 // documents behind it are only read, to check what the user would see.
+//
+// The second journey is the one of files that fail: File > Open of a letter, a timetable cut
+// in half, an empty file, a file the user may not read and a folder; File > Save As into a
+// folder the user may not write, and Ctrl+S onto a disk that fills up. Each is told once, in a
+// box that says why, and the open timetable and the files on disk stay as they were.
 
 #include <gtest/gtest.h>
 
@@ -46,8 +51,13 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <sys/fsuid.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -2420,6 +2430,200 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
         QCoreApplication::processEvents();
         EXPECT_EQ(again.ExitInstance(), 0);
     }
+}
+
+/// Runs the step with the file permissions of an ordinary user: a process of the superuser
+/// passes every permission check, so this thread's file-system identity is another user's
+/// meanwhile (the checks of the files it opens are then that user's).
+void JourneyAsOrdinaryUser(const std::function<void()>& step) {
+    const bool bRoot = ::geteuid() == 0;
+    if (bRoot) ::setfsuid(65534);
+    step();
+    if (bRoot) ::setfsuid(0);
+}
+
+/// The texts of the message boxes the step showed, each answered OK; the file dialog, when one
+/// opens, gets the path typed and Enter, and a file dialog still open after that (it went into
+/// a folder) is closed with Esc.
+std::vector<std::string> JourneyBoxesOf(JourneyUser& user, const std::filesystem::path& path,
+                                        const std::function<bool(const std::vector<std::string>&)>& step) {
+    std::vector<std::string> boxes;
+    bool bTyped = false;
+    int nLooksAfter = 0;
+    user.SetAnswer([&](QWidget* pModal) {
+        if (auto* pLabel = pModal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+            boxes.push_back(pLabel->text().toStdString());
+            return JourneyUser::ClickBoxButton(pModal, IDOK) ? JourneyUser::Reply::Answered
+                                                             : JourneyUser::Reply::Waiting;
+        }
+        if (!qobject_cast<QFileDialog*>(pModal)) return JourneyUser::Reply::Unknown;
+        if (bTyped) {
+            if (++nLooksAfter < 10) return JourneyUser::Reply::Waiting;
+            pModal->setProperty("journeyAnswered", true);
+            JourneyPostKey(pModal, Qt::Key_Escape);
+            return JourneyUser::Reply::Answered;
+        }
+        const JourneyUser::Reply reply = JourneyFileDialogAnswer(path)(pModal);
+        if (reply == JourneyUser::Reply::Answered) {
+            bTyped = true;
+            pModal->setProperty("journeyAnswered", false);  // looked at again: still open, it is closed
+        }
+        return JourneyUser::Reply::Waiting;
+    });
+    EXPECT_TRUE(step(boxes)) << path;
+    user.SetAnswer(nullptr);
+    EXPECT_EQ(user.TakeUnknown(), std::vector<std::string>{});
+    return boxes;
+}
+
+std::string JourneyFileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Files that cannot be opened or saved, as a user meets them in the window: each is told once,
+// in a message box that names the file and the reason, the open timetable stays open and as it
+// was, and the files on disk are left as they were.
+TEST_F(JourneyTest, FilesThatCannotBeOpenedOrSavedAreToldOnceAndChangeNothing) {
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    QMainWindow* pWindow = JourneyMainWindow();
+    ASSERT_NE(pWindow, nullptr);
+    pWindow->showNormal();
+    pWindow->resize(1024, 768);
+    pWindow->activateWindow();
+    ASSERT_TRUE(JourneyWaitFor([&] { return QApplication::activeWindow() == pWindow; }));
+    JourneyUser user;
+    const std::filesystem::path folder = m_root / "school";
+    const std::filesystem::path school = folder / "demo.pux";
+    std::filesystem::copy_file(GetProgramFolder() + "demos/demo.pux", school);
+    ASSERT_TRUE(JourneyOpenFile(pWindow, user, app, school)) << app.GetLastOpenError();
+    CPuxDoc* pDoc = app.GetActiveFrameDocument();
+    ASSERT_NE(pDoc, nullptr);
+    const std::string bytes = JourneyFileBytes(school);
+    const int nCards = pDoc->m_pRok->m_lstKarty.GetCount();
+    const auto expectUnchanged = [&](bool bModified) {
+        EXPECT_EQ(app.GetActiveFrameDocument(), pDoc);
+        EXPECT_EQ(app.GetOpenDocuments().size(), 1u);
+        EXPECT_EQ(pDoc->GetPathName(), school.string());
+        EXPECT_EQ(pDoc->IsModified(), bModified);
+        EXPECT_EQ(pDoc->m_pRok->m_lstKarty.GetCount(), nCards);
+        EXPECT_EQ(JourneyFileBytes(school), bytes);
+        EXPECT_NE(pWindow->windowTitle().toStdString().find("demo.pux"), std::string::npos);
+    };
+
+    const auto pressCtrlS = [&] {
+        pWindow->activateWindow();
+        ASSERT_TRUE(JourneyWaitFor([&] { return QApplication::activeWindow() == pWindow; }));
+        auto* pHolder = pWindow->findChild<QWidget*>(QStringLiteral("puxDocumentWindow"));
+        QWidget* pView = pHolder ? pHolder->findChild<QWidget*>() : nullptr;
+        (pView ? pView : pWindow->centralWidget())->setFocus();
+        JourneyPostKey(QApplication::focusWidget() ? QApplication::focusWidget() : pWindow, Qt::Key_S,
+                       Qt::ControlModifier);
+    };
+
+    // --- File > Open of files that are no timetable, or cannot be read.
+    {
+        SCOPED_TRACE("open");
+        const auto write = [&](const char* pszName, const std::string& text) {
+            std::ofstream(folder / pszName, std::ios::binary) << text;
+            return folder / pszName;
+        };
+        const std::filesystem::path locked = write("locked.pux", bytes);
+        std::filesystem::permissions(locked, std::filesystem::perms::none);
+        const struct {
+            std::filesystem::path path;
+            const char* pszReason;  // the box's reason; null: no box (the file dialog goes into it)
+        } files[] = {
+            {write("letter.pux", "Dear parents,\nthe timetable follows.\n"), "not an valid"},
+            {write("half.pux", bytes.substr(0, bytes.size() / 2)), "it ends too early, so it is incomplete or damaged"},
+            {write("empty.pux", ""), "is not a timetable file"},
+            {locked, "Permission denied"},
+            {folder, nullptr},
+        };
+        for (const auto& file : files) {
+            SCOPED_TRACE(file.path.filename().string());
+            const std::string before = std::filesystem::is_regular_file(file.path) ? JourneyFileBytes(file.path) : "";
+            std::vector<std::string> boxes;
+            JourneyAsOrdinaryUser([&] {
+                boxes = JourneyBoxesOf(user, file.path, [&](const std::vector<std::string>&) {
+                    return JourneyFileMenu(pWindow, user, kJourneyFileOpen,
+                                           [&] { return !QApplication::activeModalWidget(); });
+                });
+            });
+            if (file.pszReason) {
+                ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+                if (file.path != folder / "letter.pux") {  // the reader's own words on a foreign file name none
+                    EXPECT_NE(boxes[0].find(file.path.string()), std::string::npos) << boxes[0];
+                }
+                EXPECT_NE(boxes[0].find(file.pszReason), std::string::npos) << boxes[0];
+            } else {
+                EXPECT_EQ(boxes, std::vector<std::string>{});
+            }
+            expectUnchanged(false);
+            if (std::filesystem::is_regular_file(file.path)) {
+                EXPECT_EQ(JourneyFileBytes(file.path), before);
+            }
+        }
+        std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+    }
+
+    // --- File > Save As into a folder without write permission, and Ctrl+S onto a disk
+    // that fills up while the file is written (a file-size limit stops the write part-way, as a
+    // full disk does): the timetable stays modified under its own name, nothing is written.
+    pDoc->SetModifiedFlag(true);  // as any change would
+    {
+        SCOPED_TRACE("save as into a folder without write permission");
+        const std::filesystem::path shut = m_root / "shut";
+        std::filesystem::create_directories(shut);
+        std::filesystem::permissions(shut, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        std::vector<std::string> boxes;
+        JourneyAsOrdinaryUser([&] {
+            boxes = JourneyBoxesOf(user, shut / "copy.pux", [&](const std::vector<std::string>&) {
+                return JourneyFileMenu(pWindow, user, kJourneyFileSaveAs,
+                                       [&] { return !QApplication::activeModalWidget(); });
+            });
+        });
+        ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+        EXPECT_NE(boxes[0].find((shut / "copy.pux").string() + " cannot be saved"), std::string::npos) << boxes[0];
+        EXPECT_NE(boxes[0].find("Permission denied"), std::string::npos) << boxes[0];
+        std::filesystem::permissions(shut, std::filesystem::perms::owner_all);
+        EXPECT_TRUE(std::filesystem::is_empty(shut));
+        expectUnchanged(true);
+    }
+    {
+        SCOPED_TRACE("ctrl+s onto a full disk");
+        std::vector<std::string> boxes;
+        struct rlimit old {};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = old;
+        small.rlim_cur = bytes.size() / 2;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        boxes = JourneyBoxesOf(user, {}, [&](const std::vector<std::string>& told) {
+            pressCtrlS();
+            return JourneyWaitFor([&] { return !told.empty() && !QApplication::activeModalWidget(); }, 30000);
+        });
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+        ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+        EXPECT_NE(boxes[0].find(school.string() + " cannot be saved"), std::string::npos) << boxes[0];
+        EXPECT_NE(boxes[0].find("File too large"), std::string::npos) << boxes[0];
+        expectUnchanged(true);
+        std::vector<std::string> left;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().extension() != ".pux" && entry.path() != folder / "backup")
+                left.push_back(entry.path().string());
+        EXPECT_EQ(left, std::vector<std::string>{}) << "no temporary file is left beside the timetable";
+    }
+
+    // The timetable is still the user's: Ctrl+S now saves it.
+    pressCtrlS();
+    ASSERT_TRUE(JourneyWaitFor([&] { return !pDoc->IsModified(); }, 20000));
+    EXPECT_EQ(user.TakeUnknown(), std::vector<std::string>{});
+    GetMainWindowHost()->CloseMainWindow();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 }  // namespace
