@@ -1802,8 +1802,12 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
                 // New asks whether the design is for the class shown or for all of them.
                 if (name == design)
                     answers.Then([&](QWidget* p) { return named(p, IDD_INPUT_RADIO) && JourneyUser::Click(p, IDOK); });
-                answers.Then([&, name](QWidget* p) {
-                    if (!named(p, IDD_PRINT_DESIGNS)) return false;
+                // The list is read once the designs dialog was on top at the answer before too: the
+                // input dialog's OK may show it for one look before New or Save as fills the list
+                // again (on a loaded machine the look and the OK come in one pass of the loop).
+                auto pLooks = std::make_shared<int>(0);
+                answers.Then([&, name, pLooks](QWidget* p) {
+                    if (!named(p, IDD_PRINT_DESIGNS) || (*pLooks)++ == 0) return false;
                     auto* pList = gui_test::Ctl<QComboBox>(p, IDC_DESIGNS_LIST);
                     auto* pSaveAs = gui_test::Ctl<QAbstractButton>(p, IDC_DESIGNS_SAVE_AS);
                     if (!pList || !pSaveAs) return false;
