@@ -21,7 +21,10 @@
 // The second journey is the one of files that fail: File > Open of a letter, a timetable cut
 // in half, an empty file, a file the user may not read and a folder; File > Save As into a
 // folder the user may not write, and Ctrl+S onto a disk that fills up. Each is told once, in a
-// box that says why, and the open timetable and the files on disk stay as they were.
+// box that says why, and the open timetable and the files on disk stay as they were. The third
+// is Ctrl+Z and Ctrl+Y around the record dialogs: a generation taken back and brought again past
+// a teacher renamed in the list, and nothing brought back for lessons whose teacher or subject
+// was deleted.
 
 #include <gtest/gtest.h>
 
@@ -65,6 +68,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -2436,6 +2440,17 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
     }
 }
 
+/// Presses the key with the timetable's view focused in the active main window, as the user
+/// does after clicking into the grid.
+void JourneyPressOnView(QMainWindow* pWindow, int nKey, Qt::KeyboardModifiers modifiers) {
+    pWindow->activateWindow();
+    ASSERT_TRUE(JourneyWaitFor([&] { return QApplication::activeWindow() == pWindow; }));
+    auto* pHolder = pWindow->findChild<QWidget*>(QStringLiteral("puxDocumentWindow"));
+    QWidget* pView = pHolder ? pHolder->findChild<QWidget*>() : nullptr;
+    (pView ? pView : pWindow->centralWidget())->setFocus();
+    JourneyPostKey(QApplication::focusWidget() ? QApplication::focusWidget() : pWindow, nKey, modifiers);
+}
+
 /// Runs the step with the file permissions of an ordinary user: a process of the superuser
 /// passes every permission check, so this thread's file-system identity is another user's
 /// meanwhile (the checks of the files it opens are then that user's).
@@ -2516,15 +2531,7 @@ TEST_F(JourneyTest, FilesThatCannotBeOpenedOrSavedAreToldOnceAndChangeNothing) {
         EXPECT_NE(pWindow->windowTitle().toStdString().find("demo.pux"), std::string::npos);
     };
 
-    const auto pressCtrlS = [&] {
-        pWindow->activateWindow();
-        ASSERT_TRUE(JourneyWaitFor([&] { return QApplication::activeWindow() == pWindow; }));
-        auto* pHolder = pWindow->findChild<QWidget*>(QStringLiteral("puxDocumentWindow"));
-        QWidget* pView = pHolder ? pHolder->findChild<QWidget*>() : nullptr;
-        (pView ? pView : pWindow->centralWidget())->setFocus();
-        JourneyPostKey(QApplication::focusWidget() ? QApplication::focusWidget() : pWindow, Qt::Key_S,
-                       Qt::ControlModifier);
-    };
+    const auto pressCtrlS = [&] { JourneyPressOnView(pWindow, Qt::Key_S, Qt::ControlModifier); };
 
     // --- File > Open of files that are no timetable, or cannot be read.
     {
@@ -2625,6 +2632,108 @@ TEST_F(JourneyTest, FilesThatCannotBeOpenedOrSavedAreToldOnceAndChangeNothing) {
     pressCtrlS();
     ASSERT_TRUE(JourneyWaitFor([&] { return !pDoc->IsModified(); }, 20000));
     EXPECT_EQ(user.TakeUnknown(), std::vector<std::string>{});
+    GetMainWindowHost()->CloseMainWindow();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+// Ctrl+Z and Ctrl+Y around the record dialogs: a teacher renamed in the teachers list after a
+// generation; Ctrl+Z takes the generation back and keeps the new name (the history holds the
+// timetable, not the records), Ctrl+Y brings the generation back. A teacher and a subject
+// deleted in their lists take their lessons with them: the steps before no longer fit the year,
+// and Ctrl+Z then changes nothing (no card comes back for a lesson that is gone, nothing clashes).
+TEST_F(JourneyTest, UndoAndRedoAroundTheRecordDialogsKeepTheRecordsAsEdited) {
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    QMainWindow* pWindow = JourneyMainWindow();
+    ASSERT_NE(pWindow, nullptr);
+    pWindow->showNormal();
+    pWindow->resize(1024, 768);
+    pWindow->activateWindow();
+    ASSERT_TRUE(JourneyWaitFor([&] { return QApplication::activeWindow() == pWindow; }));
+    JourneyUser user;
+    const std::filesystem::path school = m_root / "school" / "demo.pux";
+    std::filesystem::copy_file(GetProgramFolder() + "demos/demo.pux", school);
+    ASSERT_TRUE(JourneyOpenFile(pWindow, user, app, school)) << app.GetLastOpenError();
+    CPuxDoc* pDoc = app.GetActiveFrameDocument();
+    ASSERT_NE(pDoc, nullptr);
+    CRok& rok = *pDoc->m_pRok;
+    const auto press = [&](int nKey) {
+        JourneyPressOnView(pWindow, nKey, Qt::ControlModifier);
+        // The key has done what it does once the event loop has nothing left for it.
+        const QDeadlineTimer settle(300);
+        while (!settle.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 50);
+    };
+    // The cards whose places differ (the first five), for a readable failure; a card off the
+    // timetable is off it, whatever its weeks say (in a year of one week 0 and 1 are alike).
+    const auto differences = [](const std::vector<SJourneyPlace>& a, const std::vector<SJourneyPlace>& b) {
+        std::vector<std::string> out;
+        if (a.size() != b.size()) out.push_back(std::to_string(a.size()) + " cards, not " + std::to_string(b.size()));
+        for (std::size_t i = 0; i < a.size() && i < b.size() && out.size() < 5; ++i)
+            if (!(a[i] == b[i]) && (a[i].nPeriod >= 0 || b[i].nPeriod >= 0))
+                out.push_back("card " + std::to_string(i) + ": " + ::testing::PrintToString(a[i]) +
+                                               " instead of " + ::testing::PrintToString(b[i]));
+        return out;
+    };
+    const std::vector<SJourneyPlace> opened = JourneyPlaces(rok);
+    ASSERT_GT(JourneyCount(rok).nUnplaced, 0) << "the demo school comes with cards left to place";
+    JourneyGenerate(pWindow, user, pDoc);
+    const std::vector<SJourneyPlace> generated = JourneyPlaces(rok);
+
+    CUcitel* pTeacher = rok.m_lstUcitelia.GetAt(1);
+    const std::string oldName = pTeacher->GetName();
+    JourneyRecords(pWindow, user, kJourneyTeachersCommand,
+                   {{"dialog133",
+                     [oldName](QWidget* p) {
+                         JourneyScript::SelectRow(p, IDC_RECORDLIST_LIST, QString::fromStdString(oldName));
+                         JourneyScript::Click(p, IDC_RECORDLIST_EDIT);
+                     }},
+                    {"dialog134",
+                     [](QWidget* p) {
+                         if (gui_test::Ctl<QLineEdit>(p, IDC_UCITEL_NAME)->isVisible())
+                             JourneyScript::Type(p, IDC_UCITEL_NAME, QStringLiteral("Renamed Teacher"));
+                         else
+                             JourneyScript::Type(p, IDC_UCITEL_LAST, QStringLiteral("Renamed"));
+                         JourneyScript::Click(p, IDOK);
+                     }},
+                    {"dialog133", [](QWidget* p) { JourneyScript::Click(p, IDOK); }}});
+    const std::string newName = pTeacher->GetName();
+    EXPECT_NE(newName, oldName);
+    EXPECT_NE(newName.find("Renamed"), std::string::npos) << newName;
+    press(Qt::Key_Z);
+    EXPECT_EQ(differences(JourneyPlaces(rok), opened), std::vector<std::string>{}) << "Ctrl+Z takes the generation back";
+    EXPECT_EQ(pTeacher->GetName(), newName) << "and keeps the record as edited";
+    press(Qt::Key_Y);
+    EXPECT_EQ(differences(JourneyPlaces(rok), generated), std::vector<std::string>{}) << "Ctrl+Y brings the generation back";
+    EXPECT_EQ(pTeacher->GetName(), newName);
+
+    const std::string teacher = rok.m_lstUcitelia.GetAt(0)->GetName();
+    const std::string subject = rok.m_lstPredmety.GetAt(0)->GetName();
+    const int nTeachers = rok.m_lstUcitelia.GetCount();
+    const int nSubjects = rok.m_lstPredmety.GetCount();
+    for (const auto& [nCommand, pszList, name] : {std::tuple{kJourneyTeachersCommand, "dialog133", teacher},
+                                                  std::tuple{kJourneySubjectsCommand, "dialog106", subject}})
+        JourneyRecords(pWindow, user, nCommand,
+                       {{pszList,
+                         [name](QWidget* p) {
+                             JourneyScript::SelectRow(p, IDC_RECORDLIST_LIST, QString::fromStdString(name));
+                             JourneyScript::Click(p, IDC_RECORDLIST_DELETE);
+                         }},
+                        {"box", [](QWidget* p) { JourneyUser::ClickBoxButton(p, IDYES); }},
+                        {pszList, [](QWidget* p) { JourneyScript::Click(p, IDOK); }}});
+    EXPECT_EQ(rok.m_lstUcitelia.GetCount(), nTeachers - 1);
+    EXPECT_EQ(rok.m_lstPredmety.GetCount(), nSubjects - 1);
+    const std::vector<SJourneyPlace> afterDeletes = JourneyPlaces(rok);
+    for (const int nKey : {Qt::Key_Z, Qt::Key_Z, Qt::Key_Y}) {
+        press(nKey);
+        EXPECT_EQ(differences(JourneyPlaces(rok), afterDeletes), std::vector<std::string>{}) << "key " << nKey;
+        EXPECT_EQ(JourneyCount(rok).clashes, std::vector<std::string>{});
+    }
+    EXPECT_EQ(user.TakeUnknown(), std::vector<std::string>{});
+    user.SetAnswer([](QWidget* pModal) {
+        if (!pModal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) return JourneyUser::Reply::Unknown;
+        return JourneyUser::ClickBoxButton(pModal, IDNO) ? JourneyUser::Reply::Answered : JourneyUser::Reply::Waiting;
+    });
     GetMainWindowHost()->CloseMainWindow();
     QCoreApplication::processEvents();
     EXPECT_EQ(app.ExitInstance(), 0);
