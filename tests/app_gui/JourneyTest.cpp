@@ -23,9 +23,9 @@
 // in half, an empty file, a file the user may not read and a folder; File > Save As into a
 // folder the user may not write, and Ctrl+S onto a disk that fills up. Each is told once, in a
 // box that says why, and the open timetable and the files on disk stay as they were. The third
-// is Ctrl+Z and Ctrl+Y around the record dialogs: a generation taken back and brought again past
-// a teacher renamed in the list, and nothing brought back for lessons whose teacher or subject
-// was deleted.
+// is Ctrl+Z and Ctrl+Y around the record dialogs: a teacher's new name typed and Esc (no change),
+// typed and OK; a generation taken back and brought again past the rename, and nothing brought
+// back for lessons whose teacher or subject was deleted.
 
 #include <gtest/gtest.h>
 
@@ -2703,21 +2703,37 @@ TEST_F(JourneyTest, UndoAndRedoAroundTheRecordDialogsKeepTheRecordsAsEdited) {
 
     CUcitel* pTeacher = rok.m_lstUcitelia.GetAt(1);
     const std::string oldName = pTeacher->GetName();
+    // The name typed and Esc pressed first: the teacher keeps the old name; then typed and OK.
+    const auto edit = [oldName](QWidget* p) {
+        JourneyScript::SelectRow(p, IDC_RECORDLIST_LIST, QString::fromStdString(oldName));
+        JourneyScript::Click(p, IDC_RECORDLIST_EDIT);
+    };
+    const auto rename = [](QWidget* p) {
+        if (gui_test::Ctl<QLineEdit>(p, IDC_UCITEL_NAME)->isVisible())
+            JourneyScript::Type(p, IDC_UCITEL_NAME, QStringLiteral("Renamed Teacher"));
+        else
+            JourneyScript::Type(p, IDC_UCITEL_LAST, QStringLiteral("Renamed"));
+    };
+    bool bOldNameAfterEsc = false;
     JourneyRecords(pWindow, user, kJourneyTeachersCommand,
-                   {{"dialog133",
-                     [oldName](QWidget* p) {
-                         JourneyScript::SelectRow(p, IDC_RECORDLIST_LIST, QString::fromStdString(oldName));
-                         JourneyScript::Click(p, IDC_RECORDLIST_EDIT);
+                   {{"dialog133", edit},
+                    {"dialog134",
+                     [rename](QWidget* p) {
+                         rename(p);
+                         JourneyPostKey(p, Qt::Key_Escape);
+                     }},
+                    {"dialog133",
+                     [&, edit](QWidget* p) {
+                         bOldNameAfterEsc = pTeacher->GetName() == oldName;
+                         edit(p);
                      }},
                     {"dialog134",
-                     [](QWidget* p) {
-                         if (gui_test::Ctl<QLineEdit>(p, IDC_UCITEL_NAME)->isVisible())
-                             JourneyScript::Type(p, IDC_UCITEL_NAME, QStringLiteral("Renamed Teacher"));
-                         else
-                             JourneyScript::Type(p, IDC_UCITEL_LAST, QStringLiteral("Renamed"));
+                     [rename](QWidget* p) {
+                         rename(p);
                          JourneyScript::Click(p, IDOK);
                      }},
                     {"dialog133", [](QWidget* p) { JourneyScript::Click(p, IDOK); }}});
+    EXPECT_TRUE(bOldNameAfterEsc) << "Esc closed the teacher's dialog without a change";
     const std::string newName = pTeacher->GetName();
     EXPECT_NE(newName, oldName);
     EXPECT_NE(newName.find("Renamed"), std::string::npos) << newName;
