@@ -23,9 +23,10 @@
 // in half, an empty file, a file the user may not read and a folder; File > Save As into a
 // folder the user may not write, and Ctrl+S onto a disk that fills up. Each is told once, in a
 // box that says why, and the open timetable and the files on disk stay as they were. The third
-// is Ctrl+Z and Ctrl+Y around the record dialogs: a teacher's new name typed and Esc (no change),
-// typed and OK; a generation taken back and brought again past the rename, and nothing brought
-// back for lessons whose teacher or subject was deleted.
+// is Ctrl+Z and Ctrl+Y around the record dialogs: a new name typed in the teacher's, subject's,
+// room's and class's dialog and Esc (no change), then typed and OK; a generation taken back and
+// brought again past the renames, and nothing brought back for lessons whose teacher or subject
+// was deleted.
 
 #include <gtest/gtest.h>
 
@@ -2658,9 +2659,10 @@ TEST_F(JourneyTest, FilesThatCannotBeOpenedOrSavedAreToldOnceAndChangeNothing) {
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 
-// Ctrl+Z and Ctrl+Y around the record dialogs: a teacher renamed in the teachers list after a
-// generation; Ctrl+Z takes the generation back and keeps the new name (the history holds the
-// timetable, not the records), Ctrl+Y brings the generation back. A teacher and a subject
+// Ctrl+Z and Ctrl+Y around the record dialogs: a teacher, a subject, a room and a class renamed
+// in their lists after a generation (Esc first, which changes nothing); Ctrl+Z takes the
+// generation back and keeps the new names (the history holds the timetable, not the records),
+// Ctrl+Y brings the generation back. A teacher and a subject
 // deleted in their lists take their lessons with them: the steps before no longer fit the year,
 // and Ctrl+Z then changes nothing (no card comes back for a lesson that is gone, nothing clashes).
 TEST_F(JourneyTest, UndoAndRedoAroundTheRecordDialogsKeepTheRecordsAsEdited) {
@@ -2696,53 +2698,89 @@ TEST_F(JourneyTest, UndoAndRedoAroundTheRecordDialogsKeepTheRecordsAsEdited) {
                                                " instead of " + ::testing::PrintToString(b[i]));
         return out;
     };
-    const std::vector<SJourneyPlace> opened = JourneyPlaces(rok);
+    std::vector<SJourneyPlace> opened = JourneyPlaces(rok);
     ASSERT_GT(JourneyCount(rok).nUnplaced, 0) << "the demo school comes with cards left to place";
     JourneyGenerate(pWindow, user, pDoc);
-    const std::vector<SJourneyPlace> generated = JourneyPlaces(rok);
+    std::vector<SJourneyPlace> generated = JourneyPlaces(rok);
 
-    CUcitel* pTeacher = rok.m_lstUcitelia.GetAt(1);
-    const std::string oldName = pTeacher->GetName();
-    // The name typed and Esc pressed first: the teacher keeps the old name; then typed and OK.
-    const auto edit = [oldName](QWidget* p) {
-        JourneyScript::SelectRow(p, IDC_RECORDLIST_LIST, QString::fromStdString(oldName));
-        JourneyScript::Click(p, IDC_RECORDLIST_EDIT);
+    // In each record list the second record's name is typed in its dialog and Esc pressed: the
+    // record keeps its name; then typed again and OK.
+    struct SRename {
+        int nCommand;
+        const char* pszList;
+        const char* pszDialog;
+        int nField;  ///< the name's field (a teacher's last name when the name has parts)
+        CRokObject* pRecord;
     };
-    const auto rename = [](QWidget* p) {
-        if (gui_test::Ctl<QLineEdit>(p, IDC_UCITEL_NAME)->isVisible())
-            JourneyScript::Type(p, IDC_UCITEL_NAME, QStringLiteral("Renamed Teacher"));
-        else
-            JourneyScript::Type(p, IDC_UCITEL_LAST, QStringLiteral("Renamed"));
+    const SRename renames[] = {
+        {kJourneyTeachersCommand, "dialog133", "dialog134", IDC_UCITEL_NAME, rok.m_lstUcitelia.GetAt(1)},
+        {kJourneySubjectsCommand, "dialog106", "dialog130", IDC_PREDMET_NAME, rok.m_lstPredmety.GetAt(1)},
+        {kJourneyRoomsCommand, "dialog138", "dialog139", IDC_UCEBNA_NAME, rok.m_lstUcebne.GetAt(1)},
+        {kJourneyClassesCommand, "dialog131", "dialog132", IDC_TRIEDA_NAME, rok.m_lstTriedy.GetAt(1)},
     };
-    bool bOldNameAfterEsc = false;
-    JourneyRecords(pWindow, user, kJourneyTeachersCommand,
-                   {{"dialog133", edit},
-                    {"dialog134",
-                     [rename](QWidget* p) {
-                         rename(p);
-                         JourneyPostKey(p, Qt::Key_Escape);
-                     }},
-                    {"dialog133",
-                     [&, edit](QWidget* p) {
-                         bOldNameAfterEsc = pTeacher->GetName() == oldName;
-                         edit(p);
-                     }},
-                    {"dialog134",
-                     [rename](QWidget* p) {
-                         rename(p);
-                         JourneyScript::Click(p, IDOK);
-                     }},
-                    {"dialog133", [](QWidget* p) { JourneyScript::Click(p, IDOK); }}});
-    EXPECT_TRUE(bOldNameAfterEsc) << "Esc closed the teacher's dialog without a change";
-    const std::string newName = pTeacher->GetName();
-    EXPECT_NE(newName, oldName);
-    EXPECT_NE(newName.find("Renamed"), std::string::npos) << newName;
+    std::vector<std::string> newNames;
+    std::string oldRoom;
+    for (const SRename& r : renames) {
+        SCOPED_TRACE(r.pszDialog);
+        const std::string oldName = r.pRecord->GetName();
+        if (r.nCommand == kJourneyRoomsCommand) oldRoom = oldName;
+        const auto edit = [oldName](QWidget* p) {
+            JourneyScript::SelectRow(p, IDC_RECORDLIST_LIST, QString::fromStdString(oldName));
+            JourneyScript::Click(p, IDC_RECORDLIST_EDIT);
+        };
+        const auto rename = [&r](QWidget* p) {
+            if (r.nField != IDC_UCITEL_NAME || gui_test::Ctl<QLineEdit>(p, IDC_UCITEL_NAME)->isVisible())
+                JourneyScript::Type(p, r.nField, QStringLiteral("Renamed"));
+            else
+                JourneyScript::Type(p, IDC_UCITEL_LAST, QStringLiteral("Renamed"));
+        };
+        bool bOldNameAfterEsc = false;
+        JourneyRecords(pWindow, user, r.nCommand,
+                       {{r.pszList, edit},
+                        {r.pszDialog,
+                         [rename](QWidget* p) {
+                             rename(p);
+                             JourneyPostKey(p, Qt::Key_Escape);
+                         }},
+                        {r.pszList,
+                         [&, edit, oldName](QWidget* p) {
+                             bOldNameAfterEsc = r.pRecord->GetName() == oldName;
+                             edit(p);
+                         }},
+                        {r.pszDialog,
+                         [rename](QWidget* p) {
+                             rename(p);
+                             JourneyScript::Click(p, IDOK);
+                         }},
+                        {r.pszList, [](QWidget* p) { JourneyScript::Click(p, IDOK); }}});
+        EXPECT_TRUE(bOldNameAfterEsc) << "Esc closed the dialog without a change";
+        newNames.push_back(r.pRecord->GetName());
+        EXPECT_NE(newNames.back().find("Renamed"), std::string::npos) << newNames.back();
+    }
+    // The places name a card's rooms as they are named now.
+    for (std::vector<SJourneyPlace>* pPlaces : {&opened, &generated})
+        for (SJourneyPlace& place : *pPlaces) {
+            std::string rooms;
+            std::size_t nStart = 0;
+            while (nStart <= place.rooms.size() && !place.rooms.empty()) {
+                const std::size_t nEnd = std::min(place.rooms.find(',', nStart), place.rooms.size());
+                const std::string room = place.rooms.substr(nStart, nEnd - nStart);
+                rooms += (rooms.empty() ? "" : ",") + (room == oldRoom ? newNames[2] : room);
+                nStart = nEnd + 1;
+            }
+            place.rooms = rooms;
+        }
+    const auto names = [&] {
+        std::vector<std::string> now;
+        for (const SRename& r : renames) now.push_back(r.pRecord->GetName());
+        return now;
+    };
     press(Qt::Key_Z);
     EXPECT_EQ(differences(JourneyPlaces(rok), opened), std::vector<std::string>{}) << "Ctrl+Z takes the generation back";
-    EXPECT_EQ(pTeacher->GetName(), newName) << "and keeps the record as edited";
+    EXPECT_EQ(names(), newNames) << "and keeps the records as edited";
     press(Qt::Key_Y);
     EXPECT_EQ(differences(JourneyPlaces(rok), generated), std::vector<std::string>{}) << "Ctrl+Y brings the generation back";
-    EXPECT_EQ(pTeacher->GetName(), newName);
+    EXPECT_EQ(names(), newNames);
 
     const std::string teacher = rok.m_lstUcitelia.GetAt(0)->GetName();
     const std::string subject = rok.m_lstPredmety.GetAt(0)->GetName();
