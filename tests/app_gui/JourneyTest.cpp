@@ -2463,6 +2463,16 @@ void JourneyAsOrdinaryUser(const std::function<void()>& step) {
     if (bRoot) ::setfsuid(0);
 }
 
+/// Whether a permission the user lacks is refused here: not for a superuser who cannot take
+/// another file-system identity (without the right to change it, as in some containers).
+bool JourneyPermissionsAreChecked() {
+    if (::geteuid() != 0) return true;
+    ::setfsuid(65534);
+    const bool bTaken = ::setfsuid(static_cast<uid_t>(-1)) == 65534;  // an invalid id: only asks
+    ::setfsuid(0);
+    return bTaken;
+}
+
 /// The texts of the message boxes the step showed, each answered OK; the file dialog, when one
 /// opens, gets the path typed and Enter, and a file dialog still open after that (it went into
 /// a folder) is closed with Esc.
@@ -2576,6 +2586,7 @@ TEST_F(JourneyTest, FilesThatCannotBeOpenedOrSavedAreToldOnceAndChangeNothing) {
         };
         for (const auto& file : files) {
             SCOPED_TRACE(file.path.filename().string());
+            if (file.path == locked && !JourneyPermissionsAreChecked()) continue;
             const std::string before = std::filesystem::is_regular_file(file.path) ? JourneyFileBytes(file.path) : "";
             std::vector<std::string> boxes;
             JourneyAsOrdinaryUser([&] {
@@ -2605,7 +2616,7 @@ TEST_F(JourneyTest, FilesThatCannotBeOpenedOrSavedAreToldOnceAndChangeNothing) {
     // that fills up while the file is written (a file-size limit stops the write part-way, as a
     // full disk does): the timetable stays modified under its own name, nothing is written.
     pDoc->SetModifiedFlag(true);  // as any change would
-    {
+    if (JourneyPermissionsAreChecked()) {
         SCOPED_TRACE("save as into a folder without write permission");
         const std::filesystem::path shut = m_root / "shut";
         std::filesystem::create_directories(shut);
