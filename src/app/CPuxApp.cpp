@@ -206,7 +206,7 @@ void CPuxApp::OnArgumentsFromAnotherStart(const std::vector<std::string>& args) 
     const SCommandLine cl = ParseCommandLine(args);
     if (m_bSubstMode) return;
     for (const std::string& file : cl.m_files) {
-        if (!OpenDocumentFile(file)) tyvBox(m_strLastOpenError, "", MB_OK | MB_ICONERROR);
+        if (!OpenDocumentFile(file)) TellLastOpenError();
     }
     if (m_pHost) m_pHost->ShowMainWindow(true);
 }

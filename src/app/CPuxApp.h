@@ -206,6 +206,9 @@ public:
     /// dialog with a main window, else on the terminal of m_nPasswordInputFd).
     CPuxDoc* OpenDocumentFile(const std::string& path);
     const std::string& GetLastOpenError() const { return m_strLastOpenError; }
+    /// Shows the reason of the last failed open in a message box, unless the document's read
+    /// has shown it already (a damaged, foreign or newer file says why itself): one box a refusal.
+    void TellLastOpenError();
     /// Opens a copy of a timetable (a recovery copy, a backup) under the title: it has no file
     /// name, so saving asks for one, and it never enters the recent-file list. Null as
     /// OpenDocumentFile.
@@ -361,6 +364,7 @@ private:
     std::unique_ptr<CSuplCommands> m_pSuplCommands;
     std::unique_ptr<CZWnd> m_pPlanner;
     std::string m_strLastOpenError;
+    bool m_bLastOpenErrorTold = false;  ///< the document's read has shown m_strLastOpenError's reason
     std::vector<std::string> m_recentFiles;
     std::string m_strDialogFaceName = "Arial";
     int m_nFontCharset = 0;

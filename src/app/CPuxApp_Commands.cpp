@@ -160,7 +160,7 @@ bool CPuxApp::OpenRecentFile(int nCommandId) {
         if (CPuxDoc* pDoc = OpenDocumentFile(path))
             AppendActionTrail("o:" + pDoc->GetPathName());
         else if (m_pMainFrame)
-            tyvBox(m_strLastOpenError, "", MB_OK | MB_ICONERROR);
+            TellLastOpenError();
     }
     return true;
 }
@@ -173,7 +173,7 @@ void CPuxApp::OnDemoFiles() {
         AppendActionTrail("od:" + pDoc->GetPathName());
         return;
     }
-    tyvBox(m_strLastOpenError, "", MB_OK | MB_ICONERROR);
+    TellLastOpenError();
 }
 
 void CPuxApp::OpenHelp() { OpenHelpLink(m_bSubstMode ? "?SubstHelp" : ""); }
@@ -193,6 +193,7 @@ CPuxDoc* CPuxApp::OpenDocumentCopy(const std::string& path, const std::string& t
 
 CPuxDoc* CPuxApp::OpenTimetable(const std::string& path, bool bRecentFile) {
     m_strLastOpenError.clear();
+    m_bLastOpenErrorTold = false;
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
         m_strLastOpenError = "The file " + path + " does not exist.";
@@ -210,6 +211,7 @@ CPuxDoc* CPuxApp::OpenTimetable(const std::string& path, bool bRecentFile) {
     // files is left as it is.
     if (!(m_bBatchGenerate ? pDoc->ReadDocumentFile(strOpened) : pDoc->OnOpenDocument(strOpened))) {
         m_strLastOpenError = pDoc->GetLastError();
+        m_bLastOpenErrorTold = true;  // the read says why in a box of its own
         pDoc->OnCloseDocument();
         return nullptr;
     }
@@ -225,6 +227,10 @@ CPuxDoc* CPuxApp::OpenTimetable(const std::string& path, bool bRecentFile) {
     m_documents.push_back(std::move(pDoc));
     ShowDocumentInFrame();
     return m_pLastOpenedDoc;
+}
+
+void CPuxApp::TellLastOpenError() {
+    if (!m_bLastOpenErrorTold) tyvBox(m_strLastOpenError, "", MB_OK | MB_ICONERROR);
 }
 
 bool CPuxApp::AskOpenPassword(const CPuxDoc& doc, const std::string& path) {
@@ -312,7 +318,7 @@ bool CPuxApp::RestoreTimetableBackup() {
     }
     CPuxDoc* pDoc = OpenTimetable(extracted, false);
     if (!pDoc) {
-        tyvBox(m_strLastOpenError, "", MB_OK | MB_ICONERROR);
+        TellLastOpenError();
         return false;
     }
     const std::string title = "Backup recovered from " + pFile->m_strTimeText;

@@ -490,7 +490,7 @@ void CPuxApp::OpenFileFromFrame(const std::string& path) {
         AppendActionTrail("o:" + pDoc->GetPathName());
         return;
     }
-    tyvBox(m_strLastOpenError, "", MB_OK | MB_ICONERROR);
+    TellLastOpenError();
 }
 
 void CPuxApp::ShowPrintTab(CPuxDoc& doc) {

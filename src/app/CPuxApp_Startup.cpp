@@ -237,7 +237,12 @@ bool CPuxApp::InitInstance(const std::vector<std::string>& args) {
         for (std::size_t i = 0; i < nFiles; ++i) {
             CPuxDoc* pDoc = OpenDocumentFile(m_commandLine.m_files[i]);
             if (!pDoc) {
-                tyvBox(m_strLastOpenError, "", MB_OK | MB_ICONERROR);
+                TellLastOpenError();
+                // A file opened from the desktop that turns out damaged or foreign leaves the
+                // window open with its start screen. A missing file, an open password not
+                // given, and any refusal in a run without a window end the start.
+                if (m_bLastOpenErrorTold && m_pHost && !m_bBatchGenerate && !m_bPrintPdf && !m_bCmdLineExport)
+                    break;
                 return false;
             }
             if (m_bOpenDetached) {
@@ -433,5 +438,5 @@ void CPuxApp::OfferCrashReport() {
                                  "A recovery copy of the timetable that was open was saved. Do you want to open it?";
     if (report->m_bRecoveryCopy && tyvBox(recovery, "Tyv Loramesh", MB_YESNO | MB_ICONQUESTION) == IDYES &&
         !OpenDocumentCopy(folder + "crash.pux", "Recovered after a crash"))
-        tyvBox(m_strLastOpenError, "", MB_OK | MB_ICONERROR);
+        TellLastOpenError();
 }

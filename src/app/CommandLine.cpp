@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <filesystem>
 
 namespace {
 
@@ -49,6 +50,17 @@ std::string SCommandLine::GetText() const {
         text += arg;
     }
     return text;
+}
+
+bool LooksLikeUnknownSwitch(const std::string& arg) {
+    if (arg.size() < 2 || IsApplicationSwitch(arg) || FindCommandLineNumberSwitch(arg) || arg == "--version" ||
+        arg == "--help" || arg == "-h" || arg == "--repeat" || arg == "--print-pdf" ||
+        arg.rfind("--print-pdf=", 0) == 0)
+        return false;
+    if (arg[0] == '-') return true;
+    // "/q" names a file of the root folder only when there is one.
+    std::error_code ec;
+    return arg[0] == '/' && arg.find_first_of("/.", 1) == std::string::npos && !std::filesystem::exists(arg, ec);
 }
 
 bool IsApplicationSwitch(const std::string& arg) {
@@ -113,7 +125,10 @@ SCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         else if (arg == "--help" || arg == "-h") cl.m_bHelp = true;
         else if (arg == "--repeat")
             cl.m_bRepeat = true;
-        else cl.m_files.push_back(arg);
+        else if (!LooksLikeUnknownSwitch(arg))
+            cl.m_files.push_back(arg);
+        else if (cl.m_strError.empty())
+            cl.m_strError = "unknown switch " + arg;
     }
     return cl;
 }

@@ -29,7 +29,7 @@ struct SCommandLine {
     bool m_bRepeat = false;            ///< "--repeat": new passes until one places every card
     std::string m_strPrintPdf;         ///< "--print-pdf OUT.pdf": print to that PDF file and quit
     int m_nReport = -1;                ///< "--report N": the report kind to print; -1 the selected ones
-    std::string m_strError;            ///< a switch without a valid value; empty when all are sound
+    std::string m_strError;            ///< a wrong switch or value; empty when all are sound
 
     /// The arguments joined by blanks (what the error log records).
     std::string GetText() const;
@@ -49,6 +49,10 @@ struct SCommandLine {
 SCommandLine ParseCommandLine(const std::vector<std::string>& args);
 /// True for an argument that is one of the switches above.
 bool IsApplicationSwitch(const std::string& arg);
+/// True for an argument that is meant as a switch but is none of the program's: it begins
+/// with "-", or it is "/" and a word without a dot that names no file ("/q"). A file whose
+/// name begins with "-" is named "./-x.pux".
+bool LooksLikeUnknownSwitch(const std::string& arg);
 /// True when the application shell handles the command line: no arguments (the main
 /// window), "--help", or any of the application's switches.
 bool IsApplicationShellCommand(const std::vector<std::string>& args);

@@ -1,10 +1,12 @@
 #include "app/PuxCommand.h"
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 
 #include <unistd.h>
 
+#include "app/CommandLine.h"
 #include "app/OpenPassword.h"
 #include "document/CPuxDoc.h"
 #include "document/DocumentSummary.h"
@@ -16,7 +18,14 @@ int RunPuxCommand(const std::vector<std::string>& args, std::ostream& out, std::
         return 0;
     }
     if (args.size() != 1 || args[0].empty() || args[0][0] == '-') {
-        err << "usage: pux [--version] FILE.pux\n";
+        // The shell takes every switch of the program: anything else here is a wrong one,
+        // or a second file.
+        const auto unknown = std::find_if(args.begin(), args.end(), LooksLikeUnknownSwitch);
+        if (unknown != args.end())
+            err << "pux: unknown switch " << *unknown << "\n";
+        else if (args.size() > 1)
+            err << "pux: one timetable file at a time for its summary\n";
+        err << "usage: see pux --help\n";
         return 2;
     }
     const std::string& path = args[0];

@@ -157,9 +157,10 @@ bool CPuxDoc::ReadDocumentFile(const std::string& path) {
     m_strLastError.clear();
     m_strPathName.clear();
     m_bLoadFailed = true;  // until the load has gone through
+    FileReadResult read = FileReadResult::Unreadable;
     try {
         Bytes bytes;
-        const FileReadResult read = ReadTimetableBytes(path, bytes, m_strLastError);
+        read = ReadTimetableBytes(path, bytes, m_strLastError);
         if (read == FileReadResult::Unreadable) {
             tyvBox(m_strLastError, "", MB_OK | MB_ICONERROR);
             return false;
@@ -178,7 +179,15 @@ bool CPuxDoc::ReadDocumentFile(const std::string& path) {
         m_strLastError = "The file " + path + " is not a timetable document.";
         return false;
     } catch (const CArchiveException& e) {
-        m_strLastError = "The file " + path + " cannot be read: " + e.what();
+        // The reader's own words name the item it stopped at; the user is told first what
+        // the file is: no timetable at all (its start cannot begin one), or one that ends early.
+        if (read == FileReadResult::HeaderOnly)
+            m_strLastError = "The file " + path + " is not a timetable file (" + e.what() + ").";
+        else if (e.m_cause == CArchiveException::endOfFile)
+            m_strLastError = "The file " + path +
+                             " cannot be read: it ends too early, so it is incomplete or damaged (" + e.what() + ").";
+        else
+            m_strLastError = "The file " + path + " cannot be read: " + e.what() + ".";
         tyvBox(m_strLastError, "", MB_OK | MB_ICONERROR);
         return false;
     } catch (const std::bad_alloc&) {

@@ -91,7 +91,10 @@ TEST(BatchCommandLineTest, GeneratorSwitchesGoIntoTheEngineText) {
                                                 {"/g", "--seed", "x"},
                                                 {"/g", "--seed", "0"},
                                                 {"/g", "--time-limit", "-1"},
-                                                {"/g", "--time-limit=5s"}}) {
+                                                {"/g", "--time-limit=5s"},
+                                                {"/g", "--frobnicate", "plan.pux"},
+                                                {"plan.pux", "/g", "/q"},
+                                                {"-Z1", "-x"}}) {
         const SCommandLine cl = ParseCommandLine(bad);
         EXPECT_FALSE(cl.m_strError.empty()) << cl.GetText();
         std::ostringstream out, err;

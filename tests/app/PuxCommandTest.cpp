@@ -98,5 +98,17 @@ TEST(CommandLine, SummaryVersionAndRefusals) {
     ASSERT_EQ(::mkfifo((dir / "pipe.pux").c_str(), 0600), 0);
     EXPECT_EQ(Run({(dir / "pipe.pux").string()}, out, err), 1);
     EXPECT_NE(err.find("is a pipe"), std::string::npos) << err;
+    // A wrong switch is named, with where the right ones are listed; nothing is loaded.
+    const std::pair<std::vector<std::string>, std::string> wrong[] = {
+        {{good, "/q"}, "pux: unknown switch /q\n"},
+        {{"-x", good}, "pux: unknown switch -x\n"},
+        {{"--frobnicate"}, "pux: unknown switch --frobnicate\n"},
+        {{good, good}, "pux: one timetable file at a time for its summary\n"},
+    };
+    for (const auto& [args, message] : wrong) {
+        EXPECT_EQ(Run(args, out, err), 2) << message;
+        EXPECT_EQ(err, message + "usage: see pux --help\n");
+        EXPECT_TRUE(out.empty()) << out;
+    }
     fs::remove_all(dir);
 }

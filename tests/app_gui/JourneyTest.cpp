@@ -17,6 +17,16 @@
 // substitute taken in the planner, the day workbook exported, and the substitution there after a
 // new start. Everything goes through the window's own buttons, menus, keys and dialogs; the
 // documents behind it are only read, to check what the user would see.
+//
+// The second journey is the one of files that fail: the program started from the desktop on a
+// cut timetable (the window stays, with its start screen), File > Open of a letter, a timetable cut
+// in half, an empty file, a file the user may not read and a folder; File > Save As into a
+// folder the user may not write, and Ctrl+S onto a disk that fills up. Each is told once, in a
+// box that says why, and the open timetable and the files on disk stay as they were. The third
+// is Ctrl+Z and Ctrl+Y around the record dialogs: a new name typed in the teacher's, subject's,
+// room's and class's dialog and Esc (no change), then typed and OK; a generation taken back and
+// brought again past the renames, and nothing brought back for lessons whose teacher or subject
+// was deleted.
 
 #include <gtest/gtest.h>
 
@@ -46,8 +56,13 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <sys/fsuid.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -55,6 +70,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -1792,8 +1808,12 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
                 // New asks whether the design is for the class shown or for all of them.
                 if (name == design)
                     answers.Then([&](QWidget* p) { return named(p, IDD_INPUT_RADIO) && JourneyUser::Click(p, IDOK); });
-                answers.Then([&, name](QWidget* p) {
-                    if (!named(p, IDD_PRINT_DESIGNS)) return false;
+                // The list is read once the designs dialog was on top at the answer before too: the
+                // input dialog's OK may show it for one look before New or Save as fills the list
+                // again (on a loaded machine the look and the OK come in one pass of the loop).
+                auto pLooks = std::make_shared<int>(0);
+                answers.Then([&, name, pLooks](QWidget* p) {
+                    if (!named(p, IDD_PRINT_DESIGNS) || (*pLooks)++ == 0) return false;
                     auto* pList = gui_test::Ctl<QComboBox>(p, IDC_DESIGNS_LIST);
                     auto* pSaveAs = gui_test::Ctl<QAbstractButton>(p, IDC_DESIGNS_SAVE_AS);
                     if (!pList || !pSaveAs) return false;
@@ -2420,6 +2440,389 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
         QCoreApplication::processEvents();
         EXPECT_EQ(again.ExitInstance(), 0);
     }
+}
+
+/// Presses the key with the timetable's view focused in the active main window, as the user
+/// does after clicking into the grid.
+void JourneyPressOnView(QMainWindow* pWindow, int nKey, Qt::KeyboardModifiers modifiers) {
+    pWindow->activateWindow();
+    ASSERT_TRUE(JourneyWaitFor([&] { return QApplication::activeWindow() == pWindow; }));
+    auto* pHolder = pWindow->findChild<QWidget*>(QStringLiteral("puxDocumentWindow"));
+    QWidget* pView = pHolder ? pHolder->findChild<QWidget*>() : nullptr;
+    (pView ? pView : pWindow->centralWidget())->setFocus();
+    JourneyPostKey(QApplication::focusWidget() ? QApplication::focusWidget() : pWindow, nKey, modifiers);
+}
+
+/// Runs the step with the file permissions of an ordinary user: a process of the superuser
+/// passes every permission check, so this thread's file-system identity is another user's
+/// meanwhile (the checks of the files it opens are then that user's).
+void JourneyAsOrdinaryUser(const std::function<void()>& step) {
+    const bool bRoot = ::geteuid() == 0;
+    if (bRoot) ::setfsuid(65534);
+    step();
+    if (bRoot) ::setfsuid(0);
+}
+
+/// Whether a permission the user lacks is refused here: not for a superuser who cannot take
+/// another file-system identity (without the right to change it, as in some containers).
+bool JourneyPermissionsAreChecked() {
+    if (::geteuid() != 0) return true;
+    ::setfsuid(65534);
+    const bool bTaken = ::setfsuid(static_cast<uid_t>(-1)) == 65534;  // an invalid id: only asks
+    ::setfsuid(0);
+    return bTaken;
+}
+
+/// The texts of the message boxes the step showed, each answered OK; the file dialog, when one
+/// opens, gets the path typed and Enter, and a file dialog still open after that (it went into
+/// a folder) is closed with Esc.
+std::vector<std::string> JourneyBoxesOf(JourneyUser& user, const std::filesystem::path& path,
+                                        const std::function<bool(const std::vector<std::string>&)>& step) {
+    std::vector<std::string> boxes;
+    bool bTyped = false;
+    int nLooksAfter = 0;
+    user.SetAnswer([&](QWidget* pModal) {
+        if (auto* pLabel = pModal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+            boxes.push_back(pLabel->text().toStdString());
+            return JourneyUser::ClickBoxButton(pModal, IDOK) ? JourneyUser::Reply::Answered
+                                                             : JourneyUser::Reply::Waiting;
+        }
+        if (!qobject_cast<QFileDialog*>(pModal)) return JourneyUser::Reply::Unknown;
+        if (bTyped) {
+            if (++nLooksAfter < 10) return JourneyUser::Reply::Waiting;
+            pModal->setProperty("journeyAnswered", true);
+            JourneyPostKey(pModal, Qt::Key_Escape);
+            return JourneyUser::Reply::Answered;
+        }
+        const JourneyUser::Reply reply = JourneyFileDialogAnswer(path)(pModal);
+        if (reply == JourneyUser::Reply::Answered) {
+            bTyped = true;
+            pModal->setProperty("journeyAnswered", false);  // looked at again: still open, it is closed
+        }
+        return JourneyUser::Reply::Waiting;
+    });
+    EXPECT_TRUE(step(boxes)) << path;
+    user.SetAnswer(nullptr);
+    EXPECT_EQ(user.TakeUnknown(), std::vector<std::string>{});
+    return boxes;
+}
+
+std::string JourneyFileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Files that cannot be opened or saved, as a user meets them in the window: each is told once,
+// in a message box that names the file and the reason, the open timetable stays open and as it
+// was, and the files on disk are left as they were.
+TEST_F(JourneyTest, FilesThatCannotBeOpenedOrSavedAreToldOnceAndChangeNothing) {
+    // --- The program started from the desktop on a cut timetable (a double click in the file
+    // manager): one box says why, and the window stays with its start screen.
+    const std::filesystem::path folder = m_root / "school";
+    const std::filesystem::path school = folder / "demo.pux";
+    const std::filesystem::path cut = folder / "cut.pux";
+    {
+        const std::string demo = JourneyFileBytes(GetProgramFolder() + "demos/demo.pux");
+        std::ofstream(cut, std::ios::binary) << demo.substr(0, demo.size() / 3);
+    }
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    JourneyUser user;
+    std::vector<std::string> startBoxes;
+    user.SetAnswer([&](QWidget* pModal) {
+        auto* pLabel = pModal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (!pLabel) return JourneyUser::Reply::Unknown;
+        startBoxes.push_back(pLabel->text().toStdString());
+        return JourneyUser::ClickBoxButton(pModal, IDOK) ? JourneyUser::Reply::Answered : JourneyUser::Reply::Waiting;
+    });
+    ASSERT_TRUE(app.InitInstance({"/dde", cut.string()})) << app.GetLastOpenError();
+    user.SetAnswer(nullptr);
+    ASSERT_EQ(startBoxes.size(), 1u) << ::testing::PrintToString(startBoxes);
+    EXPECT_NE(startBoxes[0].find(cut.string() + " cannot be read: it ends too early"), std::string::npos)
+        << startBoxes[0];
+    EXPECT_TRUE(app.GetOpenDocuments().empty());
+    EXPECT_TRUE(app.GetMainFrame()->IsStartScreenShown());
+    QMainWindow* pWindow = JourneyMainWindow();
+    ASSERT_NE(pWindow, nullptr);
+    pWindow->showNormal();
+    pWindow->resize(1024, 768);
+    pWindow->activateWindow();
+    ASSERT_TRUE(JourneyWaitFor([&] { return QApplication::activeWindow() == pWindow; }));
+    std::filesystem::copy_file(GetProgramFolder() + "demos/demo.pux", school);
+    ASSERT_TRUE(JourneyOpenFile(pWindow, user, app, school)) << app.GetLastOpenError();
+    CPuxDoc* pDoc = app.GetActiveFrameDocument();
+    ASSERT_NE(pDoc, nullptr);
+    const std::string bytes = JourneyFileBytes(school);
+    const int nCards = pDoc->m_pRok->m_lstKarty.GetCount();
+    const auto expectUnchanged = [&](bool bModified) {
+        EXPECT_EQ(app.GetActiveFrameDocument(), pDoc);
+        EXPECT_EQ(app.GetOpenDocuments().size(), 1u);
+        EXPECT_EQ(pDoc->GetPathName(), school.string());
+        EXPECT_EQ(pDoc->IsModified(), bModified);
+        EXPECT_EQ(pDoc->m_pRok->m_lstKarty.GetCount(), nCards);
+        EXPECT_EQ(JourneyFileBytes(school), bytes);
+        EXPECT_NE(pWindow->windowTitle().toStdString().find("demo.pux"), std::string::npos);
+    };
+
+    const auto pressCtrlS = [&] { JourneyPressOnView(pWindow, Qt::Key_S, Qt::ControlModifier); };
+
+    // --- File > Open of files that are no timetable, or cannot be read.
+    {
+        SCOPED_TRACE("open");
+        const auto write = [&](const char* pszName, const std::string& text) {
+            std::ofstream(folder / pszName, std::ios::binary) << text;
+            return folder / pszName;
+        };
+        const std::filesystem::path locked = write("locked.pux", bytes);
+        std::filesystem::permissions(locked, std::filesystem::perms::none);
+        const struct {
+            std::filesystem::path path;
+            const char* pszReason;  // the box's reason; null: no box (the file dialog goes into it)
+        } files[] = {
+            {write("letter.pux", "Dear parents,\nthe timetable follows.\n"), "not an valid"},
+            {write("half.pux", bytes.substr(0, bytes.size() / 2)), "it ends too early, so it is incomplete or damaged"},
+            {write("empty.pux", ""), "is not a timetable file"},
+            {locked, "Permission denied"},
+            {folder, nullptr},
+        };
+        for (const auto& file : files) {
+            SCOPED_TRACE(file.path.filename().string());
+            if (file.path == locked && !JourneyPermissionsAreChecked()) continue;
+            const std::string before = std::filesystem::is_regular_file(file.path) ? JourneyFileBytes(file.path) : "";
+            std::vector<std::string> boxes;
+            JourneyAsOrdinaryUser([&] {
+                boxes = JourneyBoxesOf(user, file.path, [&](const std::vector<std::string>&) {
+                    return JourneyFileMenu(pWindow, user, kJourneyFileOpen,
+                                           [&] { return !QApplication::activeModalWidget(); });
+                });
+            });
+            if (file.pszReason) {
+                ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+                if (file.path != folder / "letter.pux") {  // the reader's own words on a foreign file name none
+                    EXPECT_NE(boxes[0].find(file.path.string()), std::string::npos) << boxes[0];
+                }
+                EXPECT_NE(boxes[0].find(file.pszReason), std::string::npos) << boxes[0];
+            } else {
+                EXPECT_EQ(boxes, std::vector<std::string>{});
+            }
+            expectUnchanged(false);
+            if (std::filesystem::is_regular_file(file.path)) {
+                EXPECT_EQ(JourneyFileBytes(file.path), before);
+            }
+        }
+        std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+    }
+
+    // --- File > Save As into a folder without write permission, and Ctrl+S onto a disk
+    // that fills up while the file is written (a file-size limit stops the write part-way, as a
+    // full disk does): the timetable stays modified under its own name, nothing is written.
+    pDoc->SetModifiedFlag(true);  // as any change would
+    if (JourneyPermissionsAreChecked()) {
+        SCOPED_TRACE("save as into a folder without write permission");
+        const std::filesystem::path shut = m_root / "shut";
+        std::filesystem::create_directories(shut);
+        std::filesystem::permissions(shut, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        std::vector<std::string> boxes;
+        JourneyAsOrdinaryUser([&] {
+            boxes = JourneyBoxesOf(user, shut / "copy.pux", [&](const std::vector<std::string>&) {
+                return JourneyFileMenu(pWindow, user, kJourneyFileSaveAs,
+                                       [&] { return !QApplication::activeModalWidget(); });
+            });
+        });
+        ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+        EXPECT_NE(boxes[0].find((shut / "copy.pux").string() + " cannot be saved"), std::string::npos) << boxes[0];
+        EXPECT_NE(boxes[0].find("Permission denied"), std::string::npos) << boxes[0];
+        std::filesystem::permissions(shut, std::filesystem::perms::owner_all);
+        EXPECT_TRUE(std::filesystem::is_empty(shut));
+        expectUnchanged(true);
+    }
+    {
+        SCOPED_TRACE("ctrl+s onto a full disk");
+        std::vector<std::string> boxes;
+        struct rlimit old {};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = old;
+        small.rlim_cur = bytes.size() / 2;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        boxes = JourneyBoxesOf(user, {}, [&](const std::vector<std::string>& told) {
+            pressCtrlS();
+            return JourneyWaitFor([&] { return !told.empty() && !QApplication::activeModalWidget(); }, 30000);
+        });
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+        ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+        EXPECT_NE(boxes[0].find(school.string() + " cannot be saved"), std::string::npos) << boxes[0];
+        EXPECT_NE(boxes[0].find("File too large"), std::string::npos) << boxes[0];
+        expectUnchanged(true);
+        std::vector<std::string> left;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().extension() != ".pux" && entry.path() != folder / "backup")
+                left.push_back(entry.path().string());
+        EXPECT_EQ(left, std::vector<std::string>{}) << "no temporary file is left beside the timetable";
+    }
+
+    // The timetable is still the user's: Ctrl+S now saves it.
+    pressCtrlS();
+    ASSERT_TRUE(JourneyWaitFor([&] { return !pDoc->IsModified(); }, 20000));
+    EXPECT_EQ(user.TakeUnknown(), std::vector<std::string>{});
+    GetMainWindowHost()->CloseMainWindow();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+// Ctrl+Z and Ctrl+Y around the record dialogs: a teacher, a subject, a room and a class renamed
+// in their lists after a generation (Esc first, which changes nothing); Ctrl+Z takes the
+// generation back and keeps the new names (the history holds the timetable, not the records),
+// Ctrl+Y brings the generation back. A teacher and a subject
+// deleted in their lists take their lessons with them: the steps before no longer fit the year,
+// and Ctrl+Z then changes nothing (no card comes back for a lesson that is gone, nothing clashes).
+TEST_F(JourneyTest, UndoAndRedoAroundTheRecordDialogsKeepTheRecordsAsEdited) {
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    QMainWindow* pWindow = JourneyMainWindow();
+    ASSERT_NE(pWindow, nullptr);
+    pWindow->showNormal();
+    pWindow->resize(1024, 768);
+    pWindow->activateWindow();
+    ASSERT_TRUE(JourneyWaitFor([&] { return QApplication::activeWindow() == pWindow; }));
+    JourneyUser user;
+    const std::filesystem::path school = m_root / "school" / "demo.pux";
+    std::filesystem::copy_file(GetProgramFolder() + "demos/demo.pux", school);
+    ASSERT_TRUE(JourneyOpenFile(pWindow, user, app, school)) << app.GetLastOpenError();
+    CPuxDoc* pDoc = app.GetActiveFrameDocument();
+    ASSERT_NE(pDoc, nullptr);
+    CRok& rok = *pDoc->m_pRok;
+    const auto press = [&](int nKey) {
+        JourneyPressOnView(pWindow, nKey, Qt::ControlModifier);
+        // The key has done what it does once the event loop has nothing left for it.
+        const QDeadlineTimer settle(300);
+        while (!settle.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 50);
+    };
+    // The cards whose places differ (the first five), for a readable failure; a card off the
+    // timetable is off it, whatever its weeks say (in a year of one week 0 and 1 are alike).
+    const auto differences = [](const std::vector<SJourneyPlace>& a, const std::vector<SJourneyPlace>& b) {
+        std::vector<std::string> out;
+        if (a.size() != b.size()) out.push_back(std::to_string(a.size()) + " cards, not " + std::to_string(b.size()));
+        for (std::size_t i = 0; i < a.size() && i < b.size() && out.size() < 5; ++i)
+            if (!(a[i] == b[i]) && (a[i].nPeriod >= 0 || b[i].nPeriod >= 0))
+                out.push_back("card " + std::to_string(i) + ": " + ::testing::PrintToString(a[i]) +
+                                               " instead of " + ::testing::PrintToString(b[i]));
+        return out;
+    };
+    std::vector<SJourneyPlace> opened = JourneyPlaces(rok);
+    ASSERT_GT(JourneyCount(rok).nUnplaced, 0) << "the demo school comes with cards left to place";
+    JourneyGenerate(pWindow, user, pDoc);
+    std::vector<SJourneyPlace> generated = JourneyPlaces(rok);
+
+    // In each record list the second record's name is typed in its dialog and Esc pressed: the
+    // record keeps its name; then typed again and OK.
+    struct SRename {
+        int nCommand;
+        const char* pszList;
+        const char* pszDialog;
+        int nField;  ///< the name's field (a teacher's last name when the name has parts)
+        CRokObject* pRecord;
+    };
+    const SRename renames[] = {
+        {kJourneyTeachersCommand, "dialog133", "dialog134", IDC_UCITEL_NAME, rok.m_lstUcitelia.GetAt(1)},
+        {kJourneySubjectsCommand, "dialog106", "dialog130", IDC_PREDMET_NAME, rok.m_lstPredmety.GetAt(1)},
+        {kJourneyRoomsCommand, "dialog138", "dialog139", IDC_UCEBNA_NAME, rok.m_lstUcebne.GetAt(1)},
+        {kJourneyClassesCommand, "dialog131", "dialog132", IDC_TRIEDA_NAME, rok.m_lstTriedy.GetAt(1)},
+    };
+    std::vector<std::string> newNames;
+    std::string oldRoom;
+    for (const SRename& r : renames) {
+        SCOPED_TRACE(r.pszDialog);
+        const std::string oldName = r.pRecord->GetName();
+        if (r.nCommand == kJourneyRoomsCommand) oldRoom = oldName;
+        const auto edit = [oldName](QWidget* p) {
+            JourneyScript::SelectRow(p, IDC_RECORDLIST_LIST, QString::fromStdString(oldName));
+            JourneyScript::Click(p, IDC_RECORDLIST_EDIT);
+        };
+        const auto rename = [&r](QWidget* p) {
+            if (r.nField != IDC_UCITEL_NAME || gui_test::Ctl<QLineEdit>(p, IDC_UCITEL_NAME)->isVisible())
+                JourneyScript::Type(p, r.nField, QStringLiteral("Renamed"));
+            else
+                JourneyScript::Type(p, IDC_UCITEL_LAST, QStringLiteral("Renamed"));
+        };
+        bool bOldNameAfterEsc = false;
+        JourneyRecords(pWindow, user, r.nCommand,
+                       {{r.pszList, edit},
+                        {r.pszDialog,
+                         [rename](QWidget* p) {
+                             rename(p);
+                             JourneyPostKey(p, Qt::Key_Escape);
+                         }},
+                        {r.pszList,
+                         [&, edit, oldName](QWidget* p) {
+                             bOldNameAfterEsc = r.pRecord->GetName() == oldName;
+                             edit(p);
+                         }},
+                        {r.pszDialog,
+                         [rename](QWidget* p) {
+                             rename(p);
+                             JourneyScript::Click(p, IDOK);
+                         }},
+                        {r.pszList, [](QWidget* p) { JourneyScript::Click(p, IDOK); }}});
+        EXPECT_TRUE(bOldNameAfterEsc) << "Esc closed the dialog without a change";
+        newNames.push_back(r.pRecord->GetName());
+        EXPECT_NE(newNames.back().find("Renamed"), std::string::npos) << newNames.back();
+    }
+    // The places name a card's rooms as they are named now.
+    for (std::vector<SJourneyPlace>* pPlaces : {&opened, &generated})
+        for (SJourneyPlace& place : *pPlaces) {
+            std::string rooms;
+            std::size_t nStart = 0;
+            while (nStart <= place.rooms.size() && !place.rooms.empty()) {
+                const std::size_t nEnd = std::min(place.rooms.find(',', nStart), place.rooms.size());
+                const std::string room = place.rooms.substr(nStart, nEnd - nStart);
+                rooms += (rooms.empty() ? "" : ",") + (room == oldRoom ? newNames[2] : room);
+                nStart = nEnd + 1;
+            }
+            place.rooms = rooms;
+        }
+    const auto names = [&] {
+        std::vector<std::string> now;
+        for (const SRename& r : renames) now.push_back(r.pRecord->GetName());
+        return now;
+    };
+    press(Qt::Key_Z);
+    EXPECT_EQ(differences(JourneyPlaces(rok), opened), std::vector<std::string>{}) << "Ctrl+Z takes the generation back";
+    EXPECT_EQ(names(), newNames) << "and keeps the records as edited";
+    press(Qt::Key_Y);
+    EXPECT_EQ(differences(JourneyPlaces(rok), generated), std::vector<std::string>{}) << "Ctrl+Y brings the generation back";
+    EXPECT_EQ(names(), newNames);
+
+    const std::string teacher = rok.m_lstUcitelia.GetAt(0)->GetName();
+    const std::string subject = rok.m_lstPredmety.GetAt(0)->GetName();
+    const int nTeachers = rok.m_lstUcitelia.GetCount();
+    const int nSubjects = rok.m_lstPredmety.GetCount();
+    for (const auto& [nCommand, pszList, name] : {std::tuple{kJourneyTeachersCommand, "dialog133", teacher},
+                                                  std::tuple{kJourneySubjectsCommand, "dialog106", subject}})
+        JourneyRecords(pWindow, user, nCommand,
+                       {{pszList,
+                         [name](QWidget* p) {
+                             JourneyScript::SelectRow(p, IDC_RECORDLIST_LIST, QString::fromStdString(name));
+                             JourneyScript::Click(p, IDC_RECORDLIST_DELETE);
+                         }},
+                        {"box", [](QWidget* p) { JourneyUser::ClickBoxButton(p, IDYES); }},
+                        {pszList, [](QWidget* p) { JourneyScript::Click(p, IDOK); }}});
+    EXPECT_EQ(rok.m_lstUcitelia.GetCount(), nTeachers - 1);
+    EXPECT_EQ(rok.m_lstPredmety.GetCount(), nSubjects - 1);
+    const std::vector<SJourneyPlace> afterDeletes = JourneyPlaces(rok);
+    for (const int nKey : {Qt::Key_Z, Qt::Key_Z, Qt::Key_Y}) {
+        press(nKey);
+        EXPECT_EQ(differences(JourneyPlaces(rok), afterDeletes), std::vector<std::string>{}) << "key " << nKey;
+        EXPECT_EQ(JourneyCount(rok).clashes, std::vector<std::string>{});
+    }
+    EXPECT_EQ(user.TakeUnknown(), std::vector<std::string>{});
+    user.SetAnswer([](QWidget* pModal) {
+        if (!pModal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) return JourneyUser::Reply::Unknown;
+        return JourneyUser::ClickBoxButton(pModal, IDNO) ? JourneyUser::Reply::Answered : JourneyUser::Reply::Waiting;
+    });
+    GetMainWindowHost()->CloseMainWindow();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 }  // namespace

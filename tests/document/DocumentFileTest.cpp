@@ -96,13 +96,20 @@ TEST_F(DocumentFile, RefusedFilesLeaveNoDocumentUnderTheirName) {
     SFixture newer;
     newer.nVersion = kNewestReadableFileVersion + 1;
     const Bytes truncated(goodBytes.begin(), goodBytes.begin() + static_cast<std::ptrdiff_t>(goodBytes.size() / 2));
-    const std::vector<std::pair<const char*, Bytes>> files = {
-        {"newer.pux", MakeFixture(newer)},
-        {"word.pux", MakeFixture(wrongMagic)},
-        {"short.pux", truncated},
-        {"empty.pux", {}},
+    const std::string text = "Hello, this is a letter and no timetable.\n";
+    // The reason names what the file is before the reader's words on where it stopped.
+    const struct {
+        const char* pszName;
+        Bytes bytes;
+        const char* pszReason;
+    } files[] = {
+        {"newer.pux", MakeFixture(newer), "newer version"},
+        {"word.pux", MakeFixture(wrongMagic), "not a timetable"},
+        {"short.pux", truncated, "it ends too early, so it is incomplete or damaged"},
+        {"empty.pux", {}, "is not a timetable file"},
+        {"letter.pux", Bytes(text.begin(), text.end()), "is not a timetable file"},
     };
-    for (const auto& [name, bytes] : files) {
+    for (const auto& [name, bytes, pszReason] : files) {
         SCOPED_TRACE(name);
         const std::string path = Path(name);
         WriteFile(path, bytes);
@@ -112,7 +119,7 @@ TEST_F(DocumentFile, RefusedFilesLeaveNoDocumentUnderTheirName) {
         EXPECT_FALSE(doc.OnOpenDocument(path));
         EXPECT_EQ(BackupCount(), nBackups + 1);  // the file was backed up before it was read
         EXPECT_EQ(GetAskedBoxes().size(), 1u);    // one message says why
-        EXPECT_FALSE(doc.GetLastError().empty());
+        EXPECT_NE(doc.GetLastError().find(pszReason), std::string::npos) << doc.GetLastError();
         EXPECT_TRUE(doc.GetPathName().empty());
         EXPECT_FALSE(doc.DoFileSave());
         EXPECT_FALSE(doc.OnSaveDocument(path));
