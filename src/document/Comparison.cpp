@@ -91,8 +91,10 @@ bool LoadComparisonDocument(CPuxDoc& doc, const std::string& path) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return false;
     auto pOther = std::make_unique<CPuxDoc>();
-    // The read has told why the file cannot be compared with, in a box of its own.
-    if (!pOther->ReadDocumentFile(file)) return false;
+    if (!pOther->ReadDocumentFile(file)) {
+        tyvBox(TranslateText("#2163"), "", MB_OK);
+        return false;
+    }
     doc.m_pCompareDoc = pOther.release();
     return true;
 }

@@ -92,9 +92,7 @@ void CNastTlacDlg::ResetPrintReports(CPuxDoc& doc) {
 
 bool CNastTlacDlg::TakePrintReportsFromFile(CPuxDoc& doc, const std::string& path) {
     auto pOther = std::make_unique<CPuxDoc>();
-    // A file that cannot be read has said why in a box of its own.
-    if (!pOther->ReadDocumentFile(path)) return false;
-    if (!pOther->m_pRok) {
+    if (!pOther->ReadDocumentFile(path) || !pOther->m_pRok) {
         MessageBoxId(63000, MB_OK);
         return false;
     }
