@@ -238,11 +238,6 @@ bool CPuxApp::InitInstance(const std::vector<std::string>& args) {
             CPuxDoc* pDoc = OpenDocumentFile(m_commandLine.m_files[i]);
             if (!pDoc) {
                 TellLastOpenError();
-                // A file opened from the desktop that turns out damaged or foreign leaves the
-                // window open with its start screen. A missing file, an open password not
-                // given, and any refusal in a run without a window end the start.
-                if (m_bLastOpenErrorTold && m_pHost && !m_bBatchGenerate && !m_bPrintPdf && !m_bCmdLineExport)
-                    break;
                 return false;
             }
             if (m_bOpenDetached) {

@@ -18,8 +18,7 @@
 // new start. Everything goes through the window's own buttons, menus, keys and dialogs; the
 // documents behind it are only read, to check what the user would see.
 //
-// The second journey is the one of files that fail: the program started from the desktop on a
-// cut timetable (the window stays, with its start screen), File > Open of a letter, a timetable cut
+// The second journey is the one of files that fail: File > Open of a letter, a timetable cut
 // in half, an empty file, a file the user may not read and a folder; File > Save As into a
 // folder the user may not write, and Ctrl+S onto a disk that fills up. Each is told once, in a
 // box that says why, and the open timetable and the files on disk stay as they were. The third
@@ -2516,37 +2515,17 @@ std::string JourneyFileBytes(const std::filesystem::path& path) {
 // in a message box that names the file and the reason, the open timetable stays open and as it
 // was, and the files on disk are left as they were.
 TEST_F(JourneyTest, FilesThatCannotBeOpenedOrSavedAreToldOnceAndChangeNothing) {
-    // --- The program started from the desktop on a cut timetable (a double click in the file
-    // manager): one box says why, and the window stays with its start screen.
-    const std::filesystem::path folder = m_root / "school";
-    const std::filesystem::path school = folder / "demo.pux";
-    const std::filesystem::path cut = folder / "cut.pux";
-    {
-        const std::string demo = JourneyFileBytes(GetProgramFolder() + "demos/demo.pux");
-        std::ofstream(cut, std::ios::binary) << demo.substr(0, demo.size() / 3);
-    }
     CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
-    JourneyUser user;
-    std::vector<std::string> startBoxes;
-    user.SetAnswer([&](QWidget* pModal) {
-        auto* pLabel = pModal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-        if (!pLabel) return JourneyUser::Reply::Unknown;
-        startBoxes.push_back(pLabel->text().toStdString());
-        return JourneyUser::ClickBoxButton(pModal, IDOK) ? JourneyUser::Reply::Answered : JourneyUser::Reply::Waiting;
-    });
-    ASSERT_TRUE(app.InitInstance({"/dde", cut.string()})) << app.GetLastOpenError();
-    user.SetAnswer(nullptr);
-    ASSERT_EQ(startBoxes.size(), 1u) << ::testing::PrintToString(startBoxes);
-    EXPECT_NE(startBoxes[0].find(cut.string() + " cannot be read: it ends too early"), std::string::npos)
-        << startBoxes[0];
-    EXPECT_TRUE(app.GetOpenDocuments().empty());
-    EXPECT_TRUE(app.GetMainFrame()->IsStartScreenShown());
+    ASSERT_TRUE(app.InitInstance({}));
     QMainWindow* pWindow = JourneyMainWindow();
     ASSERT_NE(pWindow, nullptr);
     pWindow->showNormal();
     pWindow->resize(1024, 768);
     pWindow->activateWindow();
     ASSERT_TRUE(JourneyWaitFor([&] { return QApplication::activeWindow() == pWindow; }));
+    JourneyUser user;
+    const std::filesystem::path folder = m_root / "school";
+    const std::filesystem::path school = folder / "demo.pux";
     std::filesystem::copy_file(GetProgramFolder() + "demos/demo.pux", school);
     ASSERT_TRUE(JourneyOpenFile(pWindow, user, app, school)) << app.GetLastOpenError();
     CPuxDoc* pDoc = app.GetActiveFrameDocument();
