@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 #include <algorithm>
 #include <filesystem>
@@ -329,6 +330,37 @@ TEST_F(AllDialogsScreenshotTest, EveryDialogLooksRightOverTheDemoSchool) {
         CHodinaAddCourseDlg dlg(&rok, rok.m_lstPredmety.GetAt(0), &students, false, true, nullptr, 2);
         Look("add-course", dlg);
     }
+}
+
+// The generation start's buttons are push buttons alike (none a flat framed box beside
+// Start), one height, and the level names below the slider keep clear of its frame.
+TEST_F(AllDialogsScreenshotTest, GenerationStartsButtonsAreAlikeAndItsLevelNamesClearTheFrame) {
+    CGenerStartDlg dlg(&m_doc, true);
+    std::map<int, std::string> kinds;
+    std::map<int, int> heights;
+    QRect slider, frame;
+    gui_test::WhenModalShown([&](QWidget* pWindow) {
+        for (int nId : {IDOK, IDC_GSTART_TEST, IDC_GSTART_DEFAULTS, IDCANCEL}) {
+            QWidget* p = gui_test::Ctl<QWidget>(pWindow, nId);
+            ASSERT_NE(p, nullptr) << nId;
+            kinds[nId] = qobject_cast<QPushButton*>(p) ? "push button"
+                         : dynamic_cast<pux_qt::COwnerDrawWidget*>(p) ? "owner-drawn"
+                                                                       : "other";
+            heights[nId] = p->height();
+        }
+        if (QWidget* p = gui_test::Ctl<QWidget>(pWindow, IDC_GSTART_LEVEL)) slider = ScreensRectIn(p, pWindow);
+        for (QGroupBox* p : pWindow->findChildren<QGroupBox*>())
+            if (p->isVisible() && ScreensRectIn(p, pWindow).contains(slider)) frame = ScreensRectIn(p, pWindow);
+        pWindow->close();
+    });
+    dlg.DoModal();
+    for (int nId : {IDC_GSTART_TEST, IDC_GSTART_DEFAULTS, IDCANCEL}) {
+        EXPECT_EQ(kinds[nId], "push button") << nId;
+        EXPECT_EQ(heights[nId], heights[IDOK]) << nId;
+    }
+    ASSERT_TRUE(slider.isValid() && frame.isValid());
+    EXPECT_GE(slider.left() - frame.left(), 4);
+    EXPECT_GE(frame.right() - slider.right(), 4);
 }
 
 // The generation front end's dialogs: each fits the smallest screen.
