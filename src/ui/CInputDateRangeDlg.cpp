@@ -40,6 +40,8 @@ CInputDateRangeDlg::CInputDateRangeDlg(CTime* pStart, CTime* pEnd, CTime earlies
     if (m_pEnd) m_end = LocalDayOf(*m_pEnd);
     OnCommandHandler(IDC_DATE_RANGE_START, CBN_EDITCHANGE, [this] { OnDateTyped(IDC_DATE_RANGE_START); });
     OnCommandHandler(IDC_DATE_RANGE_END, CBN_EDITCHANGE, [this] { OnDateTyped(IDC_DATE_RANGE_END); });
+    OnCommandHandler(IDC_DATE_RANGE_START, CBN_KILLFOCUS, [this] { OnDateFieldLeft(IDC_DATE_RANGE_START); });
+    OnCommandHandler(IDC_DATE_RANGE_END, CBN_KILLFOCUS, [this] { OnDateFieldLeft(IDC_DATE_RANGE_END); });
     OnCommandHandler(IDC_DATE_RANGE_CALENDAR, MCN_SELCHANGE, [this] { OnCalendarChanged(); });
     OnMessageHandler(WM_DATE_PICKER_CHANGED, [this](std::uintptr_t, std::intptr_t) {
         OnDatePicked();
@@ -83,6 +85,16 @@ void CInputDateRangeDlg::OnDateTyped(int nId) {
     (nId == IDC_DATE_RANGE_START ? start : end) = typed;
     m_calendar.SetSelection(start, end);
     m_calendar.ShowMonthOf(m_earliest && *typed >= *m_earliest ? *m_earliest : *typed);
+}
+
+void CInputDateRangeDlg::OnDateFieldLeft(int nId) {
+    // A typed date ("2026-09-08", "8/9/2026") is written again in the program's form, so the
+    // two fields show one form; a text that is no date is left for the user to mend.
+    const std::string text = GetDlgItemText(nId);
+    if (const std::optional<Day> day = ParseCalendarDay(text)) {
+        const std::string shown = FormatCalendarDay(*day);
+        if (shown != text) SetDlgItemText(nId, shown);
+    }
 }
 
 void CInputDateRangeDlg::OnDatePicked() {

@@ -34,6 +34,8 @@ private:
     using Day = std::chrono::sys_days;
     /// A typed date: the calendar selects it (an unreadable text: today).
     void OnDateTyped(int nId);
+    /// The focus left a date field: a readable date is written in the program's form.
+    void OnDateFieldLeft(int nId);
     /// The calendar's selection written into the two texts.
     void OnCalendarChanged();
     void ShowSelection();

@@ -220,8 +220,9 @@ CTime LocalTimeOfDay(sys_days dayValue) {
 
 std::string FormatCalendarDay(sys_days dayValue) {
     const year_month_day ymd{dayValue};
-    return fmt::format("{:04}-{:02}-{:02}", static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()),
-                       static_cast<unsigned>(ymd.day()));
+    // Day first without leading zeros, as the planner and the substitution prints write days.
+    return fmt::format("{}.{}.{}", static_cast<unsigned>(ymd.day()), static_cast<unsigned>(ymd.month()),
+                       static_cast<int>(ymd.year()));
 }
 
 std::optional<sys_days> ParseCalendarDay(const std::string& text) {

@@ -57,7 +57,8 @@ public:
     bool OnKey(const CControlKeyEvent& event) override;
     CSize GetPreferredSize() const override;
 
-    static constexpr int kCellWidth = 24;
+    /// Wide enough for the widest two-letter weekday heading ("We") with room at both sides.
+    static constexpr int kCellWidth = 26;
     static constexpr int kCellHeight = 18;
     static constexpr int kTitleHeight = 22;
     static constexpr int kMonthGap = 10;
@@ -84,7 +85,7 @@ private:
 std::optional<std::chrono::sys_days> LocalDayOf(const CTime& time);
 /// The day at 01:01:01 local time (the time the date dialogs store).
 CTime LocalTimeOfDay(std::chrono::sys_days day);
-/// "2026-09-01".
+/// "1.9.2026": the program's form of a day (the planner's days are written so).
 std::string FormatCalendarDay(std::chrono::sys_days day);
 /// Reads "2026-09-01", "1.9.2026" or "1/9/2026" (blanks around allowed); none for other texts
 /// and for days that do not exist.

@@ -66,8 +66,9 @@ void CSliderCtrlEx::OnPaint(CDC& dc, const CRect& whole) {
         for (int i = 0; i < nCount && m_nMin + i <= m_nMax; ++i) {
             const int x = whole.left + ValueToPixel(m_nMin + i, whole.Width());
             const bool bFirst = i == 0, bLast = m_nMin + i == m_nMax;
-            const CRect rc(bFirst ? whole.left : bLast ? whole.left : x - whole.Width(), client.bottom,
-                           bLast ? whole.right : bFirst ? whole.right : x + whole.Width(), whole.bottom);
+            const int nLeft = whole.left + kLabelMargin, nRight = whole.right - kLabelMargin;
+            const CRect rc(bFirst || bLast ? nLeft : x - whole.Width(), client.bottom,
+                           bFirst || bLast ? nRight : x + whole.Width(), whole.bottom);
             dc.DrawText(m_valueLabels[static_cast<std::size_t>(i)], rc,
                         (bFirst && !bLast ? DT_LEFT : bLast && !bFirst ? DT_RIGHT : DT_CENTER) | DT_SINGLELINE |
                             DT_VCENTER | DT_NOPREFIX);

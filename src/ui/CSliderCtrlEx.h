@@ -47,6 +47,8 @@ public:
     std::vector<std::string> m_valueLabels;
     /// The height of the line of names.
     static constexpr int kLabelLineHeight = 18;
+    /// The first and the last value name keep this much room to the control's edges.
+    static constexpr int kLabelMargin = 4;
 
     /// The pixel of a value's centre in a control of that width.
     int ValueToPixel(int nValue, int nWidth) const;

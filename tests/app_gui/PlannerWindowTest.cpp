@@ -15,6 +15,7 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMouseEvent>
@@ -26,6 +27,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <set>
 
 #include "app/AppFolders.h"
 #include "app/CPuxApp.h"
@@ -41,6 +43,7 @@
 #include "substitutions/SuplPrint.h"
 #include "substitutions/planner/CZWnd.h"
 #include "substitutions/planner/ZPanels.h"
+#include "substitutions/planner/dlg/CSuplNastavenieDlg.h"
 #include "ui/CMainFrame.h"
 
 namespace {
@@ -315,13 +318,28 @@ TEST_F(PlannerWindowGuiTest, AbsentTeacherGetsTheRankedSubstituteInThePlanner) {
         EXPECT_EQ(pDoc->m_dayNotes[static_cast<std::size_t>(pDoc->m_nCurrentDay)], "Trip of 9A");
 
         // The settings from the ribbon: the criteria with the weights they give.
+        std::set<int> settingsFieldEnds;
         user.Then([&](QWidget* pModal) {
             if (pModal->objectName() != QStringLiteral("dialog30760")) return false;
             PlannerGuiDialogShot(pModal, "settings.png");
+            // The criteria's fields end alike whatever weight stands beside them ("= 10",
+            // "= 10000"), and each weight is shown whole.
+            for (int k : CSuplNastavenieDlg::kCriteria) {
+                auto* pField = PlannerGuiControl<QLineEdit>(pModal, CSuplNastavenieDlg::FieldId(k));
+                auto* pWeight = PlannerGuiControl<QLabel>(pModal, CSuplNastavenieDlg::LabelId(k));
+                if (!pField || !pWeight) {
+                    ADD_FAILURE() << "criterion " << k << " has no field or weight";
+                    continue;
+                }
+                settingsFieldEnds.insert(pField->mapTo(pModal, QPoint(pField->width(), 0)).x());
+                if (pWeight->width() < pWeight->fontMetrics().horizontalAdvance(pWeight->text()))
+                    ADD_FAILURE() << "the weight " << pWeight->text().toStdString() << " is cut";
+            }
             return PlannerGuiClickButton(pModal, IDCANCEL);
         });
         ASSERT_TRUE(PlannerGuiRibbon(pWindow, 2211));
         ASSERT_TRUE(PlannerGuiWait([&] { return user.Done() && !QApplication::activeModalWidget(); }));
+        EXPECT_EQ(settingsFieldEnds.size(), 1u) << "the criteria's fields end at different places";
 
         // The lesson change from the ribbon lists the day's lessons.
         user.Then([&](QWidget* pModal) {

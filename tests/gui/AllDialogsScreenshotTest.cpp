@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 #include <algorithm>
 #include <filesystem>
@@ -329,6 +330,80 @@ TEST_F(AllDialogsScreenshotTest, EveryDialogLooksRightOverTheDemoSchool) {
         CHodinaAddCourseDlg dlg(&rok, rok.m_lstPredmety.GetAt(0), &students, false, true, nullptr, 2);
         Look("add-course", dlg);
     }
+}
+
+// The lesson dialog of a lesson with many rooms: the rooms button names them all, and the
+// buttons beside the fields keep the layout's spacing from them.
+TEST_F(AllDialogsScreenshotTest, LessonDialogNamesAllItsRoomsAndSpacesItsButtons) {
+    CRok& rok = Rok();
+    ASSERT_GT(rok.m_lstHodiny.GetCount(), 0);
+    ASSERT_GE(rok.m_lstUcebne.GetCount(), 8);
+    CHodina copy;
+    copy.AttachToRok(&rok);
+    copy.InitFrom(rok.m_lstHodiny.GetAt(0));
+    copy.m_nSlotCount = std::max(copy.m_nSlotCount, 1);
+    copy.GetSlotList(0).RemoveAll();
+    for (int i = 0; i < 10 && i < rok.m_lstUcebne.GetCount(); ++i) copy.GetSlotList(0).AddTail(rok.m_lstUcebne.GetAt(i));
+    copy.RebuildSlotUcebna();
+    const std::string rooms = copy.GetSlotUcebnaText(0, false);
+    CHodinaDlg dlg(&copy, nullptr, 0);
+    int nRoomsText = 0, nRoomsWidth = 0, nWindowWidth = 0;
+    std::map<int, int> gaps;
+    gui_test::WhenModalShown([&](QWidget* pWindow) {
+        QApplication::processEvents();
+        if (auto* p = gui_test::Ctl<QPushButton>(pWindow, IDC_HODINA_ROOMS)) {
+            EXPECT_EQ(p->text().toStdString(), rooms);
+            nRoomsText = p->fontMetrics().horizontalAdvance(p->text());
+            nRoomsWidth = p->width();
+        }
+        for (const auto& [nField, nButton] : {std::pair{IDC_HODINA_TEACHER, IDC_HODINA_TEACHERS},
+                                              std::pair{IDC_HODINA_CLASS, IDC_HODINA_JOINED},
+                                              std::pair{IDC_HODINA_GROUP, IDC_HODINA_DIVIDE}}) {
+            QWidget* pField = gui_test::Ctl<QWidget>(pWindow, nField);
+            QWidget* pButton = gui_test::Ctl<QWidget>(pWindow, nButton);
+            if (pField && pButton && pField->isVisible() && pButton->isVisible())
+                gaps[nButton] = ScreensRectIn(pButton, pWindow).left() - ScreensRectIn(pField, pWindow).right() - 1;
+        }
+        nWindowWidth = pWindow->width();
+        pWindow->grab().save(QString::fromStdString((gui_test::ArtifactDir() / "dialog-lesson-many-rooms.png").string()));
+        pWindow->close();
+    });
+    dlg.DoModal();
+    EXPECT_GE(nRoomsWidth, nRoomsText + 8) << rooms;
+    EXPECT_LE(nWindowWidth, 1024);
+    ASSERT_EQ(gaps.size(), 3u);
+    for (const auto& [nButton, nGap] : gaps) EXPECT_GE(nGap, 6) << nButton;
+}
+
+// The generation start's buttons are push buttons alike (none a flat framed box beside
+// Start), one height, and the level names below the slider keep clear of its frame.
+TEST_F(AllDialogsScreenshotTest, GenerationStartsButtonsAreAlikeAndItsLevelNamesClearTheFrame) {
+    CGenerStartDlg dlg(&m_doc, true);
+    std::map<int, std::string> kinds;
+    std::map<int, int> heights;
+    QRect slider, frame;
+    gui_test::WhenModalShown([&](QWidget* pWindow) {
+        for (int nId : {IDOK, IDC_GSTART_TEST, IDC_GSTART_DEFAULTS, IDCANCEL}) {
+            QWidget* p = gui_test::Ctl<QWidget>(pWindow, nId);
+            ASSERT_NE(p, nullptr) << nId;
+            kinds[nId] = qobject_cast<QPushButton*>(p) ? "push button"
+                         : dynamic_cast<pux_qt::COwnerDrawWidget*>(p) ? "owner-drawn"
+                                                                       : "other";
+            heights[nId] = p->height();
+        }
+        if (QWidget* p = gui_test::Ctl<QWidget>(pWindow, IDC_GSTART_LEVEL)) slider = ScreensRectIn(p, pWindow);
+        for (QGroupBox* p : pWindow->findChildren<QGroupBox*>())
+            if (p->isVisible() && ScreensRectIn(p, pWindow).contains(slider)) frame = ScreensRectIn(p, pWindow);
+        pWindow->close();
+    });
+    dlg.DoModal();
+    for (int nId : {IDC_GSTART_TEST, IDC_GSTART_DEFAULTS, IDCANCEL}) {
+        EXPECT_EQ(kinds[nId], "push button") << nId;
+        EXPECT_EQ(heights[nId], heights[IDOK]) << nId;
+    }
+    ASSERT_TRUE(slider.isValid() && frame.isValid());
+    EXPECT_GE(slider.left() - frame.left(), 4);
+    EXPECT_GE(frame.right() - slider.right(), 4);
 }
 
 // The generation front end's dialogs: each fits the smallest screen.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -72,13 +73,19 @@ TEST_F(DateRangeDlgWindowTest, ClicksPickARangeTypedDatesMoveItAndOkKeepsItInThe
     const sys_days sep1 = 2026y / September / 1, sep3 = 2026y / September / 3, sep10 = 2026y / September / 10;
     CTime start = LocalTimeOfDay(sep3), end = LocalTimeOfDay(sep3);
     CInputDateRangeDlg dlg(&start, &end, LocalTimeOfDay(sep1), LocalTimeOfDay(2027y / June / 30), false);
-    QString shownStart, shownEnd, typedStart;
+    QString shownStart, shownEnd, typedStart, typedIsoStart, leftIsoStart;
+    int nWidestHeading = 0, nDialogWidth = 0;
     gui_test::WhenModalShown([&](QWidget* pWindow) {
         auto* pCalendar = Ctl<pux_qt::COwnerDrawWidget>(pWindow, IDC_DATE_RANGE_CALENDAR);
         auto* pStart = Ctl<QComboBox>(pWindow, IDC_DATE_RANGE_START);
         auto* pEnd = Ctl<QComboBox>(pWindow, IDC_DATE_RANGE_END);
         ASSERT_TRUE(pCalendar && pStart && pEnd);
-        EXPECT_EQ(pStart->currentText(), QStringLiteral("2026-09-03"));
+        EXPECT_EQ(pStart->currentText(), QStringLiteral("3.9.2026"));
+        // Each weekday heading (its first two letters) in the calendar's font.
+        const QFontMetrics metrics(pCalendar->font());
+        for (const std::string& name : dlg.GetCalendar().GetWeekdayNames())
+            nWidestHeading = std::max(nWidestHeading, metrics.horizontalAdvance(QString::fromStdString(name).left(2)));
+        nDialogWidth = pWindow->frameGeometry().width();
         // Before the earliest day nothing is picked; a click and a Shift+click pick a range.
         RangeClick(pCalendar, RangeDayPoint(dlg.GetCalendar(), sep10));
         RangeClick(pCalendar, RangeDayPoint(dlg.GetCalendar(), 2026y / September / 15), Qt::ShiftModifier);
@@ -87,16 +94,27 @@ TEST_F(DateRangeDlgWindowTest, ClicksPickARangeTypedDatesMoveItAndOkKeepsItInThe
         // A typed first day moves the selection's start.
         pStart->setFocus();
         pStart->lineEdit()->selectAll();
-        pStart->lineEdit()->insert(QStringLiteral("8.9.2026"));
+        pStart->lineEdit()->insert(QStringLiteral("2026-09-08"));
+        typedIsoStart = pStart->currentText();
         typedStart = QString::fromStdString(FormatCalendarDay(*dlg.GetCalendar().GetSelectionStart()));
+        // Leaving the field writes the typed date as the other field shows its date.
+        pEnd->setFocus();
+        QApplication::processEvents();
+        leftIsoStart = pStart->currentText();
         const std::string png = (gui_test::ArtifactDir() / "dialog-date-range.png").string();
         pWindow->grab().save(QString::fromStdString(png));
         Ctl<QPushButton>(pWindow, IDOK)->click();
     });
     EXPECT_EQ(dlg.DoModal(), IDOK);
-    EXPECT_EQ(shownStart, QStringLiteral("2026-09-10"));
-    EXPECT_EQ(shownEnd, QStringLiteral("2026-09-15"));
-    EXPECT_EQ(typedStart, QStringLiteral("2026-09-08"));
+    EXPECT_EQ(shownStart, QStringLiteral("10.9.2026"));
+    EXPECT_EQ(shownEnd, QStringLiteral("15.9.2026"));
+    EXPECT_EQ(typedIsoStart, QStringLiteral("2026-09-08"));  // not rewritten while typed
+    EXPECT_EQ(typedStart, QStringLiteral("8.9.2026"));
+    EXPECT_EQ(leftIsoStart, QStringLiteral("8.9.2026"));
+    // The headings keep at least 3 pixels free at each side of their cells, and the five
+    // months still fit a 1024 pixels wide screen.
+    EXPECT_LE(nWidestHeading + 6, CMonthCalendarCtrl::kCellWidth);
+    EXPECT_LE(nDialogWidth, 1024);
     EXPECT_EQ(LocalDayOf(start), sys_days{2026y / September / 8});
     EXPECT_EQ(LocalDayOf(end), sys_days{2026y / September / 15});
 }
@@ -154,7 +172,7 @@ TEST_F(DateRangeDlgWindowTest, DateFieldDropsDownACalendarBelowItself) {
         Ctl<QPushButton>(pWindow, IDOK)->click();
     });
     EXPECT_EQ(dlg.DoModal(), IDOK);
-    EXPECT_EQ(picked, QStringLiteral("2026-10-06"));
+    EXPECT_EQ(picked, QStringLiteral("6.10.2026"));
     EXPECT_FALSE(bListShown);  // the field's own (empty) list never opens
     EXPECT_EQ(LocalDayOf(day), sys_days{2026y / October / 6});
     // Below the field, right edges together (the window frame may add a little).
@@ -170,7 +188,10 @@ TEST(CalendarDayText, ReadsIsoAndDayFirstDatesOnly) {
         {"", std::nullopt},                              {"1.13.2026", std::nullopt},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(ParseCalendarDay(text), expected) << text;
-    EXPECT_EQ(FormatCalendarDay(2026y / September / 1), "2026-09-01");
+    // Written day first, as the planner writes its days.
+    EXPECT_EQ(FormatCalendarDay(2026y / September / 1), "1.9.2026");
+    EXPECT_EQ(FormatCalendarDay(2027y / December / 31), "31.12.2027");
+    EXPECT_EQ(ParseCalendarDay(FormatCalendarDay(2028y / February / 29)), sys_days{2028y / February / 29});
 }
 
 }  // namespace

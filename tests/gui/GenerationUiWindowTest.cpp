@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+
 #include <QApplication>
 #include <QRect>
 #include <QThread>
@@ -123,6 +125,10 @@ TEST_F(GenerationUiWindowTest, TheCheckListsTheDemoSchoolsBrokenRules) {
     ASSERT_TRUE(m_doc.ReadDocumentFile((GetProgramDataFolder() / "demos" / "demo.pux").string()));
     CCheckDlg dlg(&m_doc);
     QRect description, report;
+    static constexpr const char* kLongPlace = "5.D - Mathematics";
+    static constexpr const char* kLongDescription =
+        "Even distribution of lessons: Min. days per week (only weeks with lessons) 3<4";
+    int placeText = 0, descriptionText = 0, placeColumn = 0, descriptionColumn = 0, pointsColumn = 0;
     Shoot("check", dlg, [&] {
         QWidget* pWindow = QApplication::activeModalWidget();
         const auto place = [pWindow](int nId) {
@@ -131,8 +137,27 @@ TEST_F(GenerationUiWindowTest, TheCheckListsTheDemoSchoolsBrokenRules) {
         };
         description = place(IDC_CHECK_DESCRIPTION);
         report = place(IDC_CHECK_REPORT);
+        // A row with a long place and a long description, as a lesson's rule has them.
+        const int nRow = dlg.m_report.InsertItem(dlg.m_report.GetItemCount(), "");
+        dlg.m_report.SetItemText(nRow, 1, "class");
+        dlg.m_report.SetItemText(nRow, 2, kLongPlace);
+        dlg.m_report.SetItemText(nRow, 3, "100");
+        dlg.m_report.SetItemText(nRow, 4, kLongDescription);
+        QWidget* pReport = gui_test::Ctl<QWidget>(pWindow, IDC_CHECK_REPORT);
+        pReport->grab();  // a paint sizes the columns with the paint's font
+        const QFontMetrics metrics(pReport->font());
+        placeText = metrics.horizontalAdvance(QString::fromUtf8(kLongPlace));
+        descriptionText = metrics.horizontalAdvance(QString::fromUtf8(kLongDescription));
+        dlg.m_report.GetColumn(2, nullptr, &placeColumn);
+        dlg.m_report.GetColumn(3, nullptr, &pointsColumn);
+        dlg.m_report.GetColumn(4, nullptr, &descriptionColumn);
         return true;
     });
+    // The place and the description are shown whole (the cells draw their text 4 pixels in);
+    // the points between them keep their width.
+    EXPECT_GE(placeColumn, placeText + 8);
+    EXPECT_GE(descriptionColumn, descriptionText + 8);
+    EXPECT_EQ(pointsColumn, 70);
     // The description at the left, the report beside it at the right, as the template has them.
     ASSERT_FALSE(description.isEmpty());
     EXPECT_GT(report.left(), description.right());

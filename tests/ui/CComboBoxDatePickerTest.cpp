@@ -76,7 +76,7 @@ TEST_F(DatePickerTest, FieldsDropDownACalendar) {
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
 
     EXPECT_EQ(opened[0], sep3);
-    EXPECT_EQ(texts[0], "2026-09-04");
+    EXPECT_EQ(texts[0], "4.9.2026");
     EXPECT_EQ(bigStart[0], sys_days{2026y / September / 4});
     EXPECT_EQ(opened[1], sys_days{2026y / September / 4});
     EXPECT_EQ(texts[1], "soon");

@@ -33,12 +33,12 @@ TEST(SliderCtrlEx, ValueNamesStandUnderTheirTicksInsideTheControl) {
         EXPECT_GE(e->lines[0].rect.left, client.left) << e->text;
         EXPECT_LE(e->lines[0].rect.right, client.right) << e->text;
     }
-    // The first starts at the left, the last ends at the right, the middle one is centred on
-    // its tick.
+    // The first starts near the left, the last ends near the right, both clear of the
+    // control's edges; the middle one is centred on its tick.
     EXPECT_EQ(texts[0]->text, "Normal");
-    EXPECT_EQ(texts[0]->lines[0].rect.left, client.left);
+    EXPECT_EQ(texts[0]->lines[0].rect.left, client.left + CSliderCtrlEx::kLabelMargin);
     EXPECT_EQ(texts[2]->text, "Huge");
-    EXPECT_EQ(texts[2]->lines[0].rect.right, client.right);
+    EXPECT_EQ(texts[2]->lines[0].rect.right, client.right - CSliderCtrlEx::kLabelMargin);
     const int nMiddle = slider.ValueToPixel(2, client.Width());
     EXPECT_LE(std::abs((texts[1]->lines[0].rect.left + texts[1]->lines[0].rect.right) / 2 - nMiddle), 1);
 

@@ -80,13 +80,14 @@ bool CCheckDlg::OnInitDialog() {
     CMLDialog::OnInitDialog();
     m_report.Attach(this, IDC_CHECK_REPORT);
     m_report.m_bShowSelAlways = true;
-    m_report.InsertColumn(0, "", LVCFMT_LEFT, 24);
+    m_report.AddColumn(0, "", ReportCellText, false, 24);
     m_report.m_nPictureNameColumn = 0;
-    m_report.InsertColumn(1, "", LVCFMT_LEFT, 70);
-    m_report.InsertColumn(2, TranslateText("#3181"), LVCFMT_LEFT, 140);
-    m_report.InsertColumn(3, TranslateText("#4457"), LVCFMT_RIGHT, 70);
-    // The description takes the width the other columns leave.
-    m_report.InsertColumn(4, TranslateText("#1276"), LVCFMT_LEFT, 240);
+    m_report.AddColumn(1, "", ReportCellText, false, 70);
+    // The place grows to its longest name ("5.D - Mathematics"); the description takes the
+    // width the other columns leave and grows to its longest text.
+    m_report.AddColumn(2, "#3181", ReportCellText, true, 70);
+    m_report.AddColumn(3, "#4457", ReportCellNumber, false, 70);
+    m_report.AddColumn(4, "#1276", ReportCellText, true, 240);
     m_report.m_bFillLastColumn = true;
     FillReport();
     return true;

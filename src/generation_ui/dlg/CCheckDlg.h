@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "ui/CListCtrlEx.h"
+#include "ui/CReport.h"
 #include "ui/CMLDialog.h"
 
 class CErrorItemView;
@@ -39,7 +39,9 @@ public:
     /// The items listed, in report order (owned by the document's error list).
     std::vector<CErrorListEntry*> m_rows;
     int m_nSelected = -1;
-    CListCtrlEx m_report;
+    /// Place and description are auto-size columns: each as wide as its longest text, the
+    /// description at least the room the others leave (wider texts scroll sideways).
+    CReport m_report;
 
 private:
     CPuxDoc* m_pDoc;  ///< not owned

@@ -138,8 +138,9 @@ bool CGenerStartDlg::OnInitDialog() {
             CheckDlgButton(IDC_GSTART_STRICT, 0);
         }
     }
+    // Test, Defaults and Cancel stay push buttons like Start: flat framed boxes beside it
+    // looked like fields, not like buttons of one row.
     GetDlgItem(IDC_GSTART_HELP)->ShowWindow(SW_HIDE);
-    for (int nId : {IDC_GSTART_TEST, IDC_GSTART_DEFAULTS, IDC_GSTART_HELP, IDCANCEL}) SubclassFlatButton(nId);
     return true;
 }
 

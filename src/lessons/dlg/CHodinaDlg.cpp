@@ -216,9 +216,8 @@ bool CHodinaDlg::OnInitDialog() {
     const bool bCustom = h.m_pCustomFields && h.m_pCustomFields->GetCount() > 0;
     GetDlgItem(IDC_HODINA_CUSTOM)->ShowWindow(bCustom ? SW_SHOW : SW_HIDE);
     StripCountTab();
-    for (int nId : {IDC_HODINA_TEACHERS, IDC_HODINA_JOINED, IDC_HODINA_DIVIDE, IDC_HODINA_MORE_WEEKS,
-                    IDC_HODINA_MORE_ROOMS, IDC_HODINA_ROOMS, IDCANCEL, IDC_HODINA_HELP, IDC_HODINA_CUSTOM})
-        SubclassFlatButton(nId);
+    // The buttons stay push buttons like OK: they keep the layout's spacing from their
+    // fields, and the rooms button grows with the rooms it names instead of cutting them.
     GotoDlgCtrl(IDC_HODINA_TEACHER);
     return true;
 }

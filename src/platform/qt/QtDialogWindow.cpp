@@ -511,6 +511,11 @@ void CQtDialogWindow::PlaceInSameRow(Container& box, CDialogControl& control, QW
         if (bShifted) box.fieldColumnItems.push_back(box.pRowBox);
         if (box.bHeadingRow) box.headingRows.push_back(box.pRowBox);
     }
+    // A text beside a field with a width in the template keeps at least that width, so the
+    // fields of rows whose texts differ ("= 10", "= 10000") end alike (a row of headings
+    // takes its widths from the columns below it).
+    if (auto* pLabel = qobject_cast<QLabel*>(pWidget); pLabel && !box.bHeadingRow && control.GetWindowRect().Width() > 0)
+        pLabel->setMinimumWidth(control.GetWindowRect().Width());
     const int nStretch = stretchOf(pWidget, &control);
     box.pRowBox->insertWidget(box.pRowBox->count() - 1, pWidget, nStretch);
     // Without a part that takes the width, the row keeps to the left of its cell.

@@ -11,6 +11,9 @@ IMPLEMENT_DYNAMIC(CSuplNastavenieDlg, CMLDialog)
 
 namespace {
 
+/// The width of the weight texts beside the criteria's fields.
+constexpr int kSuplWeightLabelWidth = 90;
+
 const char* const kSuplSettingsCaptions[13] = {"#1529", "#1531", "#1532", "#1533", "#1534", "#1535", "",
                                                "#1537", "#1538", "",      "#2700", "#2771", ""};
 
@@ -31,8 +34,9 @@ void RegisterSuplSettingsTemplate() {
         for (int k : CSuplNastavenieDlg::kCriteria) {
             t.m_controls.push_back(
                 {CSuplNastavenieDlg::FieldId(k), EControlKind::Edit, "", kSuplSettingsCaptions[k], 1092, DCS_NUMBER});
-            t.m_controls.push_back(
-                {CSuplNastavenieDlg::LabelId(k), EControlKind::Static, "", "", 1092, DCS_SAMEROW | DCS_NOTRANSLATE});
+            // One width for every weight ("= 50000", "= Not used"), so the fields end alike.
+            t.m_controls.push_back({CSuplNastavenieDlg::LabelId(k), EControlKind::Static, "", "", 1092,
+                                    DCS_SAMEROW | DCS_NOTRANSLATE, {}, CRect(0, 0, kSuplWeightLabelWidth, 0)});
         }
         t.m_controls.push_back({IDC_SUPL_SETTINGS_RESET, EControlKind::Button, "Reset", "", 1092});
         t.m_controls.push_back({IDOK, EControlKind::Button, "#3333", "", 0, DCS_DEFAULT});
