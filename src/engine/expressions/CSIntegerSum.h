@@ -203,7 +203,29 @@ private:
             m_pSourceRows = std::make_unique<SSISourceRows>();
         return *m_pSourceRows;
     }
+    /// Whether the source counts negatively: a walk of the short list without a call.
+    bool IsNegativeSource(const CSInteger* pSource) const {
+        for (CObject* const* p = m_Negative.begin(), * const* pEnd = m_Negative.end(); p != pEnd; ++p)
+            if (*p == pSource) return true;
+        return false;
+    }
+    /// The translation rows from a source's slot to the node's own, kept from the last change
+    /// that came from another slot: valid while both slots and the count of rebindings are the
+    /// ones they were then (a slot names its partition and level for the pool's life, and a
+    /// built table never moves).
+    const int* const* TranslationRows(const CSInteger* pSource) {
+        if (pSource->m_nSlot == m_nRowsSourceSlot && m_nSlot == m_nRowsOwnSlot &&
+            g_nSIRebindings.load(std::memory_order_relaxed) == m_nRowsRebindings) [[likely]]
+            return m_pRows;
+        return KeepTranslationRows(pSource);
+    }
+    [[gnu::noinline]] const int* const* KeepTranslationRows(const CSInteger* pSource);
+
     std::unique_ptr<SSISourceRows> m_pSourceRows;  ///< made at the first walk (most sums are never walked)
+    const int* const* m_pRows = nullptr;           ///< TranslationRows' kept table
+    int m_nRowsSourceSlot = -1;
+    int m_nRowsOwnSlot = -1;
+    std::uint64_t m_nRowsRebindings = 0;
 };
 
 class CSIntegerSumY : public CSIntegerSum {
