@@ -162,14 +162,14 @@ void CSIntegerSum::OnSourceChanged(CSInteger* pSource, int nIndex, int nDelta) {
         return;
     }
     if (nDelta == 0) return;
-    for (const int* pRow = TranslationRows(pSource)[nIndex]; *pRow >= 0; ++pRow) ApplyChange(*pRow, nDelta);
+    for (const int* pRow = m_changeRows.Rows(pSource, m_nSlot)[nIndex]; *pRow >= 0; ++pRow) ApplyChange(*pRow, nDelta);
 }
 
-const int* const* CSIntegerSum::KeepTranslationRows(const CSInteger* pSource) {
-    m_pRows = pSource->m_pEkvivalencia->GetTranslation(pSource->m_nSTyp, m_nSlot).m_pRows;
-    m_nRowsSourceSlot = pSource->m_nSlot;
-    m_nRowsOwnSlot = m_nSlot;
-    m_nRowsRebindings = g_nSIRebindings.load(std::memory_order_relaxed);
+const int* const* SSIChangeRows::Keep(const CSInteger* pSource, int nOwnSlot) {
+    m_pRows = pSource->m_pEkvivalencia->GetTranslation(pSource->m_nSTyp, nOwnSlot).m_pRows;
+    m_nSourceSlot = pSource->m_nSlot;
+    m_nOwnSlot = nOwnSlot;
+    m_nRebindings = g_nSIRebindings.load(std::memory_order_relaxed);
     return m_pRows;
 }
 
@@ -309,8 +309,7 @@ void CSIntegerSumBool::OnSourceChanged(CSInteger* pSource, int nIndex, int nDelt
         ApplyChange(nIndex, nDelta);
         return;
     }
-    for (const int* pRow = pSource->m_pEkvivalencia->GetTranslationRow(pSource->m_nSTyp, m_nSlot, nIndex); *pRow >= 0; ++pRow)
-        ApplyChange(*pRow, nDelta);
+    for (const int* pRow = m_changeRows.Rows(pSource, m_nSlot)[nIndex]; *pRow >= 0; ++pRow) ApplyChange(*pRow, nDelta);
 }
 
 void CSIntegerSumBool::EmitJitChange(CScriptObject* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index,

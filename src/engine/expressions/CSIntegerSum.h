@@ -160,6 +160,25 @@ struct SSISourceRows {
 
 /// The sum of the positive sources minus the negative sources; a coarser sum adds each
 /// finer unit of a source once.
+/// The change step's translation rows from a source's slot to the node's own, kept from the
+/// last change that came from another slot: valid while both slots and the count of
+/// rebindings are the ones they were then (a slot names its partition and level for the
+/// pool's life, and a built table never moves).
+struct SSIChangeRows {
+    const int* const* m_pRows = nullptr;
+    int m_nSourceSlot = -1;
+    int m_nOwnSlot = -1;
+    std::uint64_t m_nRebindings = 0;
+
+    const int* const* Rows(const CSInteger* pSource, int nOwnSlot) {
+        if (pSource->m_nSlot == m_nSourceSlot && nOwnSlot == m_nOwnSlot &&
+            g_nSIRebindings.load(std::memory_order_relaxed) == m_nRebindings) [[likely]]
+            return m_pRows;
+        return Keep(pSource, nOwnSlot);
+    }
+    [[gnu::noinline]] const int* const* Keep(const CSInteger* pSource, int nOwnSlot);
+};
+
 class CSIntegerSum : public CSInteger {
     DECLARE_DYNAMIC(CSIntegerSum)
 public:
@@ -209,23 +228,8 @@ private:
             if (*p == pSource) return true;
         return false;
     }
-    /// The translation rows from a source's slot to the node's own, kept from the last change
-    /// that came from another slot: valid while both slots and the count of rebindings are the
-    /// ones they were then (a slot names its partition and level for the pool's life, and a
-    /// built table never moves).
-    const int* const* TranslationRows(const CSInteger* pSource) {
-        if (pSource->m_nSlot == m_nRowsSourceSlot && m_nSlot == m_nRowsOwnSlot &&
-            g_nSIRebindings.load(std::memory_order_relaxed) == m_nRowsRebindings) [[likely]]
-            return m_pRows;
-        return KeepTranslationRows(pSource);
-    }
-    [[gnu::noinline]] const int* const* KeepTranslationRows(const CSInteger* pSource);
-
     std::unique_ptr<SSISourceRows> m_pSourceRows;  ///< made at the first walk (most sums are never walked)
-    const int* const* m_pRows = nullptr;           ///< TranslationRows' kept table
-    int m_nRowsSourceSlot = -1;
-    int m_nRowsOwnSlot = -1;
-    std::uint64_t m_nRowsRebindings = 0;
+    SSIChangeRows m_changeRows;                    ///< the change step's rows of a source in another slot
 };
 
 class CSIntegerSumY : public CSIntegerSum {
@@ -288,6 +292,7 @@ public:
 
 private:
     std::unique_ptr<SSISourceRows> m_pSourceRows;  ///< made at the first walk (most counts are never walked)
+    SSIChangeRows m_changeRows;                    ///< the change step's rows of a source in another slot
 };
 
 class CSIntegerSumBoolY : public CSIntegerSumBool {
