@@ -436,3 +436,50 @@ TEST_F(BasicFixture, SumsAndCountsAskAReboundSourceByItsNewClasses) {
         EXPECT_EQ(asked(newNode()), c.after);
     }
 }
+
+TEST_F(BasicFixture, SumsAndCountsPassAReboundSourcesChangeByItsNewClasses) {
+    // The change step keeps the translation rows of the last source that changed from another
+    // slot. A source bound to another partition afterwards must be translated by its new
+    // classes: the source's class 3 is position 3 (day 0) over the whole year's partition and
+    // day 3 over the days' partition. Each node is compared with one built after the
+    // rebinding and with the source's own periods added up (counted) by day.
+    for (const bool bCount : {false, true}) {
+        SCOPED_TRACE(bCount ? "count" : "sum");
+        auto* pSource = new CTestRequestProbe(STypH, &owner);
+        pSource->SetEkvivalencia(pool.GetFullEkvivalencia());
+        auto newNode = [&]() -> CSInteger* {
+            if (!bCount) {
+                auto* pSum = new CSIntegerSum(STypD, &owner);
+                pSum->BindAndAddSource(pSource);
+                return pSum;
+            }
+            auto* pCount = new CSIntegerSumBool(STypD, &owner);
+            pCount->BindAndAddSource(pSource);
+            return pCount;
+        };
+        CSInteger* pNode = newNode();
+        ASSERT_NE(pNode->m_nSlot, pSource->m_nSlot);
+        // A change from the source's slot and back: the node keeps the rows of that slot.
+        pSource->ApplyChange(3, 1);
+        EXPECT_EQ(pNode->GetValue(0), 1);
+        pSource->ApplyChange(3, -1);
+        EXPECT_EQ(pNode->GetValue(0), 0);
+
+        pSource->SetEkvivalencia(pool.GetFullEkvivalencia()->ProjectToLevel(STypD));
+        ASSERT_NE(pNode->m_nSlot, pSource->m_nSlot);
+        pSource->ApplyChange(3, 2);
+        CSInteger* pFresh = newNode();
+        for (int nDay = 0; nDay < 5; ++nDay) {
+            SCOPED_TRACE(testing::Message() << "day " << nDay);
+            // The day's periods added up, or counted where at least 1.
+            int nExpected = 0;
+            for (int h = 0; h < 4; ++h) {
+                const int v = pSource->GetValue(nDay * 4 + h);
+                nExpected += bCount ? (v >= 1 ? 1 : 0) : v;
+            }
+            EXPECT_EQ(pNode->GetValue(nDay * 4), nExpected);
+            EXPECT_EQ(pNode->GetValue(nDay * 4), pFresh->GetValue(nDay * 4));
+            EXPECT_EQ(pNode->GetValue(nDay * 4), nDay == 3 ? (bCount ? 4 : 8) : 0);
+        }
+    }
+}

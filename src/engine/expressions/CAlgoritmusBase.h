@@ -147,7 +147,17 @@ public:
     /// was when the level opened. Only when IsTrailWhole answered true.
     void RestoreTrail(const STrailMark& mark) {
         SNetworkTrailEntry* const pBottom = m_Trail.data() + mark.m_nIndex;
-        for (SNetworkTrailEntry* p = m_pTrailTop; p-- != pBottom;) *p->m_pCell = p->m_nOld;
+        SNetworkTrailEntry* p = m_pTrailTop;
+        // Four entries a round, the latest first as one at a time would: a cell recorded
+        // twice ends at its older value.
+        while (p - pBottom >= 4) {
+            p -= 4;
+            *p[3].m_pCell = p[3].m_nOld;
+            *p[2].m_pCell = p[2].m_nOld;
+            *p[1].m_pCell = p[1].m_nOld;
+            *p[0].m_pCell = p[0].m_nOld;
+        }
+        while (p-- != pBottom) *p->m_pCell = p->m_nOld;
         m_pTrailTop = pBottom;
     }
     /// Closes the innermost level (its changes taken back, from the trail or by propagation);

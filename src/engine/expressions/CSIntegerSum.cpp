@@ -156,14 +156,21 @@ void CSIntegerSum::BindAndAddSource(CSInteger* pNode) {
 }
 
 void CSIntegerSum::OnSourceChanged(CSInteger* pSource, int nIndex, int nDelta) {
-    if (m_bNegativeSources && m_Negative.Contains(pSource)) nDelta = WrapNeg(nDelta);
+    if (m_bNegativeSources && IsNegativeSource(pSource)) nDelta = WrapNeg(nDelta);
     if (pSource->m_nSlot == m_nSlot) {
         ApplyChange(nIndex, nDelta);  // a delta of 0 is passed on as well
         return;
     }
     if (nDelta == 0) return;
-    for (const int* pRow = pSource->m_pEkvivalencia->GetTranslationRow(pSource->m_nSTyp, m_nSlot, nIndex); *pRow >= 0; ++pRow)
-        ApplyChange(*pRow, nDelta);
+    for (const int* pRow = m_changeRows.Rows(pSource, m_nSlot)[nIndex]; *pRow >= 0; ++pRow) ApplyChange(*pRow, nDelta);
+}
+
+const int* const* SSIChangeRows::Keep(const CSInteger* pSource, int nOwnSlot) {
+    m_pRows = pSource->m_pEkvivalencia->GetTranslation(pSource->m_nSTyp, nOwnSlot).m_pRows;
+    m_nSourceSlot = pSource->m_nSlot;
+    m_nOwnSlot = nOwnSlot;
+    m_nRebindings = g_nSIRebindings.load(std::memory_order_relaxed);
+    return m_pRows;
 }
 
 void CSIntegerSum::EmitJitChange(CScriptObject* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index, SJitVar delta) {
@@ -302,8 +309,7 @@ void CSIntegerSumBool::OnSourceChanged(CSInteger* pSource, int nIndex, int nDelt
         ApplyChange(nIndex, nDelta);
         return;
     }
-    for (const int* pRow = pSource->m_pEkvivalencia->GetTranslationRow(pSource->m_nSTyp, m_nSlot, nIndex); *pRow >= 0; ++pRow)
-        ApplyChange(*pRow, nDelta);
+    for (const int* pRow = m_changeRows.Rows(pSource, m_nSlot)[nIndex]; *pRow >= 0; ++pRow) ApplyChange(*pRow, nDelta);
 }
 
 void CSIntegerSumBool::EmitJitChange(CScriptObject* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index,

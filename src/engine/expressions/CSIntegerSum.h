@@ -160,6 +160,25 @@ struct SSISourceRows {
 
 /// The sum of the positive sources minus the negative sources; a coarser sum adds each
 /// finer unit of a source once.
+/// The change step's translation rows from a source's slot to the node's own, kept from the
+/// last change that came from another slot: valid while both slots and the count of
+/// rebindings are the ones they were then (a slot names its partition and level for the
+/// pool's life, and a built table never moves).
+struct SSIChangeRows {
+    const int* const* m_pRows = nullptr;
+    int m_nSourceSlot = -1;
+    int m_nOwnSlot = -1;
+    std::uint64_t m_nRebindings = 0;
+
+    const int* const* Rows(const CSInteger* pSource, int nOwnSlot) {
+        if (pSource->m_nSlot == m_nSourceSlot && nOwnSlot == m_nOwnSlot &&
+            g_nSIRebindings.load(std::memory_order_relaxed) == m_nRebindings) [[likely]]
+            return m_pRows;
+        return Keep(pSource, nOwnSlot);
+    }
+    [[gnu::noinline]] const int* const* Keep(const CSInteger* pSource, int nOwnSlot);
+};
+
 class CSIntegerSum : public CSInteger {
     DECLARE_DYNAMIC(CSIntegerSum)
 public:
@@ -203,7 +222,14 @@ private:
             m_pSourceRows = std::make_unique<SSISourceRows>();
         return *m_pSourceRows;
     }
+    /// Whether the source counts negatively: a walk of the short list without a call.
+    bool IsNegativeSource(const CSInteger* pSource) const {
+        for (CObject* const* p = m_Negative.begin(), * const* pEnd = m_Negative.end(); p != pEnd; ++p)
+            if (*p == pSource) return true;
+        return false;
+    }
     std::unique_ptr<SSISourceRows> m_pSourceRows;  ///< made at the first walk (most sums are never walked)
+    SSIChangeRows m_changeRows;                    ///< the change step's rows of a source in another slot
 };
 
 class CSIntegerSumY : public CSIntegerSum {
@@ -266,6 +292,7 @@ public:
 
 private:
     std::unique_ptr<SSISourceRows> m_pSourceRows;  ///< made at the first walk (most counts are never walked)
+    SSIChangeRows m_changeRows;                    ///< the change step's rows of a source in another slot
 };
 
 class CSIntegerSumBoolY : public CSIntegerSumBool {

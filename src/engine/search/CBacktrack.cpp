@@ -160,9 +160,10 @@ CBacktrack::~CBacktrack() {
 
 // --- record helpers -----------------------------------------------------------------------
 
-bool CBacktrack::IsViolated(const CKolizia2* pCollision) { return GetExcess(pCollision) > 0; }
+namespace {
 
-std::int64_t CBacktrack::GetExcess(const CKolizia2* pCollision) {
+/// GetExcess's body, inlined at this file's callers (the estimates walk every record).
+[[gnu::always_inline]] inline std::int64_t ExcessOf(const CKolizia2* pCollision) {
     if (!pCollision->m_pNode) return 0;
     // Read through the node: a refined partition moves the value cells.
     const std::int64_t nValue = pCollision->m_pNode->GetValue(pCollision->m_nPosition);
@@ -170,6 +171,14 @@ std::int64_t CBacktrack::GetExcess(const CKolizia2* pCollision) {
     if (pCollision->m_nFlags == 0) return nValue > nLimit ? nValue - nLimit : 0;
     return nValue < nLimit ? nLimit - nValue : 0;
 }
+
+[[gnu::always_inline]] inline bool ViolatedNow(const CKolizia2* pCollision) { return ExcessOf(pCollision) > 0; }
+
+}  // namespace
+
+bool CBacktrack::IsViolated(const CKolizia2* pCollision) { return ViolatedNow(pCollision); }
+
+std::int64_t CBacktrack::GetExcess(const CKolizia2* pCollision) { return ExcessOf(pCollision); }
 
 CPriebeznyProblem* CBacktrack::GetCheckUnit(const CCheck* pCheck) {
     return pCheck ? static_cast<CPriebeznyProblem*>(pCheck->m_pPriebeznyProblem) : nullptr;
@@ -199,7 +208,7 @@ void CBacktrack::HarvestCollisions() {
     CFastObList& fresh = m_pAlgoritmus->m_lstKolizie;
     for (CObject* pObject : fresh) {
         auto* pRecord = static_cast<CKolizia2*>(pObject);
-        bool bKeep = IsViolated(pRecord);
+        bool bKeep = ViolatedNow(pRecord);
         if (bKeep && pRecord->m_pCheck) {
             for (CObject* pActive : pRecord->m_pCheck->m_lstActiveKolizie) {
                 const auto* pOld = static_cast<const CKolizia2*>(pActive);
@@ -283,7 +292,7 @@ bool CBacktrack::Solve(int nTries, const CFastObList& collisions, int nMode) {
     m_pAlgoritmus->m_nBacktrackMode = nMode;
     bool bAnyViolated = false;
     for (CObject* pObject : collisions)
-        if (IsViolated(static_cast<const CKolizia2*>(pObject))) {
+        if (ViolatedNow(static_cast<const CKolizia2*>(pObject))) {
             bAnyViolated = true;
             break;
         }
@@ -412,7 +421,7 @@ bool CBacktrack::Step(int nTries) {
         double dBest = 0.0;
         for (CObject* pObject : m_lstKolizie) {
             auto* pRecord = static_cast<CKolizia2*>(pObject);
-            if (!IsViolated(pRecord)) continue;
+            if (!ViolatedNow(pRecord)) continue;
             const double dPriority = CollisionPriority(pRecord);
             if (!pBest || dPriority > dBest) {
                 pBest = pRecord;
@@ -448,7 +457,7 @@ bool CBacktrack::ResolveCollision(int nTries) {
     CKolizia2* pCollision = m_pCurrent;
     const std::int32_t nSeedOnEntry = m_nSeed;
     const int nMode = algoritmus.m_nBacktrackMode;
-    if (!IsViolated(pCollision)) {
+    if (!ViolatedNow(pCollision)) {
         if (m_bLog) Log("je OK");
         m_pCurrent = nullptr;
         const bool bResult = Step(nTries);
@@ -461,7 +470,7 @@ bool CBacktrack::ResolveCollision(int nTries) {
             if (m_bLog) Log("Dalsie kolizie:");
             for (CObject* pObject : m_lstKolizie) {
                 auto* pOther = static_cast<CKolizia2*>(pObject);
-                if (pOther != pCollision && IsViolated(pOther)) LogIndented("  " + DescribeCollision(pOther));
+                if (pOther != pCollision && ViolatedNow(pOther)) LogIndented("  " + DescribeCollision(pOther));
             }
         }
         LogIndented("Hladam riesenia");
@@ -716,8 +725,8 @@ double CBacktrack::CollisionPriority(const CKolizia2* pCollision) const {
 
 std::int64_t CBacktrack::TotalViolation() const {
     std::int64_t nTotal = 0;
-    for (CObject* pObject : m_lstKolizie) nTotal += GetExcess(static_cast<const CKolizia2*>(pObject));
-    if (m_pCurrent && !m_lstKolizie.Contains(m_pCurrent)) nTotal += GetExcess(m_pCurrent);
+    for (CObject* pObject : m_lstKolizie) nTotal += ExcessOf(static_cast<const CKolizia2*>(pObject));
+    if (m_pCurrent && !m_lstKolizie.Contains(m_pCurrent)) nTotal += ExcessOf(m_pCurrent);
     return nTotal;
 }
 
@@ -727,7 +736,7 @@ int CBacktrack::EstimateMinTries() const {
     walked.clear();
     for (CObject* pObject : m_lstKolizie) {
         const auto* pRecord = static_cast<const CKolizia2*>(pObject);
-        if (!pRecord->m_pCheck || !IsViolated(pRecord)) continue;
+        if (!pRecord->m_pCheck || !ViolatedNow(pRecord)) continue;
         bool bAlike = false;
         for (const CCheck* pEarlier : walked)
             if (BacktrackChecksAlike(pRecord->m_pCheck, pEarlier)) {
@@ -751,7 +760,7 @@ int CBacktrack::EstimateByAreas(bool bStrict) {
     for (CObject* pObject : m_lstKolizie) {
         const auto* pRecord = static_cast<const CKolizia2*>(pObject);
         CCheck* pCheck = pRecord->m_pCheck;
-        if (!pCheck || !IsViolated(pRecord)) continue;
+        if (!pCheck || !ViolatedNow(pRecord)) continue;
         if (pCheck->m_pParamObject) {
             ++n;
             continue;
@@ -1264,7 +1273,7 @@ int CBacktrack::EstimateByVariables() {
     for (CObject* pObject : m_lstKolizie) {
         const auto* pRecord = static_cast<const CKolizia2*>(pObject);
         const CCheck* pCheck = pRecord->m_pCheck;
-        if (!pCheck || !IsViolated(pRecord)) continue;
+        if (!pCheck || !ViolatedNow(pRecord)) continue;
         if (pCheck->m_pParamObject) {
             ++n;
             continue;
@@ -1285,7 +1294,7 @@ int CBacktrack::EstimateDefaultOrRejectWithTotal(std::int64_t& nTotal) {
     walked.clear();
     for (CObject* pObject : m_lstKolizie) {
         const auto* pRecord = static_cast<const CKolizia2*>(pObject);
-        const std::int64_t nExcess = GetExcess(pRecord);
+        const std::int64_t nExcess = ExcessOf(pRecord);
         CCheck* pCheck = pRecord->m_pCheck;
         if (pCheck) {
             if (pCheck->m_nTyp == CheckTypeNoCardsOnTimeOff && nExcess > 0 && BacktrackHasNoProposal(pRecord))
@@ -1303,7 +1312,7 @@ int CBacktrack::EstimateDefaultOrRejectWithTotal(std::int64_t& nTotal) {
         walked.push_back(pRecord->m_pCheck);
         if (!bAlike) nEstimate += pRecord->m_pCheck->m_pPriebeznyProblem ? 1 : 2;
     }
-    if (m_pCurrent && !m_lstKolizie.Contains(m_pCurrent)) nTotal += GetExcess(m_pCurrent);
+    if (m_pCurrent && !m_lstKolizie.Contains(m_pCurrent)) nTotal += ExcessOf(m_pCurrent);
     return nEstimate;
 }
 
@@ -1352,7 +1361,7 @@ void CBacktrack::RaiseUnitWeights(bool bSolved) {
     for (CObject* pObject : m_lstKolizie) {
         const auto* pRecord = static_cast<const CKolizia2*>(pObject);
         const CCheck* pCheck = pRecord->m_pCheck;
-        if (!pCheck || pCheck->m_nTyp != CheckTypeParameter || !IsViolated(pRecord)) continue;
+        if (!pCheck || pCheck->m_nTyp != CheckTypeParameter || !ViolatedNow(pRecord)) continue;
         const CParameter* pVariable = BacktrackCheckVariable(pCheck);
         if (!pVariable || !pVariable->m_pPriebeznyProblem) continue;
         units.Add(pVariable->m_pPriebeznyProblem);
@@ -1375,7 +1384,7 @@ void CBacktrack::AnalysePosition(CRiesenie* pMove) {
     CFastObList owners;
     for (CObject* pObject : m_lstKolizie) {
         const auto* pRecord = static_cast<const CKolizia2*>(pObject);
-        if (!IsViolated(pRecord)) continue;
+        if (!ViolatedNow(pRecord)) continue;
         const CCheck* pCheck = pRecord->m_pCheck;
         CObject* pOwner = pCheck && pCheck->m_pPlocha ? pCheck->m_pPlocha->m_pHelper : nullptr;
         const int nOwnerKind = BacktrackOwnerKind(pOwner);
