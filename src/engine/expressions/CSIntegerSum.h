@@ -158,8 +158,6 @@ struct SSISourceRows {
     }
 };
 
-/// The sum of the positive sources minus the negative sources; a coarser sum adds each
-/// finer unit of a source once.
 /// The change step's translation rows from a source's slot to the node's own, kept from the
 /// last change that came from another slot: valid while both slots and the count of
 /// rebindings are the ones they were then (a slot names its partition and level for the
@@ -179,6 +177,8 @@ struct SSIChangeRows {
     [[gnu::noinline]] const int* const* Keep(const CSInteger* pSource, int nOwnSlot);
 };
 
+/// The sum of the positive sources minus the negative sources; a coarser sum adds each
+/// finer unit of a source once.
 class CSIntegerSum : public CSInteger {
     DECLARE_DYNAMIC(CSIntegerSum)
 public:
