@@ -12,6 +12,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "core/StringUtil.h"
 #include "document/CPuxDoc.h"
 #include "engine/Generator.h"
 #include "lessons/CHodina.h"
@@ -196,9 +197,7 @@ SBatchRunResult BatchGenerateDocument(CPuxDoc& doc, const std::string& strEngine
     if (!result.m_bSaved) {
         result.m_strError =
             doc.GetLastError().empty() ? "The file " + result.m_strSavedName + " was not saved." : doc.GetLastError();
-        for (std::size_t at = result.m_strError.find(strSavePath); at != std::string::npos;
-             at = result.m_strError.find(strSavePath, at + result.m_strSavedName.size()))
-            result.m_strError.replace(at, strSavePath.size(), result.m_strSavedName);
+        ReplaceAllText(result.m_strError, strSavePath, result.m_strSavedName);
     }
     doc.SetPathName(strPath);
     doc.SetTitle(strTitle);

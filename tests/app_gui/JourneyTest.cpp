@@ -2506,6 +2506,15 @@ std::vector<std::string> JourneyBoxesOf(JourneyUser& user, const std::filesystem
     return boxes;
 }
 
+/// Shows the main window normal at 1024 x 768 and makes it the active window; false when it
+/// never becomes active.
+bool JourneyShowActive(QMainWindow* pWindow) {
+    pWindow->showNormal();
+    pWindow->resize(1024, 768);
+    pWindow->activateWindow();
+    return JourneyWaitFor([&] { return QApplication::activeWindow() == pWindow; });
+}
+
 std::string JourneyFileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -2519,10 +2528,7 @@ TEST_F(JourneyTest, FilesThatCannotBeOpenedOrSavedAreToldOnceAndChangeNothing) {
     ASSERT_TRUE(app.InitInstance({}));
     QMainWindow* pWindow = JourneyMainWindow();
     ASSERT_NE(pWindow, nullptr);
-    pWindow->showNormal();
-    pWindow->resize(1024, 768);
-    pWindow->activateWindow();
-    ASSERT_TRUE(JourneyWaitFor([&] { return QApplication::activeWindow() == pWindow; }));
+    ASSERT_TRUE(JourneyShowActive(pWindow));
     JourneyUser user;
     const std::filesystem::path folder = m_root / "school";
     const std::filesystem::path school = folder / "demo.pux";
@@ -2660,10 +2666,7 @@ TEST_F(JourneyTest, UndoAndRedoAroundTheRecordDialogsKeepTheRecordsAsEdited) {
     ASSERT_TRUE(app.InitInstance({}));
     QMainWindow* pWindow = JourneyMainWindow();
     ASSERT_NE(pWindow, nullptr);
-    pWindow->showNormal();
-    pWindow->resize(1024, 768);
-    pWindow->activateWindow();
-    ASSERT_TRUE(JourneyWaitFor([&] { return QApplication::activeWindow() == pWindow; }));
+    ASSERT_TRUE(JourneyShowActive(pWindow));
     JourneyUser user;
     const std::filesystem::path school = m_root / "school" / "demo.pux";
     std::filesystem::copy_file(GetProgramFolder() + "demos/demo.pux", school);

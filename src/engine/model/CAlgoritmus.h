@@ -719,8 +719,9 @@ public:
     /// off (nReplaceBudget). pending becomes the units left unplaced. Returns the cards taken off.
     std::size_t GroupDaysMove(std::vector<CPriebeznyProblem*>& pending, int nFirstBudget, int nReplaceBudget);
     struct SGroupDaysLay;
-    /// Whether the unit at nValue breaks no check now (the value is set for a moment).
-    bool GroupDaysClean(CPriebeznyProblem* pUnit, int nValue);
+    /// Whether the unit at nValue breaks no check now (the value is set for a moment; with
+    /// bKeepWhenClean a clean value stays, the unit required there).
+    bool GroupDaysClean(CPriebeznyProblem* pUnit, int nValue, bool bKeepWhenClean = false);
     /// Lays the search's cards, each at a value of its list that breaks nothing, by a depth-first
     /// search that takes the card with the fewest such values first. True when all stand.
     bool GroupDaysLay(SGroupDaysLay& search);

@@ -86,7 +86,7 @@ struct CAlgoritmus::SGroupDaysLay {
     std::int64_t nBudget = 0;
 };
 
-bool CAlgoritmus::GroupDaysClean(CPriebeznyProblem* pUnit, int nValue) {
+bool CAlgoritmus::GroupDaysClean(CPriebeznyProblem* pUnit, int nValue, bool bKeepWhenClean) {
     const bool bOldCollect = m_bCollectKolizie;
     m_bCollectKolizie = true;
     ClearCollisions();
@@ -96,7 +96,10 @@ bool CAlgoritmus::GroupDaysClean(CPriebeznyProblem* pUnit, int nValue) {
     const bool bClean = CollectViolationUnits(pUnit, hit) && hit.empty();
     m_bCollectKolizie = true;
     ClearCollisions();
-    pUnit->m_pParameter->SetValue(-1);
+    if (bClean && bKeepWhenClean)
+        pUnit->SetRequired(true);
+    else
+        pUnit->m_pParameter->SetValue(-1);
     ClearCollisions();
     m_bCollectKolizie = bOldCollect;
     return bClean;
@@ -349,22 +352,7 @@ std::size_t CAlgoritmus::GroupDaysMove(std::vector<CPriebeznyProblem*>& pending,
         if (pUnit != pCard && SharesClass(GroupDaysHelper(pUnit), classes)) first.push_back(pUnit);
     if (nHoleValue >= 0) {
         // The card at its value when that breaks nothing now.
-        const bool bOldCollect = m_bCollectKolizie;
-        m_bCollectKolizie = true;
-        ClearCollisions();
-        pCard->m_pParameter->SetValue(nHoleValue);
-        m_bCollectKolizie = false;
-        std::set<CPriebeznyProblem*> hit;
-        const bool bClean = CollectViolationUnits(pCard, hit) && hit.empty();
-        m_bCollectKolizie = true;
-        ClearCollisions();
-        if (bClean)
-            pCard->SetRequired(true);
-        else
-            pCard->m_pParameter->SetValue(-1);
-        ClearCollisions();
-        m_bCollectKolizie = bOldCollect;
-        if (bClean) ++m_nGroupDaysHoles;
+        if (GroupDaysClean(pCard, nHoleValue, true)) ++m_nGroupDaysHoles;
     }
     for (CPriebeznyProblem* pUnit : first)
         if (pUnit->m_pParameter->GetValue() < 0) pUnit->Place(*m_pBacktrack, nFirstBudget, true, false);
