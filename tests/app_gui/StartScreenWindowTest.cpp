@@ -65,6 +65,12 @@ protected:
     std::filesystem::path Shot(const std::string& name) const {
         return gui_test::ArtifactDir() / ("start-" + name + ".png");
     }
+    /// A copy of the demo school in the user's folder, listed as the one recent file.
+    void AddRecentDemoCopy() const {
+        const std::filesystem::path recent = m_root / "user" / "my school.pux";
+        std::filesystem::copy_file(GetProgramFolder() + "demos/demo.pux", recent);
+        WriteProfileString("Recent File List", "File1", recent.string());
+    }
     std::filesystem::path m_root;
 };
 
@@ -97,9 +103,7 @@ TEST_F(StartScreenWindowTest, FirstStartAsksTheLanguageOnASmallScreenAndOpensNot
 TEST_F(StartScreenWindowTest, StartScreenOpensADemoWhoseGalleriesSwitchTheGrid) {
     WriteProfileString("Language", "Lang0", "e");
     // One recent file that is a copy of the demo school.
-    const std::filesystem::path recent = m_root / "user" / "my school.pux";
-    std::filesystem::copy_file(GetProgramFolder() + "demos/demo.pux", recent);
-    WriteProfileString("Recent File List", "File1", recent.string());
+    AddRecentDemoCopy();
     CPuxApp app(Env());
     ASSERT_TRUE(app.InitInstance({}));
     QMainWindow* pWindow = StartTestMainWindow();
@@ -220,9 +224,7 @@ class StartScreenFitWindowTest : public StartScreenWindowTest,
 TEST_P(StartScreenFitWindowTest, ShowsWholeInTheWindow) {
     const SStartScreenFit& fit = GetParam();
     WriteProfileString("Language", "Lang0", fit.pszLanguage);
-    const std::filesystem::path recent = m_root / "user" / "my school.pux";
-    std::filesystem::copy_file(GetProgramFolder() + "demos/demo.pux", recent);
-    WriteProfileString("Recent File List", "File1", recent.string());
+    AddRecentDemoCopy();
     CPuxApp app(Env());
     ASSERT_TRUE(app.InitInstance({}));
     QMainWindow* pWindow = StartTestMainWindow();
