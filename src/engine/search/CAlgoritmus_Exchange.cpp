@@ -347,7 +347,9 @@ private:
     /// of two divisions meet). The group's week is full when that reaches the class's week.
     void CountFullWeeks() {
         const std::size_t nClasses = m_classIndex.size();
-        std::vector<std::vector<char>> classCells(nClasses, std::vector<char>(kExchangeMaxDays * kExchangeMaxPeriods, 0));
+        // A class's cells as one mask of periods a day.
+        std::vector<std::array<std::uint32_t, kExchangeMaxDays>> classCells(nClasses);
+        for (auto& row : classCells) row.fill(0u);
         std::vector<int> groupLoad(m_groupClass.size(), 0);
         std::vector<int> classOf;
         for (const SExchangeCard& card : m_cards) {
@@ -363,11 +365,13 @@ private:
                 int nWeekKey = 0;
                 int nDayKey = 0;
                 int nPeriod = -1;
-                if (!pPozicia->Decode(v, nWeekKey, nDayKey, nPeriod) || nPeriod < 0) continue;
-                for (int d = 0; d < kExchangeMaxDays; ++d) {
-                    if (!(static_cast<unsigned>(nDayKey) & (1u << d))) continue;
-                    for (int q = nPeriod; q < nPeriod + card.nLength && q < kExchangeMaxPeriods; ++q)
-                        for (int c : classOf) classCells[static_cast<std::size_t>(c)][Cell(d, q)] = 1;
+                if (!pPozicia->Decode(v, nWeekKey, nDayKey, nPeriod) || nPeriod < 0 || nPeriod >= kExchangeMaxPeriods) continue;
+                const int nEnd = std::min(nPeriod + card.nLength, kExchangeMaxPeriods);
+                if (nEnd <= nPeriod) continue;
+                const std::uint32_t nSpan = (nEnd - nPeriod >= 32 ? ~0u : ((1u << (nEnd - nPeriod)) - 1u)) << nPeriod;
+                for (unsigned nKey = static_cast<unsigned>(nDayKey); nKey != 0; nKey &= nKey - 1) {
+                    const auto d = static_cast<std::size_t>(std::countr_zero(nKey));
+                    for (int c : classOf) classCells[static_cast<std::size_t>(c)][d] |= nSpan;
                 }
             }
         }
@@ -378,6 +382,9 @@ private:
             int& n = fewest[static_cast<std::size_t>(m_groupClass[g])][static_cast<std::size_t>(std::countr_zero(m_groupDivisionBit[g]))];
             n = n < 0 ? groupLoad[g] : std::min(n, groupLoad[g]);
         }
+        // The week of a class: its cells outside its time off (a break is time off of the class),
+        // counted once for all its groups (-1: not counted yet).
+        std::vector<int> classWeek(nClasses, -1);
         std::size_t nFull = 0;
         for (std::size_t g = 0; g < groupLoad.size(); ++g) {
             const auto c = static_cast<std::size_t>(m_groupClass[g]);
@@ -385,16 +392,18 @@ private:
             int nTaught = groupLoad[g];
             for (int d = 0; d < 32; ++d)
                 if (d != nDivision && fewest[c][static_cast<std::size_t>(d)] > 0) nTaught += fewest[c][static_cast<std::size_t>(d)];
-            // The week: the class's cells outside its time off (a break is time off of the class).
-            const CSkupina* pSkupina = m_groupRecords[g];
-            CVolno* pClassOff = pSkupina->m_pTrieda ? pSkupina->m_pTrieda->m_pVolno : nullptr;
-            int nWeek = 0;
-            for (int d = 0; d < kExchangeMaxDays; ++d)
-                for (int q = 0; q < kExchangeMaxPeriods; ++q)
-                    if (classCells[c][Cell(d, q)] &&
-                        (!pClassOff || pClassOff->AccessCellsAt(-1, -1, d, q, nullptr, CVolno::OpMin) > kVolnoUnavailable))
-                        ++nWeek;
-            if (nWeek > 0 && nTaught >= nWeek) ++nFull;
+            if (classWeek[c] < 0) {
+                const CSkupina* pSkupina = m_groupRecords[g];
+                CVolno* pClassOff = pSkupina->m_pTrieda ? pSkupina->m_pTrieda->m_pVolno : nullptr;
+                int nWeek = 0;
+                for (int d = 0; d < kExchangeMaxDays; ++d)
+                    for (std::uint32_t nCells = classCells[c][static_cast<std::size_t>(d)]; nCells != 0; nCells &= nCells - 1)
+                        if (!pClassOff ||
+                            pClassOff->AccessCellsAt(-1, -1, d, std::countr_zero(nCells), nullptr, CVolno::OpMin) > kVolnoUnavailable)
+                            ++nWeek;
+                classWeek[c] = nWeek;
+            }
+            if (classWeek[c] > 0 && nTaught >= classWeek[c]) ++nFull;
         }
         m_dFullShare = groupLoad.empty() ? 0.0 : static_cast<double>(nFull) / static_cast<double>(groupLoad.size());
     }
