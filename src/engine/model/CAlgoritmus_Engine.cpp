@@ -508,8 +508,11 @@ bool CAlgoritmus::ApplyEngineToken(const std::string& strKey, const std::string&
         return true;
     }
     for (const SEngineKey& entry : kEngineKeyTable) {
-        const bool bMatch = std::any_of(std::begin(entry.m_aKeys), std::end(entry.m_aKeys),
-                                        [&strKey](const char* pKey) { return pKey && strKey == pKey; });
+        // The first letter first: a text of importance keys would otherwise measure and compare
+        // each of the table's keys for each of its own.
+        const bool bMatch =
+            std::any_of(std::begin(entry.m_aKeys), std::end(entry.m_aKeys),
+                        [&strKey](const char* pKey) { return pKey && pKey[0] == strKey[0] && strKey == pKey; });
         if (!bMatch) continue;
         const int nValue = TextToInt(strValue);
         switch (entry.m_kind) {
