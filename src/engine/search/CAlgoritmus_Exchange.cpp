@@ -528,6 +528,26 @@ private:
     std::vector<const CSkupina*> m_groupRecords;
 };
 
+/// The groups a card lists on average, as the picture would count them (CExchangePicture::Build,
+/// GroupsPerCard), without making the picture's tables: false (and 0) for a year the picture
+/// cannot show.
+static bool CountGroupsPerCard(CAlgoritmus& alg, double& dGroupsPerCard) {
+    dGroupsPerCard = 0.0;
+    std::size_t nCards = 0;
+    std::size_t nCardGroups = 0;
+    for (CObject* p : alg.GetHelpers(HelperKindKarta)) {
+        auto* pHelper = DynamicDowncast<CKartaHelper>(p);
+        if (!pHelper || !pHelper->m_pPozicia || !pHelper->m_pKarta || !pHelper->m_pKarta->m_pHodina) continue;
+        const CHodina* pHodina = pHelper->m_pKarta->m_pHodina;
+        if (pHodina->IsSeminar() || pHelper->m_pPozicia->m_nW != 1) return false;
+        ++nCards;
+        for (CObject* pGroup : pHodina->m_lstSkupiny)
+            if (DynamicDowncast<CSkupina>(pGroup)) ++nCardGroups;
+    }
+    if (nCards > 0) dGroupsPerCard = static_cast<double>(nCardGroups) / static_cast<double>(nCards);
+    return true;
+}
+
 }  // namespace exchange_detail
 
 struct CAlgoritmus::SExchangeState {
@@ -537,6 +557,7 @@ struct CAlgoritmus::SExchangeState {
     int nAvoidDay = -1;
     int nAvoidFirst = 0;
     int nAvoidEnd = 0;
+    bool bBuilt = false;  ///< the picture made (the rule may be decided without it)
     bool bUsable = false;
     int nRuleForm = -1;  ///< the rule's form once decided (-1: not yet)
 };
@@ -544,8 +565,9 @@ struct CAlgoritmus::SExchangeState {
 void CAlgoritmus::ExchangeStateDeleter::operator()(SExchangeState* p) const { delete p; }
 
 CAlgoritmus::SExchangeState* CAlgoritmus::ExchangeState() {
-    if (!m_pExchange) {
-        m_pExchange.reset(new SExchangeState);
+    if (!m_pExchange) m_pExchange.reset(new SExchangeState);
+    if (!m_pExchange->bBuilt) {
+        m_pExchange->bBuilt = true;
         m_pExchange->bUsable = m_pExchange->picture.Build(*this);
     }
     return m_pExchange.get();
@@ -559,19 +581,22 @@ int CAlgoritmus::ExchangeForm() {
     // well (Saudi Arabia, Concordia 2016, Spain 2: full weeks, one group a card, 1.1 to 1.2 times
     // the tries with the exchange on); where weeks have free periods a card finds a free window.
     // The groups a card come first: the full weeks take a walk over every value of every card,
-    // and most schools have about one group a card.
-    SExchangeState* pState = ExchangeState();
-    if (pState->nRuleForm < 0) {
-        exchange_detail::CExchangePicture& picture = pState->picture;
-        std::string strLog = "exchange: " + std::to_string(picture.GroupsPerCard()) + " groups a card";
-        pState->nRuleForm = 0;
-        if (pState->bUsable && picture.GroupsPerCard() >= exchange_detail::kExchangeMinGroupsPerCard) {
+    // and most schools have about one group a card. Where they have, the picture is not made
+    // at all (its tables of cards, groups and teachers serve the exchange alone).
+    if (!m_pExchange) m_pExchange.reset(new SExchangeState);
+    if (m_pExchange->nRuleForm < 0) {
+        double dGroupsPerCard = 0.0;
+        const bool bUsable = exchange_detail::CountGroupsPerCard(*this, dGroupsPerCard);
+        std::string strLog = "exchange: " + std::to_string(dGroupsPerCard) + " groups a card";
+        m_pExchange->nRuleForm = 0;
+        if (bUsable && dGroupsPerCard >= exchange_detail::kExchangeMinGroupsPerCard) {
+            exchange_detail::CExchangePicture& picture = ExchangeState()->picture;
             strLog += ", " + std::to_string(picture.FullShare()) + " of the groups' weeks full";
-            if (picture.FullShare() * 100.0 >= exchange_detail::kExchangeFullPercent) pState->nRuleForm = 2;
+            if (picture.FullShare() * 100.0 >= exchange_detail::kExchangeFullPercent) m_pExchange->nRuleForm = 2;
         }
         AddDeveloperLog(strLog + "\n");
     }
-    return pState->nRuleForm;
+    return m_pExchange->nRuleForm;
 }
 
 bool CAlgoritmus::ExchangeInLoop() {
