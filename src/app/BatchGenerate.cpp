@@ -43,20 +43,25 @@ int BatchHigh32(std::int64_t n) {
     return static_cast<int>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(n) >> 32));
 }
 
-/// The profiling texts beside the log: truncated or appended to in place. Nobody reads them
-/// while the batch runs, so the new content needs no temporary file renamed over the old one
-/// (the file system writes a file replaced that way out at once). Failures are ignored.
-void BatchWriteText(const char* pName, std::string_view text, bool bAppend) {
-    std::FILE* pFile = std::fopen(pName, bAppend ? "ab" : "wb");
-    if (!pFile) return;
-    if (!text.empty()) std::fwrite(text.data(), 1, text.size(), pFile);
-    std::fclose(pFile);
+/// Writes a whole file's text over its old one from its start, then cuts the file to the text's
+/// length (false when it cannot be written). Never emptied first: ext4 writes a file emptied
+/// and then written out to the disk at its close (half a millisecond of a short run's end), and
+/// a file is read only whole, after the batch, so no temporary file renamed over it is needed.
+bool BatchWriteWhole(const char* pName, std::string_view text) {
+    const int fd = ::open(pName, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    bool bWritten = true;
+    for (std::size_t nDone = 0; bWritten && nDone < text.size();) {
+        const ssize_t n = ::pwrite(fd, text.data() + nDone, text.size() - nDone, static_cast<off_t>(nDone));
+        if (n < 0 && errno == EINTR) continue;
+        bWritten = n > 0;
+        if (bWritten) nDone += static_cast<std::size_t>(n);
+    }
+    bWritten = bWritten && ::ftruncate(fd, static_cast<off_t>(text.size())) == 0;
+    return ::close(fd) == 0 && bWritten;
 }
 
 /// Writes final.txt: the totals, each line ended by CR LF. False when it cannot be written.
-/// The text goes over the old one from its start and the file is then cut to the text's
-/// length: a file first emptied and then written is written out to the disk at its close
-/// (ext4 does so for a file truncated to nothing), half a millisecond for three lines.
 bool BatchWriteFinal(const SBatchTotals& totals) {
     const int nTime = BatchLow32(totals.m_nCpuTime);
     const int nTries = BatchLow32(totals.m_nTries);
@@ -65,17 +70,7 @@ bool BatchWriteFinal(const SBatchTotals& totals) {
     const int nText = std::snprintf(text, sizeof text, "TotalTime:%d\r\nTotalTries:%d\r\nTotalTPS:%03f\r\n", nTime,
                                     nTries, dTps);
     if (nText <= 0 || static_cast<std::size_t>(nText) >= sizeof text) return false;
-    const int fd = ::open(kBatchFinalName, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    bool bWritten = true;
-    for (std::size_t nDone = 0; bWritten && nDone < static_cast<std::size_t>(nText);) {
-        const ssize_t n = ::write(fd, text + nDone, static_cast<std::size_t>(nText) - nDone);
-        if (n < 0 && errno == EINTR) continue;
-        bWritten = n > 0;
-        if (bWritten) nDone += static_cast<std::size_t>(n);
-    }
-    bWritten = bWritten && ::ftruncate(fd, nText) == 0;
-    return ::close(fd) == 0 && bWritten;
+    return BatchWriteWhole(kBatchFinalName, std::string_view(text, static_cast<std::size_t>(nText)));
 }
 
 /// "Math 1A Adams" for a card of that lesson.
@@ -146,11 +141,6 @@ SBatchRunResult BatchGenerateDocument(CPuxDoc& doc, const std::string& strEngine
     std::fprintf(pLog, "-------------------------------\n");
     std::fprintf(pLog, "Timetable:  %s\n", doc.GetTitle().c_str());
     std::fprintf(pLog, "Parameters: %s\n", strEngineText.c_str());
-    // The profiling texts have no producer: their files get only the separators.
-    BatchWriteText("profile.txt", "", false);
-    BatchWriteText("cards.txt", "", false);
-    BatchWriteText("order.txt", "", false);
-
     CRok* pRok = doc.m_pRok;
     pRok->m_bNahodneGener = false;
     // A card left past the day's end (a lowered period count, a long card in a short day)
@@ -217,9 +207,12 @@ SBatchRunResult BatchGenerateDocument(CPuxDoc& doc, const std::string& strEngine
     totals.m_nCpuTime += BatchLow32(nCpuMs);
     totals.m_nTries += BatchLow32(nTries);
 
-    BatchWriteText("profile.txt", "@@@---\n\n", true);
-    BatchWriteText("cards.txt", "", false);
-    BatchWriteText("order.txt", "@@@---\n\n", true);
+    // The profiling texts have no producer: their files get only the separators, each file
+    // written once, whole, as a run's end leaves it (it used to be emptied at the run's start
+    // and the separator appended at its end). Failures are ignored.
+    BatchWriteWhole("profile.txt", "@@@---\n\n");
+    BatchWriteWhole("cards.txt", "");
+    BatchWriteWhole("order.txt", "@@@---\n\n");
     std::fclose(pLog);
     if (bLastOfBatch && IsFreeingLeftToProcessEnd()) generation.LeaveModelToProcessEnd();
     return result;

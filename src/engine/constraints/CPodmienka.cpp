@@ -105,6 +105,11 @@ void CPodmienka::PrepareChecks(int nZlavaKey) {
 
 std::string CPodmienka::GetUIName() {
     if (!m_sUINazov.empty()) return m_sUINazov;
+    if (m_pszUINameId) {
+        m_sUINazov = TranslateText(m_pszUINameId);
+        if (m_pszUINameDetailId) m_sUINazov += " (" + TranslateText(m_pszUINameDetailId) + ")";
+        return m_sUINazov;
+    }
     std::vector<std::string> names;
     for (CObject* p : m_lstChecks) {
         const int nTyp = static_cast<CCheck*>(p)->m_nTyp;

@@ -57,7 +57,7 @@ CCheck* TriedaNodeCheck(CPodmienka* pPodmienka, CSInteger* pNode, int nAllowed, 
 
 CPodmBlok::CPodmBlok(CTriedaHelper* pTrieda) : CPodmienka(pTrieda), m_pTrieda(pTrieda) {
     m_sName = "CPodmBlok";
-    m_sUINazov = TranslateText("#2971");
+    SetUINameId("#2971");
     m_sNastav = "constraints";
     m_pNastavObject = pTrieda->m_pTrieda;
     m_bDetailedReport = false;
@@ -129,7 +129,7 @@ CPodmObed::CPodmObed(CTriedaHelper* pTrieda, CZiakHelper* pZiak)
     : CPodmienka(pZiak ? static_cast<CHelper*>(pZiak) : pTrieda), m_pTrieda(pTrieda), m_pZiak(pZiak),
       m_bSecondLunch(pTrieda->m_pTrieda->m_bSecondLunch != 0) {
     m_sName = "CPodmObed";
-    m_sUINazov = TranslateText("#2641");
+    SetUINameId("#2641");
     m_pNastavObject = pTrieda->m_pTrieda;
     m_sNastav = "constraints";
     if (!pTrieda->m_pObedRange || !pTrieda->m_pAktivneDni) return;
@@ -181,7 +181,7 @@ void CPodmObed::ReportErrors(CChybaItem& item) {
 
 CPodmTriednickaHodina::CPodmTriednickaHodina(CTriedaHelper* pTrieda) : CPodmienka(pTrieda) {
     m_sName = "CPodmTriednickaHodina";
-    m_sUINazov = TranslateText("#2722");
+    SetUINameId("#2722");
     m_sNastav = "constraints";
     m_pNastavObject = pTrieda->m_pTrieda;
     CTrieda& trieda = *pTrieda->m_pTrieda;
@@ -236,7 +236,7 @@ CPodmTriedaMaxDni::CPodmTriedaMaxDni(CTriedaHelper* pTrieda)
 
 CPodmTriedaDveKartyNaPozicii::CPodmTriedaDveKartyNaPozicii(CTriedaHelper* pTrieda) : CPodmienka(pTrieda), m_pTrieda(pTrieda) {
     m_sName = "CPodmTriedaDveKartyNaPozicii";
-    m_sUINazov = TranslateText("#3501");
+    SetUINameId("#3501");
     CFastObList divisionAreas;
     for (CObject* p : pTrieda->m_Delenia) {
         auto* pDelenie = static_cast<CDelenieHelper*>(p);
@@ -315,7 +315,7 @@ CPodmTriedaVJednejBudoveZaDen::CPodmTriedaVJednejBudoveZaDen(CTriedaHelper* pTri
 
 CPodmW_NezaplnitelnaPoziciaVBloku::CPodmW_NezaplnitelnaPoziciaVBloku(CTriedaHelper* pTrieda) : CPodmWarning(pTrieda) {
     m_sName = "CPodmW_NezaplnitelnaPoziciaVBloku";
-    m_sUINazov = TranslateText("#4051");
+    SetUINameId("#4051");
     m_sNastav = "timeoff";
     m_pNastavObject = pTrieda->m_pTrieda;
     if (!pTrieda->m_pMinBlok) return;
@@ -330,7 +330,7 @@ CPodmW_NezaplnitelnaPoziciaVBloku::CPodmW_NezaplnitelnaPoziciaVBloku(CTriedaHelp
 CPodmPriprava::CPodmPriprava(CTriedaHelper* pTrieda)
     : CPodmienka(pTrieda), m_pTrieda(pTrieda), m_nLimit(pTrieda->m_pTrieda->m_nMaxNeedsPreparation) {
     m_sName = "CPodmPriprava";
-    m_sUINazov = TranslateText("#1384");
+    SetUINameId("#1384");
     m_sNastav = "constraints";
     m_pNastavObject = pTrieda->m_pTrieda;
     CAlgoritmus& alg = *pTrieda->m_pGenerator;
@@ -372,7 +372,7 @@ void CPodmPriprava::ReportErrors(CChybaItem& item) {
 
 CPodmSkupinyMusiaSpolu::CPodmSkupinyMusiaSpolu(CTriedaHelper* pTrieda) : CPodmienka(pTrieda), m_pTrieda(pTrieda) {
     m_sName = "CPodmSkupinyMusiaSpolu";
-    m_sUINazov = TranslateText("#2625");
+    SetUINameId("#2625");
     m_sNastav = "constraints";
     m_pNastavObject = pTrieda->m_pTrieda;
     CSIEkvivalenciaPool* pPool = pTrieda->m_pGenerator->GetEkvivalenciaPool();

@@ -135,7 +135,7 @@ bool RovnomerneIsWholeClass(CAlgoritmus* pAlgoritmus, CTriedaHelper* pTrieda, CO
 CPodmCD::CPodmCD(CMiniHelper* pHelper, CTrieda* pTrieda, CPlocha* pSpecial, const std::vector<CPlocha*>& ordinary)
     : CPodmienka(pHelper) {
     m_sName = "CPodmCD";
-    m_sUINazov = TranslateText("#1347");
+    SetUINameId("#1347");
     m_sNastav = "vztah";
     m_pNastavObject = pTrieda;
     CFastObList counted, plochy, lessons;
@@ -160,7 +160,7 @@ CPodmCD::CPodmCD(CMiniHelper* pHelper, CTrieda* pTrieda, CPlocha* pSpecial, cons
 CPodmCDDen::CPodmCDDen(CTriedaHelper* pTrieda, CVztah* pVztah, CPlocha* pWhole, CPlocha* pDivided)
     : CPodmienka(pTrieda) {
     m_sName = "CPodmCD";
-    m_sUINazov = TranslateText("#1337");
+    SetUINameId("#1337");
     m_sNastav = "vztah";
     m_pNastavObject = pVztah;
     CFastObList plochy;
@@ -187,7 +187,7 @@ CPodmCDDen* CreateDivisionDayConstraint(CTriedaHelper* pTrieda, CVztah* pVztah, 
 CPodmVztahRovnomerne::CPodmVztahRovnomerne(CMiniHelper* pHelper, CVztah* pVztah, CPredmet* pPredmet, bool bDefault)
     : CPodmienka(pHelper), m_pVztah(pVztah), m_pPredmet(pPredmet), m_bDefault(bDefault) {
     m_sName = "CPodmVztahRovnomerne";
-    m_sUINazov = TranslateText("#2994");
+    SetUINameId("#2994");
     CAlgoritmus* pAlgoritmus = GetAlgoritmus();
     const bool bYearRelation = pAlgoritmus && pAlgoritmus->GetRok()->m_lstVztahy.Find(pVztah) >= 0;
     m_sNastav = bYearRelation ? "vztahrovnomerne" : "constraints";

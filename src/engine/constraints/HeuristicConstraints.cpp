@@ -133,7 +133,7 @@ CFastObList HeuristikaLessonsByLength(const CTriedaHelper* pTrieda, bool bSingle
 CPodmSingleCardRequired::CPodmSingleCardRequired(CTriedaHelper* pTrieda, CPlocha* pSingle, CPlocha* pOther)
     : CPodmienkaHeuristika(pTrieda), m_pTrieda(pTrieda) {
     m_sName = "CPodmSingleCardRequired";
-    m_sUINazov = TranslateText("#3502");
+    SetUINameId("#3502");
     std::vector<std::vector<CPlocha*>> groups;
     if (!pTrieda->PartitionAreasByGroups({pTrieda->GetOwnPlocha(), pSingle, pOther}, groups)) return;
     const std::string strPrefix = "CPodmSingleCardRequired.";
@@ -204,7 +204,7 @@ void AddSingleCardRequired(CTriedaHelper* pTrieda) {
 CPodmHodinaTermPrideleny::CPodmHodinaTermPrideleny(CHodinaHelper* pHodina)
     : CPodmienkaParameterPrideleny(pHodina, pHodina->m_pTermVariable), m_pHodina(pHodina) {
     m_sName = "CPodmHodinaTermPrideleny";
-    m_sUINazov = TranslateText("#3327");
+    SetUINameId("#3327");
     m_bDetailedReport = false;
 }
 

@@ -19,7 +19,7 @@ IMPLEMENT_DYNAMIC(CPodmKmenovaUcebna, CPodmienka)
 CPodmKmenovaUcebna::CPodmKmenovaUcebna(CHodinaHelper* pHodina, const CFastObList& homeRooms)
     : CPodmienka(pHodina), m_pHodina(pHodina) {
     m_sName = "CPodmKmenovaUcebna";
-    m_sUINazov = TranslateText("#1067");
+    SetUINameId("#1067");
     m_pNastavObject = pHodina->m_pHodina;
     m_sNastav = "hodina";
     CHodinaHelperPotrebnaUcebna* pSlot = pHodina->GetRoomSlot(0);

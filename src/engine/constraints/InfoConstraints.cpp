@@ -61,7 +61,7 @@ void InfoReleaseTemporary(CFastDObList& temporary) {
 // --- bases -----------------------------------------------------------------------------------------
 
 CPodmienkaHeuristika::CPodmienkaHeuristika(CMiniHelper* pHelper) : CPodmienka(pHelper) {
-    m_sUINazov = TranslateText("#3635");
+    SetUINameId("#3635");
 }
 
 void CPodmienkaHeuristika::BuildName() {
@@ -92,7 +92,7 @@ CPodmienkaInfo::CPodmienkaInfo(CMiniHelper* pHelper) : CPodmienka(pHelper) {
 
 CPodmI_TriednyObsadeny::CPodmI_TriednyObsadeny(CTriedaHelper* pTrieda) : CPodmienkaInfo(pTrieda), m_pTrieda(pTrieda) {
     m_sName = "CPodmI_TriednyObsadeny";
-    m_sUINazov = TranslateText("#3716");
+    SetUINameId("#3716");
 }
 
 void CPodmI_TriednyObsadeny::ReportErrors(CChybaItem& item) {
@@ -112,7 +112,7 @@ void CPodmI_TriednyObsadeny::ReportErrors(CChybaItem& item) {
 CPodmI_MoznychHodin::CPodmI_MoznychHodin(CHelper* pHelper) : CPodmienkaInfo(pHelper) {
     m_sName = "CPodmI_MoznychHodin";
     const char* pszType = DynamicDowncast<CUcitelHelper>(pHelper) ? "#1048" : "#1035";
-    m_sUINazov = TranslateText("#3714") + " (" + TranslateText(pszType) + ")";
+    SetUINameId("#3714", pszType);
 }
 
 void CPodmI_MoznychHodin::ReportErrors(CChybaItem& item) {
@@ -129,7 +129,7 @@ void CPodmI_MoznychHodin::ReportErrors(CChybaItem& item) {
 CPodmI_TriedaPocetZiakov::CPodmI_TriedaPocetZiakov(CTriedaHelper* pTrieda)
     : CPodmienkaInfo(pTrieda), m_pTrieda(pTrieda) {
     m_sName = "CPodmI_TriedaPocetZiakov";
-    m_sUINazov = TranslateText("#3926");
+    SetUINameId("#3926");
 }
 
 void CPodmI_TriedaPocetZiakov::ReportErrors(CChybaItem& item) {
@@ -151,7 +151,7 @@ void CPodmI_TriedaPocetZiakov::ReportErrors(CChybaItem& item) {
 
 CPodmI_HodinaMoznychPozicii::CPodmI_HodinaMoznychPozicii(CTriedaPredmetHelper* pHelper) : CPodmienkaInfo(pHelper) {
     m_sName = "CPodmI_HodinaMoznychPozicii";
-    m_sUINazov = TranslateText("#3715");
+    SetUINameId("#3715");
 }
 
 void CPodmI_HodinaMoznychPozicii::ReportErrors(CChybaItem& item) {

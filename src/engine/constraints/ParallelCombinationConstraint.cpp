@@ -61,7 +61,7 @@ void ComputeOmanCombinations(int nA, int nB, int nH, int& nOutB, int& nOutP) {
 
 CPodmOman::CPodmOman(CMiniHelper* pRoot, CVztah* pVztah) : CPodmienka(pRoot), m_pVztah(pVztah) {
     m_sName = "CPodmOman";
-    m_sUINazov = TranslateText("#3504");
+    SetUINameId("#3504");
     m_sNastav = "vztah";
     m_pNastavObject = pVztah;
     m_bDetailedReport = false;

@@ -29,7 +29,7 @@ IMPLEMENT_DYNAMIC(CPodmKrizikovaPozicia, CPodmienka)
 CPodmKartaUmiestnena::CPodmKartaUmiestnena(CKartaHelper* pKartaHelper)
     : CPodmienkaParameterPrideleny(pKartaHelper, pKartaHelper->m_pPozicia), m_pKartaHelper(pKartaHelper) {
     m_sName = "CPodmKartaUmiestnena";
-    m_sUINazov = TranslateText("#3497");
+    SetUINameId("#3497");
     for (int i = 0; i < pKartaHelper->m_nRoomSlotCount; ++i)
         CreateParameterCheck(this, pKartaHelper->GetRoomSlot(i)->m_pParameter);
     if (pKartaHelper->m_pHodinaHelper->m_bMozeNeumiestnit) {
@@ -67,7 +67,7 @@ void CPodmKartaUmiestnena::ReportErrors(CChybaItem& item) {
 CPodmDvojhodinovkaCezPrestavku::CPodmDvojhodinovkaCezPrestavku(CHodinaHelper* pHodinaHelper)
     : CPodmienka(pHodinaHelper), m_pHodinaHelper(pHodinaHelper), m_pBreak(pHodinaHelper->GetBigBreakNode()) {
     m_sName = "CPodmDvojhodinovkaCezPrestavku";
-    m_sUINazov = TranslateText("#2744");
+    SetUINameId("#2744");
     m_sNastav = "constraints";
     m_pNastavObject = pHodinaHelper->m_pPredmet;
     CSInteger* pPos = pHodinaHelper->GetAggregate(PAK_POS);
@@ -99,7 +99,7 @@ int CPodmDvojhodinovkaCezPrestavku::CheckPlacement(CCheck*, CParameterBase* pVar
 
 CPodmDveKartyNaPozicii::CPodmDveKartyNaPozicii(CPlocha* pPlocha, int) : CPodmienka(pPlocha->m_pHelper) {
     m_sName = "CPodmDveKartyNaPozicii";
-    m_sUINazov = TranslateText("#3501");
+    SetUINameId("#3501");
     CHelper* pHelper = pPlocha->m_pHelper;
     CCheck* pCheck = nullptr;
     if (pHelper->m_Podplochy.IsEmpty()) {
@@ -152,7 +152,7 @@ CPodmOtaznikovaPozicia::CPodmOtaznikovaPozicia(CHelper* pHelper, int nLimit, boo
 
 CPodmOtaznikyOptimize::CPodmOtaznikyOptimize(CHelper* pHelper) : CPodmienka(pHelper) {
     m_sName = "CPodmOtaznikyOptimize";
-    m_sUINazov = TranslateText("#3500");
+    SetUINameId("#3500");
     m_sNastav = "timeoff";
     auto* pHodina = DynamicDowncast<CHodinaHelper>(pHelper);
     m_pNastavObject = pHodina ? static_cast<CObject*>(pHodina->m_pPredmet) : pHelper->m_pObject;

@@ -21,7 +21,6 @@
 #include "lessons/CVztah.h"
 #include "model/CObdobie.h"
 #include "model/CRok.h"
-#include "platform/Translate.h"
 #include "records/CPredmet.h"
 #include "records/CSkupina.h"
 #include "records/CTrieda.h"
@@ -73,13 +72,6 @@ CPlocha* VztahSubjectPlocha(CTriedaHelper* pTrieda, const CVztah* pVztah, CObjec
     one.Add(pPredmet);
     CPlocha* pArea = pTrieda->GetOwnPlocha()->FilterPlochaByObjects(nullptr, nullptr, &one, nullptr, 0);
     return pVztah->m_bIbaDelene ? VztahDividedPlocha(pTrieda, pArea, pTrieda->m_pTrieda) : pArea;
-}
-
-/// The display name of a kind with an order variant: the text, and " (" "#3474" ")" for the ordered kind.
-std::string VztahOrderedName(const char* pszText, bool bOrdered) {
-    std::string strName = TranslateText(pszText);
-    if (bOrdered) strName += " (" + TranslateText("#3474") + ")";
-    return strName;
 }
 
 /// The largest value of an area's aggregate; the fallback when the area has none.
@@ -190,7 +182,7 @@ void CPodmVztahNesmuVJedenDen::ReportErrors(CChybaItem& item) { item.m_TextDetai
 CPodmVztahMusiaZaSebou::CPodmVztahMusiaZaSebou(CTriedaHelper* pTrieda, CVztah* pVztah)
     : CPodmVztahTriedy(pTrieda, pVztah), m_bAnyOrder(pVztah->m_nTyp == VztahMusiaZaSebouAnyOrder) {
     m_sName = "CPodmVztahMusiaZaSebou";
-    m_sUINazov = VztahOrderedName("#3473", !m_bAnyOrder);
+    SetUINameId("#3473", m_bAnyOrder ? nullptr : "#3474");
     const CFastObList predmety = VztahPredmety(pVztah);
     if (predmety.GetCount() != 2) {
         AddZlavaKey(ProblemKindDefinition);
@@ -232,7 +224,7 @@ CPodmVztahMusiaZaSebou::CPodmVztahMusiaZaSebou(CTriedaHelper* pTrieda, CVztah* p
 CPodmVztahMusiaVJedenDen::CPodmVztahMusiaVJedenDen(CTriedaHelper* pTrieda, CVztah* pVztah)
     : CPodmVztahTriedy(pTrieda, pVztah), m_bAnyOrder(pVztah->m_nTyp == VztahMusiaVJedenDenAnyOrder) {
     m_sName = "CPodmVztahMusiaVJedenDen";
-    m_sUINazov = VztahOrderedName("#3483", !m_bAnyOrder);
+    SetUINameId("#3483", m_bAnyOrder ? nullptr : "#3474");
     const CFastObList predmety = VztahPredmety(pVztah);
     if (predmety.GetCount() != 2) {
         AddZlavaKey(ProblemKindDefinition);
@@ -260,7 +252,7 @@ CPodmVztahMusiaVJedenDen::CPodmVztahMusiaVJedenDen(CTriedaHelper* pTrieda, CVzta
 CPodmVztahDeleneMusiaVJedenDen::CPodmVztahDeleneMusiaVJedenDen(CTriedaPredmetHelper* pHelper, CVztah* pVztah)
     : CPodmVztahTriedy(pHelper, pVztah) {
     m_sName = "CPodmVztahDeleneMusiaVJedenDen";
-    m_sUINazov = TranslateText("#2769");
+    SetUINameId("#2769");
     CTriedaHelper* pTrieda = pHelper->m_pTriedaHelper;
     m_pDelenePlocha = VztahDividedPlocha(pHelper, pHelper->GetOwnPlocha(), pHelper->m_pTrieda);
     std::vector<CPlocha*> groups;
@@ -335,7 +327,7 @@ CPodmVztahMedziPrestavkami::CPodmVztahMedziPrestavkami(CHelper* pRoot, CVztah* p
     const int nLast = pAlgoritmus->GetLastPeriodIndex();
     int nSegments = 1;
     if (pVztah->m_nTyp == VztahMedziPrestavkami) {
-        m_sUINazov = TranslateText("#2731");
+        SetUINameId("#2731");
         CSInteger* pBreaks =
             triedy.empty() ? pAlgoritmus->m_pPrestavkaPredHodinou : triedy.front()->m_pPrestavkaPredHodinou;
         for (CTriedaHelper* pTrieda : triedy)
@@ -353,7 +345,7 @@ CPodmVztahMedziPrestavkami::CPodmVztahMedziPrestavkami(CHelper* pRoot, CVztah* p
             }
         }
     } else {
-        m_sUINazov = TranslateText("#2748");
+        SetUINameId("#2748");
         m_sHelpID = "CPodmVztahVJedenDenViacTried";
         for (int d = 0; d < nDays; ++d)
             for (int h = nFirst; h <= nLast && h < nH; ++h)

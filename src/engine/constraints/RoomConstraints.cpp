@@ -99,7 +99,7 @@ bool CapacityRuleCanBreak(const CKartaHelper& karta) {
 
 CPodmKartaUcebnaKapacita::CPodmKartaUcebnaKapacita(CKartaHelper* pKarta) : CPodmienka(pKarta), m_pKarta(pKarta) {
     m_sName = "CPodmKartaUcebnaKapacita";
-    m_sUINazov = TranslateText("#3491");
+    SetUINameId("#3491");
     CAlgoritmus* pAlgoritmus = pKarta->m_pGenerator;
     CSIEkvivalenciaPool* pPool = pAlgoritmus->GetEkvivalenciaPool();
     const int nTolerance = pAlgoritmus->GetRok()->m_nKapacitaTolerancia;
@@ -168,7 +168,7 @@ void CPodmKartaUcebnaKapacita::ReportErrors(CChybaItem& item) {
 
 CPodmKartaUcebnaPriorita::CPodmKartaUcebnaPriorita(CKartaHelper* pKarta) : CPodmienka(pKarta), m_pKarta(pKarta) {
     m_sName = "CPodmKartaUcebnaPriorita";
-    m_sUINazov = TranslateText("#4367");
+    SetUINameId("#4367");
     for (int i = 0; i < pKarta->m_nRoomSlotCount; ++i) {
         CKartaHelperPotrebnaUcebna* pSlot = pKarta->GetRoomSlot(i);
         if (!pSlot || !pSlot->m_pPotrebna || !pSlot->m_pPotrebna->m_bPrioritaRozne) continue;

@@ -156,7 +156,7 @@ void CSIntegerKolidujeZiak::GetSources(CFastObList& list) const {
 
 CPodmKoliziaSeminarov::CPodmKoliziaSeminarov(CHelper* pRoot) : CPodmienka(pRoot) {
     m_sName = "Student seminar colision";
-    m_sUINazov = TranslateText("#4450");
+    SetUINameId("#4450");
 }
 
 void CPodmKoliziaSeminarov::Build(const CFastObList& lessons) {
@@ -300,7 +300,7 @@ void CPodmKoliziaSeminarov::ReportErrors(CChybaItem& item) {
 
 CPodmKoliziaSeminarViacHodin::CPodmKoliziaSeminarViacHodin(CHelper* pRoot) : CPodmienka(pRoot) {
     m_sName = "Seminar lesson collision";
-    m_sUINazov = TranslateText("#4448");
+    SetUINameId("#4448");
 }
 
 void CPodmKoliziaSeminarViacHodin::ReportErrors(CChybaItem& item) {
@@ -312,7 +312,7 @@ void CPodmKoliziaSeminarViacHodin::ReportErrors(CChybaItem& item) {
 
 CPodmSeminarKrizikTrieda::CPodmSeminarKrizikTrieda(CTriedaHelper* pTrieda) : CPodmienka(pTrieda), m_pTrieda(pTrieda) {
     m_sName = "CPodmSeminarKrizikTrieda";
-    m_sUINazov = TranslateText("#4447");
+    SetUINameId("#4447");
 }
 
 void CPodmSeminarKrizikTrieda::Build() {

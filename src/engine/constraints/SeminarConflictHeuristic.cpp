@@ -74,7 +74,7 @@ CPodmH_ZiakJendoznacnySeminarKonflikt::CPodmH_ZiakJendoznacnySeminarKonflikt(CHe
                                                                              CHodinaHelper* pSecond, int nImportance)
     : CPodmienkaHeuristika(pRoot), m_pFirst(pFirst), m_pSecond(pSecond) {
     m_sName = "CPodmH_ZiakJendoznacnySeminarKonflikt";
-    m_sUINazov = TranslateText("#3503");
+    SetUINameId("#3503");
     CFastObList lessons;
     lessons.Add(pFirst->m_pHodina);
     lessons.Add(pSecond->m_pHodina);

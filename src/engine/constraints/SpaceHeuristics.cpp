@@ -65,7 +65,7 @@ bool NeedsDivisionSpaceHeuristic(CTriedaHelper* pTrieda) {
 CPodmH_TriedaMiestoPreDelenia::CPodmH_TriedaMiestoPreDelenia(CTriedaHelper* pTrieda)
     : CPodmienkaHeuristika(pTrieda), m_pTrieda(pTrieda) {
     m_sName = "CPodmH_TriedaMiestoPreDelenia";
-    m_sUINazov = TranslateText("#3505");
+    SetUINameId("#3505");
     static const int kTargets[] = {PAK_ROK_TARGETSUMBOOL_HEURISTIKA, PAK_TERM_TARGETSUMBOOL_HEURISTIKA,
                                    PAK_TYZDEN_TARGETSUMBOOL_HEURISTIKA};
     static const int kBools[] = {PAK_ROK_SUMBOOL, PAK_TERM_SUMBOOL, PAK_TYZDEN_SUMBOOL};
@@ -99,7 +99,7 @@ CPodmH_TriedaMiestoPreDelenia::CPodmH_TriedaMiestoPreDelenia(CTriedaHelper* pTri
 CPodmH_MnozinaUcebni::CPodmH_MnozinaUcebni(CMnozinaUcebniHelper* pMnozina)
     : CPodmienkaHeuristika(pMnozina), m_pMnozina(pMnozina) {
     m_sName = "CPodmH_MnozinaUcebni";
-    m_sUINazov = TranslateText("#3636");
+    SetUINameId("#3636");
     CAlgoritmus* pAlg = GetAlgoritmus();
     m_lstUcebne.Assign(pMnozina->m_UcebnaHelpers);
     for (CObject* p : pAlg->GetHelpers(HelperKindMnozinaUcebni)) {

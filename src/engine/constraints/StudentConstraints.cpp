@@ -69,7 +69,7 @@ CPodmZiakPredmetPrideleny::CPodmZiakPredmetPrideleny(CZiakSeminarPredmetHelper* 
     : CPodmienkaParameterPrideleny(pHelper, pHelper->m_pChoiceVariable), m_pSeminarHelper(pHelper) {
     m_sName = "CPodmZiakPredmetPrideleny";
     const int nStatus = pHelper->m_nStatus;
-    m_sUINazov = TranslateText(nStatus == 6 ? "#3494" : pHelper->m_Alternatives.IsEmpty() ? "#3493" : "#3495");
+    SetUINameId(nStatus == 6 ? "#3494" : pHelper->m_Alternatives.IsEmpty() ? "#3493" : "#3495");
     m_sNastav = "ziak";
     m_pNastavObject = pHelper->m_pRequest->m_pZiak;
     m_bDetailedReport = false;
@@ -224,7 +224,7 @@ SSekciaLimity CPodmHodinaPridelenychZiakov::ComputeLimits(const CHodina& hodina,
 CPodmHodinaPridelenychZiakov::CPodmHodinaPridelenychZiakov(CHodinaHelper* pHodina, bool bUseMin, double fRatio)
     : CPodmienka(pHodina), m_pHodina(pHodina), m_fRatio(fRatio) {
     m_sName = "CPodmHodinaPridelenychZiakov";
-    m_sUINazov = TranslateText("#3496");
+    SetUINameId("#3496");
     m_pNastavObject = pHodina->m_pHodina;
     CAlgoritmus* pAlgoritmus = pHodina->m_pGenerator;
     const SSekciaLimity limits =

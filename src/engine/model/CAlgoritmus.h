@@ -144,8 +144,14 @@ public:
 
     // --- engine settings (CAlgoritmus_Engine.cpp; the values are the base SEngineSettings) ----
     /// The defaults of a generation mode, the thread count from the processor cores, then
-    /// t0, t1 and t2 times 3.
-    void InitEngineSettings(int nMode);
+    /// t0, t1 and t2 times 3. With bThreadsLater the count is left at kEngineThreadsFromCores
+    /// for the caller to settle once the texts are read (InitEngineLayers).
+    void InitEngineSettings(int nMode, bool bThreadsLater = false);
+    /// The thread count the processor cores give this year (the host's core count; with
+    /// bSpinLockMode the spin-lock mode of the table too).
+    int EngineThreadsFromCores(bool bSpinLockMode);
+    /// m_nEngineThreads while no text has given the count and the cores are still to be asked.
+    static constexpr int kEngineThreadsFromCores = 0;
     /// Parses blank-separated "key=value" pairs (comma, tab, CR and LF count as blanks) into
     /// the settings. A value "lo-hi" draws lo + k(hi-lo)/100 with k from the generator's own
     /// random source. With bRangesOnly only range values are applied (the others are accepted

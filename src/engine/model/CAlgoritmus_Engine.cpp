@@ -278,7 +278,7 @@ void CAlgoritmus::InitEngineLayers(const std::string& strParameters) {
 
     const int nMode = m_pRok->m_nGenerLevel;
     if (m_pRok->TestModeFeature(1) && !bBatch) {
-        InitEngineSettings(1);
+        InitEngineSettings(1, true);
         if (nMode == 2) {
             m_nEngine_batchmode = 2;
             m_nEngine_batchmode_maxStagnacia = 10;
@@ -287,7 +287,7 @@ void CAlgoritmus::InitEngineLayers(const std::string& strParameters) {
             m_nEngine_batchmode_maxStagnacia = -1;
         }
     } else {
-        InitEngineSettings(nMode);
+        InitEngineSettings(nMode, true);
     }
 
     if (bBatch) {
@@ -317,9 +317,18 @@ void CAlgoritmus::InitEngineLayers(const std::string& strParameters) {
         if (!EngineTextNamesKey(m_pHost->GetEngineParameters(), "optimize")) optimize = 1;
     }
     if (!strParameters.empty()) ParseEngineParameters(strParameters, false, EngineTextOther);
+    // No text gave the thread count ("threads=0" leaves it too): the processor cores do. A run
+    // told its count never reads the processor topology.
+    if (m_nEngineThreads == kEngineThreadsFromCores) m_nEngineThreads = EngineThreadsFromCores(false);
 }
 
-void CAlgoritmus::InitEngineSettings(int nMode) {
+int CAlgoritmus::EngineThreadsFromCores(bool bSpinLockMode) {
+    return ComputeEngineThreadCount(m_pHost->GetProcessorCoreCount(), m_pHost->UsesSecondThreadTable(),
+                                    m_pRok->m_lstHodiny.GetCount(), m_pRok->m_lstZiaci.GetCount(),
+                                    bSpinLockMode ? &m_nengine_spinlockmode : nullptr);
+}
+
+void CAlgoritmus::InitEngineSettings(int nMode, bool bThreadsLater) {
     m_nEngine_typ = nMode;
     m_nEngine_t0 = 50;
     m_nEngine_t1 = 0;
@@ -367,9 +376,13 @@ void CAlgoritmus::InitEngineSettings(int nMode) {
     }
 
     if (m_pHost->AllowsSeveralCores() && !m_bAuxiliary) {
-        int nStudents = m_pRok->m_lstZiaci.GetCount();
-        m_nEngineThreads = ComputeEngineThreadCount(m_pHost->GetProcessorCoreCount(), m_pHost->UsesSecondThreadTable(),
-                                                    m_pRok->m_lstHodiny.GetCount(), nStudents, &m_nengine_spinlockmode);
+        if (bThreadsLater) {
+            // The texts may still give the count; the cores are counted only if none does.
+            ComputeEngineThreadCount(1, m_pHost->UsesSecondThreadTable(), 0, 0, &m_nengine_spinlockmode);
+            m_nEngineThreads = kEngineThreadsFromCores;
+        } else {
+            m_nEngineThreads = EngineThreadsFromCores(true);
+        }
     }
 
     const bool bOB2 = m_nEngine_OptimalizujBody == 2;
@@ -495,8 +508,11 @@ bool CAlgoritmus::ApplyEngineToken(const std::string& strKey, const std::string&
         return true;
     }
     for (const SEngineKey& entry : kEngineKeyTable) {
-        const bool bMatch = std::any_of(std::begin(entry.m_aKeys), std::end(entry.m_aKeys),
-                                        [&strKey](const char* pKey) { return pKey && strKey == pKey; });
+        // The first letter first: a text of importance keys would otherwise measure and compare
+        // each of the table's keys for each of its own.
+        const bool bMatch =
+            std::any_of(std::begin(entry.m_aKeys), std::end(entry.m_aKeys),
+                        [&strKey](const char* pKey) { return pKey && pKey[0] == strKey[0] && strKey == pKey; });
         if (!bMatch) continue;
         const int nValue = TextToInt(strValue);
         switch (entry.m_kind) {

@@ -93,8 +93,17 @@ public:
     /// mode), every check with a value node that is not an optimisation check becomes strict
     /// (importance 3, weight 10000 scaled by its level) without random acceptance.
     void PrepareChecks(int nZlavaKey);
-    /// The display name; when empty, built once from the distinct type names of the checks.
+    /// The display name: m_sUINazov when set, else the text ids of SetUINameId translated, else
+    /// the distinct type names of the checks; built once, at the first call.
     std::string GetUIName();
+    /// The display name as text ids (string literals), translated only when a text is shown or
+    /// written (GetUIName): the name, and a detail that follows it in parentheses (null: none).
+    /// A model's build translates none of them.
+    void SetUINameId(const char* pszId, const char* pszDetailId = nullptr) {
+        m_sUINazov.clear();  // the last name given wins, as an assignment of the name would
+        m_pszUINameId = pszId;
+        m_pszUINameDetailId = pszDetailId;
+    }
     /// Developer text: name, "UINazov: ", "Kde: ", "Checks: ", lines ended by CR LF.
     std::string GetDescription();
     /// Fills an error item with this constraint's place, texts, state, importance and points.
@@ -115,7 +124,9 @@ public:
     // --- fields --------------------------------------------------------------------------
     CMiniHelper* m_pHelper;              ///< the helper the constraint was made for
     CHelper* m_pOwningHelper;            ///< the full helper whose list holds it
-    std::string m_sUINazov;              ///< display name (translated at construction)
+    std::string m_sUINazov;              ///< display name (read it through GetUIName)
+    const char* m_pszUINameId = nullptr;        ///< SetUINameId's name, not translated yet
+    const char* m_pszUINameDetailId = nullptr;  ///< and its detail
     std::string m_sHelpID;               ///< replaces the internal name in the help id when set
     std::string m_sNastav;               ///< settings page: "constraints", "vztah", "timeoff" ...
     CObject* m_pNastavObject = nullptr;  ///< the record whose setting made the constraint

@@ -347,7 +347,9 @@ private:
     /// of two divisions meet). The group's week is full when that reaches the class's week.
     void CountFullWeeks() {
         const std::size_t nClasses = m_classIndex.size();
-        std::vector<std::vector<char>> classCells(nClasses, std::vector<char>(kExchangeMaxDays * kExchangeMaxPeriods, 0));
+        // A class's cells as one mask of periods a day.
+        std::vector<std::array<std::uint32_t, kExchangeMaxDays>> classCells(nClasses);
+        for (auto& row : classCells) row.fill(0u);
         std::vector<int> groupLoad(m_groupClass.size(), 0);
         std::vector<int> classOf;
         for (const SExchangeCard& card : m_cards) {
@@ -363,11 +365,13 @@ private:
                 int nWeekKey = 0;
                 int nDayKey = 0;
                 int nPeriod = -1;
-                if (!pPozicia->Decode(v, nWeekKey, nDayKey, nPeriod) || nPeriod < 0) continue;
-                for (int d = 0; d < kExchangeMaxDays; ++d) {
-                    if (!(static_cast<unsigned>(nDayKey) & (1u << d))) continue;
-                    for (int q = nPeriod; q < nPeriod + card.nLength && q < kExchangeMaxPeriods; ++q)
-                        for (int c : classOf) classCells[static_cast<std::size_t>(c)][Cell(d, q)] = 1;
+                if (!pPozicia->Decode(v, nWeekKey, nDayKey, nPeriod) || nPeriod < 0 || nPeriod >= kExchangeMaxPeriods) continue;
+                const int nEnd = std::min(nPeriod + card.nLength, kExchangeMaxPeriods);
+                if (nEnd <= nPeriod) continue;
+                const std::uint32_t nSpan = (nEnd - nPeriod >= 32 ? ~0u : ((1u << (nEnd - nPeriod)) - 1u)) << nPeriod;
+                for (unsigned nKey = static_cast<unsigned>(nDayKey); nKey != 0; nKey &= nKey - 1) {
+                    const auto d = static_cast<std::size_t>(std::countr_zero(nKey));
+                    for (int c : classOf) classCells[static_cast<std::size_t>(c)][d] |= nSpan;
                 }
             }
         }
@@ -378,6 +382,9 @@ private:
             int& n = fewest[static_cast<std::size_t>(m_groupClass[g])][static_cast<std::size_t>(std::countr_zero(m_groupDivisionBit[g]))];
             n = n < 0 ? groupLoad[g] : std::min(n, groupLoad[g]);
         }
+        // The week of a class: its cells outside its time off (a break is time off of the class),
+        // counted once for all its groups (-1: not counted yet).
+        std::vector<int> classWeek(nClasses, -1);
         std::size_t nFull = 0;
         for (std::size_t g = 0; g < groupLoad.size(); ++g) {
             const auto c = static_cast<std::size_t>(m_groupClass[g]);
@@ -385,16 +392,18 @@ private:
             int nTaught = groupLoad[g];
             for (int d = 0; d < 32; ++d)
                 if (d != nDivision && fewest[c][static_cast<std::size_t>(d)] > 0) nTaught += fewest[c][static_cast<std::size_t>(d)];
-            // The week: the class's cells outside its time off (a break is time off of the class).
-            const CSkupina* pSkupina = m_groupRecords[g];
-            CVolno* pClassOff = pSkupina->m_pTrieda ? pSkupina->m_pTrieda->m_pVolno : nullptr;
-            int nWeek = 0;
-            for (int d = 0; d < kExchangeMaxDays; ++d)
-                for (int q = 0; q < kExchangeMaxPeriods; ++q)
-                    if (classCells[c][Cell(d, q)] &&
-                        (!pClassOff || pClassOff->AccessCellsAt(-1, -1, d, q, nullptr, CVolno::OpMin) > kVolnoUnavailable))
-                        ++nWeek;
-            if (nWeek > 0 && nTaught >= nWeek) ++nFull;
+            if (classWeek[c] < 0) {
+                const CSkupina* pSkupina = m_groupRecords[g];
+                CVolno* pClassOff = pSkupina->m_pTrieda ? pSkupina->m_pTrieda->m_pVolno : nullptr;
+                int nWeek = 0;
+                for (int d = 0; d < kExchangeMaxDays; ++d)
+                    for (std::uint32_t nCells = classCells[c][static_cast<std::size_t>(d)]; nCells != 0; nCells &= nCells - 1)
+                        if (!pClassOff ||
+                            pClassOff->AccessCellsAt(-1, -1, d, std::countr_zero(nCells), nullptr, CVolno::OpMin) > kVolnoUnavailable)
+                            ++nWeek;
+                classWeek[c] = nWeek;
+            }
+            if (classWeek[c] > 0 && nTaught >= classWeek[c]) ++nFull;
         }
         m_dFullShare = groupLoad.empty() ? 0.0 : static_cast<double>(nFull) / static_cast<double>(groupLoad.size());
     }
@@ -519,6 +528,26 @@ private:
     std::vector<const CSkupina*> m_groupRecords;
 };
 
+/// The groups a card lists on average, as the picture would count them (CExchangePicture::Build,
+/// GroupsPerCard), without making the picture's tables: false (and 0) for a year the picture
+/// cannot show.
+static bool CountGroupsPerCard(CAlgoritmus& alg, double& dGroupsPerCard) {
+    dGroupsPerCard = 0.0;
+    std::size_t nCards = 0;
+    std::size_t nCardGroups = 0;
+    for (CObject* p : alg.GetHelpers(HelperKindKarta)) {
+        auto* pHelper = DynamicDowncast<CKartaHelper>(p);
+        if (!pHelper || !pHelper->m_pPozicia || !pHelper->m_pKarta || !pHelper->m_pKarta->m_pHodina) continue;
+        const CHodina* pHodina = pHelper->m_pKarta->m_pHodina;
+        if (pHodina->IsSeminar() || pHelper->m_pPozicia->m_nW != 1) return false;
+        ++nCards;
+        for (CObject* pGroup : pHodina->m_lstSkupiny)
+            if (DynamicDowncast<CSkupina>(pGroup)) ++nCardGroups;
+    }
+    if (nCards > 0) dGroupsPerCard = static_cast<double>(nCardGroups) / static_cast<double>(nCards);
+    return true;
+}
+
 }  // namespace exchange_detail
 
 struct CAlgoritmus::SExchangeState {
@@ -528,6 +557,7 @@ struct CAlgoritmus::SExchangeState {
     int nAvoidDay = -1;
     int nAvoidFirst = 0;
     int nAvoidEnd = 0;
+    bool bBuilt = false;  ///< the picture made (the rule may be decided without it)
     bool bUsable = false;
     int nRuleForm = -1;  ///< the rule's form once decided (-1: not yet)
 };
@@ -535,8 +565,9 @@ struct CAlgoritmus::SExchangeState {
 void CAlgoritmus::ExchangeStateDeleter::operator()(SExchangeState* p) const { delete p; }
 
 CAlgoritmus::SExchangeState* CAlgoritmus::ExchangeState() {
-    if (!m_pExchange) {
-        m_pExchange.reset(new SExchangeState);
+    if (!m_pExchange) m_pExchange.reset(new SExchangeState);
+    if (!m_pExchange->bBuilt) {
+        m_pExchange->bBuilt = true;
         m_pExchange->bUsable = m_pExchange->picture.Build(*this);
     }
     return m_pExchange.get();
@@ -550,19 +581,22 @@ int CAlgoritmus::ExchangeForm() {
     // well (Saudi Arabia, Concordia 2016, Spain 2: full weeks, one group a card, 1.1 to 1.2 times
     // the tries with the exchange on); where weeks have free periods a card finds a free window.
     // The groups a card come first: the full weeks take a walk over every value of every card,
-    // and most schools have about one group a card.
-    SExchangeState* pState = ExchangeState();
-    if (pState->nRuleForm < 0) {
-        exchange_detail::CExchangePicture& picture = pState->picture;
-        std::string strLog = "exchange: " + std::to_string(picture.GroupsPerCard()) + " groups a card";
-        pState->nRuleForm = 0;
-        if (pState->bUsable && picture.GroupsPerCard() >= exchange_detail::kExchangeMinGroupsPerCard) {
+    // and most schools have about one group a card. Where they have, the picture is not made
+    // at all (its tables of cards, groups and teachers serve the exchange alone).
+    if (!m_pExchange) m_pExchange.reset(new SExchangeState);
+    if (m_pExchange->nRuleForm < 0) {
+        double dGroupsPerCard = 0.0;
+        const bool bUsable = exchange_detail::CountGroupsPerCard(*this, dGroupsPerCard);
+        std::string strLog = "exchange: " + std::to_string(dGroupsPerCard) + " groups a card";
+        m_pExchange->nRuleForm = 0;
+        if (bUsable && dGroupsPerCard >= exchange_detail::kExchangeMinGroupsPerCard) {
+            exchange_detail::CExchangePicture& picture = ExchangeState()->picture;
             strLog += ", " + std::to_string(picture.FullShare()) + " of the groups' weeks full";
-            if (picture.FullShare() * 100.0 >= exchange_detail::kExchangeFullPercent) pState->nRuleForm = 2;
+            if (picture.FullShare() * 100.0 >= exchange_detail::kExchangeFullPercent) m_pExchange->nRuleForm = 2;
         }
         AddDeveloperLog(strLog + "\n");
     }
-    return pState->nRuleForm;
+    return m_pExchange->nRuleForm;
 }
 
 bool CAlgoritmus::ExchangeInLoop() {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -497,6 +498,29 @@ TEST_F(RuleFixture, MustFollowWithAMissingSide) {
     EXPECT_TRUE(pSecond->m_lstChecks.IsEmpty());
 }
 
+TEST_F(RuleFixture, RuleNamesComeInTheLanguageOfTheirShowingNotOfTheBuild) {
+    for (int nTyp : {VztahMusiaZaSebou, VztahMusiaZaSebouAnyOrder}) AddVztah(nTyp, {Y().s1, Y().s2})->m_bVsetkyTriedy = 1;
+    Build();
+    // The language changes after the build: every name shown is the new language's.
+    const std::pair<const char*, const char*> texts[] = {
+        {"#3714", "Possible periods"}, {"#1035", "class"}, {"#3473", "Follows"}, {"#3474", "in this order"}};
+    std::vector<std::pair<std::string, std::string>> before;
+    for (const auto& [pszId, pszText] : texts) {
+        before.emplace_back(pszId, TranslateText(pszId));
+        RegisterTranslation(pszId, pszText);
+    }
+    std::vector<std::string> names;
+    for (CPodmienka* p : All<CPodmVztahMusiaZaSebou>(Trieda(Y().c1))) names.push_back(p->GetUIName());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Follows", "Follows (in this order)"}));
+    auto* pInfo = Find<CPodmI_MoznychHodin>(Trieda(Y().c1));
+    ASSERT_NE(pInfo, nullptr);
+    CChybaItem item(alg->GetEkvivalenciaPool());
+    pInfo->FillErrorItem(item);
+    EXPECT_EQ(item.m_Text, "Possible periods (class)") << "the error item's text";
+    for (const auto& [strId, strText] : before) RegisterTranslation(strId, strText);
+}
+
 TEST_F(RuleFixture, MustNotFollowWithOneSubjectChecksItsCardsAgainstEachOther) {
     AddVztah(VztahNesmuZaSebou, {Y().s1});
     Build();
@@ -892,7 +916,7 @@ TEST_F(RuleFixture, PossiblePeriodsCountTheLessonsThatCouldGoThere) {
     Build();
     auto* pInfo = Find<CPodmI_MoznychHodin>(Trieda(Y().c1));
     ASSERT_NE(pInfo, nullptr);
-    EXPECT_EQ(pInfo->m_sUINazov, TranslateText("#3714") + " (" + TranslateText("#1035") + ")");
+    EXPECT_EQ(pInfo->GetUIName(), TranslateText("#3714") + " (" + TranslateText("#1035") + ")");
     CChybaItem item(alg->GetEkvivalenciaPool());
     pInfo->ReportErrors(item);
     CChybaItemRiadok* pRow = item.FindRow(Y().c1);

@@ -58,6 +58,54 @@ TEST(Generator, OverTheDemoSchool) {
     EXPECT_EQ(quick.m_nEngine_t2, 1000);
 }
 
+/// A host that counts how often the generator asks for the processor cores.
+class CCountingCoresHost : public CHeadlessGeneratorHost {
+public:
+    int GetProcessorCoreCount() const override {
+        ++m_nAsked;
+        return m_nCores;
+    }
+    mutable int m_nAsked = 0;
+};
+
+struct SThreadCountCase {
+    const char* pszUserText;    ///< the host's engine text
+    const char* pszCallerText;  ///< the caller's text
+    bool bSeveralCores;
+    int nCores;
+    int nThreads;
+    bool bAsksCores;
+};
+
+TEST(Generator, TheCoresAreAskedOnlyWhenNoTextGivesTheThreadCount) {
+    const SThreadCountCase cases[] = {
+        // No text gives the count: the cores do (the table gives 4 for 4 cores, 5 for 6).
+        {"", "", true, 4, 4, true},
+        {"", "threads=0", true, 6, 5, true},
+        // The caller's or the user's text gives it: the topology is never read.
+        {"", "threads=1", true, 8, 1, false},
+        {"", "threads=3", true, 8, 3, false},
+        {"threads=2", "", true, 8, 2, false},
+        // The caller's text comes after the user's.
+        {"threads=2", "threads=1", true, 8, 1, false},
+        // One thread when several cores are not allowed, whatever the cores.
+        {"", "", false, 8, 1, false},
+    };
+    for (const SThreadCountCase& c : cases) {
+        SCOPED_TRACE(std::string("user \"") + c.pszUserText + "\" caller \"" + c.pszCallerText + "\" cores " +
+                     std::to_string(c.nCores) + (c.bSeveralCores ? "" : " one allowed"));
+        TinyYear year(1, 1, 2);
+        CCountingCoresHost host;
+        host.m_strEngineParameters = c.pszUserText;
+        host.m_bSeveralCores = c.bSeveralCores;
+        host.m_nCores = c.nCores;
+        host.m_nDeveloperMode = 0;
+        CAlgoritmus alg(&year.rok, c.pszCallerText, false, nullptr, false, &host);
+        EXPECT_EQ(alg.m_nEngineThreads, c.nThreads);
+        EXPECT_EQ(host.m_nAsked > 0, c.bAsksCores);
+    }
+}
+
 TEST(Generator, OverATinyYear) {
     TinyYear year(2, 2, 5);
     CKarta* pKarta = year.rok.m_lstKarty.GetAt(0);
