@@ -208,6 +208,8 @@ void CGenerationCommands::OnImproveTimetable(CPuxDoc& doc) {
         CImproveDlg improve(&doc, nAnswer == 14 ? kImproveByRelaxing : "");
         improve.DoModal();
         SetApplicationEngineText(strKept);
+        // The passes moved cards: one undo step, and the file is changed.
+        doc.SaveUndoAndSetModified();
         doc.UpdateAllViews(0);
         return;
     }
@@ -242,6 +244,9 @@ void CGenerationCommands::GenerateForObjects(CPuxDoc& doc, const CObList* pObjec
     CFastObList objects;
     if (pObjects)
         for (CObject* p : *pObjects) objects.Add(p);
+    // As a whole generation, the run is one undo step of its own: Ctrl+Z takes back the run
+    // and nothing before it.
+    doc.SaveUndoAndSetModified();
     auto pProgress = std::make_unique<CGenerProgressDlg>(pRok, 5, &objects);
     if (m_fnPrepareProgress) m_fnPrepareProgress(*pProgress);
     const int nResult = pProgress->DoModal();
@@ -257,12 +262,12 @@ void CGenerationCommands::GenerateForObjects(CPuxDoc& doc, const CObList* pObjec
     doc.UpdateAllViews(0);
     if (pProgress->m_pInfo) pProgress->m_pInfo->DeleteGenerator();
     pProgress.reset();
+    doc.SaveUndoAndSetModified();
 
     if (nResult != IDOK) return;
     if (nUnplaced > 0) {
         if (ShowMessageBox(MB_YESNO | MB_ICONWARNING, TranslateText("#2051")) == IDYES && !problems.empty())
             doc.ShowObject(problems.front(), true);
-        doc.SaveUndoAndSetModified();
     } else if (nRelaxed > 0) {
         if (pObjects) {
             doc.ShowErrorPane(0, 1);

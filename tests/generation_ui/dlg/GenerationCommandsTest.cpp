@@ -578,4 +578,95 @@ TEST_F(GenerationCommandsTest, OutcomesOfALimitedGeneration) {
     }
 }
 
+/// Puts an unplaced card on Monday at the period, as a hand move or a run would.
+void PlaceOnMonday(CKarta* pKarta, int nPeriod) {
+    ASSERT_NE(pKarta, nullptr);
+    ASSERT_TRUE(PlaceKarta(pKarta, 1, nPeriod, pKarta->m_pHodina && pKarta->m_pHodina->m_nTerms
+                                                   ? pKarta->m_pHodina->m_nTerms : 1, 1));
+}
+
+TEST_F(GenerationCommandsTest, EveryRunThatChangesTheTimetableIsOneUndoStepAfterAHandMove) {
+    // A card placed by hand (one undo step), then a run that places another one: whichever
+    // command ran it, the file is changed, Ctrl+Z takes back the run only (the hand move stays)
+    // and Ctrl+Y brings the run back.
+    enum class Path { Full, Limited, ImprovePasses, ImproveAnew };
+    struct Case {
+        const char* pszName;
+        Path path;
+    };
+    const Case cases[] = {
+        {"generate", Path::Full},
+        {"generate the chosen class", Path::Limited},
+        {"improve by passes", Path::ImprovePasses},
+        {"improve, placed anew", Path::ImproveAnew},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        ClearDialogActions();
+        for (CKarta* k : Rok().m_lstKarty) UnplaceKarta(k);
+        doc.ResetUndo();
+        doc.TakeUndoCheckpoint();
+        CKarta* pHand = Rok().m_lstKarty.GetAt(0);
+        CKarta* pRun = Rok().m_lstKarty.GetAt(1);
+        PlaceOnMonday(pHand, Rok().GetFirstPeriod());
+        doc.SaveUndoAndSetModified();
+        const auto afterHand = CardPlacesOf(Rok());
+        doc.SetModifiedFlag(false);
+
+        // The run: it places the second card.
+        commands.m_fnPrepareProgress = [pRun, nPeriod = Rok().GetFirstPeriod() + 1](CGenerProgressDlg& dlg) {
+            dlg.m_fnRun = [pRun, nPeriod](CProgressInfo&) {
+                PlaceOnMonday(pRun, nPeriod);
+                return true;
+            };
+            dlg.m_fnReadFigures = [](SGenerFigures&) { return true; };
+        };
+        Rok().m_nGenerMode = 0;
+        Rok().m_bDraftMode = false;
+        switch (c.path) {
+        case Path::Full:
+            QueueFor(IDD_GENER_START, [](CDialog& d) { d.UserClick(IDOK); });
+            QueueTickUntilDone();
+            QueueFor(IDD_GENER_END, [](CDialog& d) { d.UserClick(IDOK); });
+            doc.OnCommand(32772);
+            break;
+        case Path::Limited: {
+            QueueFor(IDD_GENER_START, [](CDialog& d) { d.UserClick(IDOK); });
+            QueueTickUntilDone();
+            QueueAnswer(IDOK);  // "#2052": done
+            CObList objects;
+            objects.AddTail(Rok().m_lstTriedy.GetAt(0));
+            doc.GenerateForObjects(&objects);
+            break;
+        }
+        case Path::ImprovePasses:
+            QueueAnswer(12);
+            QueueAnswer(IDOK);  // the notice of the cards left unplaced
+            // The dialog's passes write into the timetable; here one of them places the card.
+            QueueFor(IDD_IMPROVE, [pRun, nPeriod = Rok().GetFirstPeriod() + 1](CDialog& d) {
+                PlaceOnMonday(pRun, nPeriod);
+                d.UserClick(IDCANCEL);
+            });
+            doc.OnCommand(37958);
+            break;
+        case Path::ImproveAnew:
+            QueueAnswer(11);
+            QueueFor(IDD_GENER_START, [](CDialog& d) { d.UserClick(IDOK); });
+            QueueTickUntilDone();
+            doc.OnCommand(37958);
+            break;
+        }
+        commands.m_fnPrepareProgress = {};
+        ASSERT_TRUE(pRun->IsPlaced()) << "the run did not happen";
+        const auto afterRun = CardPlacesOf(Rok());
+        EXPECT_TRUE(doc.IsModified());
+
+        doc.OnEditUndo();
+        EXPECT_EQ(CardPlacesOf(Rok()), afterHand) << "Ctrl+Z takes back the run, and the run only";
+        doc.OnEditRedo();
+        EXPECT_EQ(CardPlacesOf(Rok()), afterRun) << "Ctrl+Y brings the run back";
+        doc.CloseErrorPane();
+    }
+}
+
 }  // namespace
