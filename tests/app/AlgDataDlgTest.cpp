@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -16,6 +17,7 @@
 #include "engine/GeneratorDeveloper.h"
 #include "generation_ui/dlg/CAlgDataDlg.h"
 #include "generation_ui/dlg/CGenerProgressDlg.h"
+#include "generation_ui/dlg/CGenerStartDlg.h"
 #include "generation_ui/dlg/CGenerationCommands.h"
 #include "generation_ui/dlg/CardDeveloperCommands.h"
 #include "lessons/CKarta.h"
@@ -77,27 +79,53 @@ void AlgDataQueueFor(int nTemplateId, std::function<void(CDialog&)> fn) {
 }
 
 TEST_F(AlgDataDlgTest, TheProgressDialogsDeveloperButtonOpensItAfterTheRun) {
+    // Every command that shows the progress dialog shows its developer button in developer
+    // mode, so each of them opens the data dialog when the button was pressed.
     CGenerationCommands commands;
     commands.m_fnPrepareProgress = [](CGenerProgressDlg& dlg) { dlg.m_fnRun = [](CProgressInfo&) { return true; }; };
     SetQuietMode(true);  // no end dialogs
-    for (const bool bDeveloper : {false, true}) {
-        WriteProfileInt("Develop", "Quorvex", bDeveloper ? 1 : 0);
-        ClearDialogRuns();
-        bool bClicked = false;
-        AlgDataQueueFor(IDD_GENER_PROGRESS, [&](CDialog& d) {
-            EXPECT_EQ(d.GetDlgItem(IDC_GENER_DEVELOPER)->IsWindowVisible(), bDeveloper);
-            bClicked = d.UserClick(IDC_GENER_DEVELOPER);
-            for (int i = 0; i < 6000 && !d.IsEnded(); ++i) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                d.UserTimer(1);
-            }
-        });
-        if (bDeveloper) AlgDataQueueFor(IDD_ALG_DATA, [](CDialog& d) { d.UserClick(IDOK); });
-        commands.RunGeneration(doc);
-        EXPECT_EQ(bClicked, bDeveloper);
-        int nDataRuns = 0;
-        for (const CDialogRunRecord& run : GetDialogRuns()) nDataRuns += run.m_nTemplateId == IDD_ALG_DATA ? 1 : 0;
-        EXPECT_EQ(nDataRuns, bDeveloper ? 1 : 0);
+    struct Case {
+        const char* pszName;
+        bool bStartDialog;  ///< the start dialog comes first
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"generate", false, [&] { commands.RunGeneration(doc); }},
+        {"generate the chosen class", true,
+         [&] {
+             CObList objects;
+             objects.AddTail(doc.m_pRok->m_lstTriedy.GetAt(0));
+             commands.GenerateForObjects(doc, &objects);
+         }},
+        {"improve, placed anew", true,
+         [&] {
+             QueueAnswer(11);
+             commands.OnImproveTimetable(doc);
+         }},
+    };
+    for (const Case& c : cases) {
+        for (const bool bDeveloper : {false, true}) {
+            SCOPED_TRACE(std::string(c.pszName) + (bDeveloper ? ", developer mode" : ""));
+            WriteProfileInt("Develop", "Quorvex", bDeveloper ? 1 : 0);
+            ClearDialogRuns();
+            ClearDialogActions();
+            bool bClicked = false;
+            if (c.bStartDialog) AlgDataQueueFor(IDD_GENER_START, [](CDialog& d) { d.UserClick(IDOK); });
+            AlgDataQueueFor(IDD_GENER_PROGRESS, [&](CDialog& d) {
+                EXPECT_EQ(d.GetDlgItem(IDC_GENER_DEVELOPER)->IsWindowVisible(), bDeveloper);
+                bClicked = d.UserClick(IDC_GENER_DEVELOPER);
+                for (int i = 0; i < 6000 && !d.IsEnded(); ++i) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                    d.UserTimer(1);
+                }
+            });
+            if (bDeveloper) AlgDataQueueFor(IDD_ALG_DATA, [](CDialog& d) { d.UserClick(IDOK); });
+            c.run();
+            EXPECT_EQ(bClicked, bDeveloper);
+            int nDataRuns = 0;
+            for (const CDialogRunRecord& run : GetDialogRuns()) nDataRuns += run.m_nTemplateId == IDD_ALG_DATA ? 1 : 0;
+            EXPECT_EQ(nDataRuns, bDeveloper ? 1 : 0);
+        }
     }
     SetQuietMode(false);
 }
