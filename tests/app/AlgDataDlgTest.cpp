@@ -257,6 +257,55 @@ TEST_F(AlgDataDlgTest, BrowsesTheGeneratedDemosRealFigures) {
     EXPECT_EQ(CountPlaced(), nPlaced) << "browsing changes no card";
 }
 
+TEST_F(AlgDataDlgTest, TheOutlineOpensAndClosesFromTheKeyboard) {
+    // Right opens the selected row and then steps into it, Left steps out to the parent and
+    // then closes it; Enter leaves the dialog as its OK does.
+    WriteProfileInt("Develop", "Quorvex", 1);
+    const CRok& rok = *doc.m_pRok;
+    const int nClasses = rok.m_lstTriedy.GetCount();
+    ASSERT_GT(nClasses, 0);
+    const std::string firstClass = rok.m_lstTriedy.GetAt(0)->GetShortName();
+    bool bRan = false;
+    QueueCall([&](CDialog& d) {
+        bRan = true;
+        auto& dlg = dynamic_cast<CAlgDataDlg&>(d);
+        const int nRoots = dlg.GetRowCount();
+        const int nRow = dlg.FindRow("Triedy");
+        ASSERT_GE(nRow, 0);
+        EXPECT_TRUE(d.UserFocus(IDC_ALGDATA_TREE));
+        EXPECT_TRUE(d.UserSelect(IDC_ALGDATA_TREE, nRow));
+        struct Step {
+            unsigned nKey;
+            int nRows;                 ///< rows after the key
+            const std::string* pSelected;  ///< the selected row's title after the key
+        };
+        const std::string classes = "Triedy";
+        const Step steps[] = {
+            {VK_RIGHT, nRoots + nClasses, &classes},     // opens
+            {VK_RIGHT, nRoots + nClasses, &firstClass},  // steps into the first child
+            {VK_LEFT, nRoots + nClasses, &classes},      // a closed child: back to the parent
+            {VK_LEFT, nRoots, &classes},                 // closes
+            {VK_LEFT, nRoots, &classes},                 // a closed root row stays
+        };
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.nKey == VK_RIGHT ? "Right" : "Left");
+            CControlKeyEvent key;
+            key.m_nChar = step.nKey;
+            EXPECT_TRUE(d.UserKey(key));
+            EXPECT_EQ(dlg.GetRowCount(), step.nRows);
+            EXPECT_EQ(dlg.GetRowTitle(d.GetDlgItem(IDC_ALGDATA_TREE)->GetCurSel()), *step.pSelected);
+            EXPECT_FALSE(d.IsEnded());
+        }
+        CControlKeyEvent enter;
+        enter.m_nChar = VK_RETURN;
+        d.UserKey(enter);
+        EXPECT_TRUE(d.IsEnded());
+        EXPECT_EQ(d.GetModalResult(), IDOK);
+    });
+    ShowAlgDataDialog(*doc.m_pRok);
+    EXPECT_TRUE(bRan);
+}
+
 TEST_F(AlgDataDlgTest, TheDutyCommandFillsTheDemosDuties) {
     CRok& rok = *doc.m_pRok;
     ASSERT_GT(rok.m_lstDozory.GetCount(), 0);
