@@ -323,6 +323,24 @@ TEST_F(AlgDataDlgTest, TheDutyCommandFillsTheDemosDuties) {
     EXPECT_EQ(score.size() - score.find('.'), 7u) << "six decimals: " << score;
 }
 
+TEST_F(AlgDataDlgTest, PlacingACardAloneMarksTheFileChanged) {
+    // A placed card taken off, so its place is free again: the command puts it back, says so,
+    // and the file counts as changed (it would otherwise close without a question).
+    CRok& rok = *doc.m_pRok;
+    CKarta* pKarta = nullptr;
+    for (CKarta* p : rok.m_lstKarty)
+        if (!pKarta && p->IsPlaced() && !p->IsLocked()) pKarta = p;
+    ASSERT_NE(pKarta, nullptr);
+    UnplaceKarta(pKarta);
+    doc.SetModifiedFlag(false);
+    ClearAskedBoxes();
+    RunCardDeveloperCommand(1, pKarta, rok);
+    ASSERT_EQ(GetAskedBoxes().size(), 1u);
+    EXPECT_EQ(GetAskedBoxes()[0].m_strText, "Podarilo sa");
+    EXPECT_TRUE(pKarta->IsPlaced());
+    EXPECT_TRUE(doc.IsModified());
+}
+
 TEST_F(AlgDataDlgTest, CardInfoGivesTextsAndColoursByCardNumber) {
     CRok& rok = *doc.m_pRok;
     ASSERT_GT(rok.m_lstKarty.GetCount(), 20);
