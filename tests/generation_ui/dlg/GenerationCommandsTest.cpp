@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "document/CPuxDoc.h"
@@ -667,6 +669,79 @@ TEST_F(GenerationCommandsTest, EveryRunThatChangesTheTimetableIsOneUndoStepAfter
         EXPECT_EQ(CardPlacesOf(Rok()), afterRun) << "Ctrl+Y brings the run back";
         doc.CloseErrorPane();
     }
+}
+
+
+/// The window's host, but a call from another thread than the test's (the worker building the
+/// model) waits until the gate is opened: the model is still being built while it waits.
+class CModelBuildGate : public CGenerWindowHost {
+public:
+    explicit CModelBuildGate(std::thread::id testThread) : m_testThread(testThread) {}
+    bool IsBatchMode() const override {
+        Wait();
+        return CGenerWindowHost::IsBatchMode();
+    }
+    std::string GetEngineParameters() const override {
+        Wait();
+        return CGenerWindowHost::GetEngineParameters();
+    }
+    /// Until the worker waits at the gate (false after the limit).
+    bool WaitForTheWorker() const {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::seconds(60), [this] { return m_bWorkerWaits; });
+    }
+    void Open() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_bOpen = true;
+        m_changed.notify_all();
+    }
+
+private:
+    void Wait() const {
+        if (std::this_thread::get_id() == m_testThread) return;
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_bWorkerWaits = true;
+        m_changed.notify_all();
+        m_changed.wait(lock, [this] { return m_bOpen; });
+    }
+    std::thread::id m_testThread;
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_changed;
+    mutable bool m_bWorkerWaits = false;
+    bool m_bOpen = false;
+};
+
+TEST_F(GenerationCommandsTest, StopWhileTheModelIsBuiltAsksAndStopsTheRun) {
+    // Stop pressed before the generator's model exists (a large school builds it for seconds):
+    // the question comes, and Yes stops the run before it places anything.
+    auto pGate = std::make_shared<CModelBuildGate>(std::this_thread::get_id());
+    SetGeneratorHost(pGate);
+    Rok().m_nGenerMode = 0;
+    Rok().m_bDraftMode = false;
+    const auto before = CardPlacesOf(Rok());
+    bool bWorkerWaited = false;
+    bool bAsked = false;
+    QueueFor(IDD_GENER_PROGRESS, [&](CDialog& d) {
+        bWorkerWaited = pGate->WaitForTheWorker();
+        d.UserClick(IDC_GENER_STOP);
+        pGate->Open();  // a stop that asked nothing lets the run go on: it ends
+        for (int i = 0; i < 6000 && !d.IsEnded(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            d.UserTimer(1);
+        }
+    });
+    QueueFor(IDD_GEN_ZRUS, [&](CDialog& d) {
+        bAsked = true;
+        pGate->Open();
+        d.UserClick(IDYES);
+    });
+    QueueFor(IDD_GENER_END, [](CDialog& d) { d.UserClick(IDOK); });
+    commands.RunGeneration(doc);
+    ClearDialogActions();
+    SetGeneratorHost(std::make_shared<CGenerWindowHost>());
+    ASSERT_TRUE(bWorkerWaited) << "the model was not being built when Stop was pressed";
+    EXPECT_TRUE(bAsked) << "Stop did nothing while the model was built";
+    EXPECT_EQ(CardPlacesOf(Rok()), before) << "the stopped run placed nothing";
 }
 
 }  // namespace
