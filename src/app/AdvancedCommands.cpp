@@ -445,6 +445,7 @@ bool AdvancedFillRandomStudentsGroups(CPuxDoc& doc) {
 
 bool AdvancedPackSeminarGroupNumbers(CPuxDoc& doc) {
     CRok& rok = *doc.m_pRok;
+    bool bAnyChanged = false;
     for (CPredmet* pPredmet : rok.m_lstPredmety) {
         std::vector<CHodina*> lessons;
         for (CHodina* pHodina : rok.m_lstHodiny)
@@ -466,17 +467,25 @@ bool AdvancedPackSeminarGroupNumbers(CPuxDoc& doc) {
                 if (bTaken) continue;
                 pHodina->m_nSeminarGroup = nLower;
                 bChanged = true;
+                bAnyChanged = true;
             }
         }
     }
     tyvBox("Done", "", MB_OK);
+    // The numbers are the file's: a changed one marks it changed.
+    if (bAnyChanged) doc.SetModifiedFlag(true);
     AdvancedDone(doc, false);
     return true;
 }
 
 bool AdvancedClearTermSectionOverride(CPuxDoc& doc) {
-    for (CZiakPredmet* pRequest : doc.m_pRok->m_lstZiakPredmety) pRequest->m_aTermSection.fill(-1);
+    bool bAnyChanged = false;
+    for (CZiakPredmet* pRequest : doc.m_pRok->m_lstZiakPredmety) {
+        for (const int nSection : pRequest->m_aTermSection) bAnyChanged |= nSection != -1;
+        pRequest->m_aTermSection.fill(-1);
+    }
     tyvBox("Done", "", MB_OK);
+    if (bAnyChanged) doc.SetModifiedFlag(true);
     AdvancedDone(doc, false);
     return true;
 }

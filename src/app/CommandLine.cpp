@@ -169,6 +169,7 @@ std::string GetCommandLineUsage() {
            "  --print-pdf OUT.pdf  print FILE.pux to the PDF file OUT.pdf (its selected reports)\n"
            "  --report N      with --print-pdf: print only the report of kind N (0 classes,\n"
            "                  1 teachers, 3 rooms, 5 class summary; see README.md)\n"
-           "  -Z2         command-line export (text); no batch generation\n"
-           "  -XML_OUT    command-line export (XML); no batch generation\n";
+           "  -Z2         command-line export (text); no batch generation (not part of this\n"
+           "              version: it says so and exits with code 1)\n"
+           "  -XML_OUT    command-line export (XML); the same\n";
 }

@@ -24,6 +24,12 @@ int RunPuxApplication(const std::vector<std::string>& args, std::ostream& out, s
             << "usage: see pux --help\n";
         return 2;
     }
+    if (cl.m_bExport) {
+        // The command-line exports are not built: said, and a failure, rather than a start that
+        // writes nothing and ends with 0.
+        err << "pux: the command-line export (-Z2, -XML_OUT) is not part of this version; nothing was written\n";
+        return 1;
+    }
     const bool bHeadless = !GetMainWindowHost();
     // Nobody waits on a batch run's settings and logs: they are written without flushing
     // each to the disk (the timetable copy still is).

@@ -1,6 +1,6 @@
 // The grid's developer submenu of a card: shown in developer mode when the application has
 // installed the developer commands; choosing one runs it for the card, then the grid and
-// the document follow whatever the command changed.
+// the document follow whatever the command changed, and what it moved is one undo step.
 
 #include "platform/CProfile.h"
 #include "ui/CPopupMenu.h"
@@ -28,6 +28,8 @@ bool CTriedyView::RunCardDeveloperChoice(const CPopupMenuItem& chosen, CKarta* p
     if (chosen.m_nValue < kTriedyDeveloperMenuBase || chosen.m_nValue >= kTriedyDeveloperMenuEnd) return false;
     if (!m_fnCardDeveloperCommand || !m_pDoc || !m_pDoc->m_pRok) return true;
     m_fnCardDeveloperCommand(chosen.m_nValue - kTriedyDeveloperMenuBase, pKarta, *m_pDoc->m_pRok);
+    // What the command moved is one undo step (a command that moved nothing adds none).
+    m_pDoc->TakeUndoCheckpoint();
     m_pDoc->UpdateAllViews(0);
     Invalidate();
     return true;

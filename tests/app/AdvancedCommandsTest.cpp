@@ -249,7 +249,9 @@ TEST_F(AdvancedCommandsTest, PendingCardsGoAndOneDayBecomesFive) {
     ASSERT_NE(pTwo, nullptr);
     auto* pPlaced = static_cast<CKarta*>(pTwo->m_lstKarty.GetHead());
     ASSERT_TRUE(PlaceKarta(pPlaced, 1, 3, -1, -1));
+    m_doc.SetModifiedFlag(false);
     RunAdvancedCommand(&m_doc, "deletependingcards", "");
+    EXPECT_TRUE(m_doc.IsModified()) << "deletependingcards";
     ASSERT_EQ(rok.m_lstHodiny.GetCount(), 1);
     EXPECT_EQ(rok.m_lstHodiny.GetAt(0), pTwo);
     EXPECT_EQ(pTwo->m_nCount, 1);
@@ -263,7 +265,9 @@ TEST_F(AdvancedCommandsTest, PendingCardsGoAndOneDayBecomesFive) {
     UnplaceKarta(pPlaced);
     ASSERT_TRUE(PlaceKarta(pPlaced, 1, 3, -1, -1));
     ClearAskedBoxes();
+    m_doc.SetModifiedFlag(false);
     RunAdvancedCommand(&m_doc, "1to5days", "");
+    EXPECT_TRUE(m_doc.IsModified()) << "1to5days";
     EXPECT_TRUE(GetAskedBoxes().empty());
     EXPECT_EQ(rok.GetDenCount(), 5);
     EXPECT_EQ(pTwo->m_pDenDef, rok.FindAllDenEntry());
@@ -279,7 +283,9 @@ TEST_F(AdvancedCommandsTest, OneDayOfNinePeriodsBecomesNineRotatingDays) {
     CHodina* pHodina = Card(0)->m_pHodina;
     pHodina->m_nLength = 0;
     ASSERT_TRUE(PlaceKarta(static_cast<CKarta*>(pHodina->m_lstKarty.GetHead()), 1, 3, -1, -1));
+    m_doc.SetModifiedFlag(false);
     RunAdvancedCommand(&m_doc, "1to9rotatingblocks", "");
+    EXPECT_TRUE(m_doc.IsModified()) << "1to9rotatingblocks";
     EXPECT_EQ(rok.GetDenCount(), 9);
     ASSERT_EQ(pHodina->m_lstKarty.GetCount(), 8);
     // Period 3 on every day but the third (day index 2).
@@ -322,8 +328,23 @@ TEST_F(AdvancedCommandsTest, SeminarNumbersCloseTheirGapsAndStudentsGetAGroupOfE
             pHodina->m_pPredmet == pPredmet)
             pHodina->m_lstSeminarTriedy.RemoveAll();
     ClearAskedBoxes();
+    doc.SetModifiedFlag(false);
     RunAdvancedCommand(&doc, "packseminargroupnumbers", "");
     EXPECT_EQ(LastBox(), "Done");
+    EXPECT_TRUE(doc.IsModified()) << "packseminargroupnumbers";
+    // Nothing left to close: nothing changes.
+    doc.SetModifiedFlag(false);
+    RunAdvancedCommand(&doc, "packseminargroupnumbers", "");
+    EXPECT_FALSE(doc.IsModified());
+
+    // A request's section chosen for a term is cleared, and the file counts as changed.
+    ASSERT_FALSE(rok.m_lstZiakPredmety.IsEmpty());
+    CZiakPredmet* pOverridden = rok.m_lstZiakPredmety.GetAt(0);
+    pOverridden->m_aTermSection[0] = 2;
+    doc.SetModifiedFlag(false);
+    RunAdvancedCommand(&doc, "cleartermsectionoverride", "");
+    EXPECT_EQ(pOverridden->m_aTermSection[0], -1);
+    EXPECT_TRUE(doc.IsModified()) << "cleartermsectionoverride";
     EXPECT_EQ(pLessons[0]->m_nSeminarGroup, 1);
     EXPECT_EQ(pLessons[1]->m_nSeminarGroup, 2);  // stops above the other lesson of its class
     EXPECT_EQ(pLessons[2]->m_nSeminarGroup, 1);  // another class: nothing holds it back

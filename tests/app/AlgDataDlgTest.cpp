@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -16,6 +17,7 @@
 #include "engine/GeneratorDeveloper.h"
 #include "generation_ui/dlg/CAlgDataDlg.h"
 #include "generation_ui/dlg/CGenerProgressDlg.h"
+#include "generation_ui/dlg/CGenerStartDlg.h"
 #include "generation_ui/dlg/CGenerationCommands.h"
 #include "generation_ui/dlg/CardDeveloperCommands.h"
 #include "lessons/CKarta.h"
@@ -77,27 +79,53 @@ void AlgDataQueueFor(int nTemplateId, std::function<void(CDialog&)> fn) {
 }
 
 TEST_F(AlgDataDlgTest, TheProgressDialogsDeveloperButtonOpensItAfterTheRun) {
+    // Every command that shows the progress dialog shows its developer button in developer
+    // mode, so each of them opens the data dialog when the button was pressed.
     CGenerationCommands commands;
     commands.m_fnPrepareProgress = [](CGenerProgressDlg& dlg) { dlg.m_fnRun = [](CProgressInfo&) { return true; }; };
     SetQuietMode(true);  // no end dialogs
-    for (const bool bDeveloper : {false, true}) {
-        WriteProfileInt("Develop", "Quorvex", bDeveloper ? 1 : 0);
-        ClearDialogRuns();
-        bool bClicked = false;
-        AlgDataQueueFor(IDD_GENER_PROGRESS, [&](CDialog& d) {
-            EXPECT_EQ(d.GetDlgItem(IDC_GENER_DEVELOPER)->IsWindowVisible(), bDeveloper);
-            bClicked = d.UserClick(IDC_GENER_DEVELOPER);
-            for (int i = 0; i < 6000 && !d.IsEnded(); ++i) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                d.UserTimer(1);
-            }
-        });
-        if (bDeveloper) AlgDataQueueFor(IDD_ALG_DATA, [](CDialog& d) { d.UserClick(IDOK); });
-        commands.RunGeneration(doc);
-        EXPECT_EQ(bClicked, bDeveloper);
-        int nDataRuns = 0;
-        for (const CDialogRunRecord& run : GetDialogRuns()) nDataRuns += run.m_nTemplateId == IDD_ALG_DATA ? 1 : 0;
-        EXPECT_EQ(nDataRuns, bDeveloper ? 1 : 0);
+    struct Case {
+        const char* pszName;
+        bool bStartDialog;  ///< the start dialog comes first
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"generate", false, [&] { commands.RunGeneration(doc); }},
+        {"generate the chosen class", true,
+         [&] {
+             CObList objects;
+             objects.AddTail(doc.m_pRok->m_lstTriedy.GetAt(0));
+             commands.GenerateForObjects(doc, &objects);
+         }},
+        {"improve, placed anew", true,
+         [&] {
+             QueueAnswer(11);
+             commands.OnImproveTimetable(doc);
+         }},
+    };
+    for (const Case& c : cases) {
+        for (const bool bDeveloper : {false, true}) {
+            SCOPED_TRACE(std::string(c.pszName) + (bDeveloper ? ", developer mode" : ""));
+            WriteProfileInt("Develop", "Quorvex", bDeveloper ? 1 : 0);
+            ClearDialogRuns();
+            ClearDialogActions();
+            bool bClicked = false;
+            if (c.bStartDialog) AlgDataQueueFor(IDD_GENER_START, [](CDialog& d) { d.UserClick(IDOK); });
+            AlgDataQueueFor(IDD_GENER_PROGRESS, [&](CDialog& d) {
+                EXPECT_EQ(d.GetDlgItem(IDC_GENER_DEVELOPER)->IsWindowVisible(), bDeveloper);
+                bClicked = d.UserClick(IDC_GENER_DEVELOPER);
+                for (int i = 0; i < 6000 && !d.IsEnded(); ++i) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                    d.UserTimer(1);
+                }
+            });
+            if (bDeveloper) AlgDataQueueFor(IDD_ALG_DATA, [](CDialog& d) { d.UserClick(IDOK); });
+            c.run();
+            EXPECT_EQ(bClicked, bDeveloper);
+            int nDataRuns = 0;
+            for (const CDialogRunRecord& run : GetDialogRuns()) nDataRuns += run.m_nTemplateId == IDD_ALG_DATA ? 1 : 0;
+            EXPECT_EQ(nDataRuns, bDeveloper ? 1 : 0);
+        }
     }
     SetQuietMode(false);
 }
@@ -229,6 +257,55 @@ TEST_F(AlgDataDlgTest, BrowsesTheGeneratedDemosRealFigures) {
     EXPECT_EQ(CountPlaced(), nPlaced) << "browsing changes no card";
 }
 
+TEST_F(AlgDataDlgTest, TheOutlineOpensAndClosesFromTheKeyboard) {
+    // Right opens the selected row and then steps into it, Left steps out to the parent and
+    // then closes it; Enter leaves the dialog as its OK does.
+    WriteProfileInt("Develop", "Quorvex", 1);
+    const CRok& rok = *doc.m_pRok;
+    const int nClasses = rok.m_lstTriedy.GetCount();
+    ASSERT_GT(nClasses, 0);
+    const std::string firstClass = rok.m_lstTriedy.GetAt(0)->GetShortName();
+    bool bRan = false;
+    QueueCall([&](CDialog& d) {
+        bRan = true;
+        auto& dlg = dynamic_cast<CAlgDataDlg&>(d);
+        const int nRoots = dlg.GetRowCount();
+        const int nRow = dlg.FindRow("Triedy");
+        ASSERT_GE(nRow, 0);
+        EXPECT_TRUE(d.UserFocus(IDC_ALGDATA_TREE));
+        EXPECT_TRUE(d.UserSelect(IDC_ALGDATA_TREE, nRow));
+        struct Step {
+            unsigned nKey;
+            int nRows;                 ///< rows after the key
+            const std::string* pSelected;  ///< the selected row's title after the key
+        };
+        const std::string classes = "Triedy";
+        const Step steps[] = {
+            {VK_RIGHT, nRoots + nClasses, &classes},     // opens
+            {VK_RIGHT, nRoots + nClasses, &firstClass},  // steps into the first child
+            {VK_LEFT, nRoots + nClasses, &classes},      // a closed child: back to the parent
+            {VK_LEFT, nRoots, &classes},                 // closes
+            {VK_LEFT, nRoots, &classes},                 // a closed root row stays
+        };
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.nKey == VK_RIGHT ? "Right" : "Left");
+            CControlKeyEvent key;
+            key.m_nChar = step.nKey;
+            EXPECT_TRUE(d.UserKey(key));
+            EXPECT_EQ(dlg.GetRowCount(), step.nRows);
+            EXPECT_EQ(dlg.GetRowTitle(d.GetDlgItem(IDC_ALGDATA_TREE)->GetCurSel()), *step.pSelected);
+            EXPECT_FALSE(d.IsEnded());
+        }
+        CControlKeyEvent enter;
+        enter.m_nChar = VK_RETURN;
+        d.UserKey(enter);
+        EXPECT_TRUE(d.IsEnded());
+        EXPECT_EQ(d.GetModalResult(), IDOK);
+    });
+    ShowAlgDataDialog(*doc.m_pRok);
+    EXPECT_TRUE(bRan);
+}
+
 TEST_F(AlgDataDlgTest, TheDutyCommandFillsTheDemosDuties) {
     CRok& rok = *doc.m_pRok;
     ASSERT_GT(rok.m_lstDozory.GetCount(), 0);
@@ -244,6 +321,24 @@ TEST_F(AlgDataDlgTest, TheDutyCommandFillsTheDemosDuties) {
     ASSERT_EQ(GetAskedBoxes().size(), 1u);
     const std::string score = GetAskedBoxes()[0].m_strText;
     EXPECT_EQ(score.size() - score.find('.'), 7u) << "six decimals: " << score;
+}
+
+TEST_F(AlgDataDlgTest, PlacingACardAloneMarksTheFileChanged) {
+    // A placed card taken off, so its place is free again: the command puts it back, says so,
+    // and the file counts as changed (it would otherwise close without a question).
+    CRok& rok = *doc.m_pRok;
+    CKarta* pKarta = nullptr;
+    for (CKarta* p : rok.m_lstKarty)
+        if (!pKarta && p->IsPlaced() && !p->IsLocked()) pKarta = p;
+    ASSERT_NE(pKarta, nullptr);
+    UnplaceKarta(pKarta);
+    doc.SetModifiedFlag(false);
+    ClearAskedBoxes();
+    RunCardDeveloperCommand(1, pKarta, rok);
+    ASSERT_EQ(GetAskedBoxes().size(), 1u);
+    EXPECT_EQ(GetAskedBoxes()[0].m_strText, "Podarilo sa");
+    EXPECT_TRUE(pKarta->IsPlaced());
+    EXPECT_TRUE(doc.IsModified());
 }
 
 TEST_F(AlgDataDlgTest, CardInfoGivesTextsAndColoursByCardNumber) {

@@ -36,4 +36,17 @@ TEST(CommandLineTest, HelpListsEverySwitch) {
     EXPECT_EQ(err.str(), "");
 }
 
+TEST(CommandLineTest, TheExportsThatAreNotBuiltSaySoAndFail) {
+    // Neither export is part of this version: each says so and ends with 1, also beside /g
+    // (which the export switches turn off), instead of a start that writes nothing and ends with 0.
+    const std::vector<std::string> cases[] = {{"-Z2", "school.pux"}, {"-XML_OUT", "school.pux"}, {"/g", "-Z2", "school.pux"}};
+    for (const std::vector<std::string>& args : cases) {
+        SCOPED_TRACE(args.front());
+        std::ostringstream out, err;
+        EXPECT_EQ(RunPuxApplication(args, out, err), 1);
+        EXPECT_NE(err.str().find("not part of this version"), std::string::npos) << err.str();
+        EXPECT_EQ(out.str(), "");
+    }
+}
+
 }  // namespace

@@ -4,7 +4,9 @@
 // again with every record as typed, and generated from the ribbon keeping the relationships; File >
 // Open of a copy of the demo school, three students with course requests typed through the students
 // dialogs, the dialog's seminar views switched and a student with a request imported from the
-// clipboard, a generation from the ribbon that places them into sections, a card rested on (the
+// clipboard, a generation from the ribbon that places them into sections (in developer mode, the
+// progress dialog's developer button pressed and the generator's data dialog that opens after
+// the run browsed from the keyboard and left with Enter), a card rested on (the
 // highlighted item), moved in the grid and taken back with Undo, the check, the print preview
 // exported to PDF with a print design made and saved under a new name in its designs dialog,
 // Ctrl+S, and the saved file opened again with no student in two lessons at once; the lesson grid's
@@ -145,6 +147,10 @@ constexpr int kJourneyGenerate = 32772;
 constexpr int kJourneyLessonsCommand = 45768;
 constexpr int kJourneyCheck = 35935;
 constexpr int kJourneyPrintPreview = 57609;
+// The progress dialog's developer button, and the generator's data dialog's outline and text.
+constexpr int kJourneyDeveloperButton = 1848;
+constexpr int kJourneyDataOutline = 1700;
+constexpr int kJourneyDataText = 1701;
 // Dialogs and their controls.
 constexpr const char* kJourneySettingsSheet = "dialog154";
 constexpr int kJourneySchoolNameField = 1896;
@@ -799,13 +805,18 @@ CPoint JourneyCellPoint(CTriedyView& grid, int nRow, const CVPolicko* pCell) {
 }
 
 /// Generate from the ribbon, answered as a user: start, wait, close the summary; then every
-/// card placed and no clash by a plain count.
-void JourneyGenerate(QMainWindow* pWindow, JourneyUser& user, CPuxDoc* pDoc) {
+/// card placed and no clash by a plain count. With an answer for the generator's data dialog
+/// the progress dialog's developer button is pressed during the run (developer mode), and the
+/// data dialog that opens after the run gets that answer.
+void JourneyGenerate(QMainWindow* pWindow, JourneyUser& user, CPuxDoc* pDoc,
+                     const JourneyUser::Answer& dataAnswer = {}) {
     QAbstractButton* pGenerate = JourneyCommandButton(pWindow, kJourneyGenerate);
     ASSERT_NE(pGenerate, nullptr);
     bool bStarted = false;
     bool bProgressSeen = false;
     bool bSummarySeen = false;
+    bool bDeveloperPressed = false;
+    bool bDataSeen = false;
     user.SetAnswer([&](QWidget* pModal) {
         const QString name = pModal->objectName();
         if (name == QStringLiteral("dialog563")) {
@@ -814,7 +825,12 @@ void JourneyGenerate(QMainWindow* pWindow, JourneyUser& user, CPuxDoc* pDoc) {
         }
         if (name == QStringLiteral("dialog148")) {
             bProgressSeen = true;
+            if (dataAnswer && !bDeveloperPressed) bDeveloperPressed = JourneyUser::Click(pModal, kJourneyDeveloperButton);
             return JourneyUser::Reply::Waiting;
+        }
+        if (name == QStringLiteral("dialog501") && dataAnswer) {
+            bDataSeen = true;
+            return dataAnswer(pModal);
         }
         if (name == QStringLiteral("dialog394") || name == QStringLiteral("dialog575")) {
             bSummarySeen = JourneyUser::Click(pModal, IDOK);
@@ -828,6 +844,8 @@ void JourneyGenerate(QMainWindow* pWindow, JourneyUser& user, CPuxDoc* pDoc) {
     user.SetAnswer(nullptr);
     EXPECT_TRUE(bStarted);
     EXPECT_TRUE(bProgressSeen);
+    EXPECT_EQ(bDeveloperPressed, static_cast<bool>(dataAnswer));
+    EXPECT_EQ(bDataSeen, static_cast<bool>(dataAnswer));
     EXPECT_EQ(user.TakeUnknown(), std::vector<std::string>{});
 
     const SJourneyCount count = JourneyCount(*pDoc->m_pRok);
@@ -1635,9 +1653,58 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
     // --- 5. Generate from the ribbon, answered as a user: start, wait, close the summary. The
     // year has students with course requests, so the run places them into sections too (there
     // is no switch for it in the start dialog: the students' requests are always part of it).
+    // In developer mode the progress dialog's developer button is pressed during the run: the
+    // generator's data dialog opens after it, its outline is browsed from the keyboard (Home and
+    // Down to the classes, Right opens them, Right again steps to the first class, whose text
+    // names it), and Enter leaves it for the summary.
+    {
+        SCOPED_TRACE("5. generate, with the generator's data in developer mode");
+        WriteProfileInt("Develop", "Quorvex", 1);
+        const CTrieda* pFirstClass = pDoc->m_pRok->m_lstTriedy.GetAt(0);
+        const int nClasses = pDoc->m_pRok->m_lstTriedy.GetCount();
+        int nDataStep = 0;
+        int nRoots = 0;
+        JourneyGenerate(pWindow, user, pDoc, [&](QWidget* pData) {
+            QListWidget* pOutline = nullptr;
+            QPlainTextEdit* pText = nullptr;
+            for (QWidget* p : pData->findChildren<QWidget*>()) {
+                if (p->property("puxControlId").toInt() == kJourneyDataOutline) pOutline = qobject_cast<QListWidget*>(p);
+                if (p->property("puxControlId").toInt() == kJourneyDataText) pText = qobject_cast<QPlainTextEdit*>(p);
+            }
+            if (!pOutline || !pText) return JourneyUser::Reply::Unknown;
+            const QString current = pOutline->currentItem() ? pOutline->currentItem()->text().trimmed() : QString();
+            switch (nDataStep++) {
+            case 0:
+                nRoots = pOutline->count();
+                EXPECT_GT(nRoots, 1);
+                pOutline->setFocus();
+                JourneyPostKey(pOutline, Qt::Key_Home);
+                JourneyPostKey(pOutline, Qt::Key_Down);
+                break;
+            case 1:
+                EXPECT_EQ(current.toStdString(), "+ Triedy");
+                JourneyPostKey(pOutline, Qt::Key_Right);
+                break;
+            case 2:
+                EXPECT_EQ(pOutline->count(), nRoots + nClasses) << "Right opens the classes";
+                EXPECT_EQ(current.toStdString(), "- Triedy");
+                JourneyPostKey(pOutline, Qt::Key_Right);
+                break;
+            default:
+                EXPECT_EQ(current.toStdString(), "+ " + pFirstClass->GetShortName()) << "Right steps into them";
+                EXPECT_NE(pText->toPlainText().toStdString().find(pFirstClass->GetName()), std::string::npos)
+                    << pText->toPlainText().toStdString();
+                pData->setProperty("journeyAnswered", true);
+                JourneyPostKey(pOutline, Qt::Key_Return);
+                return JourneyUser::Reply::Answered;
+            }
+            return JourneyUser::Reply::Waiting;
+        });
+        WriteProfileInt("Develop", "Quorvex", 0);
+        EXPECT_GE(nDataStep, 4) << "the data dialog was browsed to its end";
+    }
     {
         SCOPED_TRACE("5. generate");
-        JourneyGenerate(pWindow, user, pDoc);
         EXPECT_TRUE(pDoc->IsModified());
         const CRok& rok = *pDoc->m_pRok;
         for (const CZiak* pZiak : JourneyTypedStudents(rok)) {

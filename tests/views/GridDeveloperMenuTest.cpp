@@ -1,9 +1,11 @@
 // The grid's developer submenu of a card: offered only in developer mode, and a chosen entry
-// reaches the installed command with its number and the card under the mouse.
+// reaches the installed command with its number and the card under the mouse; what the
+// command moved is one undo step.
 
 #include <gtest/gtest.h>
 
 #include "document/CPuxDoc.h"
+#include "document/CUndo.h"
 #include "fixtures/SchoolGenerator.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
@@ -75,6 +77,34 @@ TEST(GridDeveloperMenu, OnlyInDeveloperModeAndItReachesTheCard) {
     EXPECT_NE(GetTrackedMenus()[0].FindByText("Collisions"), nullptr);
     EXPECT_EQ(nRun, 7);
     EXPECT_EQ(pRunFor, pKarta);
+    ClearMenuChoices();
+    ClearTrackedMenus();
+
+    // A command that moves cards is one undo step: Ctrl+Z takes back what it moved and no more
+    // (the card taken off by hand before stays off). A command that moves nothing adds no step.
+    CKarta* pByHand = nullptr;
+    for (CKarta* p : doc.m_pRok->m_lstKarty)
+        if (!pByHand && p != pKarta && p->IsPlaced()) pByHand = p;
+    ASSERT_NE(pByHand, nullptr);
+    doc.TakeUndoCheckpoint();
+    UnplaceKarta(pByHand);
+    doc.SaveUndoAndSetModified();
+    view.m_cardDeveloperCommands = {{0, "Collisions"}, {1, "Place alone"}};
+    view.m_fnCardDeveloperCommand = [](int nCommand, CKarta* pFor, CRok&) {
+        if (nCommand == 1 && pFor) UnplaceKarta(pFor);  // moves the card
+    };
+    WriteProfileInt("Develop", "Quorvex", 1);
+    const int nStepsBefore = doc.GetUndo()->GetUndoCount();
+    QueueMenuChoiceText("Collisions");
+    view.OnRButtonDown(0, at);
+    EXPECT_EQ(doc.GetUndo()->GetUndoCount(), nStepsBefore) << "nothing moved, no step";
+    QueueMenuChoiceText("Place alone");
+    view.OnRButtonDown(0, at);
+    WriteProfileInt("Develop", "Quorvex", 0);
+    ASSERT_FALSE(pKarta->IsPlaced());
+    doc.OnEditUndo();
+    EXPECT_TRUE(pKarta->IsPlaced()) << "Ctrl+Z takes back what the command moved";
+    EXPECT_FALSE(pByHand->IsPlaced()) << "and nothing before it";
     ClearMenuChoices();
     ClearTrackedMenus();
 }

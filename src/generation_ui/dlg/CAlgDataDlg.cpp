@@ -209,6 +209,31 @@ void CAlgDataDlg::OnDoubleClick() {
     pList->SetCurSel(nRow);
 }
 
+bool CAlgDataDlg::PreTranslateKey(const CControlKeyEvent& event) {
+    if (event.m_kind != EKeyEvent::KeyDown || event.m_nFlags != 0 || GetModel().GetFocusId() != IDC_ALGDATA_TREE ||
+        (event.m_nChar != VK_RIGHT && event.m_nChar != VK_LEFT))
+        return CDialog::PreTranslateKey(event);
+    CDialogControl* pList = GetDlgItem(IDC_ALGDATA_TREE);
+    const int nRow = pList ? pList->GetCurSel() : -1;
+    if (nRow < 0 || nRow >= GetRowCount()) return true;
+    const SRow& row = m_rows[static_cast<std::size_t>(nRow)];
+    if (event.m_nChar == VK_RIGHT) {
+        if (row.m_bExpanded) {
+            if (nRow + 1 < GetRowCount() && GetRowParent(nRow + 1) == nRow) SelectRow(nRow + 1);
+        } else if (row.m_bHasChildren) {
+            ExpandRow(nRow);
+            pList->SetCurSel(nRow);
+        }
+    } else if (row.m_bExpanded) {
+        CollapseRow(nRow);
+        RefreshList();
+        pList->SetCurSel(nRow);
+    } else if (row.m_nParent >= 0) {
+        SelectRow(row.m_nParent);
+    }
+    return true;
+}
+
 void CAlgDataDlg::OnComplexity() { SetDlgItemText(IDC_ALGDATA_TEXT, m_data.GetComplexityText()); }
 
 void CAlgDataDlg::OnConditions() { SetDlgItemText(IDC_ALGDATA_TEXT, ""); }

@@ -4,7 +4,8 @@
 // selected entry on the right. The generator's front door (CGeneratorData) describes the
 // objects; the dialog only lays them out. The outline is a list whose rows are indented by
 // their depth and marked "+" (can open) or "-" (open); a double click opens or closes a row,
-// and opening asks the generator for the row's children afresh.
+// as Right and Left do from the keyboard, and opening asks the generator for the row's
+// children afresh.
 //
 // Every row keeps one 32-bit value: 0xABCD in the high half and i in the low half stands for
 // the object at index i of the object array, 0xABCE and i for the key at index i of the key
@@ -36,6 +37,9 @@ class CAlgDataDlg : public CDialog {
 public:
     CAlgDataDlg(CGeneratorData& data, CWnd* pParent = nullptr);
     bool OnInitDialog() override;
+    /// The outline's keys: Right opens the selected row (on an open row it goes to its first
+    /// child), Left closes it (on a closed row it goes to its parent).
+    bool PreTranslateKey(const CControlKeyEvent& event) override;
 
     /// Adds a row as the last child of the parent row (-1: the root); answers its index.
     int AddItem(const std::string& title, std::uint32_t nData, int nParent, bool bHasChildren, int nImage);

@@ -396,7 +396,8 @@ void CGenerProgressDlg::UpdateProgress() {
 }
 
 void CGenerProgressDlg::StopGeneration(bool bAsk) {
-    CGeneration* pGenerator = m_pGenerator && m_pGenerator->HasModel() ? m_pGenerator.get() : nullptr;
+    // Also while the model is still being built: the run then ends before it places anything.
+    CGeneration* pGenerator = m_pGenerator.get();
     const bool bScripted = m_fnRun != nullptr;
     if (!pGenerator && !bScripted) return;
     KillTimer(1);

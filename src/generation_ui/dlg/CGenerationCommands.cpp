@@ -30,6 +30,18 @@
 #include "platform/Translate.h"
 #include "ui/CTyvBox.h"
 
+namespace {
+
+/// The generator's data over the timetable the run left, when the progress dialog's developer
+/// button asked for it.
+void ShowDataAskedForDuringTheRun(CGenerProgressDlg& progress, CRok& rok) {
+    if (!progress.m_bDeveloper) return;
+    progress.m_bDeveloper = false;
+    ShowAlgDataDialog(rok);
+}
+
+}  // namespace
+
 bool CGenerationCommands::RunPreGenerationChecks(CPuxDoc& doc) {
     if (!doc.m_pRok) return false;
     BuildAdvisorTasks(doc);
@@ -124,11 +136,7 @@ bool CGenerationCommands::RunGeneration(CPuxDoc& doc) {
     const auto nElapsed =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - tStart).count();
     doc.UpdateAllViews(0);
-    if (pProgress->m_bDeveloper) {
-        // Asked for on the progress dialog: the generator's data over the generated timetable.
-        pProgress->m_bDeveloper = false;
-        ShowAlgDataDialog(*pRok);
-    }
+    ShowDataAskedForDuringTheRun(*pProgress, *pRok);
 
     int nUnplaced = pProgress->m_nUnplaced;
     int nRelaxed = std::max(0, pProgress->m_nRelaxed);
@@ -208,6 +216,8 @@ void CGenerationCommands::OnImproveTimetable(CPuxDoc& doc) {
         CImproveDlg improve(&doc, nAnswer == 14 ? kImproveByRelaxing : "");
         improve.DoModal();
         SetApplicationEngineText(strKept);
+        // The passes moved cards: one undo step, and the file is changed.
+        doc.SaveUndoAndSetModified();
         doc.UpdateAllViews(0);
         return;
     }
@@ -224,6 +234,8 @@ void CGenerationCommands::OnImproveTimetable(CPuxDoc& doc) {
     pProgress->m_bKeepPlacement = bKeepPlacement;
     if (m_fnPrepareProgress) m_fnPrepareProgress(*pProgress);
     pProgress->DoModal();
+    doc.UpdateAllViews(0);
+    ShowDataAskedForDuringTheRun(*pProgress, *pRok);
     if (pProgress->m_pInfo) pProgress->m_pInfo->DeleteGenerator();
     pProgress.reset();
     doc.SaveUndoAndSetModified();
@@ -242,6 +254,9 @@ void CGenerationCommands::GenerateForObjects(CPuxDoc& doc, const CObList* pObjec
     CFastObList objects;
     if (pObjects)
         for (CObject* p : *pObjects) objects.Add(p);
+    // As a whole generation, the run is one undo step of its own: Ctrl+Z takes back the run
+    // and nothing before it.
+    doc.SaveUndoAndSetModified();
     auto pProgress = std::make_unique<CGenerProgressDlg>(pRok, 5, &objects);
     if (m_fnPrepareProgress) m_fnPrepareProgress(*pProgress);
     const int nResult = pProgress->DoModal();
@@ -255,14 +270,15 @@ void CGenerationCommands::GenerateForObjects(CPuxDoc& doc, const CObList* pObjec
         TakeGenerCardCounters(pProgress->m_result, doc);
     }
     doc.UpdateAllViews(0);
+    ShowDataAskedForDuringTheRun(*pProgress, *pRok);
     if (pProgress->m_pInfo) pProgress->m_pInfo->DeleteGenerator();
     pProgress.reset();
+    doc.SaveUndoAndSetModified();
 
     if (nResult != IDOK) return;
     if (nUnplaced > 0) {
         if (ShowMessageBox(MB_YESNO | MB_ICONWARNING, TranslateText("#2051")) == IDYES && !problems.empty())
             doc.ShowObject(problems.front(), true);
-        doc.SaveUndoAndSetModified();
     } else if (nRelaxed > 0) {
         if (pObjects) {
             doc.ShowErrorPane(0, 1);

@@ -72,7 +72,11 @@ void RunCardDeveloperCommand(int nCommand, CKarta* pKarta, CRok& rok, const std:
         break;
     case 1:
     case 2:
-        if (pKarta) tyvBox(PlaceCardAlone(rok, *pKarta, nCommand == 2) ? "Podarilo sa" : "Nepodarilo sa", "", MB_OK);
+        if (pKarta) {
+            const bool bPlaced = PlaceCardAlone(rok, *pKarta, nCommand == 2);
+            if (bPlaced) rok.SetModified();
+            tyvBox(bPlaced ? "Podarilo sa" : "Nepodarilo sa", "", MB_OK);
+        }
         break;
     case 3:
         // The lessons' own card texts go (and are freed).

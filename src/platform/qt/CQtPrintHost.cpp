@@ -7,7 +7,6 @@
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QEvent>
-#include <QFileDialog>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -37,6 +36,7 @@
 #include "platform/qt/CQtDC.h"
 #include "platform/qt/QtApp.h"
 #include "platform/qt/QtConvert.h"
+#include "platform/qt/QtInput.h"
 
 using namespace pux_qt;
 
@@ -546,8 +546,8 @@ private:
     }
 
     void OnExportPdf() {
-        const QString path = QFileDialog::getSaveFileName(this, QObject::tr("Export to PDF"), QString(),
-                                                          QStringLiteral("PDF (*.pdf)"));
+        const QString path =
+            pux_qt::AskSaveFilePath(this, QObject::tr("Export to PDF"), QString(), QStringLiteral("PDF (*.pdf)"));
         if (path.isEmpty()) return;
         std::string strError;
         if (!m_host.ExportPdf(FromQString(path), m_job, strError))

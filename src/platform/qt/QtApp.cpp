@@ -32,6 +32,7 @@
 #include "platform/qt/CQtPrintHost.h"
 #include "platform/qt/CQtRibbonHost.h"
 #include "platform/qt/QtConvert.h"
+#include "platform/qt/QtInput.h"
 
 namespace {
 
@@ -116,8 +117,8 @@ bool Install(int* pArgc, char** argv) {
     });
     SetSaveFileChooser([](const std::string& title, const std::string& proposed,
                           const std::string& filter) -> std::optional<std::string> {
-        const QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(), pux_qt::ToQString(title),
-                                                          pux_qt::ToQString(proposed), pux_qt::ToQString(filter));
+        const QString path = pux_qt::AskSaveFilePath(QApplication::activeWindow(), pux_qt::ToQString(title),
+                                                     pux_qt::ToQString(proposed), pux_qt::ToQString(filter));
         if (path.isEmpty()) return std::nullopt;
         return pux_qt::FromQString(path);
     });

@@ -2,8 +2,12 @@
 
 #include "platform/qt/QtInput.h"
 
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QMessageBox>
+#include <QRegularExpression>
 #include <QToolTip>
 #include <QWidget>
 
@@ -79,6 +83,33 @@ bool AnswerToolTip(QWidget& widget, QEvent& event, const std::function<std::stri
         QToolTip::showText(help.globalPos(), QString::fromStdString(text), &widget);
     }
     return true;
+}
+
+namespace {
+
+/// The extension of a filter's first pattern ("PDF (*.pdf)": "pdf"); empty for "*" or "*.*".
+QString FilterExtension(const QString& filter) {
+    static const QRegularExpression pattern(QStringLiteral("\\*\\.([A-Za-z0-9_]+)"));
+    const QRegularExpressionMatch match = pattern.match(filter);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+}  // namespace
+
+QString AskSaveFilePath(QWidget* pParent, const QString& title, const QString& proposed, const QString& filter) {
+    QString chosenFilter;
+    QString path = QFileDialog::getSaveFileName(pParent, title, proposed, filter, &chosenFilter);
+    if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty()) return path;
+    const QString extension = FilterExtension(chosenFilter.isEmpty() ? filter : chosenFilter);
+    if (extension.isEmpty()) return path;
+    path += QStringLiteral(".") + extension;
+    // The dialog asked about the name as typed; the file written is this one.
+    if (QFileInfo::exists(path) &&
+        QMessageBox::question(pParent, title,
+                              QObject::tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName()),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        return {};
+    return path;
 }
 
 }  // namespace pux_qt

@@ -4,6 +4,8 @@
 
 #include <Qt>
 
+#include <QString>
+
 #include <functional>
 #include <string>
 
@@ -31,5 +33,10 @@ unsigned CharOf(const QKeyEvent& event);
 /// widget's own coordinates): shown, or hidden and the event ignored when the text is empty.
 /// False for any other event.
 bool AnswerToolTip(QWidget& widget, QEvent& event, const std::function<std::string(int x, int y)>& textAt);
+
+/// The save dialog: the chosen path, empty when the user cancelled. A name typed without an
+/// extension takes the chosen filter's ("PDF (*.pdf)": "report" saves "report.pdf"), and the
+/// question before overwriting asks about that name; a filter of every file adds none.
+QString AskSaveFilePath(QWidget* pParent, const QString& title, const QString& proposed, const QString& filter);
 
 }  // namespace pux_qt

@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "document/CPuxDoc.h"
@@ -576,6 +578,170 @@ TEST_F(GenerationCommandsTest, OutcomesOfALimitedGeneration) {
         EXPECT_EQ(doc.m_bErrorPaneOpen != 0, c.nRelaxed > 0);
         doc.CloseErrorPane();
     }
+}
+
+/// Puts an unplaced card on Monday at the period, as a hand move or a run would.
+void PlaceOnMonday(CKarta* pKarta, int nPeriod) {
+    ASSERT_NE(pKarta, nullptr);
+    ASSERT_TRUE(PlaceKarta(pKarta, 1, nPeriod, pKarta->m_pHodina && pKarta->m_pHodina->m_nTerms
+                                                   ? pKarta->m_pHodina->m_nTerms : 1, 1));
+}
+
+TEST_F(GenerationCommandsTest, EveryRunThatChangesTheTimetableIsOneUndoStepAfterAHandMove) {
+    // A card placed by hand (one undo step), then a run that places another one: whichever
+    // command ran it, the file is changed, Ctrl+Z takes back the run only (the hand move stays)
+    // and Ctrl+Y brings the run back.
+    enum class Path { Full, Limited, ImprovePasses, ImproveAnew };
+    struct Case {
+        const char* pszName;
+        Path path;
+    };
+    const Case cases[] = {
+        {"generate", Path::Full},
+        {"generate the chosen class", Path::Limited},
+        {"improve by passes", Path::ImprovePasses},
+        {"improve, placed anew", Path::ImproveAnew},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        ClearDialogActions();
+        for (CKarta* k : Rok().m_lstKarty) UnplaceKarta(k);
+        doc.ResetUndo();
+        doc.TakeUndoCheckpoint();
+        CKarta* pHand = Rok().m_lstKarty.GetAt(0);
+        CKarta* pRun = Rok().m_lstKarty.GetAt(1);
+        PlaceOnMonday(pHand, Rok().GetFirstPeriod());
+        doc.SaveUndoAndSetModified();
+        const auto afterHand = CardPlacesOf(Rok());
+        doc.SetModifiedFlag(false);
+
+        // The run: it places the second card.
+        commands.m_fnPrepareProgress = [pRun, nPeriod = Rok().GetFirstPeriod() + 1](CGenerProgressDlg& dlg) {
+            dlg.m_fnRun = [pRun, nPeriod](CProgressInfo&) {
+                PlaceOnMonday(pRun, nPeriod);
+                return true;
+            };
+            dlg.m_fnReadFigures = [](SGenerFigures&) { return true; };
+        };
+        Rok().m_nGenerMode = 0;
+        Rok().m_bDraftMode = false;
+        switch (c.path) {
+        case Path::Full:
+            QueueFor(IDD_GENER_START, [](CDialog& d) { d.UserClick(IDOK); });
+            QueueTickUntilDone();
+            QueueFor(IDD_GENER_END, [](CDialog& d) { d.UserClick(IDOK); });
+            doc.OnCommand(32772);
+            break;
+        case Path::Limited: {
+            QueueFor(IDD_GENER_START, [](CDialog& d) { d.UserClick(IDOK); });
+            QueueTickUntilDone();
+            QueueAnswer(IDOK);  // "#2052": done
+            CObList objects;
+            objects.AddTail(Rok().m_lstTriedy.GetAt(0));
+            doc.GenerateForObjects(&objects);
+            break;
+        }
+        case Path::ImprovePasses:
+            QueueAnswer(12);
+            QueueAnswer(IDOK);  // the notice of the cards left unplaced
+            // The dialog's passes write into the timetable; here one of them places the card.
+            QueueFor(IDD_IMPROVE, [pRun, nPeriod = Rok().GetFirstPeriod() + 1](CDialog& d) {
+                PlaceOnMonday(pRun, nPeriod);
+                d.UserClick(IDCANCEL);
+            });
+            doc.OnCommand(37958);
+            break;
+        case Path::ImproveAnew:
+            QueueAnswer(11);
+            QueueFor(IDD_GENER_START, [](CDialog& d) { d.UserClick(IDOK); });
+            QueueTickUntilDone();
+            doc.OnCommand(37958);
+            break;
+        }
+        commands.m_fnPrepareProgress = {};
+        ASSERT_TRUE(pRun->IsPlaced()) << "the run did not happen";
+        const auto afterRun = CardPlacesOf(Rok());
+        EXPECT_TRUE(doc.IsModified());
+
+        doc.OnEditUndo();
+        EXPECT_EQ(CardPlacesOf(Rok()), afterHand) << "Ctrl+Z takes back the run, and the run only";
+        doc.OnEditRedo();
+        EXPECT_EQ(CardPlacesOf(Rok()), afterRun) << "Ctrl+Y brings the run back";
+        doc.CloseErrorPane();
+    }
+}
+
+
+/// The window's host, but a call from another thread than the test's (the worker building the
+/// model) waits until the gate is opened: the model is still being built while it waits.
+class CModelBuildGate : public CGenerWindowHost {
+public:
+    explicit CModelBuildGate(std::thread::id testThread) : m_testThread(testThread) {}
+    bool IsBatchMode() const override {
+        Wait();
+        return CGenerWindowHost::IsBatchMode();
+    }
+    std::string GetEngineParameters() const override {
+        Wait();
+        return CGenerWindowHost::GetEngineParameters();
+    }
+    /// Until the worker waits at the gate (false after the limit).
+    bool WaitForTheWorker() const {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::seconds(60), [this] { return m_bWorkerWaits; });
+    }
+    void Open() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_bOpen = true;
+        m_changed.notify_all();
+    }
+
+private:
+    void Wait() const {
+        if (std::this_thread::get_id() == m_testThread) return;
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_bWorkerWaits = true;
+        m_changed.notify_all();
+        m_changed.wait(lock, [this] { return m_bOpen; });
+    }
+    std::thread::id m_testThread;
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_changed;
+    mutable bool m_bWorkerWaits = false;
+    bool m_bOpen = false;
+};
+
+TEST_F(GenerationCommandsTest, StopWhileTheModelIsBuiltAsksAndStopsTheRun) {
+    // Stop pressed before the generator's model exists (a large school builds it for seconds):
+    // the question comes, and Yes stops the run before it places anything.
+    auto pGate = std::make_shared<CModelBuildGate>(std::this_thread::get_id());
+    SetGeneratorHost(pGate);
+    Rok().m_nGenerMode = 0;
+    Rok().m_bDraftMode = false;
+    const auto before = CardPlacesOf(Rok());
+    bool bWorkerWaited = false;
+    bool bAsked = false;
+    QueueFor(IDD_GENER_PROGRESS, [&](CDialog& d) {
+        bWorkerWaited = pGate->WaitForTheWorker();
+        d.UserClick(IDC_GENER_STOP);
+        pGate->Open();  // a stop that asked nothing lets the run go on: it ends
+        for (int i = 0; i < 6000 && !d.IsEnded(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            d.UserTimer(1);
+        }
+    });
+    QueueFor(IDD_GEN_ZRUS, [&](CDialog& d) {
+        bAsked = true;
+        pGate->Open();
+        d.UserClick(IDYES);
+    });
+    QueueFor(IDD_GENER_END, [](CDialog& d) { d.UserClick(IDOK); });
+    commands.RunGeneration(doc);
+    ClearDialogActions();
+    SetGeneratorHost(std::make_shared<CGenerWindowHost>());
+    ASSERT_TRUE(bWorkerWaited) << "the model was not being built when Stop was pressed";
+    EXPECT_TRUE(bAsked) << "Stop did nothing while the model was built";
+    EXPECT_EQ(CardPlacesOf(Rok()), before) << "the stopped run placed nothing";
 }
 
 }  // namespace
