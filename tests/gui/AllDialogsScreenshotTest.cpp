@@ -14,6 +14,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include <algorithm>
 #include <filesystem>
@@ -329,6 +331,74 @@ TEST_F(AllDialogsScreenshotTest, EveryDialogLooksRightOverTheDemoSchool) {
         for (CZiak* p : rok.m_lstZiaci) students.AddTail(p);
         CHodinaAddCourseDlg dlg(&rok, rok.m_lstPredmety.GetAt(0), &students, false, true, nullptr, 2);
         Look("add-course", dlg);
+    }
+}
+
+// The lesson dialog's owner-drawn lists (teacher, subject, class) show their chosen item in
+// the box's own font, as the lists beside them do, and so whole in the width the box measured
+// for it: a long teacher's name ("Lovelace Ada (AL)") is not cut at the box's arrow.
+TEST_F(AllDialogsScreenshotTest, LessonDialogsOwnerDrawnListsShowTheirItemWholeInTheBoxFont) {
+    CRok& rok = Rok();
+    ASSERT_GT(rok.m_lstUcitelia.GetCount(), 0);
+    rok.m_lstUcitelia.GetAt(0)->SetName("Lovelace Ada");
+    rok.m_lstUcitelia.GetAt(0)->SetShortName("AL");
+    CHodina lesson;
+    lesson.AttachToRok(&rok);
+    CHodinaDlg dlg(&lesson, nullptr, 1);
+    struct Seen {
+        std::string text;
+        int nAdvance = 0, nInkLeft = -1, nInkRight = -1, nFieldLeft = 0, nFieldRight = 0;
+    };
+    std::map<int, Seen> seen;
+    gui_test::WhenModalShown([&](QWidget* pWindow) {
+        for (int nId : {IDC_HODINA_TEACHER, IDC_HODINA_SUBJECT, IDC_HODINA_CLASS}) {
+            auto* pCombo = gui_test::Ctl<QComboBox>(pWindow, nId);
+            ASSERT_NE(pCombo, nullptr) << nId;
+            // The widest item, the teacher's own long name for the teacher list.
+            QString widest;
+            for (int i = 0; i < pCombo->count(); ++i)
+                if (pCombo->fontMetrics().horizontalAdvance(pCombo->itemText(i)) >
+                    pCombo->fontMetrics().horizontalAdvance(widest))
+                    widest = pCombo->itemText(i);
+            if (nId == IDC_HODINA_TEACHER) widest = QStringLiteral("Lovelace Ada (AL)");
+            gui_test::ChooseText(pWindow, nId, widest);
+            QApplication::processEvents();
+            Seen& s = seen[nId];
+            // The closed box shows an item's name, without the short name after its tab.
+            const QString shown = widest.section(QLatin1Char('\t'), 0, 0);
+            s.text = shown.toStdString();
+            s.nAdvance = pCombo->fontMetrics().horizontalAdvance(shown);
+            QStyleOptionComboBox option;
+            option.initFrom(pCombo);
+            option.editable = false;
+            option.frame = true;
+            const QRect field =
+                pCombo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, pCombo);
+            s.nFieldLeft = field.left();
+            s.nFieldRight = field.right();
+            const QImage image = pCombo->grab().toImage();
+            for (int x = field.left(); x <= field.right(); ++x)
+                for (int y = field.top(); y <= field.bottom(); ++y)
+                    if (qGray(image.pixel(x * image.width() / pCombo->width(), y * image.height() / pCombo->height())) < 110) {
+                        if (s.nInkLeft < 0) s.nInkLeft = x;
+                        s.nInkRight = x;
+                        break;
+                    }
+        }
+        pWindow->grab().save(QString::fromStdString((gui_test::ArtifactDir() / "dialog-lesson-long-names.png").string()));
+        pWindow->close();
+    });
+    dlg.DoModal();
+    ASSERT_EQ(seen.size(), 3u);
+    for (const auto& [nId, s] : seen) {
+        SCOPED_TRACE(s.text);
+        ASSERT_GE(s.nInkLeft, 0) << nId << " shows no text";
+        const int nInk = s.nInkRight - s.nInkLeft + 1;
+        // As wide as the box's font draws it (a glyph's side bearings aside), and clear of the
+        // field's end.
+        EXPECT_LE(nInk, s.nAdvance + 1) << nId;
+        EXPECT_GE(nInk, s.nAdvance - 6) << nId;
+        EXPECT_LT(s.nInkRight, s.nFieldRight - 1) << nId;
     }
 }
 
