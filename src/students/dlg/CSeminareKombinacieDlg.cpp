@@ -17,7 +17,8 @@ IMPLEMENT_DYNAMIC(CSeminareKombinacieDlg, CMLDialog)
 namespace {
 /// The combination column's least width; it takes what the two count columns leave of the list.
 constexpr int kKombinacieColumnWidth = 140;
-/// A count column: its heading ("Students") beside the sort mark (70 pixels cut it).
+/// A count column (the combination's students, its subjects): its heading beside the sort mark (70
+/// pixels cut "Students").
 constexpr int kKombinacieCountWidth = 90;
 
 void RegisterKombinacieTemplate() {
