@@ -1,11 +1,13 @@
 // Every dialog built so far, opened over the demo school in a real Qt window: a picture of
 // each is saved beside the build, and Qt's own geometry shows that no two controls overlap,
 // every control lies inside its dialog and every input field has a visible label or sits in
-// a frame with a caption.
+// a frame with a caption; no text shows a text id, frame captions end alike, and no two
+// frames or check boxes say the same.
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -14,6 +16,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
@@ -183,6 +186,35 @@ std::vector<std::string> ScreensCheckWindow(QWidget* pWindow, const std::string&
     // The labels left of their fields in one frame (or in the body) end alike.
     for (const std::string& label : gui_test::LabelsWithoutTheirNeighboursColon(pWindow))
         faults.push_back(label + " lacks the colon the other labels beside it have");
+    // Frame captions end alike too: all with a colon or none.
+    std::vector<QGroupBox*> frames;
+    for (QGroupBox* p : pWindow->findChildren<QGroupBox*>())
+        if (p->isVisibleTo(pWindow) && !p->title().trimmed().isEmpty()) frames.push_back(p);
+    const auto endsWithColon = [](QGroupBox* p) { return p->title().trimmed().endsWith(QLatin1Char(':')); };
+    const auto nColons = std::count_if(frames.begin(), frames.end(), endsWithColon);
+    if (nColons > 0 && nColons < static_cast<std::ptrdiff_t>(frames.size()))
+        for (QGroupBox* p : frames)
+            if (endsWithColon(p) != (2 * nColons > static_cast<std::ptrdiff_t>(frames.size())))
+                faults.push_back("frame \"" + p->title().toStdString() + "\" ends unlike the other frames");
+    // No text shows a text id ("#1234") instead of its text, and no two frames, or a frame and
+    // the check box that switches it, say the same.
+    std::vector<std::string> texts;
+    if (QRegularExpression(QStringLiteral("#[0-9]{4}")).match(pWindow->windowTitle()).hasMatch())
+        faults.push_back("the title shows a text id: \"" + pWindow->windowTitle().toStdString() + "\"");
+    for (QWidget* p : pWindow->findChildren<QWidget*>()) {
+        if (!p->isVisibleTo(pWindow)) continue;
+        QString text;
+        if (auto* pLabel = qobject_cast<QLabel*>(p)) text = pLabel->text();
+        else if (auto* pButton = qobject_cast<QAbstractButton*>(p)) text = pButton->text();
+        else if (auto* pBox = qobject_cast<QGroupBox*>(p)) text = pBox->title();
+        else if (auto* pCombo = qobject_cast<QComboBox*>(p)) text = pCombo->currentText();
+        if (QRegularExpression(QStringLiteral("#[0-9]{4}")).match(text).hasMatch())
+            faults.push_back(p->objectName().toStdString() + " shows a text id: \"" + text.toStdString() + "\"");
+        if (qobject_cast<QGroupBox*>(p) || qobject_cast<QCheckBox*>(p)) texts.push_back(text.trimmed().toStdString());
+    }
+    std::sort(texts.begin(), texts.end());
+    for (std::size_t i = 1; i < texts.size(); ++i)
+        if (!texts[i].empty() && texts[i] == texts[i - 1]) faults.push_back("two frames or boxes say \"" + texts[i] + "\"");
     return faults;
 }
 
@@ -476,23 +508,24 @@ TEST_F(AllDialogsScreenshotTest, GenerationStartsButtonsAreAlikeAndItsLevelNames
     EXPECT_GE(frame.right() - slider.right(), 4);
 }
 
-// The generation front end's dialogs: each fits the smallest screen.
+// The generation front end's dialogs: each fits the smallest screen, and those with fields
+// pass the same checks as the other dialogs (the improvement's log has no label of its own).
 TEST_F(AllDialogsScreenshotTest, GenerationDialogsFitASmallScreen) {
     CRok& rok = Rok();
     {
         CGenerStartDlg dlg(&m_doc, true);
-        LookAtSize("generation-start", dlg);
+        Look("generation-start", dlg);
     }
     {
         CGenerParamDlg dlg(&rok, &m_doc);
-        LookAtSize("generation-parameters", dlg);
+        Look("generation-parameters", dlg);
     }
     {
         // The year named its draft groups when it was made, before the fixture loaded the
         // English texts; named again, they read as a user's year names them.
         rok.CreateZlavaGroups();
         CDraftDlg dlg(&rok);
-        LookAtSize("generation-draft", dlg);
+        Look("generation-draft", dlg);
     }
     {
         CImproveDlg dlg(&m_doc, "");
@@ -500,11 +533,28 @@ TEST_F(AllDialogsScreenshotTest, GenerationDialogsFitASmallScreen) {
     }
     {
         CGenerEndRelaxDlg dlg;
-        LookAtSize("generation-relaxed", dlg);
+        Look("generation-relaxed", dlg);
     }
     {
+        // The statistics name what each list counts, in plural as the lists hold many.
         CAlgStatDlg dlg(&m_doc);
-        LookAtSize("generation-statistics", dlg);
+        std::vector<std::string> labels;
+        std::string title;
+        gui_test::WhenModalShown([&](QWidget* pWindow) {
+            title = pWindow->windowTitle().toStdString();
+            for (int nId : {IDC_ALGSTAT_TEACHERS, IDC_ALGSTAT_CLASSES, IDC_ALGSTAT_SUBJECTS, IDC_ALGSTAT_CARDS}) {
+                QWidget* pList = gui_test::Ctl<QWidget>(pWindow, nId);
+                QLabel* pLabel = nullptr;
+                for (QLabel* p : pWindow->findChildren<QLabel*>())
+                    if (p->buddy() == pList || (pList && p->isVisible() && ScreensRectIn(p, pWindow).right() < ScreensRectIn(pList, pWindow).left() &&
+                                                 ScreensRectIn(p, pWindow).top() == ScreensRectIn(pList, pWindow).top()))
+                        pLabel = p;
+                labels.push_back(pLabel ? pLabel->text().toStdString() : "");
+            }
+        });
+        Look("generation-statistics", dlg);
+        EXPECT_EQ(title, "Statistics");
+        EXPECT_EQ(labels, (std::vector<std::string>{"Teachers", "Classes", "Subjects", "Cards"}));
     }
     {
         // The developer's data dialog with its classes open and the root's report shown.

@@ -7,6 +7,7 @@
 #include "generation_ui/dlg/GenerRunCounters.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
+#include "platform/Translate.h"
 
 IMPLEMENT_DYNAMIC(CAlgStatDlg, CDialog)
 
@@ -16,11 +17,11 @@ void RegisterAlgStatTemplate() {
     static const bool bDone = [] {
         CDialogTemplate t;
         t.m_nId = IDD_ALG_STAT;
-        t.m_strCaption = "Alg. stat";
+        t.m_strCaption = "#1034";
         const std::pair<int, const char*> lists[] = {{IDC_ALGSTAT_TEACHERS, "#1038"},
                                                      {IDC_ALGSTAT_CLASSES, "#1026"},
-                                                     {IDC_ALGSTAT_SUBJECTS, "#1011"},
-                                                     {IDC_ALGSTAT_CARDS, "Cards"}};
+                                                     {IDC_ALGSTAT_SUBJECTS, "#1021"},
+                                                     {IDC_ALGSTAT_CARDS, "#2791"}};
         // Two lists a column, so the dialog fits a 1024 x 768 screen.
         for (const auto& [nId, pszCaption] : lists)
             t.m_controls.push_back({nId,
@@ -63,6 +64,7 @@ std::vector<std::string> CAlgStatDlg::FormatLines(std::vector<std::pair<CObject*
 }
 
 bool CAlgStatDlg::OnInitDialog() {
+    SetWindowText(TranslateText("#1034"));
     if (m_pDoc && m_pDoc->m_pRok) {
         const SGenerCounterSums sums = SumGenerCounters(*m_pDoc->m_pRok, GetLastGenerCardCounters(*m_pDoc));
         const std::pair<int, const std::vector<std::pair<CObject*, std::int64_t>>*> lists[] = {
