@@ -1,8 +1,8 @@
 // Every dialog built so far, opened over the demo school in a real Qt window: a picture of
 // each is saved beside the build, and Qt's own geometry shows that no two controls overlap,
 // every control lies inside its dialog and every input field has a visible label or sits in
-// a frame with a caption; no text shows a text id, frame captions end alike, and no two
-// frames or check boxes say the same.
+// a frame with a caption; no text shows a text id, frame captions end alike, no two frames
+// or check boxes say the same, and labels, frames and check boxes begin with a capital.
 
 #include <gtest/gtest.h>
 
@@ -211,6 +211,12 @@ std::vector<std::string> ScreensCheckWindow(QWidget* pWindow, const std::string&
         if (QRegularExpression(QStringLiteral("#[0-9]{4}")).match(text).hasMatch())
             faults.push_back(p->objectName().toStdString() + " shows a text id: \"" + text.toStdString() + "\"");
         if (qobject_cast<QGroupBox*>(p) || qobject_cast<QCheckBox*>(p)) texts.push_back(text.trimmed().toStdString());
+        // Labels, frames and check boxes begin as a sentence does, with a capital letter.
+        const bool bCaption = qobject_cast<QGroupBox*>(p) || qobject_cast<QCheckBox*>(p) ||
+                              (qobject_cast<QLabel*>(p) && std::find(labels.begin(), labels.end(), p) != labels.end() &&
+                               text.trimmed().endsWith(QLatin1Char(':')));
+        if (bCaption && !text.trimmed().isEmpty() && text.trimmed().at(0).isLower())
+            faults.push_back(p->objectName().toStdString() + " begins in lower case: \"" + text.toStdString() + "\"");
     }
     std::sort(texts.begin(), texts.end());
     for (std::size_t i = 1; i < texts.size(); ++i)
