@@ -71,7 +71,9 @@ TEST_F(SeminareDlgWindowTest, CombinationsWindowShowsItsList) {
         auto* pGenerate = Ctl<QPushButton>(pWindow, IDC_KOMBINACIE_GENERATE);
         ASSERT_TRUE(pGenerate);
         EXPECT_FALSE(pGenerate->isVisible());
-        EXPECT_EQ(Ctl<QPushButton>(pWindow, IDC_KOMBINACIE_CLASSES)->text(), QStringLiteral("*"));
+        // Each filter's button says what it filters, then its choice.
+        EXPECT_EQ(Ctl<QPushButton>(pWindow, IDC_KOMBINACIE_CLASSES)->text(), QStringLiteral("Classes: *"));
+        EXPECT_EQ(Ctl<QPushButton>(pWindow, IDC_KOMBINACIE_SUBJECTS)->text(), QStringLiteral("Subjects: *"));
         const std::string png = (gui_test::ArtifactDir() / "seminar-combinations-dialog.png").string();
         EXPECT_TRUE(pWindow->grab().save(QString::fromStdString(png)));
         // The columns fill the list (no empty strip at its right) and show their headings whole

@@ -85,8 +85,9 @@ bool CSeminareKombinacieDlg::OnInitDialog() {
 }
 
 void CSeminareKombinacieDlg::UpdateFilterTexts() {
-    SetDlgItemText(IDC_KOMBINACIE_CLASSES, m_pFilter->m_triedy.GetText());
-    SetDlgItemText(IDC_KOMBINACIE_SUBJECTS, m_pFilter->m_predmety.GetText());
+    // Each filter's button says what it filters before its choice ("*" for all).
+    SetDlgItemText(IDC_KOMBINACIE_CLASSES, TranslateText("#1242") + " " + m_pFilter->m_triedy.GetText());
+    SetDlgItemText(IDC_KOMBINACIE_SUBJECTS, TranslateText("#6424") + " " + m_pFilter->m_predmety.GetText());
 }
 
 void CSeminareKombinacieDlg::FillReport() {
