@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -16,7 +15,6 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
@@ -183,44 +181,8 @@ std::vector<std::string> ScreensCheckWindow(QWidget* pWindow, const std::string&
             !ScreensLabelledOrInLabelledRow(a, pWindow, labels, fields))
             faults.push_back(nameOf(a) + " has no label");
     }
-    // The labels left of their fields in one frame (or in the body) end alike.
-    for (const std::string& label : gui_test::LabelsWithoutTheirNeighboursColon(pWindow))
-        faults.push_back(label + " lacks the colon the other labels beside it have");
-    // Frame captions end alike too: all with a colon or none.
-    std::vector<QGroupBox*> frames;
-    for (QGroupBox* p : pWindow->findChildren<QGroupBox*>())
-        if (p->isVisibleTo(pWindow) && !p->title().trimmed().isEmpty()) frames.push_back(p);
-    const auto endsWithColon = [](QGroupBox* p) { return p->title().trimmed().endsWith(QLatin1Char(':')); };
-    const auto nColons = std::count_if(frames.begin(), frames.end(), endsWithColon);
-    if (nColons > 0 && nColons < static_cast<std::ptrdiff_t>(frames.size()))
-        for (QGroupBox* p : frames)
-            if (endsWithColon(p) != (2 * nColons > static_cast<std::ptrdiff_t>(frames.size())))
-                faults.push_back("frame \"" + p->title().toStdString() + "\" ends unlike the other frames");
-    // No text shows a text id ("#1234") instead of its text, and no two frames, or a frame and
-    // the check box that switches it, say the same.
-    std::vector<std::string> texts;
-    if (QRegularExpression(QStringLiteral("#[0-9]{4}")).match(pWindow->windowTitle()).hasMatch())
-        faults.push_back("the title shows a text id: \"" + pWindow->windowTitle().toStdString() + "\"");
-    for (QWidget* p : pWindow->findChildren<QWidget*>()) {
-        if (!p->isVisibleTo(pWindow)) continue;
-        QString text;
-        if (auto* pLabel = qobject_cast<QLabel*>(p)) text = pLabel->text();
-        else if (auto* pButton = qobject_cast<QAbstractButton*>(p)) text = pButton->text();
-        else if (auto* pBox = qobject_cast<QGroupBox*>(p)) text = pBox->title();
-        else if (auto* pCombo = qobject_cast<QComboBox*>(p)) text = pCombo->currentText();
-        if (QRegularExpression(QStringLiteral("#[0-9]{4}")).match(text).hasMatch())
-            faults.push_back(p->objectName().toStdString() + " shows a text id: \"" + text.toStdString() + "\"");
-        if (qobject_cast<QGroupBox*>(p) || qobject_cast<QCheckBox*>(p)) texts.push_back(text.trimmed().toStdString());
-        // Labels, frames and check boxes begin as a sentence does, with a capital letter.
-        const bool bCaption = qobject_cast<QGroupBox*>(p) || qobject_cast<QCheckBox*>(p) ||
-                              (qobject_cast<QLabel*>(p) && std::find(labels.begin(), labels.end(), p) != labels.end() &&
-                               text.trimmed().endsWith(QLatin1Char(':')));
-        if (bCaption && !text.trimmed().isEmpty() && text.trimmed().at(0).isLower())
-            faults.push_back(p->objectName().toStdString() + " begins in lower case: \"" + text.toStdString() + "\"");
-    }
-    std::sort(texts.begin(), texts.end());
-    for (std::size_t i = 1; i < texts.size(); ++i)
-        if (!texts[i].empty() && texts[i] == texts[i - 1]) faults.push_back("two frames or boxes say \"" + texts[i] + "\"");
+    // The texts: colons, frame captions, text ids, repeats and capitals.
+    for (const std::string& fault : gui_test::TextFaults(pWindow)) faults.push_back(fault);
     return faults;
 }
 
