@@ -2,7 +2,8 @@
 // each is saved beside the build, and Qt's own geometry shows that no two controls overlap,
 // every control lies inside its dialog and every input field has a visible label or sits in
 // a frame with a caption; no text shows a text id, frame captions end alike, no two frames
-// or check boxes say the same, and labels, frames and check boxes begin with a capital.
+// say the same nor a check box its frame's caption, and labels, frames and check boxes begin
+// with a capital.
 
 #include <gtest/gtest.h>
 

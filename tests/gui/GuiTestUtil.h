@@ -172,8 +172,8 @@ inline std::vector<std::string> LabelsWithoutTheirNeighboursColon(QWidget* pWind
 /// What a reader finds wrong in a window's texts, one line each: the labels without the colon
 /// their neighbours have; frame captions that end unlike the other frames' (a colon or none);
 /// a text id ("#1234") shown in the title, a label, a button, a frame or a list box's current
-/// text; two frames or check boxes that say the same; labels (left of a field, with a colon),
-/// frames and check boxes that begin in lower case.
+/// text; two frames that say the same, or a check box that repeats its frame's caption; labels
+/// (left of a field, with a colon), frames and check boxes that begin in lower case.
 inline std::vector<std::string> TextFaults(QWidget* pWindow) {
     std::vector<std::string> faults;
     for (const std::string& label : LabelsWithoutTheirNeighboursColon(pWindow))
@@ -188,10 +188,11 @@ inline std::vector<std::string> TextFaults(QWidget* pWindow) {
         for (QGroupBox* p : frames)
             if (frameColon(p) != (2 * nColons > nFrames))
                 faults.push_back("frame \"" + p->title().toStdString() + "\" ends unlike the other frames");
-    const QRegularExpression textId(QStringLiteral("#[0-9]{4}"));
+    // Exactly four digits: "#000000" is a colour.
+    const QRegularExpression textId(QStringLiteral("#[0-9]{4}(?![0-9A-Fa-f])"));
     if (textId.match(pWindow->windowTitle()).hasMatch())
         faults.push_back("the title shows a text id: \"" + pWindow->windowTitle().toStdString() + "\"");
-    std::vector<std::string> switches;
+    std::vector<std::string> frameTitles;
     for (QWidget* p : pWindow->findChildren<QWidget*>()) {
         if (!p->isVisibleTo(pWindow)) continue;
         QString text;
@@ -202,7 +203,12 @@ inline std::vector<std::string> TextFaults(QWidget* pWindow) {
         text = text.trimmed();
         if (textId.match(text).hasMatch())
             faults.push_back(p->objectName().toStdString() + " shows a text id: \"" + text.toStdString() + "\"");
-        if (qobject_cast<QGroupBox*>(p) || qobject_cast<QCheckBox*>(p)) switches.push_back(text.toStdString());
+        if (qobject_cast<QGroupBox*>(p)) frameTitles.push_back(text.toStdString());
+        // A check box that only repeats its frame's caption says nothing of what it switches.
+        if (qobject_cast<QCheckBox*>(p) && !text.isEmpty())
+            for (QWidget* q = p->parentWidget(); q && q != pWindow; q = q->parentWidget())
+                if (auto* pFrame = qobject_cast<QGroupBox*>(q); pFrame && pFrame->title().trimmed() == text)
+                    faults.push_back("the check box in frame \"" + text.toStdString() + "\" repeats its caption");
         const QString name = p->objectName();
         const bool bNamed = name.startsWith(QStringLiteral("ctl")) || name.startsWith(QStringLiteral("label"));
         const bool bCaption = qobject_cast<QGroupBox*>(p) || (bNamed && qobject_cast<QCheckBox*>(p)) ||
@@ -210,10 +216,10 @@ inline std::vector<std::string> TextFaults(QWidget* pWindow) {
         if (bCaption && !text.isEmpty() && text.at(0).isLower())
             faults.push_back(name.toStdString() + " begins in lower case: \"" + text.toStdString() + "\"");
     }
-    std::sort(switches.begin(), switches.end());
-    for (std::size_t i = 1; i < switches.size(); ++i)
-        if (!switches[i].empty() && switches[i] == switches[i - 1])
-            faults.push_back("two frames or boxes say \"" + switches[i] + "\"");
+    std::sort(frameTitles.begin(), frameTitles.end());
+    for (std::size_t i = 1; i < frameTitles.size(); ++i)
+        if (!frameTitles[i].empty() && frameTitles[i] == frameTitles[i - 1])
+            faults.push_back("two frames say \"" + frameTitles[i] + "\"");
     return faults;
 }
 
