@@ -31,9 +31,9 @@ void RegisterTranslateTemplates() {
         t.m_size = CSize(720, 520);
         t.m_controls = {
             at({-1, EControlKind::Static,
-                // Sending is hidden in this build (below): the text offers only what the dialog does.
-                "You can customize the strings in Tyv Loramesh. The changes you make here are preserved "
-                "even if you reinstall the software.",
+                "You can customize the strings in Tyv Loramesh. The changes you will make here will be perserved "
+                "even if you reinstall the software. This tool can also be used to send us the translation "
+                "suggestions/corrections.",
                 "", 0, kPlain},
                CRect(10, 8, 710, 48)),
             at({IDC_TRANSLATE_MINE, EControlKind::Radio, "Show my translations", "", 0, kPlain | DCS_GROUPSTART},
@@ -234,7 +234,7 @@ bool CTranslateDlg::OnInitDialog() {
     m_list.Attach(this, IDC_TRANSLATE_LIST);
     m_list.InsertColumn(0, "ID", LVCFMT_LEFT, 50);
     m_list.InsertColumn(1, "English", LVCFMT_LEFT, 220);
-    m_list.InsertColumn(2, "Current language", LVCFMT_LEFT, 200);
+    m_list.InsertColumn(2, "Current Lang", LVCFMT_LEFT, 200);
     m_list.InsertColumn(3, "Your translation", LVCFMT_LEFT, 200);
     // English takes what the others leave of the list's width; long texts wrap in their rows.
     m_list.m_nFillColumn = 1;

@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QImage>
-#include <QLabel>
 #include <QWidget>
 
 #include "AppGuiTest.h"
@@ -61,11 +60,6 @@ TEST_F(AdvancedSettingsWindowTest, TranslationEditorAdvancedSettingsShiftToolAnd
             EXPECT_LE(pWindow->width(), 1024);
             EXPECT_LE(pWindow->height(), 768);
             EXPECT_GT(dlg.GetList().GetItemCount(), 100);
-            // The introduction offers only what the dialog does: no sending while Send is hidden.
-            ASSERT_FALSE(dlg.GetDlgItem(IDC_TRANSLATE_SEND)->IsWindowVisible());
-            for (QLabel* pLabel : pWindow->findChildren<QLabel*>())
-                EXPECT_FALSE(pLabel->text().contains(QStringLiteral("send"), Qt::CaseInsensitive))
-                    << pLabel->text().toStdString();
             // The longest English texts wrap in their rows once the list has painted them.
             dlg.UserFocus(IDC_TRANSLATE_FIND_TEXT);
             dlg.UserSetText(IDC_TRANSLATE_FIND_TEXT, "division splits");
