@@ -299,7 +299,7 @@ TEST_F(KeyboardShortcutTest, EveryKeyOfTheCommandTableWorksOnTheDemoSchool) {
     // Ctrl+Shift+A shows the generator's statistics.
     Press(Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
     Settle();
-    EXPECT_EQ(modals.Take(), std::vector<std::string>{"QDialog: Statistics"});
+    EXPECT_EQ(modals.Take(), std::vector<std::string>{"QDialog: Alg. stat"});
 
     // Ctrl+P prints the school's reports through the print dialog.
     Press(Qt::Key_P, Qt::ControlModifier);

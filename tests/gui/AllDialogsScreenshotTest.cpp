@@ -522,7 +522,7 @@ TEST_F(AllDialogsScreenshotTest, GenerationDialogsFitASmallScreen) {
             }
         });
         Look("generation-statistics", dlg);
-        EXPECT_EQ(title, "Statistics");
+        EXPECT_EQ(title, "Alg. stat");
         EXPECT_EQ(labels, (std::vector<std::string>{"Teachers", "Classes", "Subjects", "Cards"}));
     }
     {

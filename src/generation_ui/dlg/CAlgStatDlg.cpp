@@ -17,7 +17,7 @@ void RegisterAlgStatTemplate() {
     static const bool bDone = [] {
         CDialogTemplate t;
         t.m_nId = IDD_ALG_STAT;
-        t.m_strCaption = "#1034";
+        t.m_strCaption = "Alg. stat";
         const std::pair<int, const char*> lists[] = {{IDC_ALGSTAT_TEACHERS, "#1038"},
                                                      {IDC_ALGSTAT_CLASSES, "#1026"},
                                                      {IDC_ALGSTAT_SUBJECTS, "#1021"},
@@ -64,7 +64,6 @@ std::vector<std::string> CAlgStatDlg::FormatLines(std::vector<std::pair<CObject*
 }
 
 bool CAlgStatDlg::OnInitDialog() {
-    SetWindowText(TranslateText("#1034"));
     if (m_pDoc && m_pDoc->m_pRok) {
         const SGenerCounterSums sums = SumGenerCounters(*m_pDoc->m_pRok, GetLastGenerCardCounters(*m_pDoc));
         const std::pair<int, const std::vector<std::pair<CObject*, std::int64_t>>*> lists[] = {
