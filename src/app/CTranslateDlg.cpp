@@ -150,6 +150,65 @@ void CTranslateItemDlg::OnOK() {
     EndDialog(IDOK);
 }
 
+// --- the editor's list ------------------------------------------------------------------------
+
+namespace {
+/// The text's room in a cell: 6 pixels in at each side, as the list draws its texts.
+constexpr int kTranslateCellInset = 6;
+constexpr unsigned kTranslateWrap = DT_LEFT | DT_WORDBREAK | DT_NOPREFIX;
+}  // namespace
+
+int CTranslateList::GetItemHeight(int nItem) const {
+    return nItem >= 0 && nItem < static_cast<int>(m_heights.size()) ? m_heights[static_cast<std::size_t>(nItem)]
+                                                                      : m_nRowHeight;
+}
+
+int CTranslateList::CellLines(const CDC& dc, int nItem, int nCol) const {
+    int nWidth = 0;
+    GetColumn(nCol, nullptr, &nWidth);
+    const std::string text = GetItemText(nItem, nCol);
+    if (text.empty()) return 1;
+    const CRect room(0, 0, std::max(1, nWidth - 2 * kTranslateCellInset), 1 << 20);
+    return std::clamp(static_cast<int>(dc.LayoutText(text, room, kTranslateWrap).lines.size()), 1, kMaxLines);
+}
+
+void CTranslateList::FitColumns(const CDC& dc) {
+    // The fill column's width first, so the rows are measured at the widths they are drawn at.
+    FitFillColumn();
+    std::vector<int> widths;
+    for (int c = 0, w = 0; c < GetColumnCount(); ++c) widths.push_back(GetColumn(c, nullptr, &w) ? w : 0);
+    m_nLineHeight = std::max(1, dc.GetTextExtent("Xg").cy);
+    if (widths == m_measuredWidths && GetTextsVersion() == m_nMeasuredVersion &&
+        m_heights.size() == static_cast<std::size_t>(GetItemCount()))
+        return;
+    m_measuredWidths = widths;
+    m_nMeasuredVersion = GetTextsVersion();
+    m_heights.assign(static_cast<std::size_t>(GetItemCount()), m_nRowHeight);
+    for (int i = 0; i < GetItemCount(); ++i) {
+        int nLines = 1;
+        for (int c = 1; c < GetColumnCount(); ++c) nLines = std::max(nLines, CellLines(dc, i, c));
+        if (nLines > 1) m_heights[static_cast<std::size_t>(i)] = std::max(m_nRowHeight, nLines * m_nLineHeight + 4);
+    }
+}
+
+bool CTranslateList::DrawCell(CDC& dc, int nItem, int nCol, const CRect& rc, bool bHighlight) {
+    // Rows of one line are drawn as every list draws them.
+    if (GetItemHeight(nItem) <= m_nRowHeight) return false;
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(bHighlight ? m_crHighlightText : GetRowTextColour(nItem));
+    const std::string text = GetItemText(nItem, nCol);
+    // A taller row starts each cell's text at its top line, the id and one-line texts too.
+    const int nInset = nCol == 0 ? 2 : kTranslateCellInset;
+    const CRect band(rc.left + nInset, rc.top, rc.right - nInset, rc.top + m_nRowHeight);
+    if (nCol == 0 || CellLines(dc, nItem, nCol) == 1) {
+        dc.DrawText(FitTextToWidth(dc, text, band.Width(), 0), band, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        return true;
+    }
+    const int nTop = band.top + (m_nRowHeight - m_nLineHeight) / 2;
+    dc.DrawText(text, CRect(band.left, nTop, band.right, rc.bottom), kTranslateWrap | DT_END_ELLIPSIS);
+    return true;
+}
+
 // --- the editor -------------------------------------------------------------------------------
 
 CTranslateDlg::CTranslateDlg(CTranslationEngine& engine, std::function<bool()> save, CWnd* pParent)
@@ -173,10 +232,13 @@ CTranslateDlg::~CTranslateDlg() = default;
 bool CTranslateDlg::OnInitDialog() {
     CMLDialog::OnInitDialog();
     m_list.Attach(this, IDC_TRANSLATE_LIST);
-    m_list.InsertColumn(0, "ID", LVCFMT_LEFT, 60);
-    m_list.InsertColumn(1, "English", LVCFMT_LEFT, 210);
-    m_list.InsertColumn(2, "Current Lang", LVCFMT_LEFT, 210);
-    m_list.InsertColumn(3, "Your translation", LVCFMT_LEFT, 210);
+    m_list.InsertColumn(0, "ID", LVCFMT_LEFT, 50);
+    m_list.InsertColumn(1, "English", LVCFMT_LEFT, 220);
+    m_list.InsertColumn(2, "Current Lang", LVCFMT_LEFT, 200);
+    m_list.InsertColumn(3, "Your translation", LVCFMT_LEFT, 200);
+    // English takes what the others leave of the list's width; long texts wrap in their rows.
+    m_list.m_nFillColumn = 1;
+    m_list.m_nFillMinWidth = 200;
     CheckRadioButton(IDC_TRANSLATE_MINE, IDC_TRANSLATE_FIND, 0);
     for (int nId : kTranslateFilters) CheckDlgButton(nId, nId == IDC_TRANSLATE_RECENT);
     FillList();

@@ -6,6 +6,7 @@
 // personal translation table of the translation engine and are saved to the personal
 // translation file, with its refusals and backups.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -49,6 +50,26 @@ private:
     int m_nTextId;
 };
 
+/// The editor's list: a text wider than its column wraps onto more lines of its row (at most
+/// kMaxLines, then "..."), so long English texts show whole; rows of one-line texts keep the
+/// list's row height.
+class CTranslateList : public CListCtrlEx {
+public:
+    static constexpr int kMaxLines = 8;
+    int GetItemHeight(int nItem) const override;
+    bool DrawCell(CDC& dc, int nItem, int nCol, const CRect& rc, bool bHighlight) override;
+    /// Measures the rows' heights with the paint's font at the columns' widths.
+    void FitColumns(const CDC& dc) override;
+
+private:
+    /// The lines of the cell's text at its column's width.
+    int CellLines(const CDC& dc, int nItem, int nCol) const;
+    std::vector<int> m_heights;
+    std::vector<int> m_measuredWidths;
+    std::uint64_t m_nMeasuredVersion = ~std::uint64_t{0};
+    int m_nLineHeight = 16;
+};
+
 class CTranslateDlg : public CMLDialog {
 public:
     /// save writes the personal translation file (false: it could not be written).
@@ -76,7 +97,7 @@ private:
 
     CTranslationEngine& m_engine;
     std::function<bool()> m_save;
-    CListCtrlEx m_list;
+    CTranslateList m_list;
     std::vector<std::unique_ptr<CTranslateLangString>> m_rows;
 };
 

@@ -287,7 +287,8 @@ void CTrieda::ImportDeleniaText(const std::string& source) {
 namespace {
 
 std::string TriedaDivisionKey(const std::string& name) {
-    std::string key = name;
+    // A group named by a text id ("#1689") is compared by the name it shows ("Boys").
+    std::string key = TranslateIfTextId(name);
     RemoveWhitespace(key);
     return key;
 }
@@ -314,7 +315,7 @@ std::string CTrieda::ApplyDivisionGroups(int& nDelenie, const std::vector<std::s
             std::stable_sort(sorted.begin(), sorted.end(),
                              [](const CSkupina* a, const CSkupina* b) { return a->m_nIndex < b->m_nIndex; });
             std::string list;
-            for (const CSkupina* q : sorted) list += (list.empty() ? "" : ", ") + q->m_strNazov;
+            for (const CSkupina* q : sorted) list += (list.empty() ? "" : ", ") + TranslateIfTextId(q->m_strNazov);
             return TranslateText("#2170") + "\n\n" + TranslateText("#1101") + " " + names[k] + "\n" +
                    TranslateText("#1178") + " " + list;
         }

@@ -760,26 +760,53 @@ void CListCtrlEx::SetSelection(int nItem, unsigned nMods) {
     if (nItem >= 0) m_rows[static_cast<std::size_t>(nItem)].nState |= LVIS_FOCUSED;
 }
 
-int CListCtrlEx::GetCountPerPage() const {
-    return std::max(1, (m_clientRect.Height() - m_nHeaderHeight) / std::max(1, m_nRowHeight));
+int CListCtrlEx::RowsFittingFrom(int nFirst) const {
+    // Rows past the last count as rows of the list's row height, so a short list's page is
+    // what a full one would show.
+    const int nRoom = m_clientRect.Height() - m_nHeaderHeight;
+    const int nCount = GetItemCount();
+    int nRows = 0;
+    for (int i = std::max(0, nFirst), nUsed = 0; nRows < 100000; ++i, ++nRows) {
+        nUsed += std::max(1, i < nCount ? GetItemHeight(i) : m_nRowHeight);
+        if (nUsed > nRoom) break;
+    }
+    return std::max(1, nRows);
 }
+
+int CListCtrlEx::FirstRowEndingAt(int nLast) const {
+    // As many rows as fit, ending with the row nLast (the row itself even when it is higher).
+    const int nRoom = m_clientRect.Height() - m_nHeaderHeight;
+    int nFirst = nLast + 1;
+    for (int nUsed = 0; nFirst > 0;) {
+        const int nHeight = std::max(1, GetItemHeight(nFirst - 1));
+        if (nUsed + nHeight > nRoom && nFirst <= nLast) break;
+        nUsed += nHeight;
+        --nFirst;
+    }
+    return nFirst;
+}
+
+int CListCtrlEx::GetCountPerPage() const { return RowsFittingFrom(m_nTopIndex); }
 
 void CListCtrlEx::EnsureVisible(int nItem) {
     if (nItem < 0 || nItem >= GetItemCount()) return;
     if (nItem < m_nTopIndex) m_nTopIndex = nItem;
-    else if (nItem >= m_nTopIndex + GetCountPerPage()) m_nTopIndex = nItem - GetCountPerPage() + 1;
+    else if (nItem >= m_nTopIndex + GetCountPerPage()) m_nTopIndex = FirstRowEndingAt(nItem);
 }
 
 bool CListCtrlEx::GetVScrollInfo(CScrollInfo& info) const {
     info.m_nMin = 0;
     info.m_nMax = std::max(0, GetItemCount() - 1);
-    info.m_nPage = GetCountPerPage();
+    // The page ends the bar where the last rows just fit (rows of their own heights).
+    const int nLastTop = GetItemCount() > 0 ? FirstRowEndingAt(GetItemCount() - 1) : 0;
+    info.m_nPage = nLastTop > 0 ? GetItemCount() - nLastTop : GetCountPerPage();
     info.m_nPos = m_nTopIndex;
     return true;
 }
 
 void CListCtrlEx::OnVScroll(int nPos) {
-    m_nTopIndex = std::clamp(nPos, 0, std::max(0, GetItemCount() - GetCountPerPage()));
+    const int nLastTop = GetItemCount() > 0 ? FirstRowEndingAt(GetItemCount() - 1) : 0;
+    m_nTopIndex = std::clamp(nPos, 0, nLastTop);
     Invalidate();
 }
 

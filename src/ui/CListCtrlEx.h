@@ -234,7 +234,8 @@ public:
     void OnHScroll(int nPos) override;
     /// The header's tooltip over a heading (the full heading text); empty elsewhere.
     std::string GetToolTipText(const CPoint& point) const override;
-    /// Rows that fit whole below the header (at least 1).
+    /// Rows that fit whole below the header from the first row shown (at least 1), each of its
+    /// own height (GetItemHeight).
     int GetCountPerPage() const;
     /// Scrolls as little as needed for the row to show whole.
     void EnsureVisible(int nItem);
@@ -273,6 +274,11 @@ private:
     /// The top of the row in client coordinates (rows above the first shown: above the header).
     int RowTop(int nItem) const;
     int StateImageWidth() const { return m_bCheckBoxes ? 16 : 0; }
+    /// Rows that fit whole below the header from row nFirst on (at least 1).
+    int RowsFittingFrom(int nFirst) const;
+    /// The first row shown when the rows up to nLast fill the list and nLast is the last one
+    /// shown whole (nLast itself when it alone is higher than the list).
+    int FirstRowEndingAt(int nLast) const;
     void Notify(int nCode, int nItem, int nSubItem, unsigned nOld = 0, unsigned nNew = 0);
     void SetSelection(int nItem, unsigned nMods);
     void ChangeState(int nItem, unsigned nState, unsigned nMask, bool bNotify);

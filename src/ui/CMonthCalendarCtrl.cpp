@@ -8,6 +8,7 @@
 
 #include "platform/CTime.h"
 #include "platform/Dialog.h"
+#include "platform/Translate.h"
 
 IMPLEMENT_DYNAMIC(CMonthCalendarCtrl, CObject)
 
@@ -107,8 +108,7 @@ void CMonthCalendarCtrl::OnPaint(CDC& dc, const CRect& client) {
             const CRect title(left, top, left + MonthWidth(), top + kTitleHeight - 2);
             dc.FillSolidRect(title, kCalendarTitle);
             dc.SetTextColor(RGB(0, 0, 0));
-            dc.DrawText(fmt::format("{}-{:02}", static_cast<int>(month.year()), static_cast<unsigned>(month.month())),
-                        title, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+            dc.DrawText(CalendarMonthTitle(month), title, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
             for (int w = 0; w < 7; ++w) {
                 const CRect heading(left + w * kCellWidth, top + kTitleHeight, left + (w + 1) * kCellWidth,
                                     top + kTitleHeight + kWeekdayHeight);
@@ -185,6 +185,19 @@ bool CMonthCalendarCtrl::OnKey(const CControlKeyEvent& event) {
 
 CSize CMonthCalendarCtrl::GetPreferredSize() const {
     return CSize(m_nColumns * MonthWidth() + (m_nColumns - 1) * kMonthGap, m_nRows * MonthHeight() + (m_nRows - 1) * kMonthGap);
+}
+
+std::string CalendarMonthTitle(year_month month) {
+    static constexpr const char* kMonthTextIds[12] = {"#2200", "#2201", "#2202", "#2203", "#2204", "#2205",
+                                                      "#2206", "#2207", "#2208", "#2209", "#2210", "#2211"};
+    static constexpr const char* kEnglishMonths[12] = {"January", "February", "March",     "April",   "May",      "June",
+                                                       "July",    "August",   "September", "October", "November", "December"};
+    const unsigned nMonth = static_cast<unsigned>(month.month());
+    if (nMonth < 1 || nMonth > 12) return std::to_string(static_cast<int>(month.year()));
+    std::string name = TranslateText(kMonthTextIds[nMonth - 1]);
+    // Without a language file the id would come back as it is: the English name stands in.
+    if (name.empty() || ParseTextId(name) >= 0) name = kEnglishMonths[nMonth - 1];
+    return name + " " + std::to_string(static_cast<int>(month.year()));
 }
 
 std::array<std::string, 7> LocaleWeekdayNames() {

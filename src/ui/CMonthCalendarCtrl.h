@@ -22,6 +22,10 @@ inline constexpr int MCN_SELCHANGE = -749;
 /// The locale's short day names (the time locale of the process), Monday first.
 std::array<std::string, 7> LocaleWeekdayNames();
 
+/// A month's title above its days: its name in the program's language and the year
+/// ("September 2026"); the English name while no language has a text for it.
+std::string CalendarMonthTitle(std::chrono::year_month month);
+
 class CMonthCalendarCtrl : public CObject, public IOwnerDrawControl {
     DECLARE_DYNAMIC(CMonthCalendarCtrl)
 public:

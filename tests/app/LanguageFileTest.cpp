@@ -118,11 +118,13 @@ TEST(LanguageFileTest, TheLanguageSwitchChangesTheTexts) {
     const struct {
         int nLanguage;
         const char* cancel;
-    } cases[] = {{'e', "Cancel"}, {'s', "Zrušiť"}, {'c', "Zrušiť"}, {'h', "Cancel"}};
+        const char* october;  // a month name of the calendar's titles
+    } cases[] = {{'e', "Cancel", "October"}, {'s', "Zrušiť", "Október"}, {'c', "Zrušiť", "Október"}, {'h', "Cancel", "October"}};
     for (const auto& c : cases) {
         engine.SetLanguageLetters(c.nLanguage);
         ASSERT_TRUE(engine.LoadLangFile(LangFilePath()));
         EXPECT_EQ(engine.TranslateText("#1007"), c.cancel) << char(c.nLanguage);
+        EXPECT_EQ(engine.TranslateText("#2209"), c.october) << char(c.nLanguage);
         EXPECT_EQ(engine.TranslateText("#1079"), "Tyv Loramesh");
     }
 }

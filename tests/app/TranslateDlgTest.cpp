@@ -1,5 +1,6 @@
 // The translation editor over a real translation engine: its filters, the search, an edit
-// that equals the official text, saving into the personal file and the question on closing.
+// that equals the official text, saving into the personal file and the question on closing;
+// long texts wrapping in their rows.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include "app/CTranslateDlg.h"
 #include "app/CTranslationEngine.h"
 #include "app/TyvTextFile.h"
+#include "platform/CRecordingDC.h"
 #include "platform/DialogRunner.h"
 #include "platform/MessageBox.h"
 
@@ -123,6 +125,59 @@ TEST_F(TranslateDlgTest, ClosingWithUnsavedChangesAsksAndCancelKeepsTheEditorOpe
     failing.DoModal();
     ASSERT_FALSE(GetAskedBoxes().empty());
     EXPECT_EQ(GetAskedBoxes().back().m_strText, "The translation could not be saved.");
+}
+
+// A text wider than its column wraps onto more lines of a taller row, whole up to the row's
+// most lines and then cut with "..."; rows of short texts keep the list's height. The headless
+// context draws 10 pixels a character: the English column of a 700-pixel list holds 23.
+TEST_F(TranslateDlgTest, LongTextsWrapInRowsAsHighAsTheirLines) {
+    std::string longest = "A message";
+    for (int i = 0; i < 30; ++i) longest += " of many words";
+    const struct {
+        int nId;
+        std::string english;
+        int nLines;       // the lines shown
+        bool bEllipsis;   // cut at the last of them
+    } cases[] = {
+        {1005, "Open", 1, false},
+        {1006, "Max. cards with a question mark", 2, false},
+        {1007, "The changes you make here are kept even when you install the program again", 4, false},
+        {1008, longest, CTranslateList::kMaxLines, true},
+    };
+    std::string file;
+    for (const auto& c : cases) file += "#" + std::to_string(c.nId) + "\nEN [" + c.english + "]\n";
+    m_engine.LoadLangLines(SplitTyvLines(file));
+    RunEditor([&cases](CTranslateDlg& dlg) {
+        EXPECT_TRUE(dlg.UserClick(IDC_TRANSLATE_ALL));
+        CListCtrlEx& list = dlg.GetList();
+        ASSERT_EQ(list.GetItemCount(), 4);
+        CRecordingDC dc;
+        list.OnPaint(dc, CRect(0, 0, 700, 360));
+        int nRow = 0;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.nId);
+            const DrawEntry* pText = nullptr;
+            for (const DrawEntry* e : dc.GetEntries(DrawKind::DrawText))
+                if (e->text == c.english) pText = e;
+            ASSERT_NE(pText, nullptr);
+            EXPECT_EQ(static_cast<int>(pText->lines.size()), c.nLines);
+            const std::string shown = pText->ShownText();
+            EXPECT_EQ(shown.size() > 3 && shown.compare(shown.size() - 3, 3, "...") == 0, c.bEllipsis) << shown;
+            if (!c.bEllipsis) {
+                std::string joined = shown;
+                std::replace(joined.begin(), joined.end(), '\n', ' ');
+                EXPECT_EQ(joined, c.english);
+            }
+            // The row is as high as its lines (a one-line row as every row), and they lie in it.
+            const CRect row = list.GetItemRect(nRow, LVIR_BOUNDS);
+            EXPECT_EQ(row.Height(), c.nLines == 1 ? list.m_nRowHeight : c.nLines * 16 + 4);
+            for (const TextLine& line : pText->lines) {
+                EXPECT_GE(line.rect.top, row.top);
+                EXPECT_LE(line.rect.bottom, row.bottom);
+            }
+            ++nRow;
+        }
+    });
 }
 
 }  // namespace

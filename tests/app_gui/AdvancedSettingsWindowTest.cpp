@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <QApplication>
 #include <QImage>
 #include <QWidget>
 
@@ -57,6 +60,18 @@ TEST_F(AdvancedSettingsWindowTest, TranslationEditorAdvancedSettingsShiftToolAnd
             EXPECT_LE(pWindow->width(), 1024);
             EXPECT_LE(pWindow->height(), 768);
             EXPECT_GT(dlg.GetList().GetItemCount(), 100);
+            // The longest English texts wrap in their rows once the list has painted them.
+            dlg.UserFocus(IDC_TRANSLATE_FIND_TEXT);
+            dlg.UserSetText(IDC_TRANSLATE_FIND_TEXT, "division splits");
+            pWindow->repaint();
+            QApplication::processEvents();
+            pWindow->grab().save(
+                QString::fromStdString((gui_test::ArtifactDir() / "app-dialog-translation-editor-find.png").string()));
+            CListCtrlEx& list = dlg.GetList();
+            ASSERT_GT(list.GetItemCount(), 0);
+            int nTallest = 0;
+            for (int i = 0; i < list.GetItemCount(); ++i) nTallest = std::max(nTallest, list.GetItemHeight(i));
+            EXPECT_GT(nTallest, list.m_nRowHeight);
             pWindow->close();
         });
         dlg.DoModal();

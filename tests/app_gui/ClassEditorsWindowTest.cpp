@@ -155,6 +155,8 @@ QStringList ClassEditorRows(QWidget* pWindow, int nList) {
 
 void ClassEditorShot(QWidget* pWindow, const std::string& name) {
     pWindow->grab().save(QString::fromStdString((gui_test::ArtifactDir() / "records" / name).string()));
+    // A window the user reads: its texts as the other dialogs' (colons, captions, capitals, ids).
+    EXPECT_EQ(gui_test::TextFaults(pWindow), std::vector<std::string>()) << name;
 }
 
 /// The text of the message box the window is.
@@ -431,8 +433,9 @@ TEST_F(ClassEditorsWindowTest, DivisionsRenameInPlaceRefuseLookAlikesAndRenumber
     auto* pKept = static_cast<CSkupina*>(firstGroups.GetAt(1));
     const std::vector<std::string> second = ClassEditorGroups(*pClass, 2);
     const int nDivisions = pClass->m_nDeleniaCount;
-    const std::string otherName = second.front();
-    // The name of a group of the second division with a blank typed inside it.
+    // The shown name ("Boys" for a group named by its text id) of a group of the second
+    // division, with a blank typed inside it.
+    const std::string otherName = TranslateIfTextId(second.front());
     const QString lookAlike = QString::fromStdString(otherName.substr(0, 1) + " " + otherName.substr(1));
     std::string refusal;
 
@@ -477,7 +480,8 @@ TEST_F(ClassEditorsWindowTest, DivisionsRenameInPlaceRefuseLookAlikesAndRenumber
                               CloseList()});
     EXPECT_TRUE(left.empty()) << left.front();
     EXPECT_NE(refusal.find(TranslateText("#1178")), std::string::npos) << refusal;
-    EXPECT_NE(refusal.find(second.back()), std::string::npos) << "the message names the other division's groups";
+    EXPECT_NE(refusal.find(TranslateIfTextId(second.back())), std::string::npos)
+        << "the message names the other division's groups as they show";
     EXPECT_EQ(pClass->m_nDeleniaCount, nDivisions - 1);
     EXPECT_EQ(ClassEditorGroups(*pClass, 1), second);
     for (CObject* p : pClass->m_lstSkupiny) EXPECT_NE(p, pKept) << "the renamed division's groups went with it";

@@ -595,8 +595,9 @@ void JourneyChoose(QWidget* pWindow, int nId, const QString& text) {
 /// A picture of the window for the one who looks at the dialogs.
 void JourneySnapshot(QWidget* pWindow, const char* pszName) {
     pWindow->grab().save(QString::fromStdString((gui_test::ArtifactDir() / pszName).string()));
-    // The labels beside fields end alike: with a colon when any beside them has one.
-    EXPECT_EQ(gui_test::LabelsWithoutTheirNeighboursColon(pWindow), std::vector<std::string>()) << pszName;
+    // The labels beside fields end alike (with a colon when any beside them has one), and the
+    // other texts read as the other dialogs' (captions, capitals, no text ids).
+    EXPECT_EQ(gui_test::TextFaults(pWindow), std::vector<std::string>()) << pszName;
 }
 
 /// The class and subject panes of the students dialog show every name and short name whole

@@ -76,6 +76,10 @@ QMainWindow* DesignTestMainWindow() {
 
 void DesignTestShot(QWidget* p, const std::string& name) {
     p->grab().save(QString::fromStdString((gui_test::ArtifactDir() / name).string()));
+    // A dialog's texts read as the other dialogs' (colons, captions, capitals, no text ids).
+    if (name.rfind("dialog-", 0) == 0) {
+        EXPECT_EQ(gui_test::TextFaults(p), std::vector<std::string>()) << name;
+    }
 }
 
 /// A design with the timetable area, a framed title of the record's name, the school logo, a

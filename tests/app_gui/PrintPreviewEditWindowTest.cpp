@@ -47,6 +47,10 @@ protected:
 
 void PreviewEditShot(QWidget* p, const std::string& name) {
     p->grab().save(QString::fromStdString((gui_test::ArtifactDir() / name).string()));
+    // A dialog's texts read as the other dialogs' (colons, captions, capitals, no text ids).
+    if (name.rfind("dialog-", 0) == 0) {
+        EXPECT_EQ(gui_test::TextFaults(p), std::vector<std::string>()) << name;
+    }
 }
 
 /// The view point of a fraction of the preview's first page.

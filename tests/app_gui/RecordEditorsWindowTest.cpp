@@ -198,6 +198,8 @@ void RecordEditorSelectRow(QWidget* pWindow, const QString& name) {
 
 void RecordEditorShot(QWidget* pWindow, const std::string& name) {
     pWindow->grab().save(QString::fromStdString((gui_test::ArtifactDir() / "records" / name).string()));
+    // A window the user reads: its texts as the other dialogs' (colons, captions, capitals, ids).
+    EXPECT_EQ(gui_test::TextFaults(pWindow), std::vector<std::string>()) << name;
 }
 
 /// The teacher whose name holds every one of the texts, or null.

@@ -1,7 +1,9 @@
 // Every dialog built so far, opened over the demo school in a real Qt window: a picture of
 // each is saved beside the build, and Qt's own geometry shows that no two controls overlap,
 // every control lies inside its dialog and every input field has a visible label or sits in
-// a frame with a caption.
+// a frame with a caption; no text shows a text id, frame captions end alike, no two frames
+// say the same nor a check box its frame's caption, and labels, frames and check boxes begin
+// with a capital.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include <algorithm>
 #include <filesystem>
@@ -178,9 +182,8 @@ std::vector<std::string> ScreensCheckWindow(QWidget* pWindow, const std::string&
             !ScreensLabelledOrInLabelledRow(a, pWindow, labels, fields))
             faults.push_back(nameOf(a) + " has no label");
     }
-    // The labels left of their fields in one frame (or in the body) end alike.
-    for (const std::string& label : gui_test::LabelsWithoutTheirNeighboursColon(pWindow))
-        faults.push_back(label + " lacks the colon the other labels beside it have");
+    // The texts: colons, frame captions, text ids, repeats and capitals.
+    for (const std::string& fault : gui_test::TextFaults(pWindow)) faults.push_back(fault);
     return faults;
 }
 
@@ -332,6 +335,74 @@ TEST_F(AllDialogsScreenshotTest, EveryDialogLooksRightOverTheDemoSchool) {
     }
 }
 
+// The lesson dialog's owner-drawn lists (teacher, subject, class) show their chosen item in
+// the box's own font, as the lists beside them do, and so whole in the width the box measured
+// for it: a long teacher's name ("Lovelace Ada (AL)") is not cut at the box's arrow.
+TEST_F(AllDialogsScreenshotTest, LessonDialogsOwnerDrawnListsShowTheirItemWholeInTheBoxFont) {
+    CRok& rok = Rok();
+    ASSERT_GT(rok.m_lstUcitelia.GetCount(), 0);
+    rok.m_lstUcitelia.GetAt(0)->SetName("Lovelace Ada");
+    rok.m_lstUcitelia.GetAt(0)->SetShortName("AL");
+    CHodina lesson;
+    lesson.AttachToRok(&rok);
+    CHodinaDlg dlg(&lesson, nullptr, 1);
+    struct Seen {
+        std::string text;
+        int nAdvance = 0, nInkLeft = -1, nInkRight = -1, nFieldLeft = 0, nFieldRight = 0;
+    };
+    std::map<int, Seen> seen;
+    gui_test::WhenModalShown([&](QWidget* pWindow) {
+        for (int nId : {IDC_HODINA_TEACHER, IDC_HODINA_SUBJECT, IDC_HODINA_CLASS}) {
+            auto* pCombo = gui_test::Ctl<QComboBox>(pWindow, nId);
+            ASSERT_NE(pCombo, nullptr) << nId;
+            // The widest item, the teacher's own long name for the teacher list.
+            QString widest;
+            for (int i = 0; i < pCombo->count(); ++i)
+                if (pCombo->fontMetrics().horizontalAdvance(pCombo->itemText(i)) >
+                    pCombo->fontMetrics().horizontalAdvance(widest))
+                    widest = pCombo->itemText(i);
+            if (nId == IDC_HODINA_TEACHER) widest = QStringLiteral("Lovelace Ada (AL)");
+            gui_test::ChooseText(pWindow, nId, widest);
+            QApplication::processEvents();
+            Seen& s = seen[nId];
+            // The closed box shows an item's name, without the short name after its tab.
+            const QString shown = widest.section(QLatin1Char('\t'), 0, 0);
+            s.text = shown.toStdString();
+            s.nAdvance = pCombo->fontMetrics().horizontalAdvance(shown);
+            QStyleOptionComboBox option;
+            option.initFrom(pCombo);
+            option.editable = false;
+            option.frame = true;
+            const QRect field =
+                pCombo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, pCombo);
+            s.nFieldLeft = field.left();
+            s.nFieldRight = field.right();
+            const QImage image = pCombo->grab().toImage();
+            for (int x = field.left(); x <= field.right(); ++x)
+                for (int y = field.top(); y <= field.bottom(); ++y)
+                    if (qGray(image.pixel(x * image.width() / pCombo->width(), y * image.height() / pCombo->height())) < 110) {
+                        if (s.nInkLeft < 0) s.nInkLeft = x;
+                        s.nInkRight = x;
+                        break;
+                    }
+        }
+        pWindow->grab().save(QString::fromStdString((gui_test::ArtifactDir() / "dialog-lesson-long-names.png").string()));
+        pWindow->close();
+    });
+    dlg.DoModal();
+    ASSERT_EQ(seen.size(), 3u);
+    for (const auto& [nId, s] : seen) {
+        SCOPED_TRACE(s.text);
+        ASSERT_GE(s.nInkLeft, 0) << nId << " shows no text";
+        const int nInk = s.nInkRight - s.nInkLeft + 1;
+        // As wide as the box's font draws it (a glyph's side bearings aside), and clear of the
+        // field's end.
+        EXPECT_LE(nInk, s.nAdvance + 1) << nId;
+        EXPECT_GE(nInk, s.nAdvance - 6) << nId;
+        EXPECT_LT(s.nInkRight, s.nFieldRight - 1) << nId;
+    }
+}
+
 // The lesson dialog of a lesson with many rooms: the rooms button names them all, and the
 // buttons beside the fields keep the layout's spacing from them.
 TEST_F(AllDialogsScreenshotTest, LessonDialogNamesAllItsRoomsAndSpacesItsButtons) {
@@ -406,23 +477,24 @@ TEST_F(AllDialogsScreenshotTest, GenerationStartsButtonsAreAlikeAndItsLevelNames
     EXPECT_GE(frame.right() - slider.right(), 4);
 }
 
-// The generation front end's dialogs: each fits the smallest screen.
+// The generation front end's dialogs: each fits the smallest screen, and those with fields
+// pass the same checks as the other dialogs (the improvement's log has no label of its own).
 TEST_F(AllDialogsScreenshotTest, GenerationDialogsFitASmallScreen) {
     CRok& rok = Rok();
     {
         CGenerStartDlg dlg(&m_doc, true);
-        LookAtSize("generation-start", dlg);
+        Look("generation-start", dlg);
     }
     {
         CGenerParamDlg dlg(&rok, &m_doc);
-        LookAtSize("generation-parameters", dlg);
+        Look("generation-parameters", dlg);
     }
     {
         // The year named its draft groups when it was made, before the fixture loaded the
         // English texts; named again, they read as a user's year names them.
         rok.CreateZlavaGroups();
         CDraftDlg dlg(&rok);
-        LookAtSize("generation-draft", dlg);
+        Look("generation-draft", dlg);
     }
     {
         CImproveDlg dlg(&m_doc, "");
@@ -430,11 +502,28 @@ TEST_F(AllDialogsScreenshotTest, GenerationDialogsFitASmallScreen) {
     }
     {
         CGenerEndRelaxDlg dlg;
-        LookAtSize("generation-relaxed", dlg);
+        Look("generation-relaxed", dlg);
     }
     {
+        // The statistics name what each list counts, in plural as the lists hold many.
         CAlgStatDlg dlg(&m_doc);
-        LookAtSize("generation-statistics", dlg);
+        std::vector<std::string> labels;
+        std::string title;
+        gui_test::WhenModalShown([&](QWidget* pWindow) {
+            title = pWindow->windowTitle().toStdString();
+            for (int nId : {IDC_ALGSTAT_TEACHERS, IDC_ALGSTAT_CLASSES, IDC_ALGSTAT_SUBJECTS, IDC_ALGSTAT_CARDS}) {
+                QWidget* pList = gui_test::Ctl<QWidget>(pWindow, nId);
+                QLabel* pLabel = nullptr;
+                for (QLabel* p : pWindow->findChildren<QLabel*>())
+                    if (p->buddy() == pList || (pList && p->isVisible() && ScreensRectIn(p, pWindow).right() < ScreensRectIn(pList, pWindow).left() &&
+                                                 ScreensRectIn(p, pWindow).top() == ScreensRectIn(pList, pWindow).top()))
+                        pLabel = p;
+                labels.push_back(pLabel ? pLabel->text().toStdString() : "");
+            }
+        });
+        Look("generation-statistics", dlg);
+        EXPECT_EQ(title, "Alg. stat");
+        EXPECT_EQ(labels, (std::vector<std::string>{"Teachers", "Classes", "Subjects", "Cards"}));
     }
     {
         // The developer's data dialog with its classes open and the root's report shown.

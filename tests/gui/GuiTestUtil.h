@@ -1,17 +1,21 @@
 #pragma once
-// Helpers of the GUI smoke tests: the artifact folder and running code once a
-// modal window is up.
+// Helpers of the GUI smoke tests: the artifact folder, running code once a modal window
+// is up, and what a reader finds wrong in a window's texts.
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QLineEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QWidget>
 
@@ -163,6 +167,60 @@ inline std::vector<std::string> LabelsWithoutTheirNeighboursColon(QWidget* pWind
                 if (!endsWithColon(pLabel))
                     lacking.push_back(pLabel->objectName().toStdString() + " \"" + pLabel->text().toStdString() + "\"");
     return lacking;
+}
+
+/// What a reader finds wrong in a window's texts, one line each: the labels without the colon
+/// their neighbours have; frame captions that end unlike the other frames' (a colon or none);
+/// a text id ("#1234") shown in the title, a label, a button, a frame or a list box's current
+/// text; two frames that say the same, or a check box that repeats its frame's caption; labels
+/// (left of a field, with a colon), frames and check boxes that begin in lower case.
+inline std::vector<std::string> TextFaults(QWidget* pWindow) {
+    std::vector<std::string> faults;
+    for (const std::string& label : LabelsWithoutTheirNeighboursColon(pWindow))
+        faults.push_back(label + " lacks the colon the other labels beside it have");
+    std::vector<QGroupBox*> frames;
+    for (QGroupBox* p : pWindow->findChildren<QGroupBox*>())
+        if (p->isVisibleTo(pWindow) && !p->title().trimmed().isEmpty()) frames.push_back(p);
+    const auto frameColon = [](QGroupBox* p) { return p->title().trimmed().endsWith(QLatin1Char(':')); };
+    const auto nColons = std::count_if(frames.begin(), frames.end(), frameColon);
+    const auto nFrames = static_cast<std::ptrdiff_t>(frames.size());
+    if (nColons > 0 && nColons < nFrames)
+        for (QGroupBox* p : frames)
+            if (frameColon(p) != (2 * nColons > nFrames))
+                faults.push_back("frame \"" + p->title().toStdString() + "\" ends unlike the other frames");
+    // Exactly four digits: "#000000" is a colour.
+    const QRegularExpression textId(QStringLiteral("#[0-9]{4}(?![0-9A-Fa-f])"));
+    if (textId.match(pWindow->windowTitle()).hasMatch())
+        faults.push_back("the title shows a text id: \"" + pWindow->windowTitle().toStdString() + "\"");
+    std::vector<std::string> frameTitles;
+    for (QWidget* p : pWindow->findChildren<QWidget*>()) {
+        if (!p->isVisibleTo(pWindow)) continue;
+        QString text;
+        if (auto* pLabel = qobject_cast<QLabel*>(p)) text = pLabel->text();
+        else if (auto* pButton = qobject_cast<QAbstractButton*>(p)) text = pButton->text();
+        else if (auto* pBox = qobject_cast<QGroupBox*>(p)) text = pBox->title();
+        else if (auto* pCombo = qobject_cast<QComboBox*>(p)) text = pCombo->currentText();
+        text = text.trimmed();
+        if (textId.match(text).hasMatch())
+            faults.push_back(p->objectName().toStdString() + " shows a text id: \"" + text.toStdString() + "\"");
+        if (qobject_cast<QGroupBox*>(p)) frameTitles.push_back(text.toStdString());
+        // A check box that only repeats its frame's caption says nothing of what it switches.
+        if (qobject_cast<QCheckBox*>(p) && !text.isEmpty())
+            for (QWidget* q = p->parentWidget(); q && q != pWindow; q = q->parentWidget())
+                if (auto* pFrame = qobject_cast<QGroupBox*>(q); pFrame && pFrame->title().trimmed() == text)
+                    faults.push_back("the check box in frame \"" + text.toStdString() + "\" repeats its caption");
+        const QString name = p->objectName();
+        const bool bNamed = name.startsWith(QStringLiteral("ctl")) || name.startsWith(QStringLiteral("label"));
+        const bool bCaption = qobject_cast<QGroupBox*>(p) || (bNamed && qobject_cast<QCheckBox*>(p)) ||
+                              (bNamed && qobject_cast<QLabel*>(p) && text.endsWith(QLatin1Char(':')));
+        if (bCaption && !text.isEmpty() && text.at(0).isLower())
+            faults.push_back(name.toStdString() + " begins in lower case: \"" + text.toStdString() + "\"");
+    }
+    std::sort(frameTitles.begin(), frameTitles.end());
+    for (std::size_t i = 1; i < frameTitles.size(); ++i)
+        if (!frameTitles[i].empty() && frameTitles[i] == frameTitles[i - 1])
+            faults.push_back("two frames say \"" + frameTitles[i] + "\"");
+    return faults;
 }
 
 }  // namespace gui_test

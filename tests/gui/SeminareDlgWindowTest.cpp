@@ -8,6 +8,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <string>
+#include <vector>
+
 #include "GuiTestUtil.h"
 #include "model/CRok.h"
 #include "platform/DialogModel.h"
@@ -68,7 +71,9 @@ TEST_F(SeminareDlgWindowTest, CombinationsWindowShowsItsList) {
         auto* pGenerate = Ctl<QPushButton>(pWindow, IDC_KOMBINACIE_GENERATE);
         ASSERT_TRUE(pGenerate);
         EXPECT_FALSE(pGenerate->isVisible());
-        EXPECT_EQ(Ctl<QPushButton>(pWindow, IDC_KOMBINACIE_CLASSES)->text(), QStringLiteral("*"));
+        // Each filter's button says what it filters, then its choice.
+        EXPECT_EQ(Ctl<QPushButton>(pWindow, IDC_KOMBINACIE_CLASSES)->text(), QStringLiteral("Classes: *"));
+        EXPECT_EQ(Ctl<QPushButton>(pWindow, IDC_KOMBINACIE_SUBJECTS)->text(), QStringLiteral("Subjects: *"));
         const std::string png = (gui_test::ArtifactDir() / "seminar-combinations-dialog.png").string();
         EXPECT_TRUE(pWindow->grab().save(QString::fromStdString(png)));
         // The columns fill the list (no empty strip at its right) and show their headings whole
@@ -76,12 +81,16 @@ TEST_F(SeminareDlgWindowTest, CombinationsWindowShowsItsList) {
         const CListCtrlEx& list = dlg.GetList();
         const QFontMetrics metrics(pList->font());
         int nSum = 0;
+        std::vector<std::string> headings;
         for (int c = 0, w = 0; c < list.GetColumnCount(); ++c) {
             ASSERT_TRUE(list.GetColumn(c, nullptr, &w));
             nSum += w;
             const QString heading = QString::fromStdString(list.GetColumnHeading(c));
+            headings.push_back(heading.toStdString());
             EXPECT_LE(metrics.horizontalAdvance(heading) + 8 + 12, w) << heading.toStdString();
         }
+        // Each count column says what it counts: the combination's students, then its subjects.
+        EXPECT_EQ(headings, (std::vector<std::string>{"Combination", "Students", "Subjects"}));
         EXPECT_LE(nSum, pList->width());
         EXPECT_GE(nSum, pList->width() - 24);
         Ctl<QPushButton>(pWindow, IDCANCEL)->click();

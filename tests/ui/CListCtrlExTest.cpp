@@ -384,6 +384,64 @@ TEST(ListCtrlEx, WideColumnsScrollSideways) {
     EXPECT_FALSE(list.GetHScrollInfo(info));
 }
 
+// Rows of their own heights (a list whose texts wrap): the page, the scroll range and the
+// keyboard's scrolling count the rows as high as they are, so the row the focus moves to shows.
+TEST(ListCtrlEx, RowsOfTheirOwnHeightsScrollAsTheyAreHigh) {
+    class CTallRowsList : public CListCtrlEx {
+    public:
+        std::vector<int> m_heightsOf;
+        int GetItemHeight(int nItem) const override {
+            return nItem < static_cast<int>(m_heightsOf.size()) ? m_heightsOf[static_cast<std::size_t>(nItem)]
+                                                                 : m_nRowHeight;
+        }
+    };
+    // Below the 20-pixel header 100 pixels: five rows of 20.
+    const struct {
+        const char* what;
+        std::vector<int> heights;
+        int nPage;      // rows shown from the top
+        int nLastTop;   // the first row shown when scrolled to the end
+        int nFocusTo;   // a row the Down key walks to
+        int nTopThen;   // the first row shown then
+    } cases[] = {
+        {"rows of the list's height", {20, 20, 20, 20, 20, 20, 20, 20}, 5, 3, 6, 2},
+        {"tall rows at the top", {60, 60, 20, 20, 20, 20, 20, 20}, 1, 3, 2, 1},
+        {"a tall row at the end", {20, 20, 20, 20, 20, 20, 20, 80}, 5, 6, 7, 6},
+        {"a row higher than the list", {20, 20, 20, 150, 20, 20}, 3, 4, 3, 3},
+        {"a short list", {20, 40}, 4, 0, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTallRowsList list;
+        list.InsertColumn(0, "Text", LVCFMT_LEFT, 100);
+        list.m_heightsOf = c.heights;
+        for (std::size_t r = 0; r < c.heights.size(); ++r) list.InsertItem(static_cast<int>(r), "row " + std::to_string(r));
+        CRecordingDC paint;
+        list.OnPaint(paint, CRect(0, 0, 100, 120));
+        EXPECT_EQ(list.GetCountPerPage(), c.nPage);
+        list.OnVScroll(1000);
+        EXPECT_EQ(list.m_nTopIndex, c.nLastTop);
+        // The bar's page ends it at that row.
+        CScrollInfo info;
+        ASSERT_TRUE(list.GetVScrollInfo(info));
+        EXPECT_EQ(std::max(0, info.m_nMax - static_cast<int>(info.m_nPage) + 1), c.nLastTop);
+        list.OnVScroll(0);
+        list.SetItemState(0, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
+        CControlKeyEvent key;
+        key.m_kind = EKeyEvent::KeyDown;
+        key.m_nChar = VK_DOWN;
+        for (int i = 0; i < c.nFocusTo; ++i) EXPECT_TRUE(list.OnKey(key));
+        EXPECT_EQ(list.GetSelectedItems(), std::vector<int>{c.nFocusTo});
+        EXPECT_EQ(list.m_nTopIndex, c.nTopThen);
+        // The focused row lies inside the list, below the header.
+        const CRect row = list.GetItemRect(c.nFocusTo, LVIR_BOUNDS);
+        EXPECT_GE(row.top, list.m_nHeaderHeight);
+        if (row.Height() <= 100) {
+            EXPECT_LE(row.bottom, 120);
+        }
+    }
+}
+
 TEST(ListCtrlEx, TheLastColumnFillsTheWidthTheOthersLeave) {
     CListCtrlEx list;
     list.m_bFillLastColumn = true;

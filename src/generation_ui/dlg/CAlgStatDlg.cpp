@@ -7,6 +7,7 @@
 #include "generation_ui/dlg/GenerRunCounters.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
+#include "platform/Translate.h"
 
 IMPLEMENT_DYNAMIC(CAlgStatDlg, CDialog)
 
@@ -19,8 +20,8 @@ void RegisterAlgStatTemplate() {
         t.m_strCaption = "Alg. stat";
         const std::pair<int, const char*> lists[] = {{IDC_ALGSTAT_TEACHERS, "#1038"},
                                                      {IDC_ALGSTAT_CLASSES, "#1026"},
-                                                     {IDC_ALGSTAT_SUBJECTS, "#1011"},
-                                                     {IDC_ALGSTAT_CARDS, "Cards"}};
+                                                     {IDC_ALGSTAT_SUBJECTS, "#1021"},
+                                                     {IDC_ALGSTAT_CARDS, "#2791"}};
         // Two lists a column, so the dialog fits a 1024 x 768 screen.
         for (const auto& [nId, pszCaption] : lists)
             t.m_controls.push_back({nId,

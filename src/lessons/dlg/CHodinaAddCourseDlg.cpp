@@ -36,7 +36,7 @@ void RegisterAddCourseTemplate() {
             {IDC_COURSE_STAT_B, EControlKind::Static, "", "", 0, DCS_NOTRANSLATE},
             {IDC_COURSE_GROUPS_LABEL, EControlKind::Static, "#3571"},
             {IDC_COURSE_GROUPS, EControlKind::DropDownList, "", "", 0, DCS_NOTRANSLATE},
-            {IDC_COURSE_COUNT, EControlKind::ComboBox, "", "#3287", 0, DCS_NOTRANSLATE},
+            {IDC_COURSE_COUNT, EControlKind::ComboBox, "", "#6388", 0, DCS_NOTRANSLATE},
             {IDC_COURSE_ROOMS, EControlKind::Button, "", "#1019", 0, DCS_NOTRANSLATE},
             {1993, EControlKind::Static, "#6386"},
             {IDC_COURSE_RANGE, EControlKind::Edit, ""},

@@ -55,7 +55,7 @@ void RegisterVztahAdvTemplate() {
             {nImportance, EControlKind::GroupBox, "#3063"},
             {IDC_ADV_IMPORTANCE, EControlKind::DropDownList, "", "", nImportance, DCS_NOTRANSLATE},
             {IDC_ADV_ACTIVE, EControlKind::Button, "#3773", "", nImportance, DCS_SAMEROW},
-            {nNote, EControlKind::GroupBox, "#1463"},
+            {nNote, EControlKind::GroupBox, "#2560"},
             {IDC_ADV_NOTE, EControlKind::Edit, "", "", nNote},
             {nObjects, EControlKind::GroupBox, "#3508", "", 0, DCS_NEWCOLUMN},
             {IDC_ADV_TEACHERS_A, EControlKind::Button, "", "", nObjects, DCS_NOTRANSLATE},

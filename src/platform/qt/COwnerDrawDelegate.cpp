@@ -18,6 +18,10 @@ void COwnerDrawDelegate::paint(QPainter* pPainter, const QStyleOptionViewItem& o
     pPainter->save();
     {
         CQtDC dc(*pPainter);
+        // The list's own font, like the items of the lists that are not owner-drawn.
+        CFont font;
+        font.CreateFontIndirect(CQtDC::FontSpecOf(option.font));
+        dc.SelectObject(&font);
         CDrawItemStruct item;
         item.m_nCtlId = m_nId;
         item.m_nItemId = index.row();

@@ -3,6 +3,7 @@
 #include "platform/qt/CQtDC.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
@@ -56,6 +57,17 @@ void CQtDC::End() {
 }
 
 QFont CQtDC::MakeQFont(const FontSpec& spec) const { return GetFontEntry(spec).font; }
+
+FontSpec CQtDC::FontSpecOf(const QFont& font) {
+    FontSpec spec;
+    spec.nHeight = std::max(1, QFontMetrics(font).height());
+    spec.nWeight = std::clamp(static_cast<int>(font.weight()), 1, 1000);
+    spec.bItalic = font.italic();
+    spec.bUnderline = font.underline();
+    spec.bStrikeOut = font.strikeOut();
+    spec.strFace = FromQString(font.family());
+    return spec;
+}
 
 const CQtDC::FontEntry& CQtDC::GetFontEntry(const FontSpec& spec) const {
     if (m_pLastFont && spec == m_lastFontSpec) return *m_pLastFont;

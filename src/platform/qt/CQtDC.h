@@ -37,6 +37,10 @@ public:
 
     /// The Qt font this context draws a font description with.
     QFont MakeQFont(const FontSpec& spec) const;
+    /// The description that draws like the widget's font: its face, weight, slant and line
+    /// height (what an owner-drawn item of a dialog's control is drawn with, so it matches the
+    /// control's own texts and the size the control measured for them).
+    static FontSpec FontSpecOf(const QFont& font);
 
 protected:
     CSize MeasureText(const FontSpec& font, std::string_view text) const override;

@@ -893,10 +893,14 @@ QWidget* CQtDialogWindow::CreateWidget(CDialogControl& control) {
         };
         if (control.GetStyle() & DCS_OWNERDRAWITEMS) {
             pCombo->setItemDelegate(new COwnerDrawDelegate(m_dlg, nId, pCombo));
-            pCombo->m_paintCurrent = [this, pControl, nId](QPainter& painter, const QRect& field) {
+            pCombo->m_paintCurrent = [pCombo, pControl, nId](QPainter& painter, const QRect& field) {
                 IOwnerDrawControl* pOwner = pControl->GetOwnerDraw();
                 if (!pOwner) return;
                 CQtDC dc(painter);
+                // The box's own font, which its size was measured with, like the other fields'.
+                CFont font;
+                font.CreateFontIndirect(CQtDC::FontSpecOf(pCombo->font()));
+                dc.SelectObject(&font);
                 CDrawItemStruct item;
                 item.m_nCtlId = nId;
                 item.m_nItemId = pControl->GetCurSel();

@@ -42,7 +42,8 @@ void RegisterCardStyleTemplates() {
             const int nGroup = 3000 + i;
             t.m_controls.push_back({nGroup, EControlKind::GroupBox, part.pszCheck, "", 0,
                                     i == 4 ? static_cast<unsigned>(DCS_NEWCOLUMN) : 0u});
-            t.m_controls.push_back({part.nCheck, EControlKind::Check, part.pszCheck, "", nGroup});
+            // The frame names the part; its switch says what it does.
+            t.m_controls.push_back({part.nCheck, EControlKind::Check, "#6428", "", nGroup});
             t.m_controls.push_back({part.nFont, EControlKind::Button, "#2864", "", nGroup, DCS_SAMEROW});
             t.m_controls.push_back(
                 {part.nPosition, EControlKind::OwnerDraw, "", "#2863", nGroup, 0, {}, kPrintPositionRect});

@@ -46,7 +46,8 @@ void RegisterColoursTemplate() {
             const int nGroup = 3210 + i;
             t.m_controls.push_back({nGroup, EControlKind::GroupBox, part.pszCheck ? part.pszCheck : "#2791", "", 0,
                                     i == 2 ? static_cast<unsigned>(DCS_NEWCOLUMN) : 0u});
-            if (part.nCheck) t.m_controls.push_back({part.nCheck, EControlKind::Check, part.pszCheck, "", nGroup});
+            // The frame names the part; its switch gives the part colours of its own.
+            if (part.nCheck) t.m_controls.push_back({part.nCheck, EControlKind::Check, "#6427", "", nGroup});
             for (int nId : {part.nBack1, part.nBack2, part.nText})
                 if (nId) t.m_controls.push_back({nId, EControlKind::Button, "", "", nGroup, DCS_NOTRANSLATE});
             t.m_controls.push_back({part.nLeft, EControlKind::Edit, "", "#4170", nGroup, 0, {}, CRect(0, 0, 50, 24)});

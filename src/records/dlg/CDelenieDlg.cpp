@@ -62,7 +62,7 @@ void RegisterDelenieTemplates() {
         g.m_strCaption = "#1101";
         g.m_controls = {
             {IDC_SKUPINA_NAME, EControlKind::Edit, "", "#1102"},
-            {IDC_SKUPINA_COUNT, EControlKind::Edit, "", "#2624"},
+            {IDC_SKUPINA_COUNT, EControlKind::Edit, "", "#6426"},
             {IDOK, EControlKind::Button, "#3333", "", 0, DCS_DEFAULT},
             {IDCANCEL, EControlKind::Button, "#1049"},
         };

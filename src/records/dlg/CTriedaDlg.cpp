@@ -31,7 +31,7 @@ void RegisterTriedaTemplates() {
         t.m_controls = {
             {IDC_TRIEDA_NAME, EControlKind::Edit, "", "#1013"},
             {IDC_TRIEDA_SHORT, EControlKind::Edit, "", "#1014"},
-            {IDC_TRIEDA_GRADE, EControlKind::DropDownList, "", "#3232"},
+            {IDC_TRIEDA_GRADE, EControlKind::DropDownList, "", "#6395"},
             {IDC_TRIEDA_NUMBER_LABEL, EControlKind::Static, "#4343", "", 0, DCS_HIDDEN},
             {IDC_TRIEDA_NUMBER, EControlKind::Edit, "", "", 0, DCS_HIDDEN},
             {IDC_TRIEDA_PICTURES, EControlKind::Check, "#3155"},
@@ -52,7 +52,7 @@ void RegisterTriedaTemplates() {
         d.m_strCaption = "#1382";
         d.m_controls = {
             {IDC_TD_PREPARATION, EControlKind::Check, "#1383"},
-            {IDC_TD_PREPARATION_LABEL, EControlKind::Static, "#1384"},
+            {IDC_TD_PREPARATION_LABEL, EControlKind::Static, "#6425"},
             {IDC_TD_PREPARATION_COUNT, EControlKind::Edit},
             {IDC_TD_SECOND_PERIODS, EControlKind::Check, "#1385"},
             {IDC_TD_END_TOGETHER, EControlKind::Check, "#2625"},
@@ -63,7 +63,7 @@ void RegisterTriedaTemplates() {
             {1252, EControlKind::Static, "-", "", 0, DCS_NOTRANSLATE | DCS_SAMEROW},
             {IDC_TD_LUNCH_TO, EControlKind::Edit, "", "", 0, DCS_SAMEROW},
             {IDC_TD_SECOND_LUNCH, EControlKind::Check, "#2643"},
-            {1259, EControlKind::Static, "#1020"},
+            {1259, EControlKind::Static, "#6385"},
             {IDC_TD_QUESTION, EControlKind::DropDownList},
             {IDC_TD_CLASS_TEACHER_GROUP, EControlKind::GroupBox, "#1532"},
             {IDC_TD_CLASS_TEACHER_POS, EControlKind::Check, "#2722", "", IDC_TD_CLASS_TEACHER_GROUP},

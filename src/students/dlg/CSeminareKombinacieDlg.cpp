@@ -17,7 +17,8 @@ IMPLEMENT_DYNAMIC(CSeminareKombinacieDlg, CMLDialog)
 namespace {
 /// The combination column's least width; it takes what the two count columns leave of the list.
 constexpr int kKombinacieColumnWidth = 140;
-/// A count column: its heading ("Students") beside the sort mark (70 pixels cut it).
+/// A count column (the combination's students, its subjects): its heading beside the sort mark (70
+/// pixels cut "Students").
 constexpr int kKombinacieCountWidth = 90;
 
 void RegisterKombinacieTemplate() {
@@ -84,8 +85,9 @@ bool CSeminareKombinacieDlg::OnInitDialog() {
 }
 
 void CSeminareKombinacieDlg::UpdateFilterTexts() {
-    SetDlgItemText(IDC_KOMBINACIE_CLASSES, m_pFilter->m_triedy.GetText());
-    SetDlgItemText(IDC_KOMBINACIE_SUBJECTS, m_pFilter->m_predmety.GetText());
+    // Each filter's button says what it filters before its choice ("*" for all).
+    SetDlgItemText(IDC_KOMBINACIE_CLASSES, TranslateText("#1242") + " " + m_pFilter->m_triedy.GetText());
+    SetDlgItemText(IDC_KOMBINACIE_SUBJECTS, TranslateText("#6424") + " " + m_pFilter->m_predmety.GetText());
 }
 
 void CSeminareKombinacieDlg::FillReport() {

@@ -17,6 +17,12 @@ namespace {
 
 class SeminareDlgTest : public DialogKitTest {
 protected:
+    void SetUp() override {
+        DialogKitTest::SetUp();
+        // The filter buttons' labels (the fixture empties the texts after each test).
+        RegisterTranslation("#1242", "Classes:");
+        RegisterTranslation("#6424", "Subjects:");
+    }
     /// 1.A: Ann, Bob and Cid request art and music, Dan nothing; 1.B: Eve art.
     struct Kombinacie : School {
         CTrieda* a = AddClass("1.A");
@@ -56,7 +62,8 @@ TEST_F(SeminareDlgTest, CombinationsMostStudentsFirstAndSelectingSomeOfThem) {
         EXPECT_EQ(k.GetList().GetItemText(0, 1), "3");
         EXPECT_EQ(k.GetList().GetItemText(0, 2), "2");
         EXPECT_EQ(k.GetList().GetSelectedItems(), std::vector<int>{0});
-        EXPECT_EQ(d.GetDlgItemText(IDC_KOMBINACIE_CLASSES), "*");
+        EXPECT_EQ(d.GetDlgItemText(IDC_KOMBINACIE_CLASSES), "Classes: *");
+        EXPECT_EQ(d.GetDlgItemText(IDC_KOMBINACIE_SUBJECTS), "Subjects: *");
         EXPECT_EQ(d.GetDlgItemText(IDC_KOMBINACIE_MOVE), "Move ...");
         EXPECT_FALSE(d.GetDlgItem(IDC_KOMBINACIE_GENERATE)->IsWindowVisible());
     });
@@ -101,7 +108,7 @@ TEST_F(SeminareDlgTest, FilterAndMoveStudentsToAnotherClass) {
     QueueClick(IDOK);
     QueueCall([](CDialog& d) {
         auto& k = static_cast<CSeminareKombinacieDlg&>(d);
-        EXPECT_EQ(d.GetDlgItemText(IDC_KOMBINACIE_CLASSES), "1.A");
+        EXPECT_EQ(d.GetDlgItemText(IDC_KOMBINACIE_CLASSES), "Classes: 1.A");
         EXPECT_EQ(k.GetList().GetItemCount(), 2);
     });
     // Two of the first row's students move to 1.B, keeping no course the class lacks.
