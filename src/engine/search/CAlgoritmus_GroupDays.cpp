@@ -162,10 +162,10 @@ bool CAlgoritmus::GroupDaysDue(std::int64_t nDeadlineUs) const {
     const std::int64_t nNow = GroupDaysNowUs();
     if (nNow >= nDeadlineUs) return false;
     const std::int64_t nStart = m_nPassesStartUs > 0 ? m_nPassesStartUs : m_nLoopStartUs;
-    // "groupcover": besides, not before the time left is shorter than this pass has run, so that
-    // the moves take only the time a new pass would not finish in (where passes run side by side,
-    // more passes place more cards than moves of one pass's state).
-    if (m_nengine_groupcover > 0 && m_nLoopStartUs > 0 && nDeadlineUs - nNow > nNow - m_nLoopStartUs) return false;
+    // "groupdayslate": besides, not before the time left is shorter than this pass has run, so
+    // that the moves take only the time a new pass would not finish in (where passes run side by
+    // side, more passes placed more cards than moves of one pass's state).
+    if (m_nengine_groupdayslate > 0 && m_nLoopStartUs > 0 && nDeadlineUs - nNow > nNow - m_nLoopStartUs) return false;
     return nNow - nStart >= static_cast<std::int64_t>(m_nengine_groupdays) * 1000000;
 }
 

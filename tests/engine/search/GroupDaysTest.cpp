@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -186,6 +188,33 @@ TEST(GroupDays, TheCoverLaysTheDayOfAClassOfTwoDivisionsWhoseGroupsMeet) {
         const SPlacementAudit audit = AuditPlacement(y.rok);
         EXPECT_EQ(audit.nPlaced, c.bLaid ? 6 : 5);
         EXPECT_EQ(audit.nTeacherClashes + audit.nGroupClashes + audit.nOnTimeOff + audit.nOutside, 0);
+    }
+}
+
+TEST(GroupDays, LateMovesWaitUntilTheTimeLeftIsShorterThanThePassHasRun) {
+    // "groupdays=1": due once the run has run a second. With "groupdayslate=1" besides, a pass
+    // that has run 30 s is due only with less than 30 s left (a new pass would not end in time).
+    struct Case {
+        const char* pszCase;
+        const char* pszKeys;
+        int nLeftS;
+        bool bDue;
+    } cases[] = {{"plain, much time left", "groupdays=1", 90, true},
+                 {"late, much time left", "groupdays=1 groupdayslate=1", 90, false},
+                 {"late, less left than the pass has run", "groupdays=1 groupdayslate=1", 20, true},
+                 {"late, the deadline passed", "groupdays=1 groupdayslate=1", -1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszCase);
+        TinyYear y(1, 1, 1);
+        auto host = MakeQuietHost();
+        CAlgoritmus alg(&y.rok, c.pszKeys, false, nullptr, false, host.get());
+        CreatePlacementUnits(alg, alg.m_lstParametre);
+        const std::int64_t nNow =
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+                .count();
+        alg.m_nPassesStartUs = nNow - 40000000;
+        alg.m_nLoopStartUs = nNow - 30000000;
+        EXPECT_EQ(alg.GroupDaysDue(nNow + static_cast<std::int64_t>(c.nLeftS) * 1000000), c.bDue);
     }
 }
 
