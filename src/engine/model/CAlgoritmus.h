@@ -731,6 +731,22 @@ public:
     /// Lays the search's cards, each at a value of its list that breaks nothing, by a depth-first
     /// search that takes the card with the fewest such values first. True when all stand.
     bool GroupDaysLay(SGroupDaysLay& search);
+    /// "groupcover": lays the cards (the group-day move's pending card first), each at one of its
+    /// values that breaks nothing, as an exact cover of their groups' and teachers' periods on
+    /// those days: a depth-first search that branches on the card with the fewest values that fit,
+    /// or on the period of a group with no spare period that the fewest values can still take,
+    /// within nBudget values set and checked (CAlgoritmus_GroupCover.cpp). True when all stand;
+    /// else the cards are off as they came.
+    bool GroupCoverLay(const std::vector<CPriebeznyProblem*>& units, const std::vector<std::vector<int>>& values,
+                       std::int64_t nBudget);
+    struct SGroupCover;
+    bool GroupCoverPrepare(SGroupCover& search, const std::vector<CPriebeznyProblem*>& units,
+                           const std::vector<std::vector<int>>& values);
+    bool GroupCoverSearch(SGroupCover& search, const std::vector<CPriebeznyProblem*>& units);
+    bool GroupCoverFits(const SGroupCover& search, std::size_t nCard, std::size_t nValue) const;
+    static void GroupCoverMark(SGroupCover& search, std::size_t nCard, std::size_t nValue, std::uint8_t nBusy);
+    /// The group-day moves' draw: the run's seed and counter fully mixed.
+    static std::uint32_t GroupDaysDrawFor(std::int64_t nSeed, std::int64_t nCounter);
     /// The repair at a pass's end, when a few units were given up: one at a time, a pending
     /// unit takes the value that ChooseFewestUnits frees, the units taken off for it are
     /// placed again or become pending; the state with the fewest pending units is kept.
@@ -816,6 +832,10 @@ public:
     std::int64_t m_nGroupDaysTried = 0;    ///< group-day moves made
     std::int64_t m_nGroupDaysTaken = 0;    ///< cards they took off
     std::int64_t m_nGroupDaysHoles = 0;    ///< group-day moves that laid their card (form 2: at its chosen value at once)
+    std::int64_t m_nGroupDaysDeadlineUs = 0;  ///< the repair's deadline while a group-day move runs (steady clock, microseconds)
+    std::int64_t m_nGroupCoverProofs = 0;  ///< "groupcover" lays that tried every branch and laid nothing
+    std::int64_t m_nGroupCoverProbes = 0;  ///< values they set and checked
+    std::int64_t m_nGroupCoverNodes = 0;   ///< their search's nodes
     struct SExchangeState;
     struct ExchangeStateDeleter {
         void operator()(SExchangeState* p) const;

@@ -74,6 +74,8 @@ const SEngineKey kEngineKeyTable[] = {
     EngineInt("m_nengine_groupdaysbudget", "groupdaysbudget", nullptr, &CAlgoritmus::m_nengine_groupdaysbudget),
     EngineInt("m_nengine_groupdaysstall", "groupdaysstall", nullptr, &CAlgoritmus::m_nengine_groupdaysstall),
     EngineInt("m_nengine_groupdaysform", "groupdaysform", nullptr, &CAlgoritmus::m_nengine_groupdaysform),
+    EngineInt("m_nengine_groupcover", "groupcover", nullptr, &CAlgoritmus::m_nengine_groupcover),
+    EngineInt("m_nengine_groupdayslate", "groupdayslate", nullptr, &CAlgoritmus::m_nengine_groupdayslate),
     EngineInt("m_nengine_teacherday", "teacherday", nullptr, &CAlgoritmus::m_nengine_teacherday),
     EngineInt("m_nengine_teacherweek", "teacherweek", nullptr, &CAlgoritmus::m_nengine_teacherweek),
     EngineInt("m_nengine_teacherweekloop", "teacherweekloop", nullptr, &CAlgoritmus::m_nengine_teacherweekloop),

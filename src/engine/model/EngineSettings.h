@@ -64,6 +64,8 @@ struct SEngineSettings {
     int m_nengine_groupdaysbudget = 0; ///< tries of a card taken off by a group-day move; 0: the repair's
     int m_nengine_groupdaysstall = 0;  ///< steps without a gain that end the walk after a group-day move; 0: 300
     int m_nengine_groupdaysform = 0;   ///< 1: every other group-day move lays the days of a teacher's card's classes
+    int m_nengine_groupdayslate = 0;   ///< 1: group-day moves only once the time left is shorter than the pass has run; 0: off
+    int m_nengine_groupcover = 0;      ///< 1: a group-day move of form 3-5 lays its days as an exact cover of their cells; 0: off
     int m_nengine_repairrounds = 1;    ///< repairs of a pass's end, each from the placement loop's end state
     int m_nengine_repairstall = 1500;  ///< the repair ends so many steps after it last left fewer units pending
     int m_nengine_repairmax = -1;      ///< the repair runs for a pass that gave up at most so many units; below 0:

@@ -27,6 +27,7 @@
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "records/CSkupina.h"
+#include "records/CTrieda.h"
 
 namespace {
 
@@ -76,6 +77,10 @@ bool SharesClass(const CKartaHelper* pHelper, const std::set<const CObject*>& cl
 }
 
 }  // namespace
+
+std::uint32_t CAlgoritmus::GroupDaysDrawFor(std::int64_t nSeed, std::int64_t nCounter) {
+    return GroupDaysDraw(nSeed, nCounter);
+}
 
 struct CAlgoritmus::SGroupDaysLay {
     std::vector<CPriebeznyProblem*> units;   ///< the cards to lay, the pending card first
@@ -157,6 +162,10 @@ bool CAlgoritmus::GroupDaysDue(std::int64_t nDeadlineUs) const {
     const std::int64_t nNow = GroupDaysNowUs();
     if (nNow >= nDeadlineUs) return false;
     const std::int64_t nStart = m_nPassesStartUs > 0 ? m_nPassesStartUs : m_nLoopStartUs;
+    // "groupdayslate": besides, not before the time left is shorter than this pass has run, so
+    // that the moves take only the time a new pass would not finish in (where passes run side by
+    // side, more passes placed more cards than moves of one pass's state).
+    if (m_nengine_groupdayslate > 0 && m_nLoopStartUs > 0 && nDeadlineUs - nNow > nNow - m_nLoopStartUs) return false;
     return nNow - nStart >= static_cast<std::int64_t>(m_nengine_groupdays) * 1000000;
 }
 
@@ -191,6 +200,7 @@ std::size_t CAlgoritmus::GroupDaysMove(std::vector<CPriebeznyProblem*>& pending,
     // values of equal own counts in turn); the classes of the other cards named there (the teacher's card of another
     // year, say) are laid again with it, and the card takes that value first.
     int nHoleValue = -1;
+    bool bSecondDay = false;
     std::set<const CObject*> classes;
     AddClassesOf(GroupDaysHelper(pCard), classes);
     if (m_nengine_groupdaysform >= 2) {
@@ -201,6 +211,8 @@ std::size_t CAlgoritmus::GroupDaysMove(std::vector<CPriebeznyProblem*>& pending,
         double dBest = 0.0;
         int nHoleDay = 0;
         std::vector<const CKartaHelper*> blockers;
+        // "groupcover=2": the best score of each other day, for the second day laid again.
+        std::vector<double> dayBest(32, -1.0);
         for (int v = 0; v < pVariable->GetValueCount() && !m_bAbort; ++v) {
             m_bCollectKolizie = true;
             ClearCollisions();
@@ -228,6 +240,9 @@ std::size_t CAlgoritmus::GroupDaysMove(std::vector<CPriebeznyProblem*>& pending,
             const double dScore = 1000.0 * nOwn +
                                   (m_nengine_groupdaysform >= 3 ? 100.0 : 1.0) * static_cast<double>(draw() & 0xffff) / 65536.0 +
                                   static_cast<double>(hit.size());
+            const int nValueDay = std::countr_zero(static_cast<unsigned>(nDayKey));
+            if (dayBest[static_cast<std::size_t>(nValueDay)] < 0.0 || dScore < dayBest[static_cast<std::size_t>(nValueDay)])
+                dayBest[static_cast<std::size_t>(nValueDay)] = dScore;
             if (nHoleValue < 0 || dScore < dBest) {
                 dBest = dScore;
                 nHoleValue = v;
@@ -240,14 +255,27 @@ std::size_t CAlgoritmus::GroupDaysMove(std::vector<CPriebeznyProblem*>& pending,
             for (const CKartaHelper* pHelper : blockers) AddClassesOf(pHelper, classes);
             const auto it = std::find(days.begin(), days.end(), nHoleDay);
             if (it != days.end()) std::swap(*it, days.front());
+            // The second day: the other day where the card's groups have a free period (a double
+            // card whose groups' free periods are on two days).
+            if (m_nengine_groupcover >= 2 && days.size() > 1) {
+                std::size_t nSecond = 0;
+                for (std::size_t i = 1; i < days.size(); ++i) {
+                    const double d = dayBest[static_cast<std::size_t>(days[i])];
+                    if (d >= 0.0 && (nSecond == 0 || d < dayBest[static_cast<std::size_t>(days[nSecond])])) nSecond = i;
+                }
+                if (nSecond > 0) {
+                    std::swap(days[1], days[nSecond]);
+                    bSecondDay = true;
+                }
+            }
         }
     }
     const int nCount = std::min<int>(static_cast<int>(days.size()),
                                      m_nengine_groupdayscount > 0 ? m_nengine_groupdayscount : kGroupDaysDefaultCount);
     int nDays = 0;
     for (int i = 0; i < nCount; ++i) {
-        if (i == 0 && nHoleValue >= 0) {
-            nDays |= 1 << days.front();
+        if ((i == 0 && nHoleValue >= 0) || (i == 1 && bSecondDay)) {
+            nDays |= 1 << days[static_cast<std::size_t>(i)];
             continue;
         }
         const std::size_t j = static_cast<std::size_t>(i) + draw() % (days.size() - static_cast<std::size_t>(i));
@@ -329,7 +357,7 @@ std::size_t CAlgoritmus::GroupDaysMove(std::vector<CPriebeznyProblem*>& pending,
         }
         lay.laid.assign(lay.units.size(), 0);
         lay.nBudget = nReplaceBudget;
-        const bool bLaid = GroupDaysLay(lay);
+        const bool bLaid = m_nengine_groupcover > 0 ? GroupCoverLay(lay.units, lay.values, lay.nBudget) : GroupDaysLay(lay);
         if (bLaid) {
             ++m_nGroupDaysHoles;
         } else {

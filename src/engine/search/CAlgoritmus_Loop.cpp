@@ -1677,6 +1677,7 @@ bool CAlgoritmus::RepairGivenUp(std::int64_t nDeadlineUs, int nRound) {
         }
         if (!pending.empty() && !m_bAbort && GroupDaysDue(nDeadlineUs)) {
             backToBest();
+            m_nGroupDaysDeadlineUs = nDeadlineUs;
             const bool bLaid = GroupDaysMove(pending, m_nEngine_t2,
                                              m_nengine_groupdaysbudget > 0 ? m_nengine_groupdaysbudget
                                              : m_nengine_groupdaysform >= 3 ? kLoopGroupDaysProbes
@@ -1712,7 +1713,10 @@ bool CAlgoritmus::RepairGivenUp(std::int64_t nDeadlineUs, int nRound) {
                         std::to_string(m_nTeacherWeekMade) + " laid\n");
     if (bGroupDays)
         AddDeveloperLog("group days: " + std::to_string(m_nGroupDaysTried) + " moves, " +
-                        std::to_string(m_nGroupDaysTaken) + " cards taken off\n");
+                        std::to_string(m_nGroupDaysTaken) + " cards taken off, " + std::to_string(m_nGroupDaysHoles) +
+                        " laid; cover: " + std::to_string(m_nGroupCoverProofs) + " proofs, " +
+                        std::to_string(m_nGroupCoverProbes) + " values, " + std::to_string(m_nGroupCoverNodes) +
+                        " nodes\n");
     if (bChainStage)
         AddDeveloperLog("exchange chains from step " + std::to_string(nChainStageStep) + ": " +
                         std::to_string(nChainStagePending) + " pending, " + std::to_string(m_nExchangeChainTried) +
