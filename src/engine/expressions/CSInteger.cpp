@@ -1,5 +1,6 @@
 #include "engine/expressions/CSInteger.h"
 
+#include <climits>
 #include <cstdint>
 #include <algorithm>
 #include <cstdio>
@@ -43,6 +44,12 @@ void CSInteger::PassChangeOn(int nIndex, int nDelta, int nOld, int nNew) {
                 static_cast<CScriptObject*>(m_BoolListeners.GetAt(k))->OnSourceChanged(this, nIndex, nStep);
         }
     }
+    // When every int listener's quiet range holds the old and the new value, none of them
+    // would read a difference.
+    if (m_nListenersQuietSpan != 0 &&
+        static_cast<std::uint32_t>(nOld) - m_nListenersQuietLow < m_nListenersQuietSpan &&
+        static_cast<std::uint32_t>(nNew) - m_nListenersQuietLow < m_nListenersQuietSpan)
+        return;
     for (int k = 0; k < m_nIntListenerCount; ++k)
         static_cast<CScriptObject*>(m_pIntListenerData[k])->OnSourceChanged(this, nIndex, nDelta);
 }
@@ -108,6 +115,24 @@ void CSInteger::SyncListenerFields() {
     m_pIntListenerData = m_IntListeners.begin();
     m_nIntListenerCount = m_IntListeners.GetCount();
     m_nBoolListenerCount = m_BoolListeners.GetCount();
+    // The values every int listener is quiet at: the intersection of their ranges, none when
+    // one of them has no range.
+    int nLow = m_nIntListenerCount > 0 ? INT_MIN : 1;
+    int nHigh = m_nIntListenerCount > 0 ? INT_MAX : 0;
+    for (CObject* p : m_IntListeners) {
+        const auto* pListener = static_cast<const CScriptObject*>(p);
+        if (!pListener->HasQuietRange()) {
+            nLow = 1;
+            nHigh = 0;
+            break;
+        }
+        nLow = std::max(nLow, pListener->GetQuietLow());
+        nHigh = std::min(nHigh, pListener->GetQuietHigh());
+    }
+    m_nListenersQuietLow = static_cast<std::uint32_t>(nLow);
+    // The count of values from nLow to nHigh; 0 for none (and for all of them, never a range).
+    m_nListenersQuietSpan = nLow <= nHigh ? static_cast<std::uint32_t>(nHigh) - static_cast<std::uint32_t>(nLow) + 1u : 0u;
+    m_nLoopListenerCount = m_nBoolListenerCount + (m_nListenersQuietSpan != 0 ? 1 : 0);
 }
 
 void CSInteger::RemoveListener(CScriptObject* pListener) {
