@@ -35,21 +35,25 @@ void CSInteger::ApplyChangeAtCompileCount(int nIndex, int nDelta) {
 }
 
 void CSInteger::PassChangeOn(int nIndex, int nDelta, int nOld, int nNew) {
-    if (m_nBoolListenerCount != 0) {
-        const int nStep = nOld < 1 ? (nNew >= 1 ? 1 : 0) : (nNew < 1 ? -1 : 0);
-        if (nStep != 0) {
-            // Indexed: a listener may not rewire during propagation, but a reallocation
-            // of the list must never leave a dangling iterator.
-            for (int k = 0; k < m_BoolListeners.GetCount(); ++k)
-                static_cast<CScriptObject*>(m_BoolListeners.GetAt(k))->OnSourceChanged(this, nIndex, nStep);
-        }
-    }
-    // When every int listener's quiet range holds the old and the new value, none of them
-    // would read a difference.
-    if (m_nListenersQuietSpan != 0 &&
-        static_cast<std::uint32_t>(nOld) - m_nListenersQuietLow < m_nListenersQuietSpan &&
-        static_cast<std::uint32_t>(nNew) - m_nListenersQuietLow < m_nListenersQuietSpan)
+    // Only tests and jumps, no frame: a change that crosses no bool listener's line and that
+    // every int listener is quiet at returns at once.
+    if (m_nBoolListenerCount != 0 && (nOld < 1) != (nNew < 1)) {
+        PassCrossingAndChangeOn(nIndex, nDelta, nOld, nNew);
         return;
+    }
+    if (!AreIntListenersQuietFor(nOld, nNew) && m_nIntListenerCount != 0) PassIntChangeOn(nIndex, nDelta);
+}
+
+void CSInteger::PassCrossingAndChangeOn(int nIndex, int nDelta, int nOld, int nNew) {
+    const int nStep = nOld < 1 ? 1 : -1;
+    // Indexed: a listener may not rewire during propagation, but a reallocation of the list
+    // must never leave a dangling iterator.
+    for (int k = 0; k < m_BoolListeners.GetCount(); ++k)
+        static_cast<CScriptObject*>(m_BoolListeners.GetAt(k))->OnSourceChanged(this, nIndex, nStep);
+    if (!AreIntListenersQuietFor(nOld, nNew)) PassIntChangeOn(nIndex, nDelta);
+}
+
+void CSInteger::PassIntChangeOn(int nIndex, int nDelta) {
     for (int k = 0; k < m_nIntListenerCount; ++k)
         static_cast<CScriptObject*>(m_pIntListenerData[k])->OnSourceChanged(this, nIndex, nDelta);
 }

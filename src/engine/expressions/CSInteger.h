@@ -357,6 +357,18 @@ private:
     /// nNew): bool listeners on a crossing between below 1 and at least 1, then every int
     /// listener, unless the quiet range of all of them holds both values.
     void PassChangeOn(int nIndex, int nDelta, int nOld, int nNew);
+    /// PassChangeOn for a change that crosses the bool listeners' line: each of them is told of
+    /// the crossing (+1 up to at least 1, -1 down below it), then the int listeners.
+    [[gnu::noinline]] void PassCrossingAndChangeOn(int nIndex, int nDelta, int nOld, int nNew);
+    /// The int listeners' part: every one told of the change.
+    [[gnu::noinline]] void PassIntChangeOn(int nIndex, int nDelta);
+    /// Whether the values every int listener is quiet at hold both nOld and nNew: then none of
+    /// them would read a difference.
+    bool AreIntListenersQuietFor(int nOld, int nNew) const {
+        return m_nListenersQuietSpan != 0 &&
+               static_cast<std::uint32_t>(nOld) - m_nListenersQuietLow < m_nListenersQuietSpan &&
+               static_cast<std::uint32_t>(nNew) - m_nListenersQuietLow < m_nListenersQuietSpan;
+    }
     /// Refreshes the listener fields of the change step from the two lists.
     void SyncListenerFields();
     /// No listener yet, on the year's one class, value 0 (a node as made).
