@@ -41,7 +41,12 @@ void CSInteger::PassChangeOn(int nIndex, int nDelta, int nOld, int nNew) {
         PassCrossingAndChangeOn(nIndex, nDelta, nOld, nNew);
         return;
     }
-    if (!AreIntListenersQuietFor(nOld, nNew) && m_nIntListenerCount != 0) PassIntChangeOn(nIndex, nDelta);
+    if (AreIntListenersQuietFor(nOld, nNew)) return;
+    if (m_nIntListenerCount == 1) {
+        static_cast<CScriptObject*>(m_pIntListenerData[0])->OnSourceChanged(this, nIndex, nDelta);
+        return;
+    }
+    if (m_nIntListenerCount != 0) PassIntChangeOn(nIndex, nDelta);
 }
 
 void CSInteger::PassCrossingAndChangeOn(int nIndex, int nDelta, int nOld, int nNew) {
@@ -50,7 +55,10 @@ void CSInteger::PassCrossingAndChangeOn(int nIndex, int nDelta, int nOld, int nN
     // must never leave a dangling iterator.
     for (int k = 0; k < m_BoolListeners.GetCount(); ++k)
         static_cast<CScriptObject*>(m_BoolListeners.GetAt(k))->OnSourceChanged(this, nIndex, nStep);
-    if (!AreIntListenersQuietFor(nOld, nNew)) PassIntChangeOn(nIndex, nDelta);
+    if (AreIntListenersQuietFor(nOld, nNew)) return;
+    // The int listeners' loop again here: this frame serves both loops.
+    for (int k = 0; k < m_nIntListenerCount; ++k)
+        static_cast<CScriptObject*>(m_pIntListenerData[k])->OnSourceChanged(this, nIndex, nDelta);
 }
 
 void CSInteger::PassIntChangeOn(int nIndex, int nDelta) {

@@ -439,7 +439,8 @@ inline void CSInteger::ApplyChangeInterpreted(int nIndex, int nDelta) {
             static_cast<CScriptObject*>(m_pIntListenerData[0])->OnSourceChanged(this, nIndex, nDelta);
             return;
         }
-        if (m_nIntListenerCount == 0) return;
+        if (m_nIntListenerCount != 0) PassIntChangeOn(nIndex, nDelta);
+        return;
     }
     PassChangeOn(nIndex, nDelta, nOld, nNew);
 }
