@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -181,6 +183,37 @@ TEST_F(BasicFixture, ThresholdGivesTheExcessOverTheLimit) {
         EXPECT_EQ(pThreshold->GetValue(pool.GetPosition(0, 0, 3, 2)), nZeroValue);
         pValue->ApplyChange(1, 3);
         EXPECT_EQ(pThreshold->GetValue(1), std::max(0, c.nValue + 3 - c.nDelta - (pLimit ? c.nLimit : 0)));
+    }
+}
+
+TEST_F(BasicFixture, ThresholdFollowsItsValueWhereTheExcessWrapsAroundTheIntegersEnds) {
+    // max(0, value - constant) with the machine's wrap: a value near the lowest integer minus a
+    // positive constant (or near the highest minus a negative one) wraps to a large positive
+    // excess; a change between two such values moves the threshold although both lie at or
+    // below the constant. The threshold is its value node's only listener.
+    const auto excess = [](int nValue, int nDelta) {
+        const int v = static_cast<int>(static_cast<std::uint32_t>(nValue) - static_cast<std::uint32_t>(nDelta));
+        return v < 0 ? 0 : v;
+    };
+    struct Case {
+        int nDelta;
+        int nFrom;
+        int nTo;
+    };
+    const Case cases[] = {{5, INT_MIN + 1, INT_MIN + 2}, {5, INT_MIN + 6, INT_MIN + 4}, {5, INT_MIN + 5, 5},
+                          {5, 3, 5},  // stays 0
+                          {5, 6, 4},  {-5, INT_MAX - 2, INT_MAX - 3}, {-5, -9, -6}, {-5, INT_MIN, -5},
+                          {0, INT_MIN, 0}, {0, -1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "constant " << c.nDelta << " from " << c.nFrom << " to " << c.nTo);
+        CSInteger* pValue = NewLeaf(0);
+        auto* pThreshold = new CSIntegerThreshold(pValue, nullptr, c.nDelta, &owner);
+        pValue->ApplyChange(0, static_cast<int>(static_cast<std::uint32_t>(c.nFrom)));
+        EXPECT_EQ(pThreshold->GetValue(0), excess(c.nFrom, c.nDelta));
+        pValue->ApplyChange(0, static_cast<int>(static_cast<std::uint32_t>(c.nTo) - static_cast<std::uint32_t>(c.nFrom)));
+        EXPECT_EQ(pThreshold->GetValue(0), excess(c.nTo, c.nDelta));
+        // A threshold built now reads the value afresh.
+        EXPECT_EQ((new CSIntegerThreshold(pValue, nullptr, c.nDelta, &owner))->GetValue(0), excess(c.nTo, c.nDelta));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/expressions/CCheck.h"
 
+#include <climits>
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -63,6 +64,9 @@ void CCheck::WatchNode(CSInteger* pNode, int nAllowed) {
     }
     m_pBody = pNode;
     m_nAllowed = nAllowed;
+    // The change step records nothing while the body's value stays at or below the allowed
+    // value (from the lowest integer up to it); other sources it ignores altogether.
+    SetQuietRange(INT_MIN, nAllowed);
     if (m_pBody) m_pBody->AddListener(SIListenerInt, this);
     if (bHadPenalty && m_pBody) ApplyWeight(ComputeWeight(m_nImportance));
 }

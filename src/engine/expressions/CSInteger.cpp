@@ -1,5 +1,6 @@
 #include "engine/expressions/CSInteger.h"
 
+#include <climits>
 #include <cstdint>
 #include <algorithm>
 #include <cstdio>
@@ -34,15 +35,33 @@ void CSInteger::ApplyChangeAtCompileCount(int nIndex, int nDelta) {
 }
 
 void CSInteger::PassChangeOn(int nIndex, int nDelta, int nOld, int nNew) {
-    if (m_nBoolListenerCount != 0) {
-        const int nStep = nOld < 1 ? (nNew >= 1 ? 1 : 0) : (nNew < 1 ? -1 : 0);
-        if (nStep != 0) {
-            // Indexed: a listener may not rewire during propagation, but a reallocation
-            // of the list must never leave a dangling iterator.
-            for (int k = 0; k < m_BoolListeners.GetCount(); ++k)
-                static_cast<CScriptObject*>(m_BoolListeners.GetAt(k))->OnSourceChanged(this, nIndex, nStep);
-        }
+    // Only tests and jumps, no frame: a change that crosses no bool listener's line and that
+    // every int listener is quiet at returns at once.
+    if (m_nBoolListenerCount != 0 && (nOld < 1) != (nNew < 1)) {
+        PassCrossingAndChangeOn(nIndex, nDelta, nOld, nNew);
+        return;
     }
+    if (AreIntListenersQuietFor(nOld, nNew)) return;
+    if (m_nIntListenerCount == 1) {
+        static_cast<CScriptObject*>(m_pIntListenerData[0])->OnSourceChanged(this, nIndex, nDelta);
+        return;
+    }
+    if (m_nIntListenerCount != 0) PassIntChangeOn(nIndex, nDelta);
+}
+
+void CSInteger::PassCrossingAndChangeOn(int nIndex, int nDelta, int nOld, int nNew) {
+    const int nStep = nOld < 1 ? 1 : -1;
+    // Indexed: a listener may not rewire during propagation, but a reallocation of the list
+    // must never leave a dangling iterator.
+    for (int k = 0; k < m_BoolListeners.GetCount(); ++k)
+        static_cast<CScriptObject*>(m_BoolListeners.GetAt(k))->OnSourceChanged(this, nIndex, nStep);
+    if (AreIntListenersQuietFor(nOld, nNew)) return;
+    // The int listeners' loop again here: this frame serves both loops.
+    for (int k = 0; k < m_nIntListenerCount; ++k)
+        static_cast<CScriptObject*>(m_pIntListenerData[k])->OnSourceChanged(this, nIndex, nDelta);
+}
+
+void CSInteger::PassIntChangeOn(int nIndex, int nDelta) {
     for (int k = 0; k < m_nIntListenerCount; ++k)
         static_cast<CScriptObject*>(m_pIntListenerData[k])->OnSourceChanged(this, nIndex, nDelta);
 }
@@ -108,6 +127,24 @@ void CSInteger::SyncListenerFields() {
     m_pIntListenerData = m_IntListeners.begin();
     m_nIntListenerCount = m_IntListeners.GetCount();
     m_nBoolListenerCount = m_BoolListeners.GetCount();
+    // The values every int listener is quiet at: the intersection of their ranges, none when
+    // one of them has no range.
+    int nLow = m_nIntListenerCount > 0 ? INT_MIN : 1;
+    int nHigh = m_nIntListenerCount > 0 ? INT_MAX : 0;
+    for (CObject* p : m_IntListeners) {
+        const auto* pListener = static_cast<const CScriptObject*>(p);
+        if (!pListener->HasQuietRange()) {
+            nLow = 1;
+            nHigh = 0;
+            break;
+        }
+        nLow = std::max(nLow, pListener->GetQuietLow());
+        nHigh = std::min(nHigh, pListener->GetQuietHigh());
+    }
+    m_nListenersQuietLow = static_cast<std::uint32_t>(nLow);
+    // The count of values from nLow to nHigh; 0 for none (and for all of them, never a range).
+    m_nListenersQuietSpan = nLow <= nHigh ? static_cast<std::uint32_t>(nHigh) - static_cast<std::uint32_t>(nLow) + 1u : 0u;
+    m_nLoopListenerCount = m_nBoolListenerCount + (m_nListenersQuietSpan != 0 ? 1 : 0);
 }
 
 void CSInteger::RemoveListener(CScriptObject* pListener) {

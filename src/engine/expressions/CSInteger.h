@@ -311,12 +311,17 @@ public:
     CSIEkvivalencia* m_pEkvivalencia = nullptr; ///< owned by the pool
     CSIEkvivalenciaPool* m_pPool = nullptr;
     CAlgoritmusBase* m_pAlgoritmus = nullptr;   ///< the generator the node is attached to
-    /// The entries of m_IntListeners and their count, and the count of m_BoolListeners, kept
-    /// here so that the change step reads no list object (AddListener and RemoveListener, the
-    /// only ones that change the lists, keep them).
+    /// The entries of m_IntListeners and their count, the count of m_BoolListeners, the values
+    /// every int listener is quiet at (from the low one, the span's count of them; span 0: none),
+    /// and the bool listeners' count plus 1 with such values (then the change step goes out of
+    /// line), kept here so that the change step reads no list object (AddListener and
+    /// RemoveListener, the only ones that change the lists, keep them).
     CObject* const* m_pIntListenerData = nullptr;
     int m_nIntListenerCount = 0;
     int m_nBoolListenerCount = 0;
+    std::uint32_t m_nListenersQuietLow = 0;
+    std::uint32_t m_nListenersQuietSpan = 0;
+    int m_nLoopListenerCount = 0;
     int m_nChangeCount = 0;                     ///< interpreted changes since the last compilation or release
     const int m_nSTyp;                          ///< level 0..4, fixed at construction
     int m_nSlot = -1;                           ///< slot of (partition, level) in the pool
@@ -350,8 +355,20 @@ private:
     void ApplyChangeAtCompileCount(int nIndex, int nDelta);
     /// The listeners' part of the interpreted change step (the value changed from nOld to
     /// nNew): bool listeners on a crossing between below 1 and at least 1, then every int
-    /// listener.
+    /// listener, unless the quiet range of all of them holds both values.
     void PassChangeOn(int nIndex, int nDelta, int nOld, int nNew);
+    /// PassChangeOn for a change that crosses the bool listeners' line: each of them is told of
+    /// the crossing (+1 up to at least 1, -1 down below it), then the int listeners.
+    [[gnu::noinline]] void PassCrossingAndChangeOn(int nIndex, int nDelta, int nOld, int nNew);
+    /// The int listeners' part: every one told of the change.
+    [[gnu::noinline]] void PassIntChangeOn(int nIndex, int nDelta);
+    /// Whether the values every int listener is quiet at hold both nOld and nNew: then none of
+    /// them would read a difference.
+    bool AreIntListenersQuietFor(int nOld, int nNew) const {
+        return m_nListenersQuietSpan != 0 &&
+               static_cast<std::uint32_t>(nOld) - m_nListenersQuietLow < m_nListenersQuietSpan &&
+               static_cast<std::uint32_t>(nNew) - m_nListenersQuietLow < m_nListenersQuietSpan;
+    }
     /// Refreshes the listener fields of the change step from the two lists.
     void SyncListenerFields();
     /// No listener yet, on the year's one class, value 0 (a node as made).
@@ -417,12 +434,13 @@ inline void CSInteger::ApplyChangeInterpreted(int nIndex, int nDelta) {
     // Values wrap like the machine's integers: the network does not check for overflow.
     const int nNew = static_cast<int>(static_cast<std::uint32_t>(nOld) + static_cast<std::uint32_t>(nDelta));
     nCell = nNew;
-    if (m_nBoolListenerCount == 0) {
+    if (m_nLoopListenerCount == 0) {
         if (m_nIntListenerCount == 1) {
             static_cast<CScriptObject*>(m_pIntListenerData[0])->OnSourceChanged(this, nIndex, nDelta);
             return;
         }
-        if (m_nIntListenerCount == 0) return;
+        if (m_nIntListenerCount != 0) PassIntChangeOn(nIndex, nDelta);
+        return;
     }
     PassChangeOn(nIndex, nDelta, nOld, nNew);
 }

@@ -1,5 +1,6 @@
 #include "engine/expressions/CSIntegerFilter.h"
 
+#include <climits>
 #include <algorithm>
 
 #include "engine/expressions/CRiesenieNepriame.h"
@@ -155,6 +156,9 @@ CSIntegerThreshold::CSIntegerThreshold(CSInteger* pValue, CSInteger* pLimit, int
     // other source at this node's classes.
     JoinEkvivalenciaOf(pValue);
     JoinEkvivalenciaOf(pLimit);
+    // Without a limit node a value v gives max(0, v - delta) (wrapping): 0 from v = delta down
+    // to where v - delta would pass the lowest integer.
+    if (!pLimit) SetQuietRange(nDelta >= 0 ? INT_MIN + nDelta : INT_MIN, nDelta);
     pValue->AddListener(SIListenerInt, this);
     if (pLimit) pLimit->AddListener(SIListenerInt, this);
 }

@@ -188,6 +188,22 @@ public:
     /// Forgets the contents of this object's compiled code.
     void ClearJitContents();
 
+    /// The values v of a source, from nLow to nHigh (signed), at which this object's change
+    /// step is known to do nothing: a change of any source it listens to whose old and new
+    /// values both lie there leaves the object as it is. Set before the object listens (a source
+    /// reads the ranges of its listeners when they are added); nLow above nHigh holds none.
+    void SetQuietRange(int nLow, int nHigh) {
+        m_nQuietLow = nLow;
+        m_nQuietHigh = nHigh;
+    }
+    bool HasQuietRange() const { return m_nQuietLow <= m_nQuietHigh; }
+    int GetQuietLow() const { return m_nQuietLow; }
+    int GetQuietHigh() const { return m_nQuietHigh; }
+
     CScriptLazyLinks m_JitContents;    ///< objects whose steps are inside this object's code (not owned)
     CScriptLazyLinks m_JitDependents;  ///< compiled objects whose code contains this object's step (not owned)
+
+private:
+    int m_nQuietLow = 1;   ///< the quiet range (SetQuietRange); none by default
+    int m_nQuietHigh = 0;
 };
