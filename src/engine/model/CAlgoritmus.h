@@ -629,7 +629,7 @@ public:
     /// (below 0: any number).
     bool WidenAllowed() const;
     /// How much a widened pass widens its larger budget, per cent of the run's "t2": "wident2"
-    /// when 0 or above, else by the rule: 400 where the groups taught apart order the cards (the
+    /// when 0 or above, else by the rule: 600 where the groups taught apart order the cards (the
     /// rule of "hardfirst", HardFirstWeight), else 200.
     int WidenT2Percent();
     /// Whether the present pass takes smaller kick-out steps ("smallmink" to "smallmaxk"): it

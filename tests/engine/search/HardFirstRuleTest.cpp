@@ -1,7 +1,7 @@
 // The rule behind "hardfirst": the most contended cards come first where nearly every card belongs
 // to a class held to one block a day whose groups are taught apart (each group in lessons of its
 // own), and nowhere else unless the key says so. The same rule cuts such a run's passes at their
-// tries ("passcap") and widens a widened pass's larger budget to four times the run's ("wident2").
+// tries ("passcap") and widens a widened pass's larger budget to six times the run's ("wident2").
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ struct SRuleCase {
 
 TEST(HardFirstRule, ContendedCardsFirstWhereBlockClassesTeachTheirGroupsApart) {
     const SRuleCase cases[] = {
-        {"", EShape::Apart, 100, CAlgoritmus::kPassCapByRule, 400},
+        {"", EShape::Apart, 100, CAlgoritmus::kPassCapByRule, 600},
         // 1A's four cards of seven no longer count: 3 of 7 is far below nine in ten.
         {"", EShape::TwoGroupsOnOne, 0, 0, 200},
         {"", EShape::EntireClass, 0, 0, 200},
@@ -48,7 +48,7 @@ TEST(HardFirstRule, ContendedCardsFirstWhereBlockClassesTeachTheirGroupsApart) {
         {"hardfirst=0", EShape::Apart, 0, 0, 200},
         {"hardfirst=40", EShape::TwoGroupsOnOne, 40, 0, 200},
         {"hardfirst=40", EShape::Apart, 40, 0, 200},
-        {"passcap=0", EShape::Apart, 100, 0, 400},
+        {"passcap=0", EShape::Apart, 100, 0, 600},
         {"passcap=7", EShape::NoBlock, 0, 7, 200},
         {"wident2=200", EShape::Apart, 100, CAlgoritmus::kPassCapByRule, 200},
         {"wident2=250", EShape::NoBlock, 0, 0, 250},
