@@ -634,6 +634,10 @@ public:
     /// Whether the present pass may widen its budgets: it has at most "widenunits" units
     /// (below 0: any number).
     bool WidenAllowed() const;
+    /// How much a widened pass widens its larger budget, per cent of the run's "t2": "wident2"
+    /// when 0 or above, else by the rule: 600 where the groups taught apart order the cards (the
+    /// rule of "hardfirst", HardFirstWeight), else 200.
+    int WidenT2Percent();
     /// Whether the present pass takes smaller kick-out steps ("smallmink" to "smallmaxk"): it
     /// has at most "smallunits" units (below 0: any number; 0: no pass).
     bool SmallStepsAllowed() const;

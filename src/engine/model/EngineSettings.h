@@ -145,7 +145,7 @@ struct SEngineSettings {
     int m_nengine_earlyt0cap = 40;     ///< the early cap of a direct placement
     int m_nengine_earlyt2cap = 50;     ///< the early cap of a larger-budget placement
     int m_nengine_earlyunits = 700;    ///< only a pass of at most so many units takes the early caps; below 0: any
-    int m_nengine_wident2 = 200;       ///< a widened pass's "t2", per cent of the run's
+    int m_nengine_wident2 = -1;        ///< a widened pass's "t2", per cent of the run's; -1: by the rule (WidenT2Percent)
     int m_nengine_widenmaxk = 50;      ///< a widened pass's "maxk", per cent of the run's (not below "mink")
     int m_nengine_widenhard = 0;       ///< hundredths of the contention a unit's base gets when its pass widens; 0: none
     int m_nengine_widenunits = 700;    ///< only a pass of at most so many units widens; below 0: any

@@ -204,11 +204,12 @@ void CAlgoritmus::CollectRunParameters(const CFastObList& objects, CFastObList& 
 
 void CAlgoritmus::WidenPassBudgets() {
     if (m_bPassWidened) return;
-    // "wident2" and "widenmaxk" are per cent of the run's budgets (200 and 50: twice "t2", half
-    // "maxk"); a "t2" of 0 stays 0 and "maxk" never falls below "mink".
+    // "wident2" and "widenmaxk" are per cent of the run's budgets (by default twice "t2", three
+    // times where the rule of WidenT2Percent fires, and half "maxk"); a "t2" of 0 stays 0 and
+    // "maxk" never falls below "mink".
     if (m_nEngine_t2 > 0)
         m_nEngine_t2 = static_cast<int>(std::clamp<std::int64_t>(
-            static_cast<std::int64_t>(m_nEngine_t2) * std::max(0, m_nengine_wident2) / 100, 1, std::numeric_limits<int>::max()));
+            static_cast<std::int64_t>(m_nEngine_t2) * std::max(0, WidenT2Percent()) / 100, 1, std::numeric_limits<int>::max()));
     m_nEngine_max_vykop = std::max(
         m_nEngine_min_vykop,
         static_cast<int>(static_cast<std::int64_t>(m_nEngine_max_vykop) * std::max(0, m_nengine_widenmaxk) / 100));

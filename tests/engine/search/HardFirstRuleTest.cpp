@@ -1,7 +1,7 @@
 // The rule behind "hardfirst": the most contended cards come first where nearly every card belongs
 // to a class held to one block a day whose groups are taught apart (each group in lessons of its
 // own), and nowhere else unless the key says so. The same rule cuts such a run's passes at their
-// tries ("passcap").
+// tries ("passcap") and widens a widened pass's larger budget to six times the run's ("wident2").
 
 #include <gtest/gtest.h>
 
@@ -33,20 +33,25 @@ struct SRuleCase {
     EShape shape;
     int nWeight;
     int nPassCap;
+    int nWidenT2;  ///< the widened pass's "t2", per cent of the run's
 };
 
 TEST(HardFirstRule, ContendedCardsFirstWhereBlockClassesTeachTheirGroupsApart) {
     const SRuleCase cases[] = {
-        {"", EShape::Apart, 100, CAlgoritmus::kPassCapByRule},
+        {"", EShape::Apart, 100, CAlgoritmus::kPassCapByRule, 600},
         // 1A's four cards of seven no longer count: 3 of 7 is far below nine in ten.
-        {"", EShape::TwoGroupsOnOne, 0, 0},
-        {"", EShape::EntireClass, 0, 0},
-        {"", EShape::NoBlock, 0, 0},
-        // The keys override the rule either way; a "hardfirst" of its own leaves the rule's cap out.
-        {"hardfirst=0", EShape::Apart, 0, 0},
-        {"hardfirst=40", EShape::TwoGroupsOnOne, 40, 0},
-        {"passcap=0", EShape::Apart, 100, 0},
-        {"passcap=7", EShape::NoBlock, 0, 7},
+        {"", EShape::TwoGroupsOnOne, 0, 0, 200},
+        {"", EShape::EntireClass, 0, 0, 200},
+        {"", EShape::NoBlock, 0, 0, 200},
+        // The keys override the rule either way; a "hardfirst" of its own leaves the rule's cap
+        // and budget out.
+        {"hardfirst=0", EShape::Apart, 0, 0, 200},
+        {"hardfirst=40", EShape::TwoGroupsOnOne, 40, 0, 200},
+        {"hardfirst=40", EShape::Apart, 40, 0, 200},
+        {"passcap=0", EShape::Apart, 100, 0, 600},
+        {"passcap=7", EShape::NoBlock, 0, 7, 200},
+        {"wident2=200", EShape::Apart, 100, CAlgoritmus::kPassCapByRule, 200},
+        {"wident2=250", EShape::NoBlock, 0, 0, 250},
     };
     for (const SRuleCase& c : cases) {
         SCOPED_TRACE(std::string("keys \"") + c.pszKeys + "\" shape " + std::to_string(static_cast<int>(c.shape)));
@@ -75,6 +80,7 @@ TEST(HardFirstRule, ContendedCardsFirstWhereBlockClassesTeachTheirGroupsApart) {
         CAlgoritmus alg(&y.rok, c.pszKeys, false, nullptr, false, host.get());
         EXPECT_EQ(alg.HardFirstWeight(), c.nWeight);
         EXPECT_EQ(alg.PassCap(), c.nPassCap);
+        EXPECT_EQ(alg.WidenT2Percent(), c.nWidenT2);
         // Where the rule fires the run keeps no value order of its own; elsewhere the default.
         if (c.pszKeys[0] == '\0') {
             EXPECT_EQ(alg.RunValueCompact(), c.nWeight > 0 ? 0 : 4);
@@ -128,9 +134,10 @@ TEST(HardFirstRule, ContendedCardsFirstWhereTheTeachersOnlyLimitIsTheirPeriodsAD
         CAlgoritmus alg(&y.rok, c.pszKeys, false, nullptr, false, host.get());
         EXPECT_EQ(alg.ContentionWeight(), c.nWeight);
         // The rule of the groups taught apart, and what hangs on it (the pass cap, the value
-        // order), stays as it was.
+        // order, the widened budget), stays as it was.
         EXPECT_EQ(alg.HardFirstWeight(), c.pszKeys == std::string("hardfirst=30") ? 30 : 0);
         EXPECT_EQ(alg.PassCap(), 0);
+        EXPECT_EQ(alg.WidenT2Percent(), 200);
     }
 }
 
