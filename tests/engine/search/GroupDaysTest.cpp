@@ -28,6 +28,33 @@ using pux_gen_test::SplitInTwo;
 using pux_gen_test::SplitInto;
 using pux_gen_test::TinyYear;
 
+/// The tiny year's own lessons placed: 1A's two cards fill its day, 2A's card at the first period.
+void PlaceTinyYearsOwnCards(CAlgoritmus& alg, CRok& rok) {
+    const auto position = [&](int nLesson, int nCard) {
+        const auto* pHodina = static_cast<CHodina*>(rok.m_lstHodiny.GetAt(nLesson));
+        return alg.GetHelperAs<CKartaHelper>(pHodina->m_lstKarty.GetAt(nCard))->m_pPozicia;
+    };
+    position(0, 0)->SetValue(0);
+    position(0, 1)->SetValue(1);
+    position(1, 0)->SetValue(0);
+}
+
+/// The units and the order as a pass builds them, with the run's seed (which a run sets).
+void PrepareThePass(CAlgoritmus& alg, int nSeed) {
+    alg.m_nSeed = nSeed;
+    CreatePlacementUnits(alg, alg.m_lstParametre);
+    BuildSearchOrder(alg);
+    alg.RequireAssignedNow();
+}
+
+/// A plain count over the document: the cards placed, and nothing broken.
+void ExpectPlacedCleanly(CAlgoritmus& alg, CRok& rok, int nPlaced) {
+    alg.ApplySolution();
+    const SPlacementAudit audit = AuditPlacement(rok);
+    EXPECT_EQ(audit.nPlaced, nPlaced);
+    EXPECT_EQ(audit.nTeacherClashes + audit.nGroupClashes + audit.nOnTimeOff + audit.nOutside, 0);
+}
+
 TEST(GroupDays, TheDaysOfTheCardsClassesAndOfItsTeachersOtherClassAreLaidAgainTogether) {
     // One day of two periods, every group's day full. Class 3A in groups A and B: A's card at the
     // first period (its teacher is off at the second), B's at the second, so the whole-class card
@@ -72,18 +99,12 @@ TEST(GroupDays, TheDaysOfTheCardsClassesAndOfItsTeachersOtherClassAreLaidAgainTo
         const auto position = [&](CHodina* pHodina, int nCard = 0) {
             return alg.GetHelperAs<CKartaHelper>(pHodina->m_lstKarty.GetAt(nCard))->m_pPozicia;
         };
-        // The tiny year's own lessons: 1A's two cards fill its day, 2A's card at the first period.
-        position(static_cast<CHodina*>(y.rok.m_lstHodiny.GetAt(0)), 0)->SetValue(0);
-        position(static_cast<CHodina*>(y.rok.m_lstHodiny.GetAt(0)), 1)->SetValue(1);
-        position(static_cast<CHodina*>(y.rok.m_lstHodiny.GetAt(1)))->SetValue(0);
+        PlaceTinyYearsOwnCards(alg, y.rok);
         position(pA)->SetValue(0);
         position(pB)->SetValue(1);
         position(pX)->SetValue(1);
         position(pY)->SetValue(0);
-        alg.m_nSeed = 7;  // the run's seed, which a run sets
-        CreatePlacementUnits(alg, alg.m_lstParametre);
-        BuildSearchOrder(alg);
-        alg.RequireAssignedNow();
+        PrepareThePass(alg, 7);
         CPriebeznyProblem* pPending = position(pW)->m_pPriebeznyProblem;
         ASSERT_NE(pPending, nullptr);
 
@@ -112,10 +133,7 @@ TEST(GroupDays, TheDaysOfTheCardsClassesAndOfItsTeachersOtherClassAreLaidAgainTo
             EXPECT_EQ(position(pX)->GetValue(), 0);
             EXPECT_EQ(position(pY)->GetValue(), 1);
         }
-        alg.ApplySolution();
-        const SPlacementAudit audit = AuditPlacement(y.rok);
-        EXPECT_EQ(audit.nPlaced, c.bLaid ? 8 : 7);
-        EXPECT_EQ(audit.nTeacherClashes + audit.nGroupClashes + audit.nOnTimeOff + audit.nOutside, 0);
+        ExpectPlacedCleanly(alg, y.rok, c.bLaid ? 8 : 7);
     }
 }
 
@@ -158,15 +176,10 @@ TEST(GroupDays, TheCoverLaysTheDayOfAClassOfTwoDivisionsWhoseGroupsMeet) {
         const auto position = [&](CHodina* pHodina, int nCard = 0) {
             return alg.GetHelperAs<CKartaHelper>(pHodina->m_lstKarty.GetAt(nCard))->m_pPozicia;
         };
-        position(static_cast<CHodina*>(y.rok.m_lstHodiny.GetAt(0)), 0)->SetValue(0);
-        position(static_cast<CHodina*>(y.rok.m_lstHodiny.GetAt(0)), 1)->SetValue(1);
-        position(static_cast<CHodina*>(y.rok.m_lstHodiny.GetAt(1)))->SetValue(0);
+        PlaceTinyYearsOwnCards(alg, y.rok);
         position(pA)->SetValue(0);
         position(pB)->SetValue(1);
-        alg.m_nSeed = 3;
-        CreatePlacementUnits(alg, alg.m_lstParametre);
-        BuildSearchOrder(alg);
-        alg.RequireAssignedNow();
+        PrepareThePass(alg, 3);
         CPriebeznyProblem* pPending = position(pX)->m_pPriebeznyProblem;
         ASSERT_NE(pPending, nullptr);
 
@@ -184,10 +197,7 @@ TEST(GroupDays, TheCoverLaysTheDayOfAClassOfTwoDivisionsWhoseGroupsMeet) {
             EXPECT_EQ(position(pA)->GetValue(), 0) << "a day not laid leaves the cards where they stood";
             EXPECT_EQ(position(pB)->GetValue(), 1);
         }
-        alg.ApplySolution();
-        const SPlacementAudit audit = AuditPlacement(y.rok);
-        EXPECT_EQ(audit.nPlaced, c.bLaid ? 6 : 5);
-        EXPECT_EQ(audit.nTeacherClashes + audit.nGroupClashes + audit.nOnTimeOff + audit.nOutside, 0);
+        ExpectPlacedCleanly(alg, y.rok, c.bLaid ? 6 : 5);
     }
 }
 
