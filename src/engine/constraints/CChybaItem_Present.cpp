@@ -198,6 +198,12 @@ std::string CChybaItem::GetColumnText(int nColumn) const {
         return m_pKde ? GetObjectTypeKeyword(::GetObjectTypeCode(m_pKde)) : "";
     case 23201: {
         if (IsGroup()) return m_ZgrcKde.empty() ? std::to_string(m_ZgrcnuteChyby.GetCount()) + "x" : m_ZgrcKde;
+        if (const auto* pLesson = dynamic_cast<const CHodina*>(m_pKde)) {
+            // A lesson is no record: it shows as its subject, its classes with their groups and
+            // its teachers, as the lesson lists write it.
+            return pLesson->GetPredmetText(false) + " - " + pLesson->GetTriedaAndSkupinaText() + " - " +
+                   pLesson->GetUcitelText();
+        }
         const auto* pKde = dynamic_cast<const CRecord*>(m_pKde);
         if (!pKde) return {};
         std::string text = pKde->GetName();

@@ -121,6 +121,16 @@ TEST_F(ErrorItemPresentation, SortAndGroupingKeys) {
     EXPECT_EQ(item->GetDisplaySortKey() % 10000, year.t2->GetRecordId());
 }
 
+TEST_F(ErrorItemPresentation, ThePlaceColumnNamesARecordAndALessonAlike) {
+    // A lesson is no record: it still shows where the problem is (its subject, classes and
+    // teachers), as the check's lists of grouped lesson items must not show empty lines.
+    CHodina* pLesson = year.rok.m_lstKarty.GetAt(0)->m_pHodina;  // Math, Novak, 1A
+    EXPECT_EQ(NewItem("x", year.t1)->GetColumnText(23201), year.t1->GetName());
+    EXPECT_EQ(NewItem("x", pLesson)->GetColumnText(23201),
+              year.s1->GetName() + " - " + year.c1->GetName() + " - " + year.t1->GetName());
+    EXPECT_EQ(NewItem("x", nullptr)->GetColumnText(23201), "");
+}
+
 TEST_F(ErrorItemPresentation, RunsOfFourOrMoreBecomeAGroup) {
     CFastObList items;
     for (int i = 0; i < 12; ++i) {
