@@ -730,9 +730,15 @@ TEST_F(GenerationCommandsTest, StopWhileTheModelIsBuiltAsksAndStopsTheRun) {
             d.UserTimer(1);
         }
     });
+    // The worker leaves the gate only well after Yes: opened at once, it could finish the model and
+    // start the run before Stop is recorded; kept shut, the dialog's wait for the worker after Yes
+    // would never end.
     QueueFor(IDD_GEN_ZRUS, [&](CDialog& d) {
         bAsked = true;
-        pGate->Open();
+        std::thread([pGate] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            pGate->Open();
+        }).detach();
         d.UserClick(IDYES);
     });
     QueueFor(IDD_GENER_END, [](CDialog& d) { d.UserClick(IDOK); });
