@@ -2588,20 +2588,29 @@ std::string JourneyFileBytes(const std::filesystem::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+/// The window started, shown at 1024 x 768, with a copy of the demo school (written at school)
+/// opened from File > Open; its main window, or null (after a failed expectation).
+QMainWindow* JourneyStartOnDemoCopy(CPuxApp& app, JourneyUser& user, const std::filesystem::path& school) {
+    EXPECT_TRUE(app.InitInstance({}));
+    QMainWindow* pWindow = JourneyMainWindow();
+    EXPECT_NE(pWindow, nullptr);
+    if (!pWindow || !JourneyShowActive(pWindow)) return nullptr;
+    std::filesystem::copy_file(GetProgramFolder() + "demos/demo.pux", school);
+    const bool bOpened = JourneyOpenFile(pWindow, user, app, school);
+    EXPECT_TRUE(bOpened) << app.GetLastOpenError();
+    return bOpened ? pWindow : nullptr;
+}
+
 // Files that cannot be opened or saved, as a user meets them in the window: each is told once,
 // in a message box that names the file and the reason, the open timetable stays open and as it
 // was, and the files on disk are left as they were.
 TEST_F(JourneyTest, FilesThatCannotBeOpenedOrSavedAreToldOnceAndChangeNothing) {
     CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
-    ASSERT_TRUE(app.InitInstance({}));
-    QMainWindow* pWindow = JourneyMainWindow();
-    ASSERT_NE(pWindow, nullptr);
-    ASSERT_TRUE(JourneyShowActive(pWindow));
     JourneyUser user;
     const std::filesystem::path folder = m_root / "school";
     const std::filesystem::path school = folder / "demo.pux";
-    std::filesystem::copy_file(GetProgramFolder() + "demos/demo.pux", school);
-    ASSERT_TRUE(JourneyOpenFile(pWindow, user, app, school)) << app.GetLastOpenError();
+    QMainWindow* pWindow = JourneyStartOnDemoCopy(app, user, school);
+    ASSERT_NE(pWindow, nullptr);
     CPuxDoc* pDoc = app.GetActiveFrameDocument();
     ASSERT_NE(pDoc, nullptr);
     const std::string bytes = JourneyFileBytes(school);
@@ -2731,14 +2740,10 @@ TEST_F(JourneyTest, FilesThatCannotBeOpenedOrSavedAreToldOnceAndChangeNothing) {
 // and Ctrl+Z then changes nothing (no card comes back for a lesson that is gone, nothing clashes).
 TEST_F(JourneyTest, UndoAndRedoAroundTheRecordDialogsKeepTheRecordsAsEdited) {
     CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
-    ASSERT_TRUE(app.InitInstance({}));
-    QMainWindow* pWindow = JourneyMainWindow();
-    ASSERT_NE(pWindow, nullptr);
-    ASSERT_TRUE(JourneyShowActive(pWindow));
     JourneyUser user;
     const std::filesystem::path school = m_root / "school" / "demo.pux";
-    std::filesystem::copy_file(GetProgramFolder() + "demos/demo.pux", school);
-    ASSERT_TRUE(JourneyOpenFile(pWindow, user, app, school)) << app.GetLastOpenError();
+    QMainWindow* pWindow = JourneyStartOnDemoCopy(app, user, school);
+    ASSERT_NE(pWindow, nullptr);
     CPuxDoc* pDoc = app.GetActiveFrameDocument();
     ASSERT_NE(pDoc, nullptr);
     CRok& rok = *pDoc->m_pRok;
