@@ -2,7 +2,8 @@
 # Every school side by side with FET, in two phases: the quick schools in three groups at once,
 # then the five long ones (runs up to the time limit) in five groups at once. Each group is one
 # bench/fet/run.sh with a work folder of its own; each school's pux and FET runs are interleaved
-# as run.sh does them. Prints the tables, the geometric means and the loads at the phases' ends.
+# as run.sh does them. Prints the tables, the geometric means and the loads at the phases' ends;
+# every run's own figures (run.sh's runs.txt of each group) are gathered in OUT/runs.txt.
 #
 #   bench/fet/all.sh            (after `scripts/setup.sh ci`; CONVERT=0 reuses the converted schools)
 #
@@ -51,6 +52,8 @@ if [ "$QUICK_ONLY" != 1 ]; then
   echo "long schools done: $(uptime)" | tee -a "$OUT/loads.txt"
 fi
 cat "$OUT"/g*.out > "$OUT/all.out"
+# Every run's figures (run.sh's runs.txt of each group), the header once.
+{ head -1 "$OUT/bin1/runs.txt" 2>/dev/null; cat "$OUT"/bin*/runs.txt 2>/dev/null | grep -v '^#'; } > "$OUT/runs.txt"
 grep -h '^| [A-Z]' "$OUT/all.out" | sort -u
 python3 - "$OUT/all.out" <<'PY'
 import math, re, sys

@@ -9,7 +9,8 @@
 #    (strict teacher and class limits, passes repeated until complete),
 # 3. runs `pux X.pux /g --seed S` for seeds 1..SEEDS and fet-cl on the reduced file, interleaved,
 # 4. lets FET judge every complete pux timetable against the reduced file (pux2fet-check --run: ACCEPTED / REJECTED),
-# 5. appends a dated table with the commit and the load average to bench/RESULTS.md.
+# 5. appends a dated table with the commit and the load average to bench/RESULTS.md, and writes
+#    every run's own figures to BENCH_DIR/runs.txt.
 #
 # Environment (defaults): FET2PUX (the fet2pux tools folder: ../shared/tools/fet2pux beside the
 # checkout), FET_BENCH (the tools' ../../bench/fet), PUX_BUILD (build/ci), SEEDS (3),
@@ -48,6 +49,13 @@ export PUX_BACKUP_DIR="$BIN/.backup" PUX_CONFIG_HOME="$BIN/.config" XDG_DATA_HOM
 # process of the user, which several run.sh at once would otherwise rewrite in turn.
 mkdir -p "$BIN/.tmp"; export TMPDIR="$BIN/.tmp"
 thr=(); [ -n "$THREADS" ] && thr=(--threads "$THREADS")
+# Every run's own figures, one line each, beside the table of medians: a median of three runs of a
+# 0.1 s process hides which run was slow and why (a slow run among quick ones, or a seed whose
+# search is long). Columns: school, seed, the one-minute load before the pux run, pux's whole
+# process (s), pux's own time of its run and its tries (its result line), cards placed of cards,
+# the pass that won ("-": the first), FET's whole process (s, or TL).
+RUNS="$BIN/runs.txt"
+echo "# school seed load pux_s pux_run_s tries placed/cards pass fet_s" >"$RUNS"
 
 fet_run() {  # fet_run REDUCED.fet DIR -> wall seconds, or TL
   local t0 t1; t0=$(date +%s.%N)
@@ -78,6 +86,7 @@ while IFS= read -r f; do
   ptimes=(); ftimes=(); placedlist=(); complete=0; accepted=0; rejected=0
   for s in $(seq 1 "$SEEDS"); do
     d="$work/s$s"; rm -rf "$d"; mkdir -p "$d/fet"; cp "$doc" "$d/in.pux"
+    load=$(cut -d' ' -f1 /proc/loadavg)
     t0=$(date +%s.%N)
     ( cd "$d" && timeout $((LIMIT + 20)) "$BIN/pux" in.pux /g --seed "$s" --time-limit "$LIMIT" "${thr[@]}" >pux.out 2>&1 )
     t1=$(date +%s.%N)
@@ -91,6 +100,10 @@ while IFS= read -r f; do
         accepted=$((accepted + 1)); else rejected=$((rejected + 1)); fi
     fi
     ftimes+=("$(fet_run "$red" "$d/fet")")
+    runsec=$(echo "$line" | sed -nE 's/.* in ([0-9.]+) s \(([0-9]+) tries.*/\1/p')
+    tries=$(echo "$line" | sed -nE 's/.* in ([0-9.]+) s \(([0-9]+) tries.*/\2/p')
+    pass=$(echo "$line" | sed -nE 's/.*, pass ([0-9]+).*/\1/p')
+    echo "$name $s $load $pt ${runsec:--} ${tries:--} ${placed:-?}/${total:-?} ${pass:--} ${ftimes[-1]}" >>"$RUNS"
   done
   pm=$(printf '%s\n' "${ptimes[@]:-}" | grep -v '^$' | median)
   fm=$(printf '%s\n' "${ftimes[@]}" | grep -v TL | median)
@@ -111,5 +124,6 @@ gm="-"; [ ${#ratios[@]} -gt 0 ] && gm=$(printf '%s\n' "${ratios[@]}" | awk '{s+=
   echo "Geometric mean of pux / FET over the schools both completed: $gm. Times are whole processes (start, load, generate, save)."
 } >"$BIN/table.md"
 cat "$BIN/table.md"
+echo "every run: $RUNS"
 [ "$RESULTS" != "-" ] && cat "$BIN/table.md" >>"$RESULTS"
 exit 0
