@@ -364,7 +364,7 @@ void CAlgoritmus::InitEngineSettings(int nMode, bool bThreadsLater) {
     m_nEngineHelperForkUs = 3000;
     m_nEngineHelperMibUs = 20000;
     m_nEngineHelperUnitTries = 0;
-    m_nEngineHelperLargeHeap = 35;
+    m_nEngineHelperLargeHeap = 29;
     m_nEngineHelperLargeUnitTries = 40;
     m_nEnginePortfolio = 1;
     m_nEngineHelperCap = 200000;

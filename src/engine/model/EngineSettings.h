@@ -219,8 +219,8 @@ struct SEngineSettings {
     /// "helperlargeheap": with "helperunittries" 0, a larger first pass whose process holds at
     /// least this many MiB of heap in use (document, model and pass) waits for
     /// "helperlargeunittries" tries per unit before its helpers are due, as "helperunittries"
-    /// would; 35 by default; 0: never.
-    int m_nEngineHelperLargeHeap = 35;
+    /// would; 29 by default; 0: never.
+    int m_nEngineHelperLargeHeap = 29;
     /// "helperlargeunittries": the tries per unit such a pass waits for (40 by default).
     int m_nEngineHelperLargeUnitTries = 40;
     /// "portfolio": 1 lets each helper of the passes side by side run its passes with search

@@ -964,7 +964,7 @@ void CBatchPassRunner::DelayHelpersOfLargerPass() {
     // schools whose four passes from 200 tries are faster than one (Hong Kong, Concordia 2016:
     // 1.1-1.3 times), and a start partway through a usual pass (10-30 tries a unit) loses there
     // (bench/RESULTS.md, branch s21-helpers).
-    // "helperlargeheap" (35 MiB by default): without "helperunittries", a larger pass whose
+    // "helperlargeheap" (29 MiB by default): without "helperunittries", a larger pass whose
     // process holds at least that much heap waits for "helperlargeunittries" tries a unit (40)
     // all the same: GYR's and Morocco's passes make 4-8 tries a unit, so they do not fork, and a
     // pass that runs on past that (some 75 000 tries on GYR, 2-3 s) or fails gets its helpers. What a
@@ -975,9 +975,12 @@ void CBatchPassRunner::DelayHelpersOfLargerPass() {
     // point, seeds 1-5) and Morocco (36.0-37.5 MiB), four threads were slower than one in most
     // rounds (0.85-0.97), their short passes (0.2-0.4 s, 4-8 tries a unit) leaving a helper
     // little to win, and with the wait they run one thread's pass (40 runs each: 1.00 and 1.01
-    // times one thread's speed, a third of the processor time). The schools below it keep their
-    // helpers at 200 tries: Malta 32.0-33.2 MiB, Spain 2 28.1-29.6, Bethlen 2007 25.1-26.6,
-    // CONCORDIA set-2 23, Concordia 2016 21, Hong Kong 21 (bench/RESULTS.md, branch s23-threads).
+    // times one thread's speed, a third of the processor time; bench/RESULTS.md, branch
+    // s23-threads, with 35 MiB). Spain 2 (29.2-30.6 MiB) then forked at the fork's price of 300 ms
+    // into passes of 0.5-1.2 s that its helpers almost never beat (1.03-1.06 times one thread's
+    // wall): at 29 MiB it waits too (0.96-0.98 of that wall; branch s34-quick), as Malta does. The
+    // schools below it keep their helpers: Bethlen 2007 26.3-28.3 MiB, CONCORDIA set-2 and
+    // Concordia 2016 23, Hong Kong 21, South Africa 16.5.
     if (HelperPassesWiden(m_alg)) return;
     int nUnitTries = m_alg.m_nEngineHelperUnitTries;
     if (nUnitTries <= 0 && m_alg.m_nEngineHelperLargeHeap > 0 &&
