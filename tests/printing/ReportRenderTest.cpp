@@ -447,6 +447,80 @@ TEST(PrintReports, GoldenDrawCallsOfACard) {
         << calls;
 }
 
+/// The texts of a card drawn by each kind's default style never run over each other nor out of
+/// the card, however long they are: a lesson of eight classes and four teachers (the subject
+/// timetables' class list at the bottom right once wrapped up over the teachers at the right).
+TEST(PrintReports, CardPartsNeverOverlap) {
+    ReportFixture f;
+    CRok& rok = *f.doc.m_pRok;
+    std::vector<CTrieda*> classes;
+    for (int i = 0; i < 7; ++i) {
+        auto* p = new CTrieda;
+        p->AttachToRok(&rok);
+        p->m_strName = p->m_strShortName = "K" + std::to_string(i + 2);
+        p->CreateDefaultSkupina(false);
+        rok.AddTrieda(p, true);
+        classes.push_back(p);
+    }
+    CHodina* pLesson = f.AddLesson(0, {f.pA, f.pB}, f.pTrieda->GetEntireSkupina(), 0, 3, 2);
+    for (CTrieda* p : classes) pLesson->m_lstSkupiny.AddTail(p->GetEntireSkupina());
+    f.pA->m_strName = "Alexandra Longname-Teacher";
+    f.pB->m_strName = "Bartholomew Longname-Teacher";
+    f.pA->m_strShortName = "Longname-A";
+    f.pB->m_strShortName = "Longname-B";
+    pLesson->m_pPredmet->m_strShortName = "Mathematics";
+    pLesson->m_pPredmet->m_strName = "Mathematics and Geometry";
+    auto* pKarta = static_cast<CKarta*>(pLesson->m_lstKarty.GetAt(0));
+    struct SCase {
+        int nKind;
+        CSize card;
+    };
+    const SCase cases[] = {{4, {200, 100}}, {4, {120, 60}}, {4, {60, 40}},  {0, {200, 100}}, {0, {90, 50}},
+                           {1, {200, 100}}, {1, {90, 50}},  {3, {160, 80}}, {3, {60, 30}},   {2, {120, 60}},
+                           {17, {120, 60}}, {18, {80, 40}}, {8, {50, 30}},  {9, {50, 30}}};
+    for (const SCase& c : cases) {
+        std::unique_ptr<CPrintKartaStyle> pStyle(CPrintKartaStyle::CreateForKind(&rok, c.nKind, 1));
+        // The ratios the report gives a new style of the kind.
+        const int k = c.nKind;
+        pStyle->m_aFont[CPrintKartaStyle::Subjects].SetAppFont(k == 1 || k == 3 ? 0.1 : 0.26);
+        pStyle->m_aFont[CPrintKartaStyle::Teachers].SetAppFont(0.1);
+        pStyle->m_aFont[CPrintKartaStyle::Classes].SetAppFont(k == 1 || k == 3 ? 0.26 : 0.1);
+        pStyle->m_aFont[CPrintKartaStyle::GroupNames].SetAppFont(0.1);
+        pStyle->m_aFont[CPrintKartaStyle::Count].SetAppFont(0.2);
+        pStyle->m_aFont[CPrintKartaStyle::Classrooms].SetAppFont(0.1);
+        pStyle->m_aFont[CPrintKartaStyle::Time].SetAppFont(0.1);
+        pStyle->m_bHideWholeClassGroup = 0;
+        pStyle->m_abEnabled[CPrintKartaStyle::Time] = 1;
+        pStyle->m_anPos[CPrintKartaStyle::Time] = pStyle->m_anPos[CPrintKartaStyle::Count];
+        STlacCardDraw draw;
+        draw.m_pKarta = pKarta;
+        draw.m_pStyle = pStyle.get();
+        draw.m_pOwner = k == 4 ? static_cast<CRokObject*>(pLesson->m_pPredmet) : f.pTrieda;
+        draw.m_nKind = k;
+        draw.m_rect = CRect(CPoint(300, 200), c.card);
+        draw.m_nRefHeight = std::max(c.card.cx, c.card.cy);
+        CRecordingDC dc(CSize(1000, 1000));
+        DrawPrintCard(dc, draw);
+        const std::vector<const DrawEntry*> texts = dc.GetEntries(DrawKind::TextOut);
+        const std::string where = "kind " + std::to_string(k) + " card " + std::to_string(c.card.cx) + "x" +
+                                  std::to_string(c.card.cy);
+        EXPECT_GE(texts.size(), 2u) << where;
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const CRect& r = texts[i]->rect;
+            EXPECT_TRUE(r.left >= draw.m_rect.left && r.top >= draw.m_rect.top && r.right <= draw.m_rect.right &&
+                        r.bottom <= draw.m_rect.bottom)
+                << where << ": \"" << texts[i]->text << "\" at " << r.left << "," << r.top << "," << r.right << ","
+                << r.bottom;
+            for (std::size_t j = 0; j < i; ++j) {
+                const CRect& q = texts[j]->rect;
+                const bool bOverlap = r.left < q.right && q.left < r.right && r.top < q.bottom && q.top < r.bottom;
+                EXPECT_FALSE(bOverlap) << where << ": \"" << texts[i]->text << "\" runs over \"" << texts[j]->text
+                                       << "\"";
+            }
+        }
+    }
+}
+
 TEST(PrintReports, RightToLeftPagesAreMirrored) {
     ReportFixture f;
     CRecordingDC left(CSize(3000, 2000)), right(CSize(3000, 2000));
