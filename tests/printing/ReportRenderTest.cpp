@@ -14,6 +14,7 @@
 #include "model/CPeriod.h"
 #include "model/CRok.h"
 #include "platform/CRecordingDC.h"
+#include "platform/PrintHost.h"
 #include "platform/Translate.h"
 #include "printing/CFilter.h"
 #include "printing/CPrintKartaStyle.h"
@@ -309,6 +310,55 @@ TEST(PrintReports, PrintJobCountsSheetsOverReports) {
     EXPECT_EQ(job.GetSheetReport(2), reports[1]);
     EXPECT_EQ(job.GetSheetReport(3), nullptr);
     EXPECT_TRUE(job.IsLandscape(0));
+}
+
+/// A report whose table of records holds none has no pages (not a summary page with an empty
+/// grid in their place), and the job says which report lacks what: the year has none, or the
+/// print filter leaves every one out.
+TEST(PrintReports, ReportsOfRecordsTheYearLacksHaveNoPages) {
+    CPuxDoc doc;
+    SSchoolSize size;
+    size.nClasses = 2;
+    size.nTeachers = 2;
+    size.nRooms = 0;
+    size.nLessons = 4;
+    size.nStudents = 0;
+    doc.AdoptRok(GenerateSchool(size, &doc));
+    ASSERT_EQ(doc.m_pRok->m_lstUcebne.GetCount(), 0);
+    struct SCase {
+        int nKind;
+        bool bPages;
+    };
+    // Classroom timetables, the classrooms summary and its compact form; the classes' and
+    // teachers' reports still print.
+    for (const SCase& c : {SCase{3, false}, SCase{7, false}, SCase{10, false}, SCase{2, false}, SCase{0, true},
+                           SCase{1, true}, SCase{5, true}, SCase{6, true}}) {
+        CTlacZostava* p = doc.FindZostava(c.nKind);
+        ASSERT_NE(p, nullptr) << c.nKind;
+        EXPECT_EQ(p->GetPageCount() > 0, c.bPages) << "kind " << c.nKind;
+    }
+    CReportPrintJob none({doc.FindZostava(3), doc.FindZostava(7)});
+    EXPECT_EQ(none.GetSheetCount(), 0);
+    EXPECT_EQ(none.GetNothingToPrintText(), "There is nothing to print: the chosen reports have no pages.\n" +
+                                                GetPrintKindName(3) + ": the timetable has no classrooms.\n" +
+                                                GetPrintKindName(7) + ": the timetable has no classrooms.");
+    EXPECT_EQ(none.MakePrintJob("x").m_strEmpty, none.GetNothingToPrintText());
+    // A job with sheets carries no such text; the empty report is left out of it.
+    CReportPrintJob some({doc.FindZostava(3), doc.FindZostava(0)});
+    EXPECT_EQ(some.GetSheetCount(), doc.FindZostava(0)->GetPageCount());
+    EXPECT_EQ(some.MakePrintJob("x").m_strEmpty, "");
+
+    // The print filter leaves out every teacher: the teachers' timetables and summary go.
+    ReportFixture f;
+    auto pTeachers = f.doc.MakePrintCopy(*f.doc.FindZostava(1));
+    auto pSummary = f.doc.MakePrintCopy(*f.doc.FindZostava(6));
+    for (CTlacZostava* p : {pTeachers.get(), pSummary.get()})
+        p->m_recordFilter = [](const CObject* o) { return dynamic_cast<const CUcitel*>(o) == nullptr; };
+    CReportPrintJob filtered({pTeachers.get(), pSummary.get()});
+    EXPECT_EQ(filtered.GetSheetCount(), 0);
+    EXPECT_EQ(filtered.GetNothingToPrintText(), "There is nothing to print: the chosen reports have no pages.\n" +
+                                                    GetPrintKindName(1) + ": the print filter leaves out every teacher.\n" +
+                                                    GetPrintKindName(6) + ": the print filter leaves out every teacher.");
 }
 
 TEST(PrintReports, JsonForm) {
