@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numeric>
 
 #include <memory>
 #include "core/JSONNode.h"
@@ -359,6 +360,67 @@ TEST(PrintReports, ReportsOfRecordsTheYearLacksHaveNoPages) {
     EXPECT_EQ(filtered.GetNothingToPrintText(), "There is nothing to print: the chosen reports have no pages.\n" +
                                                     GetPrintKindName(1) + ": the print filter leaves out every teacher.\n" +
                                                     GetPrintKindName(6) + ": the print filter leaves out every teacher.");
+}
+
+/// A report that fits its height takes at most sixty rows a page; more go onto further pages
+/// down, spread evenly (the demo's students summary printed 650 rows on one sheet, a black
+/// block). The column bands stay as they were: ten columns a page.
+TEST(PrintReports, FittedSummariesTakeAtMostSixtyRowsAPage) {
+    struct SCase {
+        int nStudents;
+        int nBandsDown;
+    };
+    for (const SCase& c : {SCase{60, 1}, SCase{61, 2}, SCase{130, 3}}) {
+        CPuxDoc doc;
+        SSchoolSize size;
+        size.nClasses = 2;
+        size.nTeachers = 2;
+        size.nRooms = 2;
+        size.nLessons = 4;
+        size.nStudents = c.nStudents;
+        doc.AdoptRok(GenerateSchool(size, &doc));
+        ASSERT_EQ(doc.m_pRok->m_lstZiaci.GetCount(), c.nStudents);
+        CTlacZostava* pSummary = doc.FindZostava(17);
+        ASSERT_NE(pSummary, nullptr);
+        pSummary->Prepare();
+        ASSERT_EQ(pSummary->m_pageGroups.size(), 1u);
+        CTlacRender render(doc.m_pRok, pSummary);
+        render.AddPageObjects(&pSummary->m_pageGroups[0]);
+        for (CObject* pTable : pSummary->m_RowTables) {
+            render.m_rowTables.emplace_back();
+            pSummary->CollectObjects(render.m_rowTables.back(), pTable);
+        }
+        for (CObject* pTable : pSummary->m_ColumnTables) {
+            render.m_columnTables.emplace_back();
+            pSummary->CollectObjects(render.m_columnTables.back(), pTable);
+        }
+        render.BuildAllStrips();
+        ASSERT_EQ(static_cast<int>(render.m_splitRows.size()), c.nStudents);
+        const int nPages = render.CountPages(pSummary->m_bFixedCellWidth, pSummary->m_bFixedCellHeight);
+        EXPECT_EQ(render.m_nRowBands, c.nBandsDown) << c.nStudents;
+        EXPECT_EQ(nPages, render.m_nColumnBands * c.nBandsDown) << c.nStudents;
+        // Every row on one band down, each band as full as an even share (the last takes the rest).
+        std::vector<int> perBand(static_cast<std::size_t>(c.nBandsDown), 0);
+        for (const auto& pRow : render.m_splitRows)
+            for (int r = 0; r < c.nBandsDown; ++r)
+                if (pRow->m_pages[static_cast<std::size_t>(r)]) ++perBand[static_cast<std::size_t>(r)];
+        EXPECT_EQ(std::accumulate(perBand.begin(), perBand.end(), 0), c.nStudents);
+        EXPECT_LE(*std::max_element(perBand.begin(), perBand.end()), CTlacRender::kMaxFittedRows);
+        EXPECT_EQ(*std::max_element(perBand.begin(), perBand.end()), (c.nStudents + c.nBandsDown - 1) / c.nBandsDown);
+    }
+}
+
+/// The lessons tables (classes by subject, teachers by subject) are titled with their report's
+/// name, not "Subjects summary" after the summary record of their subjects' table.
+TEST(PrintReports, LessonTablesAreTitledWithTheirName) {
+    ReportFixture f;
+    for (int nKind : {15, 25}) {
+        CTlacZostava* p = f.doc.FindZostava(nKind);
+        ASSERT_NE(p, nullptr) << nKind;
+        p->Prepare();
+        ASSERT_FALSE(p->m_pageGroups.empty()) << nKind;
+        EXPECT_EQ(p->GetPageTitle(p->m_pageGroups[0]), GetPrintKindName(nKind)) << nKind;
+    }
 }
 
 TEST(PrintReports, JsonForm) {

@@ -329,6 +329,8 @@ CRect CTlacZostava::GetCellRect(int nCell, const CRect& R) const {
 }
 
 std::string CTlacZostava::GetPageTitle(const CFastObList& group) const {
+    // The lessons tables name their kind, not the summary record of their subjects' table.
+    if (m_nTyp == 15 || m_nTyp == 25) return GetKindName();
     const bool bEmpty = group.GetCount() == 0;
     const auto holds = [&](const CObject* p) { return p && group.Contains(p); };
     CRok* r = m_pRok;
