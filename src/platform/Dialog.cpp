@@ -594,6 +594,23 @@ bool CDialog::UserKey(const CControlKeyEvent& event) {
                         focused->GetKind() == EControlKind::Radio))
             return UserClick(focused->GetDlgCtrlID());
         return false;
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN: {
+        if (!focused || focused->GetKind() != EControlKind::Radio) return false;
+        // The arrow keys choose within the radio group, round it, passing over those a user
+        // cannot reach.
+        const std::vector<CDialogControl*> group = m_model.GetRadioGroup(focused->GetDlgCtrlID());
+        const auto n = static_cast<std::ptrdiff_t>(group.size());
+        const std::ptrdiff_t at = std::find(group.begin(), group.end(), focused) - group.begin();
+        const std::ptrdiff_t step = event.m_nChar == VK_RIGHT || event.m_nChar == VK_DOWN ? 1 : -1;
+        for (std::ptrdiff_t k = 1; k < n; ++k) {
+            CDialogControl* next = group[static_cast<std::size_t>(((at + step * k) % n + n) % n)];
+            if (UsableDialogControl(*this, next->GetDlgCtrlID())) return UserClick(next->GetDlgCtrlID());
+        }
+        return true;
+    }
     default:
         return false;
     }

@@ -165,7 +165,9 @@ public:
     /// Double-clicks an item of a list or combo (selects it, then LBN_DBLCLK).
     bool UserDoubleClick(int nId, int nIndex);
     /// A key: PreTranslateKey, then the focused owner-drawn control, then the dialog keys
-    /// (Enter: the default button or IDOK; Esc: IDCANCEL; Tab: next control).
+    /// (Enter: the default button or IDOK; Esc: IDCANCEL; Tab: next control; on a radio
+    /// button the arrow keys choose the previous (left, up) or next (right, down) usable radio
+    /// of its group, round the group, as a click on it does).
     bool UserKey(const CControlKeyEvent& event);
     /// A mouse event on an owner-drawn control.
     bool UserMouse(int nId, const CControlMouseEvent& event);

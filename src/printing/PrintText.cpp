@@ -177,8 +177,48 @@ void DrawTextLines(CDC& dc, const CRect& rect, const std::vector<std::string>& l
     dc.RestoreDC(nLevel);
 }
 
+bool PrintLinesBreakAWord(const std::string& text, const std::vector<std::string>& lines) {
+    std::size_t nFrom = 0;
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        const std::size_t nAt = text.find(lines[i], nFrom);
+        if (nAt == std::string::npos || lines[i].empty()) return false;
+        const std::size_t nEnd = nAt + lines[i].size();
+        if (nEnd < text.size() && !IsPrintBreakChar(text[nEnd]) && !IsPrintBreakChar(lines[i].back())) return true;
+        nFrom = nEnd;
+    }
+    return false;
+}
+
+void CutPrintLinesToFit(CDC& dc, std::vector<std::string>& lines, int nRefHeight, double dScale,
+                        const CRect& rect) {
+    if (lines.empty()) return;
+    double w = 0, h = 0;
+    MeasurePrintText(dc, lines[0], nRefHeight, dScale, w, h);
+    // The corner positions put 2 units between lines.
+    const double dLine = std::max(1.0, h + 2);
+    const auto nFit = static_cast<std::size_t>(std::max(1.0, (rect.Height() + 2) / dLine));
+    bool bCut = false;
+    if (lines.size() > nFit) {
+        lines.resize(nFit);
+        bCut = true;
+    }
+    std::string& last = lines.back();
+    MeasurePrintText(dc, last, nRefHeight, dScale, w, h);
+    if (!bCut && w <= rect.Width()) return;
+    std::string cut = last;
+    for (;;) {
+        while (!cut.empty() && (IsPrintBreakChar(cut.back()) || cut.back() == '.')) cut.pop_back();
+        MeasurePrintText(dc, cut + "...", nRefHeight, dScale, w, h);
+        if (cut.empty() || w <= rect.Width()) break;
+        // Whole characters only: the continuation bytes go with their first byte.
+        while (!cut.empty() && (static_cast<unsigned char>(cut.back()) & 0xC0) == 0x80) cut.pop_back();
+        if (!cut.empty()) cut.pop_back();
+    }
+    last = cut + "...";
+}
+
 double FitAndDrawText(CDC& dc, const SPrintTextBox& box, const std::string& text, int nPos, int nRefHeight,
-                      bool bVertical, bool bShrink, bool bBreakLines, bool bClip, double dRatio) {
+                      bool bVertical, bool bShrink, bool bBreakLines, bool bClip, double dRatio, bool bCut) {
     const CRect rect = InsetRectForPosition(box.m_rcPage, nPos, box.m_anMargin);
     double dFactor = 1.0;
     std::vector<std::string> lines;
@@ -195,10 +235,16 @@ double FitAndDrawText(CDC& dc, const SPrintTextBox& box, const std::string& text
             h = static_cast<int>(dOldWidth);
         }
         const bool bTooBig = static_cast<double>(lines.size()) * h > rect.Height() || w > rect.Width();
+        // A text that may be cut shrinks to half its size rather than break inside a word.
+        if (bCut && bShrink && dFactor > 0.5 && lines.size() > 1 && PrintLinesBreakAWord(text, lines)) {
+            dFactor *= 0.9;
+            continue;
+        }
         if (bShrink && dFactor > 0.1 && bTooBig) {
             dFactor *= 0.9;
             continue;
         }
+        if (bCut && bTooBig && !bVertical) CutPrintLinesToFit(dc, lines, nRefHeight, dRatio * dFactor, rect);
         break;
     }
     DrawTextLines(dc, rect, lines, nPos, dRatio * dFactor, nRefHeight, bVertical, bClip);

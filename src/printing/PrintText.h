@@ -41,8 +41,18 @@ std::vector<std::string> WrapPrintText(CDC& dc, const std::string& text, int nRe
 /// the selected one scaled to ref x scale unless scale is -1.
 void DrawTextLines(CDC& dc, const CRect& rect, const std::vector<std::string>& lines, int nPos, double dScale,
                    int nRefHeight, bool bVertical, bool bClip);
+/// Whether the lines of the text (from WrapPrintText) break inside a word somewhere.
+bool PrintLinesBreakAWord(const std::string& text, const std::vector<std::string>& lines);
+/// Shortens the lines to the rectangle at ref x scale: the lines below the last that fits
+/// in its height go, and the last line kept ends in "..." (cut by whole characters until it
+/// fits the width) when lines went or it is too wide. At least one line stays.
+void CutPrintLinesToFit(CDC& dc, std::vector<std::string>& lines, int nRefHeight, double dScale,
+                        const CRect& rect);
 /// Breaks (unless vertical), shrinks by 0.9 until the lines fit (down to 0.9^22) and draws
-/// the text at the position of the box, in the selected font scaled to ref x ratio.
+/// the text at the position of the box, in the selected font scaled to ref x ratio; with
+/// bCut a text shrinks down to half its size before it breaks inside a word, and one that
+/// does not fit even at the smallest size is shortened to the box (CutPrintLinesToFit).
 /// Answers the factor used.
 double FitAndDrawText(CDC& dc, const SPrintTextBox& box, const std::string& text, int nPos, int nRefHeight,
-                      bool bVertical, bool bShrink, bool bBreakLines, bool bClip, double dRatio);
+                      bool bVertical, bool bShrink, bool bBreakLines, bool bClip, double dRatio,
+                      bool bCut = false);

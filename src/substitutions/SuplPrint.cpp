@@ -157,7 +157,22 @@ void DrawSubstitutionDayPage(const CSuplDoc& doc, CDC& dc, int nDay, const CRect
     CFont bold;
     bold.CreateFont(4 * u, FW_BOLD, false, "");
     dc.SelectObject(&bold);
-    for (const CTlacStlpec* c : shown) drawCell(*c, y, c->m_strTitle);
+    for (const CTlacStlpec* c : shown) {
+        // A heading wider than its column is drawn smaller (down to three quarters) before it
+        // is cut: "Reason" read "Reas..." over a column that shows its texts whole.
+        CRect cell = cellRect(*c, y);
+        const int nRoom = cell.Width() - u;
+        const int nWidth = dc.GetTextExtent(c->m_strTitle).cx;
+        if (nWidth <= nRoom || nWidth <= 0) {
+            drawCell(*c, y, c->m_strTitle);
+            continue;
+        }
+        CFont smaller;
+        smaller.CreateFont(std::max(3 * u, 4 * u * nRoom / nWidth), FW_BOLD, false, "");
+        dc.SelectObject(&smaller);
+        drawCell(*c, y, c->m_strTitle);
+        dc.SelectObject(&bold);
+    }
     dc.SelectObject(&row);
     y += h;
     CPen pen(PS_SOLID, std::max(1, u / 5) * std::max(1, doc.m_nLineWidth), RGB(0, 0, 0));

@@ -712,3 +712,65 @@ TEST_F(DialogWindowTest, LongMenuRunsInColumnsAtTheDialogPointOnTheScreen) {
 }
 
 }  // namespace
+
+TEST_F(DialogWindowTest, ArrowKeysChooseWithinARadioGroup) {
+    // Three radios (the middle one disabled) and a second group of two: the arrow keys choose
+    // the next or previous usable radio of the focused one's group, round the group, as a
+    // click does (focus, check, BN_CLICKED); the other group stays as it is. Before, Qt's own
+    // arrow keys passed the focus on among all the buttons and chose nothing.
+    constexpr int kRadios = kTemplate + 40;
+    constexpr int kFirst = 2401, kSecond = 2402, kThird = 2403, kOther1 = 2404, kOther2 = 2405;
+    CDialogTemplate t;
+    t.m_nId = kRadios;
+    t.m_strCaption = "Shift";
+    t.m_controls = {
+        {kFirst, EControlKind::Radio, "Mornings", "", 0, DCS_GROUPSTART},
+        {kSecond, EControlKind::Radio, "Afternoons", "", 0, DCS_DISABLED},
+        {kThird, EControlKind::Radio, "Evenings", ""},
+        {kOther1, EControlKind::Radio, "Weekdays", "", 0, DCS_GROUPSTART},
+        {kOther2, EControlKind::Radio, "Weekends", ""},
+        {IDOK, EControlKind::Button, "OK"},
+    };
+    RegisterDialogTemplate(t);
+    CDialog dlg(kRadios);
+    std::vector<int> clicks;
+    for (int nId : {kFirst, kSecond, kThird, kOther1, kOther2})
+        dlg.OnCommandHandler(nId, BN_CLICKED, [&clicks, nId] { clicks.push_back(nId); });
+    struct SStep {
+        int nKey;
+        int nChosen;  ///< the radio focused and checked after the key
+    };
+    const SStep steps[] = {{Qt::Key_Down, kThird}, {Qt::Key_Down, kFirst}, {Qt::Key_Up, kThird},
+                           {Qt::Key_Left, kFirst},  {Qt::Key_Right, kThird}};
+    bool bChecked = false;
+    gui_test::WhenModalShown([&](QWidget* pWindow) {
+        bChecked = true;
+        dlg.CheckRadioButton(kFirst, kThird, kFirst);
+        dlg.CheckRadioButton(kOther1, kOther2, kOther2);
+        Ctl<QRadioButton>(pWindow, kFirst)->setFocus();
+        QCoreApplication::processEvents();
+        for (const SStep& step : steps) {
+            SCOPED_TRACE(step.nKey);
+            SendKey(QApplication::focusWidget(), step.nKey);
+            EXPECT_EQ(QApplication::focusWidget(), Ctl<QRadioButton>(pWindow, step.nChosen));
+            EXPECT_EQ(dlg.GetModel().GetFocusId(), step.nChosen);
+            for (int nId : {kFirst, kSecond, kThird}) {
+                EXPECT_EQ(dlg.IsDlgButtonChecked(nId), nId == step.nChosen ? BST_CHECKED : BST_UNCHECKED) << nId;
+                EXPECT_EQ(Ctl<QRadioButton>(pWindow, nId)->isChecked(), nId == step.nChosen) << nId;
+            }
+            EXPECT_EQ(dlg.IsDlgButtonChecked(kOther2), BST_CHECKED);
+        }
+        // Within the second group the keys stay in it.
+        Ctl<QRadioButton>(pWindow, kOther2)->setFocus();
+        QCoreApplication::processEvents();
+        SendKey(QApplication::focusWidget(), Qt::Key_Down);
+        EXPECT_EQ(dlg.GetModel().GetFocusId(), kOther1);
+        EXPECT_EQ(dlg.IsDlgButtonChecked(kOther1), BST_CHECKED);
+        EXPECT_EQ(dlg.IsDlgButtonChecked(kThird), BST_CHECKED);
+        Ctl<QPushButton>(pWindow, IDOK)->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(bChecked);
+    EXPECT_EQ(clicks, (std::vector<int>{kThird, kFirst, kThird, kFirst, kThird, kOther1}));
+    UnregisterDialogTemplate(kRadios);
+}

@@ -216,6 +216,32 @@ TEST_F(DialogModelTest, RadioGroupsAndChecks) {
     EXPECT_EQ(dlg.m_nRadio, 0);
 }
 
+TEST_F(DialogModelTest, ArrowKeysChooseWithinTheFocusedRadioGroup) {
+    SampleDlg dlg;
+    QueueCall([](CDialog& d) {
+        d.GetDlgItem(1011)->ShowWindow(SW_HIDE);  // a radio a user cannot reach is passed over
+        EXPECT_TRUE(d.UserClick(1021));
+        EXPECT_TRUE(d.UserClick(1010));
+        struct SStep {
+            unsigned nKey;
+            int nChosen;
+        };
+        for (const SStep& step : {SStep{VK_DOWN, 1012}, SStep{VK_RIGHT, 1010}, SStep{VK_UP, 1012}, SStep{VK_LEFT, 1010}}) {
+            EXPECT_TRUE(d.UserKey({EKeyEvent::KeyDown, step.nKey, 0})) << step.nKey;
+            EXPECT_EQ(d.GetModel().GetFocusId(), step.nChosen) << step.nKey;
+            EXPECT_EQ(d.GetCheckedRadioButton(1010, 1012), step.nChosen) << step.nKey;
+            EXPECT_EQ(d.GetCheckedRadioButton(1020, 1021), 1021) << "the other group keeps its choice";
+        }
+        // Not on a radio: the arrows are not the dialog's.
+        d.GotoDlgCtrl(1004);
+        EXPECT_FALSE(d.UserKey({EKeyEvent::KeyDown, VK_DOWN, 0}));
+        EXPECT_EQ(d.GetModel().GetFocusId(), 1004);
+    });
+    QueueClick(IDOK);
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.m_nRadio, 0);
+}
+
 TEST_F(DialogModelTest, ListItemsKeepDataAndSelection) {
     CDialogModel model;
     CDialogControl& c = model.AddControl({7, EControlKind::DropDownList, "", "", 0, DCS_SORT});

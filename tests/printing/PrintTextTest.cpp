@@ -109,3 +109,40 @@ TEST(PrintText, ShrinkingStopsAtTheTwentySecondStep) {
     // Without shrinking nothing changes.
     EXPECT_DOUBLE_EQ(FitAndDrawText(t.dc, box, "abc", 0, 20000, false, false, false, false, 1.0), 1.0);
 }
+
+/// The fitted texts of the printed cards (bCut): they shrink rather than break a word while
+/// they are at least half their size, and what does not fit at all is cut with "...".
+TEST(PrintText, CutTextsShrinkBeforeBreakingAWordAndEndInAnEllipsis) {
+    struct SCase {
+        const char* pszText;
+        CRect box;
+        int nRef;
+        const char* pszShown;  ///< the lines drawn, joined by "|"
+        bool bShrunk;
+    };
+    const SCase cases[] = {
+        // Two words wrap at the blank at full size (12 units a character).
+        {"abcde fgh", CRect(0, 0, 80, 60), 20, "abcde|fgh", false},
+        // One word too wide for the box: smaller on one line, not "abcdef|ghij".
+        {"abcdefghij", CRect(0, 0, 100, 60), 20, "abcdefghij", true},
+        // Nothing fits even at the smallest size: one line, cut with "...".
+        {"abcdefghij klmnop", CRect(0, 0, 40, 3), 400, "...", true},
+        // Several lines where the box holds one: the first line stays and ends in "...".
+        {"ab cd ef gh", CRect(0, 0, 1000, 100), 2000, "ab cd...", true},
+    };
+    for (const SCase& c : cases) {
+        PrintTextFixture t;
+        SPrintTextBox box;
+        box.m_rcPage = c.box;
+        box.m_anMargin = {0, 0, 0, 0};
+        const double dFactor = FitAndDrawText(t.dc, box, c.pszText, 1, c.nRef, false, true, true, false, 1.0, true);
+        std::string shown;
+        for (const DrawEntry* e : t.Texts()) shown += (shown.empty() ? "" : "|") + e->text;
+        EXPECT_EQ(shown, c.pszShown) << c.pszText;
+        EXPECT_EQ(dFactor < 1.0, c.bShrunk) << c.pszText;
+    }
+    // A word is cut only where the lines break inside it.
+    EXPECT_TRUE(PrintLinesBreakAWord("abcdef", {"abc", "def"}));
+    EXPECT_FALSE(PrintLinesBreakAWord("abc def", {"abc", "def"}));
+    EXPECT_FALSE(PrintLinesBreakAWord("5A/5B", {"5A/", "5B"}));
+}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numeric>
 
 #include <memory>
 #include "core/JSONNode.h"
@@ -14,6 +15,7 @@
 #include "model/CPeriod.h"
 #include "model/CRok.h"
 #include "platform/CRecordingDC.h"
+#include "platform/PrintHost.h"
 #include "platform/Translate.h"
 #include "printing/CFilter.h"
 #include "printing/CPrintKartaStyle.h"
@@ -311,6 +313,116 @@ TEST(PrintReports, PrintJobCountsSheetsOverReports) {
     EXPECT_TRUE(job.IsLandscape(0));
 }
 
+/// A report whose table of records holds none has no pages (not a summary page with an empty
+/// grid in their place), and the job says which report lacks what: the year has none, or the
+/// print filter leaves every one out.
+TEST(PrintReports, ReportsOfRecordsTheYearLacksHaveNoPages) {
+    CPuxDoc doc;
+    SSchoolSize size;
+    size.nClasses = 2;
+    size.nTeachers = 2;
+    size.nRooms = 0;
+    size.nLessons = 4;
+    size.nStudents = 0;
+    doc.AdoptRok(GenerateSchool(size, &doc));
+    ASSERT_EQ(doc.m_pRok->m_lstUcebne.GetCount(), 0);
+    struct SCase {
+        int nKind;
+        bool bPages;
+    };
+    // Classroom timetables, the classrooms summary and its compact form; the classes' and
+    // teachers' reports still print.
+    for (const SCase& c : {SCase{3, false}, SCase{7, false}, SCase{10, false}, SCase{2, false}, SCase{0, true},
+                           SCase{1, true}, SCase{5, true}, SCase{6, true}}) {
+        CTlacZostava* p = doc.FindZostava(c.nKind);
+        ASSERT_NE(p, nullptr) << c.nKind;
+        EXPECT_EQ(p->GetPageCount() > 0, c.bPages) << "kind " << c.nKind;
+    }
+    CReportPrintJob none({doc.FindZostava(3), doc.FindZostava(7)});
+    EXPECT_EQ(none.GetSheetCount(), 0);
+    EXPECT_EQ(none.GetNothingToPrintText(), "There is nothing to print: the chosen reports have no pages.\n" +
+                                                GetPrintKindName(3) + ": the timetable has no classrooms.\n" +
+                                                GetPrintKindName(7) + ": the timetable has no classrooms.");
+    EXPECT_EQ(none.MakePrintJob("x").m_strEmpty, none.GetNothingToPrintText());
+    // A job with sheets carries no such text; the empty report is left out of it.
+    CReportPrintJob some({doc.FindZostava(3), doc.FindZostava(0)});
+    EXPECT_EQ(some.GetSheetCount(), doc.FindZostava(0)->GetPageCount());
+    EXPECT_EQ(some.MakePrintJob("x").m_strEmpty, "");
+
+    // The print filter leaves out every teacher: the teachers' timetables and summary go.
+    ReportFixture f;
+    auto pTeachers = f.doc.MakePrintCopy(*f.doc.FindZostava(1));
+    auto pSummary = f.doc.MakePrintCopy(*f.doc.FindZostava(6));
+    for (CTlacZostava* p : {pTeachers.get(), pSummary.get()})
+        p->m_recordFilter = [](const CObject* o) { return dynamic_cast<const CUcitel*>(o) == nullptr; };
+    CReportPrintJob filtered({pTeachers.get(), pSummary.get()});
+    EXPECT_EQ(filtered.GetSheetCount(), 0);
+    EXPECT_EQ(filtered.GetNothingToPrintText(), "There is nothing to print: the chosen reports have no pages.\n" +
+                                                    GetPrintKindName(1) + ": the print filter leaves out every teacher.\n" +
+                                                    GetPrintKindName(6) + ": the print filter leaves out every teacher.");
+}
+
+/// A report that fits its height takes at most sixty rows a page; more go onto further pages
+/// down, spread evenly (the demo's students summary printed 650 rows on one sheet, a black
+/// block). The column bands stay as they were: ten columns a page.
+TEST(PrintReports, FittedSummariesTakeAtMostSixtyRowsAPage) {
+    struct SCase {
+        int nStudents;
+        int nBandsDown;
+    };
+    for (const SCase& c : {SCase{60, 1}, SCase{61, 2}, SCase{130, 3}}) {
+        CPuxDoc doc;
+        SSchoolSize size;
+        size.nClasses = 2;
+        size.nTeachers = 2;
+        size.nRooms = 2;
+        size.nLessons = 4;
+        size.nStudents = c.nStudents;
+        doc.AdoptRok(GenerateSchool(size, &doc));
+        ASSERT_EQ(doc.m_pRok->m_lstZiaci.GetCount(), c.nStudents);
+        CTlacZostava* pSummary = doc.FindZostava(17);
+        ASSERT_NE(pSummary, nullptr);
+        pSummary->Prepare();
+        ASSERT_EQ(pSummary->m_pageGroups.size(), 1u);
+        CTlacRender render(doc.m_pRok, pSummary);
+        render.AddPageObjects(&pSummary->m_pageGroups[0]);
+        for (CObject* pTable : pSummary->m_RowTables) {
+            render.m_rowTables.emplace_back();
+            pSummary->CollectObjects(render.m_rowTables.back(), pTable);
+        }
+        for (CObject* pTable : pSummary->m_ColumnTables) {
+            render.m_columnTables.emplace_back();
+            pSummary->CollectObjects(render.m_columnTables.back(), pTable);
+        }
+        render.BuildAllStrips();
+        ASSERT_EQ(static_cast<int>(render.m_splitRows.size()), c.nStudents);
+        const int nPages = render.CountPages(pSummary->m_bFixedCellWidth, pSummary->m_bFixedCellHeight);
+        EXPECT_EQ(render.m_nRowBands, c.nBandsDown) << c.nStudents;
+        EXPECT_EQ(nPages, render.m_nColumnBands * c.nBandsDown) << c.nStudents;
+        // Every row on one band down, each band as full as an even share (the last takes the rest).
+        std::vector<int> perBand(static_cast<std::size_t>(c.nBandsDown), 0);
+        for (const auto& pRow : render.m_splitRows)
+            for (int r = 0; r < c.nBandsDown; ++r)
+                if (pRow->m_pages[static_cast<std::size_t>(r)]) ++perBand[static_cast<std::size_t>(r)];
+        EXPECT_EQ(std::accumulate(perBand.begin(), perBand.end(), 0), c.nStudents);
+        EXPECT_LE(*std::max_element(perBand.begin(), perBand.end()), CTlacRender::kMaxFittedRows);
+        EXPECT_EQ(*std::max_element(perBand.begin(), perBand.end()), (c.nStudents + c.nBandsDown - 1) / c.nBandsDown);
+    }
+}
+
+/// The lessons tables (classes by subject, teachers by subject) are titled with their report's
+/// name, not "Subjects summary" after the summary record of their subjects' table.
+TEST(PrintReports, LessonTablesAreTitledWithTheirName) {
+    ReportFixture f;
+    for (int nKind : {15, 25}) {
+        CTlacZostava* p = f.doc.FindZostava(nKind);
+        ASSERT_NE(p, nullptr) << nKind;
+        p->Prepare();
+        ASSERT_FALSE(p->m_pageGroups.empty()) << nKind;
+        EXPECT_EQ(p->GetPageTitle(p->m_pageGroups[0]), GetPrintKindName(nKind)) << nKind;
+    }
+}
+
 TEST(PrintReports, JsonForm) {
     CPuxDoc doc;
     CTlacZostava* pReport = doc.FindZostava(0);
@@ -445,6 +557,80 @@ TEST(PrintReports, GoldenDrawCallsOfACard) {
               "text \"MA\" 84,37 h26 bold\n"
               "text \"AB / CD\" 148,85 h10\n")
         << calls;
+}
+
+/// The texts of a card drawn by each kind's default style never run over each other nor out of
+/// the card, however long they are: a lesson of eight classes and four teachers (the subject
+/// timetables' class list at the bottom right once wrapped up over the teachers at the right).
+TEST(PrintReports, CardPartsNeverOverlap) {
+    ReportFixture f;
+    CRok& rok = *f.doc.m_pRok;
+    std::vector<CTrieda*> classes;
+    for (int i = 0; i < 7; ++i) {
+        auto* p = new CTrieda;
+        p->AttachToRok(&rok);
+        p->m_strName = p->m_strShortName = "K" + std::to_string(i + 2);
+        p->CreateDefaultSkupina(false);
+        rok.AddTrieda(p, true);
+        classes.push_back(p);
+    }
+    CHodina* pLesson = f.AddLesson(0, {f.pA, f.pB}, f.pTrieda->GetEntireSkupina(), 0, 3, 2);
+    for (CTrieda* p : classes) pLesson->m_lstSkupiny.AddTail(p->GetEntireSkupina());
+    f.pA->m_strName = "Alexandra Longname-Teacher";
+    f.pB->m_strName = "Bartholomew Longname-Teacher";
+    f.pA->m_strShortName = "Longname-A";
+    f.pB->m_strShortName = "Longname-B";
+    pLesson->m_pPredmet->m_strShortName = "Mathematics";
+    pLesson->m_pPredmet->m_strName = "Mathematics and Geometry";
+    auto* pKarta = static_cast<CKarta*>(pLesson->m_lstKarty.GetAt(0));
+    struct SCase {
+        int nKind;
+        CSize card;
+    };
+    const SCase cases[] = {{4, {200, 100}}, {4, {120, 60}}, {4, {60, 40}},  {0, {200, 100}}, {0, {90, 50}},
+                           {1, {200, 100}}, {1, {90, 50}},  {3, {160, 80}}, {3, {60, 30}},   {2, {120, 60}},
+                           {17, {120, 60}}, {18, {80, 40}}, {8, {50, 30}},  {9, {50, 30}}};
+    for (const SCase& c : cases) {
+        std::unique_ptr<CPrintKartaStyle> pStyle(CPrintKartaStyle::CreateForKind(&rok, c.nKind, 1));
+        // The ratios the report gives a new style of the kind.
+        const int k = c.nKind;
+        pStyle->m_aFont[CPrintKartaStyle::Subjects].SetAppFont(k == 1 || k == 3 ? 0.1 : 0.26);
+        pStyle->m_aFont[CPrintKartaStyle::Teachers].SetAppFont(0.1);
+        pStyle->m_aFont[CPrintKartaStyle::Classes].SetAppFont(k == 1 || k == 3 ? 0.26 : 0.1);
+        pStyle->m_aFont[CPrintKartaStyle::GroupNames].SetAppFont(0.1);
+        pStyle->m_aFont[CPrintKartaStyle::Count].SetAppFont(0.2);
+        pStyle->m_aFont[CPrintKartaStyle::Classrooms].SetAppFont(0.1);
+        pStyle->m_aFont[CPrintKartaStyle::Time].SetAppFont(0.1);
+        pStyle->m_bHideWholeClassGroup = 0;
+        pStyle->m_abEnabled[CPrintKartaStyle::Time] = 1;
+        pStyle->m_anPos[CPrintKartaStyle::Time] = pStyle->m_anPos[CPrintKartaStyle::Count];
+        STlacCardDraw draw;
+        draw.m_pKarta = pKarta;
+        draw.m_pStyle = pStyle.get();
+        draw.m_pOwner = k == 4 ? static_cast<CRokObject*>(pLesson->m_pPredmet) : f.pTrieda;
+        draw.m_nKind = k;
+        draw.m_rect = CRect(CPoint(300, 200), c.card);
+        draw.m_nRefHeight = std::max(c.card.cx, c.card.cy);
+        CRecordingDC dc(CSize(1000, 1000));
+        DrawPrintCard(dc, draw);
+        const std::vector<const DrawEntry*> texts = dc.GetEntries(DrawKind::TextOut);
+        const std::string where = "kind " + std::to_string(k) + " card " + std::to_string(c.card.cx) + "x" +
+                                  std::to_string(c.card.cy);
+        EXPECT_GE(texts.size(), 2u) << where;
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const CRect& r = texts[i]->rect;
+            EXPECT_TRUE(r.left >= draw.m_rect.left && r.top >= draw.m_rect.top && r.right <= draw.m_rect.right &&
+                        r.bottom <= draw.m_rect.bottom)
+                << where << ": \"" << texts[i]->text << "\" at " << r.left << "," << r.top << "," << r.right << ","
+                << r.bottom;
+            for (std::size_t j = 0; j < i; ++j) {
+                const CRect& q = texts[j]->rect;
+                const bool bOverlap = r.left < q.right && q.left < r.right && r.top < q.bottom && q.top < r.bottom;
+                EXPECT_FALSE(bOverlap) << where << ": \"" << texts[i]->text << "\" runs over \"" << texts[j]->text
+                                       << "\"";
+            }
+        }
+    }
 }
 
 TEST(PrintReports, RightToLeftPagesAreMirrored) {

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "SuplFixture.h"
 #include "core/XMLNode.h"
 #include "platform/CRecordingDC.h"
+#include "platform/FileUtil.h"
 #include "platform/PrintHost.h"
 #include "platform/Translate.h"
 #include "substitutions/SuplPrint.h"
@@ -93,6 +95,38 @@ TEST(SuplPrint, DayPageAndHoliday) {
     EXPECT_EQ(SuplOutputTexts(holiday).size(), 2u);  // title and date line, no lists
     EXPECT_EQ(GetDefaultPrintTitle(2), TranslateId(2114));
     EXPECT_EQ(GetDefaultPrintTitle(12), "");
+}
+
+/// Every heading of the day's table shows whole: one wider than its column is drawn smaller
+/// instead of being cut ("Reason" read "Reas..." on the printed day).
+TEST(SuplPrint, TableHeadingsShowWhole) {
+    // The headings as the program shows them (the English texts of the language file).
+    std::ifstream in(GetProgramDataFolder() / "lang" / "lang.tyv");
+    const std::vector<std::string> ids = {"#1995", "#2035", "#2036", "#2037", "#2038", "#2039", "#2041", "#2042"};
+    std::string line, id;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line[0] == '#') id = line;
+        else if (line.rfind("EN [", 0) == 0 && std::find(ids.begin(), ids.end(), id) != ids.end())
+            RegisterTranslation(id, line.substr(4, line.rfind(']') - 4));
+    }
+    SuplYear y;
+    y.Absent("T1", kMonday);
+    y.doc.m_printColumns.SetDefaultColumns();
+    const CTlacStlpceManag& columns = y.doc.m_printColumns;
+    std::vector<std::string> titles;
+    for (const CTlacStlpec* c = columns.GetNextVisibleColumn(0, -1); c; c = columns.GetNextVisibleColumn(0, c->m_nPosition))
+        titles.push_back(c->m_strTitle);
+    ASSERT_GE(titles.size(), 5u);
+    for (int nWidth : {2100, 2480}) {
+        CRecordingDC dc(CSize(nWidth, 2970));
+        DrawSubstitutionDayPage(y.doc, dc, kMonday, CRect(0, 0, nWidth, 2970));
+        const std::vector<const DrawEntry*> cells = dc.GetEntries(DrawKind::DrawText);
+        ASSERT_GE(cells.size(), titles.size());
+        for (std::size_t i = 0; i < titles.size(); ++i)
+            EXPECT_EQ(cells[i]->ShownText(), titles[i]) << "width " << nWidth << ", column " << i;
+    }
+    EXPECT_NE(std::find(titles.begin(), titles.end(), "Reason"), titles.end());
+    ClearTranslations();
 }
 
 TEST(SuplPrint, TableRowsSortByPeriodAsNumbersAndBreaksBeforeTheirPeriod) {

@@ -1269,6 +1269,14 @@ bool CQtDialogWindow::eventFilter(QObject* pWatched, QEvent* pEvent) {
     }
     if (key.m_nChar == 0) return false;
     bool bConsumed = false;
+    const bool bArrow = key.m_nChar == VK_LEFT || key.m_nChar == VK_UP || key.m_nChar == VK_RIGHT ||
+                        key.m_nChar == VK_DOWN;
+    if (bArrow && !(key.m_nFlags & (MK_CONTROL | MK_ALT)) && pControl && pControl->GetKind() == EControlKind::Radio) {
+        // The arrow keys choose within the radio group (the model's rule); Qt's own moves
+        // would only pass the focus on, the buttons not being exclusive by themselves.
+        Act(0, [&]() { bConsumed = m_dlg.UserKey(key); });
+        return bConsumed;
+    }
     Act(0, [&]() { bConsumed = m_dlg.PreTranslateKey(key); });
     return bConsumed;
 }

@@ -281,9 +281,13 @@ int CTlacRender::CountPages(int nFixedWidth, int nFixedHeight) {
         return nCell <= 0 || nCell > 10000 ? 1 : std::max(1, 10000 / nCell);
     };
     const int nColumnsPerPage = perPage(nFixedWidth, nCellWidth);
-    const int nRowsPerPage = perPage(nFixedHeight, nCellHeight);
+    int nRowsPerPage = perPage(nFixedHeight, nCellHeight);
     const int nColumns = static_cast<int>(m_splitColumns.size());
     const int nRows = static_cast<int>(m_splitRows.size());
+    if (nFixedHeight != 1 && nRows > kMaxFittedRows) {
+        const int nDown = (nRows + kMaxFittedRows - 1) / kMaxFittedRows;
+        nRowsPerPage = (nRows + nDown - 1) / nDown;
+    }
     m_nColumnBands = std::max(1, (nColumns + nColumnsPerPage - 1) / nColumnsPerPage);
     m_nRowBands = std::max(1, (nRows + nRowsPerPage - 1) / nRowsPerPage);
     // The page flags hold kMaxPages pages: the bands beyond are cut.

@@ -84,6 +84,10 @@ class CTlacRender {
 public:
     /// The most cells of one run handed to the row renderer.
     static constexpr int kMaxRowCells = 950;
+    /// The most rows a page of a report that fits its height takes; more go onto further pages
+    /// down, spread evenly, so that a row stays readable (650 students' rows on one sheet
+    /// printed as a black block).
+    static constexpr int kMaxFittedRows = 60;
 
     CTlacRender(CRok* pRok, CTlacZostava* pZostava);
     ~CTlacRender();
