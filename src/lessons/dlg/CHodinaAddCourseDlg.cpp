@@ -71,36 +71,7 @@ std::string AddCourseFormat(const std::string& text, int nValue) {
     return s;
 }
 
-/// The text with its "%d" filled in by the values in order.
-std::string AddCourseFormatTwo(const std::string& text, int nFirst, int nSecond) {
-    std::string s = text;
-    for (const int nValue : {nFirst, nSecond})
-        if (const std::size_t at = s.find("%d"); at != std::string::npos) s.replace(at, 2, std::to_string(nValue));
-    return s;
-}
-
 }  // namespace
-
-std::string AddCourseGroupsText(int nGroups, int nStudents) {
-    const char* pszId = nullptr;
-    int nCount = nStudents;
-    if (nStudents <= 0) {
-        pszId = nGroups == 1 ? "#6431" : "#6432";  // "%d group, no students" / "%d groups, no students"
-    } else if (nGroups == 1) {
-        pszId = nStudents == 1 ? "#6430" : "#6429";  // "%d group of %d student(s)"
-    } else if (nStudents < nGroups) {
-        pszId = nStudents == 1 ? "#6435" : "#6434";  // "%d groups for %d student(s)"
-    } else {
-        // Each group about the share rounded (7 students in 2 groups: about 4 each).
-        nCount = (nStudents + nGroups / 2) / nGroups;
-        pszId = nCount == 1 ? "#6433" : "#3572";  // "%d groups, about %d student(s) each"
-    }
-    return AddCourseFormatTwo(TranslateText(pszId), nGroups, nCount);
-}
-
-std::string AddCourseRequestsText(int nRequests) {
-    return AddCourseFormat(TranslateText(nRequests == 1 ? "#6436" : "#3567"), nRequests);
-}
 
 CHodinaAddCourseDlg::CHodinaAddCourseDlg(CRok* pRok, CPredmet* pPredmet, const CObList* pStudents, bool bStudentsGiven,
                                          bool bNoClassSuffix, CWnd* pParent, int nDefaultCount, int bRelink,
@@ -265,12 +236,11 @@ void CHodinaAddCourseDlg::UpdateInfo() {
             const auto* pRequest = static_cast<const CZiakPredmet*>(p);
             if (pRequest->m_pZiak && m_lstTriedy.Contains(pRequest->m_pZiak->m_pTrieda)) ++nRequests;
         }
-    SetDlgItemText(IDC_COURSE_STAT_A, pPredmet ? AddCourseRequestsText(nRequests) : std::string());
+    SetDlgItemText(IDC_COURSE_STAT_A, pPredmet ? AddCourseFormat(TranslateText("#3567"), nRequests) : std::string());
     SetDlgItemText(IDC_COURSE_STAT_B, "");
     std::string more;
     if (m_nGroups > kCourseGroupRows) {
-        const int nMore = m_nGroups - kCourseGroupRows;
-        more = "+ " + std::to_string(nMore) + (nMore == 1 ? " group" : " groups");
+        more = "+ " + std::to_string(m_nGroups - kCourseGroupRows) + " groups";
         for (int i = kCourseGroupRows; i < m_nGroups && i < static_cast<int>(m_rows.size()); ++i)
             more += " " + m_rows[static_cast<std::size_t>(i)].m_strDisplay + "(" +
                     std::to_string(m_rows[static_cast<std::size_t>(i)].m_lstZiaci.GetCount()) + ")";
@@ -279,7 +249,14 @@ void CHodinaAddCourseDlg::UpdateInfo() {
     CDialogControl* pGroups = GetDlgItem(IDC_COURSE_GROUPS);
     pGroups->ResetContent();
     for (int n = 1; n <= 20; ++n) {
-        pGroups->AddString(pPredmet ? AddCourseGroupsText(n, nRequests) : std::to_string(n));
+        std::string item = std::to_string(n);
+        if (pPredmet) {
+            item = TranslateText("#3572");
+            for (const int nValue : {n, nRequests / n})
+                if (const std::size_t at = item.find("%d"); at != std::string::npos)
+                    item.replace(at, 2, std::to_string(nValue));
+        }
+        pGroups->AddString(item);
     }
     pGroups->SetCurSel(m_nGroups - 1 < 20 ? m_nGroups - 1 : -1);
     const std::string rooms = m_lstUcebne.GetNamesText(",", true);

@@ -49,13 +49,6 @@ inline constexpr std::array<int, kCourseGroupRows> kCourseCountIds = {2334, 2335
 inline constexpr std::array<int, kCourseGroupRows> kCourseTextIds = {2342, 2343, 2344, 2345, 2346, 2347,
                                                                      2348, 2349, 2354, 2355, 2356, 2357};
 
-/// An entry of the groups list: the groups and about how many of the students each takes, in
-/// a form for one group, for no students and for fewer students than groups ("#3572" where
-/// each group gets about two students or more; the count is rounded).
-std::string AddCourseGroupsText(int nGroups, int nStudents);
-/// The count of requests for the subject in the chosen classes ("#3567", "#6436" for one).
-std::string AddCourseRequestsText(int nRequests);
-
 class CHodinaAddCourseDlg : public CMLDialog {
     DECLARE_DYNAMIC(CHodinaAddCourseDlg)
 public:

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,9 +13,6 @@
 #include "lessons/CHodina.h"
 #include "lessons/dlg/CHodinaAddCourseDlg.h"
 #include "model/CRok.h"
-#include "platform/DialogRunner.h"
-#include "platform/FileUtil.h"
-#include "platform/Translate.h"
 #include "records/CPredmet.h"
 #include "records/CTrieda.h"
 #include "records/CUcitel.h"
@@ -118,57 +113,6 @@ TEST_F(HodinaAddCourseDlgTest, OkRefusesWithoutCountOrClasses) {
     for (const auto& box : GetAskedBoxes()) texts.push_back(box.m_strText);
     EXPECT_EQ(texts, (std::vector<std::string>{"#3569", "#3566"}));
     EXPECT_TRUE(m_pSubject->m_lstHodiny.IsEmpty());
-}
-
-/// The English texts of the language file for the ids (as the program shows them).
-void RegisterEnglishTexts(const std::vector<std::string>& ids) {
-    std::ifstream in(GetProgramDataFolder() / "lang" / "lang.tyv");
-    std::string line, id;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!line.empty() && line[0] == '#') id = line;
-        else if (line.rfind("EN [", 0) == 0 && std::find(ids.begin(), ids.end(), id) != ids.end())
-            RegisterTranslation(id, line.substr(4, line.rfind(']') - 4));
-    }
-}
-
-/// The groups list and the request count read soundly for one group, for no students, for
-/// fewer students than groups and for one request ("1 groups, about 0 students each" before:
-/// the count was the share cut down, and the plural form served every count).
-TEST_F(HodinaAddCourseDlgTest, GroupAndRequestCountsReadSoundly) {
-    RegisterEnglishTexts({"#3567", "#3572", "#6429", "#6430", "#6431", "#6432", "#6433", "#6434", "#6435", "#6436"});
-    struct SCase {
-        int nGroups, nStudents;
-        const char* pszText;
-    };
-    const SCase cases[] = {
-        {1, 0, "1 group, no students"},        {3, 0, "3 groups, no students"},
-        {1, 1, "1 group of 1 student"},        {1, 7, "1 group of 7 students"},
-        {5, 3, "5 groups for 3 students"},     {4, 1, "4 groups for 1 student"},
-        {2, 7, "2 groups, about 4 students each"}, {2, 4, "2 groups, about 2 students each"},
-        {3, 4, "3 groups, about 1 student each"},  {20, 100, "20 groups, about 5 students each"},
-    };
-    for (const SCase& c : cases)
-        EXPECT_EQ(AddCourseGroupsText(c.nGroups, c.nStudents), c.pszText) << c.nGroups << " " << c.nStudents;
-    EXPECT_EQ(AddCourseRequestsText(1), "1 request for the subject in these classes");
-    EXPECT_EQ(AddCourseRequestsText(0), "0 requests for the subject in these classes");
-    EXPECT_EQ(AddCourseRequestsText(12), "12 requests for the subject in these classes");
-
-    // The dialog's list: no class chosen, so no students; twenty entries as before.
-    CHodinaAddCourseDlg dlg(m_pRok.get(), m_pSubject, nullptr, false, true);
-    std::vector<std::string> items;
-    std::string requests;
-    QueueCall([&](CDialog& d) {
-        const CDialogControl* pGroups = d.GetDlgItem(IDC_COURSE_GROUPS);
-        for (int i = 0; i < pGroups->GetCount(); ++i) items.push_back(pGroups->GetItemText(i));
-        requests = d.GetDlgItemText(IDC_COURSE_STAT_A);
-    });
-    QueueClick(IDCANCEL);
-    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-    ASSERT_EQ(items.size(), 20u);
-    EXPECT_EQ(items[0], "1 group, no students");
-    EXPECT_EQ(items[1], "2 groups, no students");
-    EXPECT_EQ(requests, "0 requests for the subject in these classes");
 }
 
 TEST_F(HodinaAddCourseDlgTest, DissolvedGroupGoesToTheGroupWithFewest) {
