@@ -553,6 +553,7 @@ void AddPreviewCommands(CPuxDoc& doc, SPrintPreviewOptions& options,
     options.m_commands.push_back({"#1324", "printHelp", [&doc](int) { return ShowPrintPreviewHelp(doc); }});
 }
 
+const char* const kPrintNothingText = "There is nothing to print: the chosen reports have no pages.";
 const char* const kPrintNoHostText = "Printing needs the window system, which is not available.";
 
 }  // namespace
@@ -571,10 +572,7 @@ int PrintDocumentToPdf(CPuxDoc& doc, const std::string& path, int nReport, std::
     }
     const auto pJob = MakePrintCommandJob(doc, reports);
     if (pJob->job->GetSheetCount() == 0) {
-        // One line on standard error: the reasons follow the message.
-        std::string text = pJob->job->GetNothingToPrintText();
-        std::replace(text.begin(), text.end(), '\n', ' ');
-        err << "pux: " << text << "\n";
+        err << "pux: " << kPrintNothingText << "\n";
         return 1;
     }
     const std::shared_ptr<IPrintHost> host = GetPrintHost();
@@ -837,7 +835,7 @@ void PrintDocumentWithDialog(CPuxDoc& doc) {
     }
     const auto pJob = MakePrintCommandJob(doc, doc.GetPrintedZostavy(), PrintFilterExcluded(doc));
     if (pJob->job->GetSheetCount() == 0) {
-        tyvBox(pJob->job->GetNothingToPrintText(), "", MB_OK | MB_ICONINFORMATION);
+        tyvBox(kPrintNothingText, "", MB_OK | MB_ICONINFORMATION);
         return;
     }
     std::string strError;
@@ -853,7 +851,7 @@ void ExportDocumentToPdf(CPuxDoc& doc) {
     }
     const auto pJob = MakePrintCommandJob(doc, doc.GetPrintedZostavy(), PrintFilterExcluded(doc));
     if (pJob->job->GetSheetCount() == 0) {
-        tyvBox(pJob->job->GetNothingToPrintText(), "", MB_OK | MB_ICONINFORMATION);
+        tyvBox(kPrintNothingText, "", MB_OK | MB_ICONINFORMATION);
         return;
     }
     const std::optional<std::string> path =

@@ -25,9 +25,6 @@ struct SPrintJob {
     std::function<bool(int nPage)> m_isLandscape;
     /// Draws the sheet (0-based) into the surface given as rectangle (the whole sheet).
     std::function<void(CDC& dc, int nPage, const CRect& sheet)> m_drawPage;
-    /// Why a job without sheets has none: the preview shows it, printing and the PDF export
-    /// answer it as their error; empty: "There is nothing to print."
-    std::string m_strEmpty;
 };
 
 /// One entry of the preview's choice of what to print, and its check: a report (group 0) or

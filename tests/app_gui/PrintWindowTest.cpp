@@ -17,7 +17,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 
 #include "AppGuiTest.h"
 #include "app/AppFolders.h"
@@ -70,10 +69,6 @@ TEST_F(PrintWindowTest, PrintPreviewFromTheRibbonShowsTheClassTimetables) {
     int nTicks = 0;
     int nRecords = 0;
     int nPagesFiltered = -1;
-    bool bViewHiddenWithoutPages = false;
-    bool bPagesBack = false;
-    bool bNothingHiddenWithPages = false;
-    QString nothingText;
     bool bLegend = false;
     bool bSeen = false;
     QTimer watch;
@@ -99,19 +94,6 @@ TEST_F(PrintWindowTest, PrintPreviewFromTheRibbonShowsTheClassTimetables) {
             QCoreApplication::processEvents();
             pView->updatePreview();
             nPagesFiltered = pView->pageCount();
-            // Every class left out: no page, and the preview says why in place of the pages.
-            auto* pNothing = pModal->findChild<QLabel*>(QStringLiteral("printNothing"));
-            bNothingHiddenWithPages = pNothing && pNothing->isHidden();
-            const int nClasses = pDoc->m_pRok->m_lstTriedy.GetCount();
-            for (int i = 0; i < nClasses; ++i) pFilter->item(i)->setCheckState(Qt::Unchecked);
-            QCoreApplication::processEvents();
-            pView->updatePreview();
-            bViewHiddenWithoutPages = pView->isHidden();
-            if (pNothing && !pNothing->isHidden()) nothingText = pNothing->text();
-            pModal->grab().save(QString::fromStdString((PrintTestArtifacts() / "print_preview_nothing.png").string()));
-            for (int i = 0; i < nClasses; ++i) pFilter->item(i)->setCheckState(Qt::Checked);
-            QCoreApplication::processEvents();
-            bPagesBack = !pView->isHidden() && pNothing && pNothing->isHidden();
         }
         auto* pLegend = pModal->findChild<QLabel*>(QStringLiteral("printLegend"));
         bLegend = pLegend && !pLegend->text().isEmpty();
@@ -135,12 +117,6 @@ TEST_F(PrintWindowTest, PrintPreviewFromTheRibbonShowsTheClassTimetables) {
     const CRok& rok = *pDoc->m_pRok;
     EXPECT_EQ(nRecords, rok.m_lstTriedy.GetCount() + rok.m_lstUcitelia.GetCount() + rok.m_lstUcebne.GetCount());
     EXPECT_EQ(nPagesFiltered, rok.m_lstTriedy.GetCount() - 1);
-    EXPECT_TRUE(bNothingHiddenWithPages);
-    EXPECT_TRUE(bViewHiddenWithoutPages);
-    EXPECT_TRUE(bPagesBack);
-    EXPECT_TRUE(nothingText.startsWith(QStringLiteral("There is nothing to print")) &&
-                nothingText.contains(QStringLiteral(": the print filter leaves out every class.")))
-        << nothingText.toStdString();
     EXPECT_TRUE(bLegend);
     // Closing the preview leaves the school open and unchanged.
     EXPECT_EQ(app.GetActiveFrameDocument(), pDoc);
@@ -376,20 +352,4 @@ TEST_F(PrintWindowTest, PrintFilterIsKeptAndOpensFromThePreviewAndTheRibbon) {
     filterWatch.stop();
     EXPECT_FALSE(pDoc->IsModified());
     app.ExitInstance();
-}
-
-/// `--print-pdf` of a report that has no pages says why on one line of standard error and
-/// ends with 1: a new timetable has no classrooms (before, the classroom timetables printed
-/// one "Classrooms summary" page with an empty grid and ended with 0).
-TEST_F(PrintWindowTest, PdfOfAReportWithoutRecordsSaysWhyAndFails) {
-    CPuxDoc doc;
-    ASSERT_EQ(doc.m_pRok->m_lstUcebne.GetCount(), 0);
-    for (int nKind : {3, 7}) {
-        const std::filesystem::path pdf = m_root / ("kind" + std::to_string(nKind) + ".pdf");
-        std::ostringstream err;
-        EXPECT_EQ(PrintDocumentToPdf(doc, pdf.string(), nKind, err), 1) << nKind;
-        EXPECT_EQ(err.str(), "pux: There is nothing to print: the chosen reports have no pages. " +
-                                 doc.FindZostava(nKind)->GetKindName() + ": the timetable has no classrooms.\n");
-        EXPECT_FALSE(std::filesystem::exists(pdf)) << nKind;
-    }
 }

@@ -15,7 +15,6 @@
 #include "model/CPeriod.h"
 #include "model/CRok.h"
 #include "platform/CRecordingDC.h"
-#include "platform/PrintHost.h"
 #include "platform/Translate.h"
 #include "printing/CFilter.h"
 #include "printing/CPrintKartaStyle.h"
@@ -313,55 +312,6 @@ TEST(PrintReports, PrintJobCountsSheetsOverReports) {
     EXPECT_TRUE(job.IsLandscape(0));
 }
 
-/// A report whose table of records holds none has no pages (not a summary page with an empty
-/// grid in their place), and the job says which report lacks what: the year has none, or the
-/// print filter leaves every one out.
-TEST(PrintReports, ReportsOfRecordsTheYearLacksHaveNoPages) {
-    CPuxDoc doc;
-    SSchoolSize size;
-    size.nClasses = 2;
-    size.nTeachers = 2;
-    size.nRooms = 0;
-    size.nLessons = 4;
-    size.nStudents = 0;
-    doc.AdoptRok(GenerateSchool(size, &doc));
-    ASSERT_EQ(doc.m_pRok->m_lstUcebne.GetCount(), 0);
-    struct SCase {
-        int nKind;
-        bool bPages;
-    };
-    // Classroom timetables, the classrooms summary and its compact form; the classes' and
-    // teachers' reports still print.
-    for (const SCase& c : {SCase{3, false}, SCase{7, false}, SCase{10, false}, SCase{2, false}, SCase{0, true},
-                           SCase{1, true}, SCase{5, true}, SCase{6, true}}) {
-        CTlacZostava* p = doc.FindZostava(c.nKind);
-        ASSERT_NE(p, nullptr) << c.nKind;
-        EXPECT_EQ(p->GetPageCount() > 0, c.bPages) << "kind " << c.nKind;
-    }
-    CReportPrintJob none({doc.FindZostava(3), doc.FindZostava(7)});
-    EXPECT_EQ(none.GetSheetCount(), 0);
-    EXPECT_EQ(none.GetNothingToPrintText(), "There is nothing to print: the chosen reports have no pages.\n" +
-                                                GetPrintKindName(3) + ": the timetable has no classrooms.\n" +
-                                                GetPrintKindName(7) + ": the timetable has no classrooms.");
-    EXPECT_EQ(none.MakePrintJob("x").m_strEmpty, none.GetNothingToPrintText());
-    // A job with sheets carries no such text; the empty report is left out of it.
-    CReportPrintJob some({doc.FindZostava(3), doc.FindZostava(0)});
-    EXPECT_EQ(some.GetSheetCount(), doc.FindZostava(0)->GetPageCount());
-    EXPECT_EQ(some.MakePrintJob("x").m_strEmpty, "");
-
-    // The print filter leaves out every teacher: the teachers' timetables and summary go.
-    ReportFixture f;
-    auto pTeachers = f.doc.MakePrintCopy(*f.doc.FindZostava(1));
-    auto pSummary = f.doc.MakePrintCopy(*f.doc.FindZostava(6));
-    for (CTlacZostava* p : {pTeachers.get(), pSummary.get()})
-        p->m_recordFilter = [](const CObject* o) { return dynamic_cast<const CUcitel*>(o) == nullptr; };
-    CReportPrintJob filtered({pTeachers.get(), pSummary.get()});
-    EXPECT_EQ(filtered.GetSheetCount(), 0);
-    EXPECT_EQ(filtered.GetNothingToPrintText(), "There is nothing to print: the chosen reports have no pages.\n" +
-                                                    GetPrintKindName(1) + ": the print filter leaves out every teacher.\n" +
-                                                    GetPrintKindName(6) + ": the print filter leaves out every teacher.");
-}
-
 /// A report that fits its height takes at most sixty rows a page; more go onto further pages
 /// down, spread evenly (the demo's students summary printed 650 rows on one sheet, a black
 /// block). The column bands stay as they were: ten columns a page.
@@ -407,19 +357,6 @@ TEST(PrintReports, FittedSummariesTakeAtMostSixtyRowsAPage) {
         EXPECT_EQ(std::accumulate(perBand.begin(), perBand.end(), 0), c.nStudents);
         EXPECT_LE(*std::max_element(perBand.begin(), perBand.end()), CTlacRender::kMaxFittedRows);
         EXPECT_EQ(*std::max_element(perBand.begin(), perBand.end()), (c.nStudents + c.nBandsDown - 1) / c.nBandsDown);
-    }
-}
-
-/// The lessons tables (classes by subject, teachers by subject) are titled with their report's
-/// name, not "Subjects summary" after the summary record of their subjects' table.
-TEST(PrintReports, LessonTablesAreTitledWithTheirName) {
-    ReportFixture f;
-    for (int nKind : {15, 25}) {
-        CTlacZostava* p = f.doc.FindZostava(nKind);
-        ASSERT_NE(p, nullptr) << nKind;
-        p->Prepare();
-        ASSERT_FALSE(p->m_pageGroups.empty()) << nKind;
-        EXPECT_EQ(p->GetPageTitle(p->m_pageGroups[0]), GetPrintKindName(nKind)) << nKind;
     }
 }
 

@@ -149,20 +149,8 @@ public:
         }
         if (options.m_choices.empty() && options.m_legend.empty()) pSide->hide();
 
-        // A job without sheets says why in place of the view.
-        auto* pPages = new QWidget(pSplitter);
-        auto* pPagesLayout = new QVBoxLayout(pPages);
-        pPagesLayout->setContentsMargins(0, 0, 0, 0);
-        m_pNothing = new QLabel(pPages);
-        m_pNothing->setObjectName(QStringLiteral("printNothing"));
-        m_pNothing->setWordWrap(true);
-        m_pNothing->setMargin(12);
-        m_pNothing->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-        pPagesLayout->addWidget(m_pNothing);
-        m_pView = new QPrintPreviewWidget(&m_printer, pPages);
+        m_pView = new QPrintPreviewWidget(&m_printer, pSplitter);
         m_pView->setObjectName(QStringLiteral("printPreview"));
-        pPagesLayout->addWidget(m_pView, 1);
-        ShowNothingText();
         connect(m_pView, &QPrintPreviewWidget::paintRequested, this,
                 [this](QPrinter* pPrinter) { PaintPages(*pPrinter); });
         pSplitter->setStretchFactor(1, 1);
@@ -517,10 +505,7 @@ private:
     }
 
     void UpdatePageLabel() {
-        if (m_job.m_nPages <= 0)
-            m_pPageLabel->setText(QStringLiteral(" 0 / 0 "));
-        else
-            m_pPageLabel->setText(QStringLiteral(" %1 / %2 ").arg(m_pView->currentPage()).arg(m_pView->pageCount()));
+        m_pPageLabel->setText(QStringLiteral(" %1 / %2 ").arg(m_pView->currentPage()).arg(m_pView->pageCount()));
     }
 
     std::vector<bool> CurrentChecks() const {
@@ -549,17 +534,7 @@ private:
     void Rebuild() {
         if (!m_options.m_rebuild) return;
         m_job = m_options.m_rebuild(CurrentChecks());
-        ShowNothingText();
         m_pView->updatePreview();
-    }
-
-    void ShowNothingText() {
-        m_pNothing->setText(ToQString(m_job.m_strEmpty.empty() ? std::string("There is nothing to print.")
-                                                               : m_job.m_strEmpty));
-        m_pNothing->setVisible(m_job.m_nPages <= 0);
-        // The view would show one blank page: the text stands alone instead.
-        m_pView->setVisible(m_job.m_nPages > 0);
-        if (m_pPageLabel) UpdatePageLabel();
     }
 
     static std::string TranslateCaption(const std::string& caption) { return TranslateText(caption); }
@@ -598,7 +573,6 @@ private:
     QGraphicsView* m_pGraphics = nullptr;
     std::vector<QListWidgetItem*> m_items;
     QLabel* m_pPageLabel = nullptr;
-    QLabel* m_pNothing = nullptr;  ///< why there are no sheets, shown only then
 };
 
 }  // namespace
@@ -606,7 +580,7 @@ private:
 bool CQtPrintHost::ExportPdf(const std::string& path, const SPrintJob& job, std::string& strError) {
     strError.clear();
     if (job.m_nPages <= 0) {
-        strError = job.m_strEmpty.empty() ? "There is nothing to print." : job.m_strEmpty;
+        strError = "There is nothing to print.";
         return false;
     }
     if (!EnsureQtApplication()) {
@@ -645,7 +619,7 @@ bool CQtPrintHost::ExportPdf(const std::string& path, const SPrintJob& job, std:
 bool CQtPrintHost::PrintWithDialog(const SPrintJob& job, std::string& strError) {
     strError.clear();
     if (job.m_nPages <= 0) {
-        strError = job.m_strEmpty.empty() ? "There is nothing to print." : job.m_strEmpty;
+        strError = "There is nothing to print.";
         return false;
     }
     QPrinter printer(QPrinter::HighResolution);

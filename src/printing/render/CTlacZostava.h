@@ -159,14 +159,8 @@ public:
     bool AddKartaStyle(CPrintKartaStyle* pStyle);
 
     // --- rendering and paging -------------------------------------------------------------------
-    /// Rebuilds the page groups; none when a page, row or column table of records holds no
-    /// record (a school without classrooms has no classroom timetables and no classrooms
-    /// summary), whatever else the report would print.
+    /// Rebuilds the page groups.
     bool Prepare();
-    /// The first page, row or column table of records (types 4 to 8) that holds no record, its
-    /// type, or -1; bFiltered tells whether the year has such records and the print filter left
-    /// them all out.
-    int FindEmptyRecordTable(bool* pbFiltered = nullptr) const;
     /// Pages of the report (all groups); draws the asked page unless counting.
     int Render(const STlacRenderArgs& args);
     /// Sheets: the pages over the cells of a sheet.

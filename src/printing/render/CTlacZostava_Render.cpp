@@ -254,32 +254,8 @@ CRokObject* CTlacZostava::FindSummaryRecord(std::initializer_list<const CXList*>
     return nullptr;
 }
 
-int CTlacZostava::FindEmptyRecordTable(bool* pbFiltered) const {
-    for (const CXList* pList : {&m_PageTables, &m_RowTables, &m_ColumnTables})
-        for (CObject* pTable : *pList) {
-            const int nType = ReportTableType(pTable);
-            if (!ReportIsRecordType(nType)) continue;
-            CFastObList objects;
-            if (CollectObjects(objects, pTable) > 0) continue;
-            if (pbFiltered) {
-                const CRok* r = m_pRok;
-                const int nInYear = !r             ? 0
-                                    : nType == 4   ? r->m_lstTriedy.GetCount()
-                                    : nType == 5   ? r->m_lstUcitelia.GetCount()
-                                    : nType == 6   ? r->m_lstPredmety.GetCount()
-                                    : nType == 7   ? r->m_lstUcebne.GetCount()
-                                                   : r->m_lstZiaci.GetCount();
-                *pbFiltered = nInYear > 0;
-            }
-            return nType;
-        }
-    return -1;
-}
-
 bool CTlacZostava::Prepare() {
     m_pageGroups.clear();
-    // A table of records without any leaves nothing to print: not the summary page below.
-    if (FindEmptyRecordTable() >= 0) return true;
     for (CObject* pTable : m_PageTables) {
         CFastObList objects;
         CollectObjects(objects, pTable);
@@ -329,8 +305,6 @@ CRect CTlacZostava::GetCellRect(int nCell, const CRect& R) const {
 }
 
 std::string CTlacZostava::GetPageTitle(const CFastObList& group) const {
-    // The lessons tables name their kind, not the summary record of their subjects' table.
-    if (m_nTyp == 15 || m_nTyp == 25) return GetKindName();
     const bool bEmpty = group.GetCount() == 0;
     const auto holds = [&](const CObject* p) { return p && group.Contains(p); };
     CRok* r = m_pRok;

@@ -17,10 +17,7 @@ CReportPrintJob::CReportPrintJob(std::vector<CTlacZostava*> reports) {
         const auto* pDoc = p->m_pRok ? dynamic_cast<const IPrintDocument*>(p->m_pRok->m_pDocument) : nullptr;
         if (CPrintKartyManag* pSettings = pDoc ? pDoc->GetCardPrintSettings() : nullptr) pSettings->RemoveAllObjects();
         const int n = p->GetPageCount();
-        if (n <= 0) {
-            m_empty.push_back(p);
-            continue;
-        }
+        if (n <= 0) continue;
         m_parts.push_back({p, m_nSheets, n});
         m_nSheets += n;
     }
@@ -70,22 +67,5 @@ SPrintJob CReportPrintJob::MakePrintJob(const std::string& strTitle) const {
     job.m_nPages = m_nSheets;
     job.m_isLandscape = [this](int nPage) { return IsLandscape(nPage); };
     job.m_drawPage = [this](CDC& dc, int nPage, const CRect& sheet) { DrawSheet(dc, nPage, sheet); };
-    if (m_nSheets == 0) job.m_strEmpty = GetNothingToPrintText();
     return job;
-}
-
-std::string CReportPrintJob::GetNothingToPrintText() const {
-    std::string text = "There is nothing to print: the chosen reports have no pages.";
-    static const char* const kPlural[] = {"classes", "teachers", "subjects", "classrooms", "students"};
-    static const char* const kSingular[] = {"class", "teacher", "subject", "classroom", "student"};
-    for (const CTlacZostava* p : m_empty) {
-        bool bFiltered = false;
-        const int nType = p->FindEmptyRecordTable(&bFiltered);
-        if (nType < 4 || nType > 8) continue;
-        const auto i = static_cast<std::size_t>(nType - 4);
-        text += "\n" + p->GetKindName() + ": ";
-        text += bFiltered ? std::string("the print filter leaves out every ") + kSingular[i] + "."
-                          : std::string("the timetable has no ") + kPlural[i] + ".";
-    }
-    return text;
 }

@@ -24,13 +24,8 @@ public:
     bool IsLandscape(int nSheet) const;
     /// Draws the sheet (0-based) into the rectangle of the whole sheet.
     void DrawSheet(CDC& dc, int nSheet, const CRect& sheet) const;
-    /// The job for the print host (drawing through this object, which must outlive it); a job
-    /// without sheets carries the text that says why (GetNothingToPrintText).
+    /// The job for the print host (drawing through this object, which must outlive it).
     SPrintJob MakePrintJob(const std::string& strTitle) const;
-    /// "There is nothing to print: ..." and, a line each, the reports without pages whose
-    /// classes, teachers, subjects, classrooms or students the year lacks or the print filter
-    /// leaves out, and which.
-    std::string GetNothingToPrintText() const;
 
 private:
     struct SPart {
@@ -40,6 +35,5 @@ private:
     };
     const SPart* FindPart(int nSheet) const;
     std::vector<SPart> m_parts;
-    std::vector<CTlacZostava*> m_empty;  ///< the reports without a page
     int m_nSheets = 0;
 };
