@@ -191,6 +191,73 @@ TEST_F(CAppTest, WindowTitleSplashAndCloseWithAHost) {
     EXPECT_EQ(host->m_nSplashes, 1);
 }
 
+// Closing the main window (its close box, Alt+F4, File > Exit) asks about every timetable with
+// unsaved changes, as File > Close does: Cancel keeps the window and the changes, No closes
+// without saving, Yes saves first. Two timetables open (File > Open of a second): both are asked.
+TEST_F(CAppTest, ClosingTheMainWindowAsksToSaveEveryChangedTimetable) {
+    WriteProfileString("Language", "Lang0", "e");
+    const std::filesystem::path first = m_root.Folder() + "first.pux";
+    const std::filesystem::path second = m_root.Folder() + "second.pux";
+    std::filesystem::copy_file(DemoFile(), first);
+    std::filesystem::copy_file(DemoFile(), second);
+    const std::string bytes = ReadFileToString(first.string());
+    const auto saveQuestions = [] {
+        std::vector<std::string> texts;
+        for (const CMessageBoxRecord& r : GetAskedBoxes())
+            if ((r.m_nStyle & 0xF) == MB_YESNOCANCEL) texts.push_back(r.m_strText);
+        return texts;
+    };
+    struct SCase {
+        const char* pszName;
+        std::vector<int> answers;  ///< to the questions, in the order asked
+        bool bClosed;
+        bool bFirstSaved;
+        bool bSecondSaved;
+        std::size_t nAsked;
+    };
+    const SCase cases[] = {
+        {"cancel at the first", {IDCANCEL}, false, false, false, 1},
+        {"no, then cancel", {IDNO, IDCANCEL}, false, false, false, 2},
+        {"no to both", {IDNO, IDNO}, true, false, false, 2},
+        {"yes to both", {IDYES, IDYES}, true, true, true, 2},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        std::filesystem::copy_file(DemoFile(), first, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(DemoFile(), second, std::filesystem::copy_options::overwrite_existing);
+        auto host = std::make_shared<CRecordingMainWindowHost>();
+        SetMainWindowHost(host);
+        {
+            CPuxApp app(Env());
+            ASSERT_TRUE(app.InitInstance({first.string()}));
+            ASSERT_NE(app.OpenDocumentFile(second.string()), nullptr);
+            ASSERT_EQ(app.GetOpenDocuments().size(), 2u);
+            for (CPuxDoc* pDoc : app.GetOpenDocuments()) {
+                pDoc->m_pRok->m_lstUcitelia.GetAt(0)->m_strShortName = "Qz";
+                pDoc->SetModifiedFlag(true);
+            }
+            ClearAskedBoxes();
+            for (const int nAnswer : c.answers) QueueAnswer(nAnswer);
+            host->CloseMainWindow();
+            EXPECT_EQ(host->m_bVisible, !c.bClosed);
+            const std::vector<std::string> asked = saveQuestions();
+            ASSERT_EQ(asked.size(), c.nAsked);
+            EXPECT_NE(asked[0].find("first"), std::string::npos) << asked[0];
+            if (c.nAsked > 1) {
+                EXPECT_NE(asked[1].find("second"), std::string::npos) << asked[1];
+            }
+            EXPECT_EQ(ReadFileToString(first.string()) != bytes, c.bFirstSaved);
+            EXPECT_EQ(ReadFileToString(second.string()) != bytes, c.bSecondSaved);
+            for (CPuxDoc* pDoc : app.GetOpenDocuments()) EXPECT_EQ(pDoc->IsModified(), !c.bFirstSaved);
+            ClearQueuedAnswers();
+            SetQuietMode(true);  // the end of the test answers nothing more
+            app.ExitInstance();
+            SetQuietMode(false);
+        }
+        SetMainWindowHost(nullptr);
+    }
+}
+
 TEST_F(CAppTest, AMainWindowThatCannotBeMadeEndsTheStart) {
     WriteProfileString("Language", "Lang0", "e");
     auto host = std::make_shared<CRecordingMainWindowHost>();
