@@ -258,6 +258,49 @@ TEST_F(CAppTest, ClosingTheMainWindowAsksToSaveEveryChangedTimetable) {
     }
 }
 
+// Opening a timetable the window has open already (File > Open, a recent file, a desktop start
+// handing the file over) shows the open one with its unsaved changes instead of reading a second
+// copy, whose later save would write the older contents over the newer; by another name of the
+// same file (a link) too. Another file still opens beside it.
+TEST_F(CAppTest, OpeningAnOpenTimetableAgainShowsTheOpenOne) {
+    WriteProfileString("Language", "Lang0", "e");
+    auto host = std::make_shared<CRecordingMainWindowHost>();
+    SetMainWindowHost(host);
+    const std::filesystem::path school = m_root.Folder() + "school.pux";
+    const std::filesystem::path link = m_root.Folder() + "link.pux";
+    const std::filesystem::path other = m_root.Folder() + "other.pux";
+    std::filesystem::copy_file(DemoFile(), school);
+    std::filesystem::copy_file(DemoFile(), other);
+    std::filesystem::create_symlink(school, link);
+    {
+        CPuxApp app(Env());
+        ASSERT_TRUE(app.InitInstance({school.string()}));
+        CPuxDoc* pDoc = app.GetActiveFrameDocument();
+        ASSERT_NE(pDoc, nullptr);
+        pDoc->m_pRok->m_lstUcitelia.GetAt(0)->m_strShortName = "Qz";
+        pDoc->SetModifiedFlag(true);
+        CPuxDoc* pOther = app.OpenDocumentFile(other.string());
+        ASSERT_NE(pOther, nullptr);
+        EXPECT_NE(pOther, pDoc);
+        EXPECT_EQ(app.GetActiveFrameDocument(), pOther);
+        for (const std::filesystem::path& again : {school, link}) {
+            SCOPED_TRACE(again.string());
+            ClearAskedBoxes();
+            EXPECT_EQ(app.OpenDocumentFile(again.string()), pDoc);
+            EXPECT_EQ(app.GetActiveFrameDocument(), pDoc);
+            EXPECT_EQ(app.GetOpenDocuments().size(), 2u);
+            EXPECT_TRUE(pDoc->IsModified());
+            EXPECT_EQ(pDoc->m_pRok->m_lstUcitelia.GetAt(0)->m_strShortName, "Qz");
+            EXPECT_TRUE(GetAskedBoxes().empty());
+            app.OpenDocumentFile(other.string());
+        }
+        SetQuietMode(true);
+        app.ExitInstance();
+        SetQuietMode(false);
+    }
+    SetMainWindowHost(nullptr);
+}
+
 TEST_F(CAppTest, AMainWindowThatCannotBeMadeEndsTheStart) {
     WriteProfileString("Language", "Lang0", "e");
     auto host = std::make_shared<CRecordingMainWindowHost>();
