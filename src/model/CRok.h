@@ -222,6 +222,8 @@ public:
     bool DeletePohlad(CPohlad* pPohlad);
     /// Orders the view list by GetSortKey (stable).
     void SortPohlady();
+    /// Takes a class or teacher that is being deleted out of every custom view's lists.
+    void RemoveRecordFromPohlady(const CObject* pRecord);
     /// The first view of type 0 (classes), or null.
     CPohlad* FindMainPohlad() const;
     /// The first view of that type, or null.

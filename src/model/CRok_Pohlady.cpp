@@ -48,6 +48,13 @@ void CRok::AddPohlad(CPohlad* pPohlad) {
     SortPohlady();
 }
 
+void CRok::RemoveRecordFromPohlady(const CObject* pRecord) {
+    if (!pRecord) return;
+    for (CPohlad* pPohlad : m_lstPohlady)
+        for (CXList* pList : {&pPohlad->m_classes, &pPohlad->m_teachers})
+            for (int i = pList->Find(pRecord); i >= 0; i = pList->Find(pRecord)) pList->RemoveAt(i);
+}
+
 bool CRok::DeletePohlad(CPohlad* pPohlad) {
     const bool bWasCurrent = pPohlad == m_pCurrentPohlad;
     if (!m_lstPohlady.Delete(pPohlad)) return false;
