@@ -213,7 +213,17 @@ SBatchRunResult BatchGenerateDocument(CPuxDoc& doc, const std::string& strEngine
     BatchWriteWhole("profile.txt", "@@@---\n\n");
     BatchWriteWhole("cards.txt", "");
     BatchWriteWhole("order.txt", "@@@---\n\n");
-    std::fclose(pLog);
+    // The lines reach the disk at the close at the latest: a full disk is known only then.
+    const bool bLogWritten = std::ferror(pLog) == 0;
+    const int nLogError = errno;
+    if (std::fclose(pLog) != 0 || !bLogWritten) {
+        const int nError = bLogWritten ? errno : nLogError;
+        std::error_code ecHere;
+        const std::filesystem::path here = std::filesystem::current_path(ecHere);
+        result.m_strLogError = std::string("The file ") + kBatchLogName + " cannot be written in " +
+                               (ecHere ? std::string("the current folder") : here.string()) + ": " +
+                               std::strerror(nError) + ".";
+    }
     if (bLastOfBatch && IsFreeingLeftToProcessEnd()) generation.LeaveModelToProcessEnd();
     return result;
 }
@@ -240,6 +250,10 @@ int RunBatchGeneration(const std::vector<CPuxDoc*>& docs, const std::string& str
         }
         if (!result.m_bSaved) {
             err << "pux: " << result.m_strError << "\n";
+            nExitCode = 1;
+        }
+        if (!result.m_strLogError.empty()) {
+            err << "pux: " << result.m_strLogError << "\n";
             nExitCode = 1;
         }
         // One result line per timetable on the standard output, for the user at a terminal
