@@ -86,22 +86,12 @@ std::string BatchCardName(const CKarta& karta) {
     return strName.empty() ? "a card without subject, class or teacher" : strName;
 }
 
-/// The placed card stands inside the year's days: its periods between the first and the
-/// last period, its day bits within the day count.
-bool BatchCardFitsTheDay(const CRok& rok, const CKarta& karta) {
-    const int nDenCount = rok.GetDenCount();
-    const unsigned nDayBits = static_cast<unsigned>(karta.m_nDays);
-    const unsigned nAllowed = nDenCount >= 32 ? ~0u : (1u << nDenCount) - 1u;
-    return karta.m_nPeriod >= rok.GetFirstPeriod() && karta.m_nPeriod + karta.GetLength() <= rok.GetPeriodCount() &&
-           nDayBits != 0 && (nDayBits & ~nAllowed) == 0;
-}
-
 }  // namespace
 
 std::vector<std::string> TakeOffCardsOutsideTheDay(CRok& rok) {
     std::vector<std::string> taken;
     for (CKarta* pKarta : rok.m_lstKarty) {
-        if (!pKarta->IsPlaced() || BatchCardFitsTheDay(rok, *pKarta)) continue;
+        if (!pKarta->IsPlaced() || rok.KartaFitsTheDays(*pKarta)) continue;
         const int nLength = pKarta->GetLength();
         const int nLast = pKarta->m_nPeriod + nLength - 1;
         std::string strWhere = "period " + std::to_string(pKarta->m_nPeriod);
