@@ -129,6 +129,9 @@ bool CRok::ModifyHodinaFrom(CHodina* pHodina, CHodina& edited, CPredmet* pNewPre
     }
 
     pHodina->ApplyEdit(edited, pNewPredmet, nNewCount, nNewLengthIndex, pZiaci1, pZiaci2);
+    // Fewer cards than before: the placed ones keep their places, the unplaced ones go first.
+    if (static_cast<std::size_t>(pHodina->m_lstKarty.GetCount()) < saved.size())
+        std::stable_partition(saved.begin(), saved.end(), [](const SavedKarta& s) { return s.bPlaced; });
 
     // The cards get their places back, in order, as far as the new count reaches; a room
     // returns only where the slot still allows it. A card the new length would run past the
