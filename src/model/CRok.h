@@ -222,7 +222,8 @@ public:
     bool DeletePohlad(CPohlad* pPohlad);
     /// Orders the view list by GetSortKey (stable).
     void SortPohlady();
-    /// Takes a class or teacher that is being deleted out of every custom view's lists.
+    /// Takes a class or teacher that is being deleted out of the lists of every view (the grid's
+    /// and the students dialog's seminar views).
     void RemoveRecordFromPohlady(const CObject* pRecord);
     /// The first view of type 0 (classes), or null.
     CPohlad* FindMainPohlad() const;

@@ -50,9 +50,13 @@ void CRok::AddPohlad(CPohlad* pPohlad) {
 
 void CRok::RemoveRecordFromPohlady(const CObject* pRecord) {
     if (!pRecord) return;
-    for (CPohlad* pPohlad : m_lstPohlady)
-        for (CXList* pList : {&pPohlad->m_classes, &pPohlad->m_teachers})
+    const auto remove = [pRecord](CPohlad& pohlad) {
+        for (CXList* pList : {&pohlad.m_classes, &pohlad.m_teachers})
             for (int i = pList->Find(pRecord); i >= 0; i = pList->Find(pRecord)) pList->RemoveAt(i);
+    };
+    for (CPohlad* pPohlad : m_lstPohlady) remove(*pPohlad);
+    // The students dialog's seminar views are views of the same form.
+    for (CPohladSeminar* pPohlad : m_lstPohladySeminar) remove(*pPohlad);
 }
 
 bool CRok::DeletePohlad(CPohlad* pPohlad) {

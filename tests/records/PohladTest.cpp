@@ -76,10 +76,15 @@ TEST(PohladRecords, DeletedClassesAndTeachersLeaveTheCustomViews) {
     pTeachers->m_teachers.AddTail(s.smith);
     pTeachers->m_teachers.AddTail(s.jones);
     s.rok.AddPohlad(pTeachers);
+    auto* pSeminar = new CPohladSeminar(PohladSeminarDivisions);
+    pSeminar->AttachOwner(&s.rok);
+    pSeminar->m_classes.AddTail(s.a);
+    s.rok.m_lstPohladySeminar.Add(pSeminar);
     s.rok.DeleteTrieda(s.a);
     s.rok.DeleteUcitel(s.jones);
     EXPECT_EQ(ListItems(pClasses->m_classes), std::vector<CObject*>({s.b}));
     EXPECT_EQ(ListItems(pTeachers->m_teachers), std::vector<CObject*>({s.smith}));
+    EXPECT_TRUE(pSeminar->m_classes.IsEmpty()) << "a seminar view too";
     CFastObList rows;
     pTeachers->GetRowObjects(rows);
     ASSERT_EQ(rows.GetCount(), 1);
