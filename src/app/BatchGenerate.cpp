@@ -86,22 +86,12 @@ std::string BatchCardName(const CKarta& karta) {
     return strName.empty() ? "a card without subject, class or teacher" : strName;
 }
 
-/// The placed card stands inside the year's days: its periods between the first and the
-/// last period, its day bits within the day count.
-bool BatchCardFitsTheDay(const CRok& rok, const CKarta& karta) {
-    const int nDenCount = rok.GetDenCount();
-    const unsigned nDayBits = static_cast<unsigned>(karta.m_nDays);
-    const unsigned nAllowed = nDenCount >= 32 ? ~0u : (1u << nDenCount) - 1u;
-    return karta.m_nPeriod >= rok.GetFirstPeriod() && karta.m_nPeriod + karta.GetLength() <= rok.GetPeriodCount() &&
-           nDayBits != 0 && (nDayBits & ~nAllowed) == 0;
-}
-
 }  // namespace
 
 std::vector<std::string> TakeOffCardsOutsideTheDay(CRok& rok) {
     std::vector<std::string> taken;
     for (CKarta* pKarta : rok.m_lstKarty) {
-        if (!pKarta->IsPlaced() || BatchCardFitsTheDay(rok, *pKarta)) continue;
+        if (!pKarta->IsPlaced() || rok.KartaFitsTheDays(*pKarta)) continue;
         const int nLength = pKarta->GetLength();
         const int nLast = pKarta->m_nPeriod + nLength - 1;
         std::string strWhere = "period " + std::to_string(pKarta->m_nPeriod);
@@ -213,7 +203,17 @@ SBatchRunResult BatchGenerateDocument(CPuxDoc& doc, const std::string& strEngine
     BatchWriteWhole("profile.txt", "@@@---\n\n");
     BatchWriteWhole("cards.txt", "");
     BatchWriteWhole("order.txt", "@@@---\n\n");
-    std::fclose(pLog);
+    // The lines reach the disk at the close at the latest: a full disk is known only then.
+    const bool bLogWritten = std::ferror(pLog) == 0;
+    const int nLogError = errno;
+    if (std::fclose(pLog) != 0 || !bLogWritten) {
+        const int nError = bLogWritten ? errno : nLogError;
+        std::error_code ecHere;
+        const std::filesystem::path here = std::filesystem::current_path(ecHere);
+        result.m_strLogError = std::string("The file ") + kBatchLogName + " cannot be written in " +
+                               (ecHere ? std::string("the current folder") : here.string()) + ": " +
+                               std::strerror(nError) + ".";
+    }
     if (bLastOfBatch && IsFreeingLeftToProcessEnd()) generation.LeaveModelToProcessEnd();
     return result;
 }
@@ -240,6 +240,10 @@ int RunBatchGeneration(const std::vector<CPuxDoc*>& docs, const std::string& str
         }
         if (!result.m_bSaved) {
             err << "pux: " << result.m_strError << "\n";
+            nExitCode = 1;
+        }
+        if (!result.m_strLogError.empty()) {
+            err << "pux: " << result.m_strLogError << "\n";
             nExitCode = 1;
         }
         // One result line per timetable on the standard output, for the user at a terminal

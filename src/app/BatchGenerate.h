@@ -37,6 +37,8 @@ struct SBatchRunResult {
     /// Why the run could not start or its copy could not be saved ("The file ... cannot be
     /// saved: ..."); empty when all went well.
     std::string m_strError;
+    /// Why "gener.txt", opened, did not take the run's lines (a full disk); empty when it did.
+    std::string m_strLogError;
     /// Placed cards that no longer fitted the year's days and were taken off the timetable
     /// before the run, each named.
     std::vector<std::string> m_cardsTakenOff;

@@ -195,6 +195,12 @@ void CPuxApp::AppendActionTrailRaw(const std::string& text) { ::AppendActionTrai
 bool CPuxApp::IsWebContactAllowed() const { return GetProfileString("versioncheck", "Enabled", "0") == "1"; }
 
 bool CPuxApp::OnMainWindowClose() {
+    // Every timetable with unsaved changes is asked about, as File > Close asks: Cancel (or a
+    // save that failed or was cancelled) keeps the window open with what was not saved yet. A
+    // quiet run (automatic, the tests' ends) answers nothing and writes no timetable.
+    if (!IsQuietMode())
+        for (CPuxDoc* pDoc : GetOpenDocuments())
+            if (!pDoc->SaveModified()) return false;
     if (!m_pTranslation->m_bPersonalTextsChanged) return true;
     const int nAnswer = tyvBox("Save translation changes to harddrive?", "", MB_YESNOCANCEL | MB_ICONQUESTION);
     if (nAnswer == IDCANCEL) return false;

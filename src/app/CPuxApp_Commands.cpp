@@ -204,6 +204,23 @@ CPuxDoc* CPuxApp::OpenTimetable(const std::string& path, bool bRecentFile) {
     // backups would all be named "noname" (the base name is what follows the last separator).
     const std::filesystem::path whole = std::filesystem::absolute(path, ec);
     const std::string strOpened = ec ? path : whole.lexically_normal().string();
+    // A timetable the window has open already is shown, not read a second time: two copies of
+    // one file would let the older one be saved over the newer (a batch generates every file
+    // it is given, the same one twice too; a copy, a recovered one or a restored backup, is
+    // always read anew).
+    if (!m_bBatchGenerate && bRecentFile)
+        for (auto it = m_documents.begin(); it != m_documents.end(); ++it) {
+            const std::string open = (*it)->GetPathName();
+            std::error_code ecSame;
+            if (open.empty() || !(open == strOpened || std::filesystem::equivalent(open, strOpened, ecSame))) continue;
+            std::unique_ptr<CPuxDoc> pOpen = std::move(*it);
+            m_documents.erase(it);
+            m_pLastOpenedDoc = pOpen.get();
+            m_documents.push_back(std::move(pOpen));
+            AddToRecentFiles(open);
+            ShowDocumentInFrame();
+            return m_pLastOpenedDoc;
+        }
     // Anything else that is not a timetable file (a folder, a pipe) is named by the open.
     auto pDoc = std::make_unique<CPuxDoc>();
     // A batch generation only reads the files it opens (its timetables are saved as new

@@ -222,6 +222,9 @@ public:
     bool DeletePohlad(CPohlad* pPohlad);
     /// Orders the view list by GetSortKey (stable).
     void SortPohlady();
+    /// Takes a class or teacher that is being deleted out of the lists of every view (the grid's
+    /// and the students dialog's seminar views).
+    void RemoveRecordFromPohlady(const CObject* pRecord);
     /// The first view of type 0 (classes), or null.
     CPohlad* FindMainPohlad() const;
     /// The first view of that type, or null.
@@ -353,6 +356,12 @@ public:
     /// Sets P: creates the missing numbered periods and deletes the periods and breaks
     /// numbered P or above; false when P is above kMaxPeriods or leaves no valid period.
     bool SetPeriodCount(int nCount);
+    /// The placed card stands inside the year's days: its periods between the first and the
+    /// last period, its day bits within the day count.
+    bool KartaFitsTheDays(const CKarta& karta) const;
+    /// Takes off the timetable every placed card that does not fit the days (after fewer
+    /// periods or days were set); answers how many.
+    int TakeOffKartaOutsideTheDays();
     /// Takes a calendar entry into the list of its kind: gives it the year as owner and,
     /// when it has none, a free record id, then appends it. False (the entry is not
     /// taken) for an entry of no known kind.

@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "lessons/CKarta.h"
 #include "model/CRok.h"
 #include "model/PositionMask.h"
 
@@ -173,6 +174,25 @@ void CRok::CreateMissingPeriods() {
         m_lstPeriody.Add(p);
     }
     SortPeriods();
+}
+
+bool CRok::KartaFitsTheDays(const CKarta& karta) const {
+    const int nDenCount = GetDenCount();
+    const unsigned nDayBits = static_cast<unsigned>(karta.m_nDays);
+    const unsigned nAllowed = nDenCount >= 32 ? ~0u : (1u << nDenCount) - 1u;
+    return karta.m_nPeriod >= GetFirstPeriod() && karta.m_nPeriod + karta.GetLength() <= GetPeriodCount() &&
+           nDayBits != 0 && (nDayBits & ~nAllowed) == 0;
+}
+
+int CRok::TakeOffKartaOutsideTheDays() {
+    int nTaken = 0;
+    for (CKarta* pKarta : m_lstKarty) {
+        if (!pKarta->IsPlaced() || KartaFitsTheDays(*pKarta)) continue;
+        UnplaceKarta(pKarta);
+        ++nTaken;
+    }
+    if (nTaken > 0) SetModified();
+    return nTaken;
 }
 
 bool CRok::SetPeriodCount(int nCount) {

@@ -129,9 +129,13 @@ bool CRok::ModifyHodinaFrom(CHodina* pHodina, CHodina& edited, CPredmet* pNewPre
     }
 
     pHodina->ApplyEdit(edited, pNewPredmet, nNewCount, nNewLengthIndex, pZiaci1, pZiaci2);
+    // Fewer cards than before: the placed ones keep their places, the unplaced ones go first.
+    if (static_cast<std::size_t>(pHodina->m_lstKarty.GetCount()) < saved.size())
+        std::stable_partition(saved.begin(), saved.end(), [](const SavedKarta& s) { return s.bPlaced; });
 
     // The cards get their places back, in order, as far as the new count reaches; a room
-    // returns only where the slot still allows it.
+    // returns only where the slot still allows it. A card the new length would run past the
+    // day's last period stays off the timetable.
     const int nSlots = std::clamp(pHodina->m_nSlotCount, 0, CHodina::kMaxSlots);
     for (std::size_t i = 0; i < saved.size() && i < static_cast<std::size_t>(pHodina->m_lstKarty.GetCount()); ++i) {
         auto* pKarta = static_cast<CKarta*>(pHodina->m_lstKarty.GetAt(static_cast<int>(i)));
@@ -140,6 +144,7 @@ bool CRok::ModifyHodinaFrom(CHodina* pHodina, CHodina& edited, CPredmet* pNewPre
         pKarta->m_strText2 = s.text2;
         pKarta->m_strText3 = s.text3;
         if (!s.bPlaced) continue;
+        if (s.nPeriod + pKarta->GetLength() > GetPeriodCount()) continue;
         if (!PlaceKarta(pKarta, s.nDays, s.nPeriod, pHodina->m_nTerms, s.nWeeks)) continue;
         pKarta->m_nLocked = s.nLocked;
         for (int k = 0; k < nSlots; ++k) {

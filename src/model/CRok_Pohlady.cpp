@@ -48,6 +48,17 @@ void CRok::AddPohlad(CPohlad* pPohlad) {
     SortPohlady();
 }
 
+void CRok::RemoveRecordFromPohlady(const CObject* pRecord) {
+    if (!pRecord) return;
+    const auto remove = [pRecord](CPohlad& pohlad) {
+        for (CXList* pList : {&pohlad.m_classes, &pohlad.m_teachers})
+            for (int i = pList->Find(pRecord); i >= 0; i = pList->Find(pRecord)) pList->RemoveAt(i);
+    };
+    for (CPohlad* pPohlad : m_lstPohlady) remove(*pPohlad);
+    // The students dialog's seminar views are views of the same form.
+    for (CPohladSeminar* pPohlad : m_lstPohladySeminar) remove(*pPohlad);
+}
+
 bool CRok::DeletePohlad(CPohlad* pPohlad) {
     const bool bWasCurrent = pPohlad == m_pCurrentPohlad;
     if (!m_lstPohlady.Delete(pPohlad)) return false;

@@ -71,6 +71,7 @@ void CRok::DeleteTrieda(CTrieda* pTrieda) {
     for (CUcitel* pUcitel : m_lstUcitelia) pUcitel->m_lstTriedy.RemoveAllOf(pTrieda);
     for (CVztahAdv* pVztahAdv : m_lstVztahyAdv) pVztahAdv->RemoveRecord(pTrieda);
     RemoveRecordFromVztahy(pTrieda);
+    RemoveRecordFromPohlady(pTrieda);
     m_lstTriedy.Remove(pTrieda);
     delete pTrieda;  // also deletes the groups the class made that the year never took
     SetModified();

@@ -22,6 +22,7 @@ void CRok::DeleteUcitel(CUcitel* pUcitel) {
     // their class teacher through the teachers' class lists.
     RemoveUcitelFromHodiny(pUcitel);
     for (CVztahAdv* pVztahAdv : m_lstVztahyAdv) pVztahAdv->RemoveRecord(pUcitel);
+    RemoveRecordFromPohlady(pUcitel);
     // The teacher's duties stay and wait for another teacher.
     for (CDozor* pDozor : m_lstDozory)
         if (pDozor->m_pUcitel == pUcitel) pDozor->m_pUcitel = nullptr;

@@ -244,7 +244,10 @@ public:
     /// the class only.
     void CreateDefaultSkupina(bool bEntireClassOnly);
     /// Names of the groups of the division joined with ", "; empty when one is automatic.
+    /// The names as stored (a default group may keep its text id, "#1689"): for comparing.
     std::string GetDelenieText(int nDelenie) const;
+    /// The same with the names as the user sees them (a text id in the user's language).
+    std::string GetDelenieShownText(int nDelenie) const;
     /// GetDelenieText of every division joined with ",".
     std::string GetDivisionsText() const;
     /// Appends each non-empty division text that the list does not hold yet.

@@ -229,6 +229,20 @@ std::string CTrieda::GetDelenieText(int nDelenie) const {
     return text;
 }
 
+std::string CTrieda::GetDelenieShownText(int nDelenie) const {
+    std::string text;
+    bool bFirst = true;
+    for (CObject* p : m_lstSkupiny) {
+        const auto* pSkupina = static_cast<CSkupina*>(p);
+        if (pSkupina->m_nDelenie != nDelenie) continue;
+        if (pSkupina->m_bAutomatic) return {};
+        if (!bFirst) text += ", ";
+        text += pSkupina->GetName();
+        bFirst = false;
+    }
+    return text;
+}
+
 std::string CTrieda::GetDivisionsText() const {
     std::string text;
     for (int d = 0; d < m_nDeleniaCount; ++d) {
@@ -349,7 +363,8 @@ std::string CTrieda::ApplyDivisionGroups(int& nDelenie, const std::vector<std::s
                 DeleteOwnSkupina(own[c]);
                 continue;
             }
-            own[c]->m_strNazov = name;
+            // A group named by a text id that is given the name it shows keeps its text id.
+            if (name != TranslateIfTextId(own[c]->m_strNazov)) own[c]->m_strNazov = name;
             own[c]->m_bEntireClass = 0;
             own[c]->SetZiakCountText(countOf(c));
             if (!pResult) pResult = own[c];

@@ -191,6 +191,116 @@ TEST_F(CAppTest, WindowTitleSplashAndCloseWithAHost) {
     EXPECT_EQ(host->m_nSplashes, 1);
 }
 
+// Closing the main window (its close box, Alt+F4, File > Exit) asks about every timetable with
+// unsaved changes, as File > Close does: Cancel keeps the window and the changes, No closes
+// without saving, Yes saves first. Two timetables open (File > Open of a second): both are asked.
+TEST_F(CAppTest, ClosingTheMainWindowAsksToSaveEveryChangedTimetable) {
+    WriteProfileString("Language", "Lang0", "e");
+    const std::filesystem::path first = m_root.Folder() + "first.pux";
+    const std::filesystem::path second = m_root.Folder() + "second.pux";
+    std::filesystem::copy_file(DemoFile(), first);
+    std::filesystem::copy_file(DemoFile(), second);
+    const std::string bytes = ReadFileToString(first.string());
+    const auto saveQuestions = [] {
+        std::vector<std::string> texts;
+        for (const CMessageBoxRecord& r : GetAskedBoxes())
+            if ((r.m_nStyle & 0xF) == MB_YESNOCANCEL) texts.push_back(r.m_strText);
+        return texts;
+    };
+    struct SCase {
+        const char* pszName;
+        std::vector<int> answers;  ///< to the questions, in the order asked
+        bool bClosed;
+        bool bFirstSaved;
+        bool bSecondSaved;
+        std::size_t nAsked;
+    };
+    const SCase cases[] = {
+        {"cancel at the first", {IDCANCEL}, false, false, false, 1},
+        {"no, then cancel", {IDNO, IDCANCEL}, false, false, false, 2},
+        {"no to both", {IDNO, IDNO}, true, false, false, 2},
+        {"yes to both", {IDYES, IDYES}, true, true, true, 2},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        std::filesystem::copy_file(DemoFile(), first, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(DemoFile(), second, std::filesystem::copy_options::overwrite_existing);
+        auto host = std::make_shared<CRecordingMainWindowHost>();
+        SetMainWindowHost(host);
+        {
+            CPuxApp app(Env());
+            ASSERT_TRUE(app.InitInstance({first.string()}));
+            ASSERT_NE(app.OpenDocumentFile(second.string()), nullptr);
+            ASSERT_EQ(app.GetOpenDocuments().size(), 2u);
+            for (CPuxDoc* pDoc : app.GetOpenDocuments()) {
+                pDoc->m_pRok->m_lstUcitelia.GetAt(0)->m_strShortName = "Qz";
+                pDoc->SetModifiedFlag(true);
+            }
+            ClearAskedBoxes();
+            for (const int nAnswer : c.answers) QueueAnswer(nAnswer);
+            host->CloseMainWindow();
+            EXPECT_EQ(host->m_bVisible, !c.bClosed);
+            const std::vector<std::string> asked = saveQuestions();
+            ASSERT_EQ(asked.size(), c.nAsked);
+            EXPECT_NE(asked[0].find("first"), std::string::npos) << asked[0];
+            if (c.nAsked > 1) {
+                EXPECT_NE(asked[1].find("second"), std::string::npos) << asked[1];
+            }
+            EXPECT_EQ(ReadFileToString(first.string()) != bytes, c.bFirstSaved);
+            EXPECT_EQ(ReadFileToString(second.string()) != bytes, c.bSecondSaved);
+            for (CPuxDoc* pDoc : app.GetOpenDocuments()) EXPECT_EQ(pDoc->IsModified(), !c.bFirstSaved);
+            ClearQueuedAnswers();
+            SetQuietMode(true);  // the end of the test answers nothing more
+            app.ExitInstance();
+            SetQuietMode(false);
+        }
+        SetMainWindowHost(nullptr);
+    }
+}
+
+// Opening a timetable the window has open already (File > Open, a recent file, a desktop start
+// handing the file over) shows the open one with its unsaved changes instead of reading a second
+// copy, whose later save would write the older contents over the newer; by another name of the
+// same file (a link) too. Another file still opens beside it.
+TEST_F(CAppTest, OpeningAnOpenTimetableAgainShowsTheOpenOne) {
+    WriteProfileString("Language", "Lang0", "e");
+    auto host = std::make_shared<CRecordingMainWindowHost>();
+    SetMainWindowHost(host);
+    const std::filesystem::path school = m_root.Folder() + "school.pux";
+    const std::filesystem::path link = m_root.Folder() + "link.pux";
+    const std::filesystem::path other = m_root.Folder() + "other.pux";
+    std::filesystem::copy_file(DemoFile(), school);
+    std::filesystem::copy_file(DemoFile(), other);
+    std::filesystem::create_symlink(school, link);
+    {
+        CPuxApp app(Env());
+        ASSERT_TRUE(app.InitInstance({school.string()}));
+        CPuxDoc* pDoc = app.GetActiveFrameDocument();
+        ASSERT_NE(pDoc, nullptr);
+        pDoc->m_pRok->m_lstUcitelia.GetAt(0)->m_strShortName = "Qz";
+        pDoc->SetModifiedFlag(true);
+        CPuxDoc* pOther = app.OpenDocumentFile(other.string());
+        ASSERT_NE(pOther, nullptr);
+        EXPECT_NE(pOther, pDoc);
+        EXPECT_EQ(app.GetActiveFrameDocument(), pOther);
+        for (const std::filesystem::path& again : {school, link}) {
+            SCOPED_TRACE(again.string());
+            ClearAskedBoxes();
+            EXPECT_EQ(app.OpenDocumentFile(again.string()), pDoc);
+            EXPECT_EQ(app.GetActiveFrameDocument(), pDoc);
+            EXPECT_EQ(app.GetOpenDocuments().size(), 2u);
+            EXPECT_TRUE(pDoc->IsModified());
+            EXPECT_EQ(pDoc->m_pRok->m_lstUcitelia.GetAt(0)->m_strShortName, "Qz");
+            EXPECT_TRUE(GetAskedBoxes().empty());
+            app.OpenDocumentFile(other.string());
+        }
+        SetQuietMode(true);
+        app.ExitInstance();
+        SetQuietMode(false);
+    }
+    SetMainWindowHost(nullptr);
+}
+
 TEST_F(CAppTest, AMainWindowThatCannotBeMadeEndsTheStart) {
     WriteProfileString("Language", "Lang0", "e");
     auto host = std::make_shared<CRecordingMainWindowHost>();

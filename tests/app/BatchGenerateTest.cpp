@@ -502,6 +502,22 @@ TEST_F(BatchGenerateFixture, FailuresToWriteAreToldWithANonZeroExit) {
     EXPECT_EQ(BatchTestFolderNames(Work()), (std::vector<std::string>{"cards.txt", "final.txt", "gener.txt",
                                                                       "order.txt", "plan_1.pux", "profile.txt"}));
     EXPECT_TRUE(std::filesystem::is_empty(Work() / "plan_1.pux"));
+    std::filesystem::remove(Work() / "plan_1.pux");
+
+    // A gener.txt that opens but cannot take the run's lines (a full disk, here the full
+    // device): the copy is saved, the lost log is told, exit code 1.
+    if (std::filesystem::exists("/dev/full")) {
+        std::filesystem::remove(Work() / "gener.txt");
+        std::filesystem::create_symlink("/dev/full", Work() / "gener.txt");
+        const SCapturedRun full = RunAppCaptured({plan.string(), "/g", "--time-limit", "0"});
+        EXPECT_EQ(full.nExit, 1);
+        EXPECT_NE(full.strErr.find("pux: The file gener.txt cannot be written in " + Work().string() +
+                                   ": No space left on device.\n"),
+                  std::string::npos)
+            << full.strErr;
+        EXPECT_EQ(full.strOut.find(", not saved"), std::string::npos) << full.strOut;
+        EXPECT_TRUE(std::filesystem::is_regular_file(Work() / "plan_1.pux"));
+    }
 }
 
 TEST_F(BatchGenerateFixture, EveryFileNamedIsGeneratedAndAFolderIsNamedAsOne) {

@@ -209,6 +209,60 @@ TEST_F(MainWindowCommandsTest, UndoAndRedoRunThroughTheCommandTableWithTheirStat
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 
+// The School command's sheet with fewer periods or days: the cards of the periods or the day cut
+// off go off the timetable (they stood outside the days, unseen in the grid and unnamed by the
+// check), the user is told how many, and every other card keeps its place.
+TEST_F(MainWindowCommandsTest, FewerPeriodsOrDaysTakeOffTheCardsThatNoLongerFit) {
+    struct SCase {
+        const char* pszName;
+        int nPeriodsLess;
+        int nDaysLess;
+    };
+    for (const SCase& c : {SCase{"two periods fewer", 2, 0}, SCase{"one day fewer", 0, 1}}) {
+        SCOPED_TRACE(c.pszName);
+        std::filesystem::copy_file(DemoFile(), m_strDemo, std::filesystem::copy_options::overwrite_existing);
+        CPuxApp app(Env());
+        ASSERT_TRUE(app.InitInstance({}));
+        CPuxDoc* pDoc = app.OpenDocumentFile(m_strDemo);
+        ASSERT_NE(pDoc, nullptr);
+        CRok& rok = *pDoc->m_pRok;
+        const int nPeriods = rok.GetPeriodCount() - c.nPeriodsLess;
+        const int nDays = rok.GetDenCount() - c.nDaysLess;
+        // By the cards' own positions: which stand in what is cut off.
+        std::vector<std::pair<int, int>> kept;
+        int nOutside = 0;
+        for (const CKarta* p : rok.m_lstKarty) {
+            if (!p->IsPlaced()) continue;
+            const bool bOutside = p->m_nPeriod + p->GetLength() > nPeriods || p->m_nDays >= (1 << nDays);
+            nOutside += bOutside ? 1 : 0;
+            if (!bOutside) kept.emplace_back(p->m_nDays, p->m_nPeriod);
+        }
+        ASSERT_GT(nOutside, 1) << "the demo school has cards there";
+        ClearAskedBoxes();
+        QueueSelect(IDC_NASTAVENIE_PERIODS, nPeriods - 2);
+        QueueSelect(IDC_NASTAVENIE_DAYS, nDays - 1);
+        QueueClick(IDOK);
+        EXPECT_TRUE(app.GetMainFrame()->OnCommand(32780));
+        ASSERT_EQ(rok.GetPeriodCount(), nPeriods);
+        ASSERT_EQ(rok.GetDenCount(), nDays);
+        std::vector<std::pair<int, int>> placed;
+        for (const CKarta* p : rok.m_lstKarty) {
+            if (!p->IsPlaced()) continue;
+            placed.emplace_back(p->m_nDays, p->m_nPeriod);
+            EXPECT_LE(p->m_nPeriod + p->GetLength(), nPeriods);
+            EXPECT_LT(p->m_nDays, 1 << nDays);
+        }
+        EXPECT_EQ(placed, kept);
+        ASSERT_EQ(GetAskedBoxes().size(), 1u);
+        EXPECT_EQ(GetAskedBoxes()[0].m_strText,
+                  std::to_string(nOutside) + " cards no longer fit the days and were taken off the timetable.");
+        EXPECT_TRUE(pDoc->IsModified());
+        SetQuietMode(true);
+        EXPECT_EQ(app.ExitInstance(), 0);
+        SetQuietMode(false);
+    }
+}
+
 TEST_F(MainWindowCommandsTest, FileNewOpensTheSettingsSheetOfANewTimetable) {
     CPuxApp app(Env());
     ASSERT_TRUE(app.InitInstance({}));

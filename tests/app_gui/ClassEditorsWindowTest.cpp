@@ -530,6 +530,58 @@ TEST_F(ClassEditorsWindowTest, DivisionEditKeepsGroupsInPlace) {
     EXPECT_TRUE(m_pDoc->IsModified());
 }
 
+// The demo's classes keep their default groups under text ids ("#1689"): the divisions list and
+// the division's fields show them by name ("Boys"), and OK without a change leaves the groups as
+// the user sees them.
+TEST_F(ClassEditorsWindowTest, DefaultGroupsShowTheirNamesInTheDivisionDialogs) {
+    CRok& rok = *m_pDoc->m_pRok;
+    CTrieda* pClass = rok.m_lstTriedy.GetAt(0);
+    ASSERT_GE(pClass->m_nDeleniaCount, 2);
+    const std::vector<std::string> stored = ClassEditorGroups(*pClass, 1);
+    ASSERT_FALSE(stored.empty());
+    ASSERT_EQ(stored[0].front(), '#') << "the demo's groups are named by text ids";
+    std::vector<std::string> shown;
+    CFastObList groups;
+    pClass->CollectSkupinaOfDelenie(1, groups);
+    for (CObject* p : groups) shown.push_back(static_cast<CSkupina*>(p)->GetName());
+    ASSERT_NE(shown[0].front(), '#');
+    const QString joined = QString::fromStdString(shown[0] + ", " + shown[1]);
+    QStringList rows;
+    QStringList fields;
+    const std::vector<std::string> left =
+        RunClassEditorScript(*m_pApp, kClassEditorClasses,
+                             {OnClass(pClass->GetName(), IDC_RECORDLIST_DIVISIONS),
+                              {"dialog158",
+                               [&](QWidget* p) {
+                                   rows = ClassEditorRows(p, IDC_DD_LIST);
+                                   ClassEditorShot(p, "divisions_default_groups.png");
+                                   gui_test::Ctl<QListWidget>(p, IDC_DD_LIST)->setCurrentRow(1);
+                                   ClassEditorClick(p, IDC_DD_EDIT);
+                               }},
+                              {"dialog155",
+                               [&](QWidget* p) {
+                                   for (int i = 0; i < 2; ++i)
+                                       fields << gui_test::Ctl<QLineEdit>(p, kDelenieNameIds[i])->text();
+                                   ClassEditorShot(p, "division_default_groups.png");
+                                   ClassEditorClick(p, IDOK);
+                               }},
+                              CloseList("dialog158"),
+                              CloseList()});
+    EXPECT_TRUE(left.empty()) << left.front();
+    ASSERT_GE(rows.size(), 2);
+    EXPECT_EQ(rows[0].toStdString(), TranslateText("#1643"));
+    EXPECT_EQ(rows[1], joined);
+    EXPECT_EQ(fields, (QStringList{QString::fromStdString(shown[0]), QString::fromStdString(shown[1])}));
+    CFastObList after;
+    pClass->CollectSkupinaOfDelenie(1, after);
+    ASSERT_EQ(after.GetCount(), groups.GetCount());
+    for (int i = 0; i < after.GetCount(); ++i) {
+        EXPECT_EQ(after.GetAt(i), groups.GetAt(i)) << "the same groups, in place";
+        EXPECT_EQ(static_cast<CSkupina*>(after.GetAt(i))->GetName(), shown[static_cast<std::size_t>(i)]);
+    }
+    EXPECT_EQ(ClassEditorGroups(*pClass, 1), stored) << "the text ids are kept, so another language shows its names";
+}
+
 /// The steps that edit the teacher from the teachers list, act in the dialog and close the list.
 std::vector<SClassEditorStep> ClassEditorTeacherEdit(const std::string& shortName, std::function<void(QWidget*)> act) {
     return {{"dialog133",

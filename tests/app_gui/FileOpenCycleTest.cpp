@@ -27,6 +27,7 @@
 #include "document/CPuxDoc.h"
 #include "platform/CProfile.h"
 #include "platform/MainWindowHost.h"
+#include "platform/MessageBox.h"
 #include "platform/qt/QtApp.h"
 #include "ui/CMainFrame.h"
 
@@ -151,7 +152,9 @@ TEST_F(FileOpenCycleTest, OpenSwitchGenerateCloseManyTimes) {
         EXPECT_TRUE(bProgressSeen);
         EXPECT_FALSE(pDoc->m_bGenerating.load());
 
+        SetQuietMode(true);  // closing asks nothing: the generated timetable is not saved
         GetMainWindowHost()->CloseMainWindow();
+        SetQuietMode(false);
         QCoreApplication::processEvents();
         EXPECT_EQ(app.ExitInstance(), 0);
         QCoreApplication::processEvents();

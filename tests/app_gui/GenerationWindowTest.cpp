@@ -27,6 +27,7 @@
 #include "model/CRok.h"
 #include "platform/CProfile.h"
 #include "platform/MainWindowHost.h"
+#include "platform/MessageBox.h"
 #include "platform/qt/QtApp.h"
 #include "records/CTrieda.h"
 #include "records/CUcitel.h"
@@ -202,7 +203,9 @@ TEST_F(GenerationWindowTest, DemoSchoolGeneratedFromTheRibbon) {
                 static_cast<long long>(clock.elapsed()));
     EXPECT_FALSE(pDoc->m_bGenerating.load());
 
+    SetQuietMode(true);  // closing asks nothing: the generated timetable is not saved
     GetMainWindowHost()->CloseMainWindow();
+    SetQuietMode(false);
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 

@@ -2336,7 +2336,67 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
         EXPECT_GT(reopened.m_lstKarty.GetCount(), nCards) << "the copy has its cards";
     }
 
-    // The changes of 8b to 8e are not kept: Close asks to save them and is told No.
+    // --- 8f. A room with placed cards deleted from the ribbon's Rooms: the list asks first and
+    // Yes takes the room out of the year; the cards that stood in it stay where they were, only
+    // without it (counted over the cards, by the rooms' names), and no teacher or class is at two
+    // places. Ctrl+Z cannot step back over the deleted room (its snapshot names the room), so
+    // the timetable stays as the deletion left it.
+    {
+        SCOPED_TRACE("8f. delete a room with placed cards");
+        std::map<std::string, int> cardsInRoom;
+        for (const CKarta* pKarta : reopened.m_lstKarty) {
+            CFastObList rooms;
+            pKarta->GetUcebna(rooms);
+            for (CObject* p : rooms) cardsInRoom[static_cast<CUcebna*>(p)->GetName()] += pKarta->IsPlaced() ? 1 : 0;
+        }
+        const auto busiest = std::max_element(cardsInRoom.begin(), cardsInRoom.end(),
+                                              [](const auto& a, const auto& b) { return a.second < b.second; });
+        ASSERT_NE(busiest, cardsInRoom.end());
+        ASSERT_GT(busiest->second, 0);
+        const std::string room = busiest->first;
+        const int nRooms = reopened.m_lstUcebne.GetCount();
+        // The places the cards should have: the same, without the room.
+        std::vector<SJourneyPlace> expected = JourneyPlaces(reopened);
+        for (SJourneyPlace& place : expected) {
+            std::string rooms;
+            std::size_t nStart = 0;
+            while (!place.rooms.empty() && nStart <= place.rooms.size()) {
+                const std::size_t nEnd = std::min(place.rooms.find(',', nStart), place.rooms.size());
+                const std::string one = place.rooms.substr(nStart, nEnd - nStart);
+                if (one != room) rooms += (rooms.empty() ? "" : ",") + one;
+                nStart = nEnd + 1;
+            }
+            place.rooms = rooms;
+        }
+        std::string question;
+        JourneyRecords(pWindow, user, kJourneyRoomsCommand,
+                       {{"dialog138",
+                         [room](QWidget* p) {
+                             JourneyScript::SelectRow(p, IDC_RECORDLIST_LIST, QString::fromStdString(room));
+                             JourneyScript::Click(p, IDC_RECORDLIST_DELETE);
+                         }},
+                        {"box",
+                         [&question](QWidget* p) {
+                             if (auto* pText = p->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+                                 question = pText->text().toStdString();
+                             JourneyUser::ClickBoxButton(p, IDYES);
+                         }},
+                        {"dialog138", [](QWidget* p) { JourneyScript::Click(p, IDOK); }}});
+        EXPECT_EQ(question, "Delete the selected classroom?");
+        EXPECT_EQ(reopened.m_lstUcebne.GetCount(), nRooms - 1);
+        for (const CUcebna* p : reopened.m_lstUcebne) EXPECT_NE(p->GetName(), room);
+        EXPECT_EQ(JourneyPlaces(reopened), expected) << "the cards keep their places and lose the room";
+        EXPECT_EQ(JourneyCount(reopened).clashes, std::vector<std::string>{});
+        EXPECT_TRUE(pDoc->IsModified());
+        JourneyPostKey(QApplication::focusWidget() ? QApplication::focusWidget() : pWindow, Qt::Key_Z,
+                       Qt::ControlModifier);
+        const QDeadlineTimer settle(500);
+        while (!settle.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 50);
+        EXPECT_EQ(JourneyPlaces(reopened), expected) << "Ctrl+Z does not bring the room back onto the cards";
+        EXPECT_EQ(reopened.m_lstUcebne.GetCount(), nRooms - 1);
+    }
+
+    // The changes of 8b to 8f are not kept: Close asks to save them and is told No.
     {
         user.SetAnswer([](QWidget* pModal) {
             if (!pModal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) return JourneyUser::Reply::Unknown;

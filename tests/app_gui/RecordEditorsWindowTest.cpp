@@ -798,6 +798,75 @@ SRecordEditorCardCount RecordEditorCountCards(const CRok& rok) {
     return n;
 }
 
+// The rooms list's Delete asks first, as the other lists do; Yes takes the room out of the year
+// and off every card that stood in it (the cards stay placed), No keeps it.
+TEST_F(RecordEditorsWindowTest, RoomsDeleteAsksFirstAndTakesTheRoomOffItsCards) {
+    CRok& rok = *m_pDoc->m_pRok;
+    const int nBefore = rok.m_lstUcebne.GetCount();
+    // The room of the most placed cards.
+    CUcebna* pRoom = nullptr;
+    int nInRoom = 0;
+    for (CUcebna* pCandidate : rok.m_lstUcebne) {
+        int n = 0;
+        for (const CKarta* pKarta : rok.m_lstKarty) {
+            CFastObList rooms;
+            pKarta->GetUcebna(rooms);
+            n += pKarta->IsPlaced() && rooms.Contains(pCandidate) ? 1 : 0;
+        }
+        if (n > nInRoom) {
+            pRoom = pCandidate;
+            nInRoom = n;
+        }
+    }
+    ASSERT_NE(pRoom, nullptr);
+    ASSERT_GT(nInRoom, 0) << "the demo school has cards in rooms";
+    const std::string name = pRoom->GetName();
+    const auto roomNamed = [&rok](const std::string& text) {
+        for (CUcebna* p : rok.m_lstUcebne)
+            if (p->GetName() == text) return true;
+        return false;
+    };
+    const SRecordEditorCardCount cards = RecordEditorCountCards(rok);
+    std::string question;
+    const auto deleteRoom = [&](int nAnswer) {
+        return std::vector<SRecordEditorStep>{{"dialog138",
+                                               [name](QWidget* p) {
+                                                   RecordEditorSelectRow(p, QString::fromStdString(name));
+                                                   RecordEditorClick(p, IDC_RECORDLIST_DELETE);
+                                               }},
+                                              {"box",
+                                               [nAnswer, &question](QWidget* p) {
+                                                   if (auto* pText = p->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+                                                       question = pText->text().toStdString();
+                                                   RecordEditorClick(p, nAnswer);
+                                               }},
+                                              {"dialog138", [](QWidget* p) { RecordEditorClick(p, IDOK); }}};
+    };
+    std::vector<std::string> left = RunRecordEditorScript(*m_pApp, 32777, deleteRoom(IDNO));
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_EQ(question, "Delete the selected classroom?");
+    EXPECT_EQ(rok.m_lstUcebne.GetCount(), nBefore);
+    EXPECT_TRUE(roomNamed(name));
+    EXPECT_FALSE(m_pDoc->IsModified());
+
+    left = RunRecordEditorScript(*m_pApp, 32777, deleteRoom(IDYES));
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_EQ(rok.m_lstUcebne.GetCount(), nBefore - 1);
+    EXPECT_FALSE(roomNamed(name));
+    EXPECT_TRUE(m_pDoc->IsModified());
+    const SRecordEditorCardCount after = RecordEditorCountCards(rok);
+    EXPECT_EQ(after.nPlaced, cards.nPlaced) << "the cards stay where they are";
+    EXPECT_LT(after.nWithRooms, cards.nWithRooms) << "a card that had only that room has none now";
+    // Every room a card names is a room of the year.
+    for (const CKarta* pKarta : rok.m_lstKarty) {
+        CFastObList rooms;
+        pKarta->GetUcebna(rooms);
+        for (CObject* p : rooms)
+            EXPECT_TRUE(rok.m_lstUcebne.IndexOf(static_cast<CUcebna*>(p)) >= 0 ||
+                        rok.m_lstSpecialUcebne.IndexOf(static_cast<CUcebna*>(p)) >= 0);
+    }
+}
+
 /// The steps of the delete-timetable dialog: the scope, the rooms-only box, then OK.
 std::vector<SRecordEditorStep> RecordEditorDeleteTimetable(int nScope, bool bRoomsOnly, int nAnswer) {
     std::vector<SRecordEditorStep> steps{

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/CRecord.h"
@@ -953,6 +954,63 @@ TEST(HodinaYear, DeletingTeachersGroupsAndClassesTakesTheirLessons) {
     EXPECT_TRUE(y.rok.m_lstHodiny.IsEmpty());
     EXPECT_TRUE(y.rok.m_lstKarty.IsEmpty());
     ExpectBackReferencesExact(y.rok);
+}
+
+// A lesson made longer (single periods to doubles) keeps each placed card where it was while the
+// longer card still fits the day; a card at the day's last period would run past it, so it is
+// taken off the timetable (as the batch does before a run) instead of standing outside the day.
+TEST(HodinaYear, ModifyToALongerLengthTakesOffTheCardsThatRunPastTheDay) {
+    LessonYear y;
+    const int nLast = y.rok.GetPeriodCount() - 1;
+    ASSERT_GT(nLast, 2);
+    CHodina* h = y.AddLesson(y.s1, {y.t1}, {y.g1}, 2);
+    auto* pEarly = static_cast<CKarta*>(h->m_lstKarty.GetAt(0));
+    auto* pLate = static_cast<CKarta*>(h->m_lstKarty.GetAt(1));
+    ASSERT_TRUE(PlaceKarta(pEarly, 1, 2, h->m_nTerms, 1));
+    ASSERT_TRUE(PlaceKarta(pLate, 2, nLast, h->m_nTerms, 1));
+    ASSERT_TRUE(y.rok.ModifyHodina(h, false, nullptr, -1, 1));
+    ASSERT_EQ(h->m_lstKarty.GetCount(), 2);
+    pEarly = static_cast<CKarta*>(h->m_lstKarty.GetAt(0));
+    pLate = static_cast<CKarta*>(h->m_lstKarty.GetAt(1));
+    EXPECT_EQ(pEarly->GetLength(), 2);
+    EXPECT_TRUE(pEarly->IsPlaced());
+    EXPECT_EQ(pEarly->m_nPeriod, 2);
+    EXPECT_EQ(pEarly->m_nDays, 1);
+    EXPECT_FALSE(pLate->IsPlaced()) << "periods " << nLast << "-" << nLast + 1 << " of a day of " << nLast + 1;
+    for (const CKarta* p : y.rok.m_lstKarty) {
+        if (p->IsPlaced()) {
+            EXPECT_LE(p->m_nPeriod + p->GetLength(), y.rok.GetPeriodCount());
+        }
+    }
+    ExpectBackReferencesExact(y.rok);
+    // Back to single periods: the card that stayed keeps its place.
+    ASSERT_TRUE(y.rok.ModifyHodina(h, false, nullptr, -1, 0));
+    EXPECT_TRUE(static_cast<CKarta*>(h->m_lstKarty.GetAt(0))->IsPlaced());
+    EXPECT_EQ(static_cast<CKarta*>(h->m_lstKarty.GetAt(0))->m_nPeriod, 2);
+}
+
+// Fewer cards per week: the cards that go are the unplaced ones first, so a lesson of three
+// cards, the first unplaced, cut to two keeps both placed cards where they were.
+TEST(HodinaYear, ModifyToFewerCardsDropsTheUnplacedCardsFirst) {
+    LessonYear y;
+    CHodina* h = y.AddLesson(y.s1, {y.t1}, {y.g1}, 3);
+    ASSERT_TRUE(PlaceKarta(static_cast<CKarta*>(h->m_lstKarty.GetAt(1)), 1, 2, h->m_nTerms, 1));
+    ASSERT_TRUE(PlaceKarta(static_cast<CKarta*>(h->m_lstKarty.GetAt(2)), 4, 3, h->m_nTerms, 1));
+    static_cast<CKarta*>(h->m_lstKarty.GetAt(2))->m_nLocked = 1;
+    ASSERT_TRUE(y.rok.ModifyHodina(h, false, nullptr, 2, -1));
+    ASSERT_EQ(h->m_lstKarty.GetCount(), 2);
+    std::vector<std::tuple<int, int, int>> places;
+    for (CObject* p : h->m_lstKarty) {
+        const auto* k = static_cast<const CKarta*>(p);
+        places.emplace_back(k->IsPlaced() ? k->m_nDays : 0, k->IsPlaced() ? k->m_nPeriod : -1, k->m_nLocked);
+    }
+    EXPECT_EQ(places, (std::vector<std::tuple<int, int, int>>{{1, 2, 0}, {4, 3, 1}}));
+    ExpectBackReferencesExact(y.rok);
+    // Down to one: the first placed card stays.
+    ASSERT_TRUE(y.rok.ModifyHodina(h, false, nullptr, 1, -1));
+    ASSERT_EQ(h->m_lstKarty.GetCount(), 1);
+    EXPECT_TRUE(static_cast<CKarta*>(h->m_lstKarty.GetAt(0))->IsPlaced());
+    EXPECT_EQ(static_cast<CKarta*>(h->m_lstKarty.GetAt(0))->m_nPeriod, 2);
 }
 
 TEST(HodinaYear, ModifyKeepsPlacementsAndAllowedRooms) {

@@ -64,6 +64,39 @@ PohladBytes WriteOldPohlad(const OldPohlad& row) {
 
 }  // namespace
 
+// A custom view names its classes and teachers; deleting one of them from the year takes it out
+// of the view (the view kept the deleted record, so its rows and its next save read freed memory).
+TEST(PohladRecords, DeletedClassesAndTeachersLeaveTheCustomViews) {
+    RecordSchool s;
+    auto* pClasses = new CPohlad(PohladCustom);
+    pClasses->m_classes.AddTail(s.a);
+    pClasses->m_classes.AddTail(s.b);
+    s.rok.AddPohlad(pClasses);
+    auto* pTeachers = new CPohlad(PohladCustom);
+    pTeachers->m_teachers.AddTail(s.smith);
+    pTeachers->m_teachers.AddTail(s.jones);
+    s.rok.AddPohlad(pTeachers);
+    auto* pSeminar = new CPohladSeminar(PohladSeminarDivisions);
+    pSeminar->AttachOwner(&s.rok);
+    pSeminar->m_classes.AddTail(s.a);
+    s.rok.m_lstPohladySeminar.Add(pSeminar);
+    s.rok.DeleteTrieda(s.a);
+    s.rok.DeleteUcitel(s.jones);
+    EXPECT_EQ(ListItems(pClasses->m_classes), std::vector<CObject*>({s.b}));
+    EXPECT_EQ(ListItems(pTeachers->m_teachers), std::vector<CObject*>({s.smith}));
+    EXPECT_TRUE(pSeminar->m_classes.IsEmpty()) << "a seminar view too";
+    CFastObList rows;
+    pTeachers->GetRowObjects(rows);
+    ASSERT_EQ(rows.GetCount(), 1);
+    EXPECT_EQ(rows.GetAt(0), s.smith);
+    // Saved and read back, the views name the records that are left.
+    CPohlad back(-1);
+    back.AttachOwner(&s.rok);
+    CArchive in(StoreToBytes(*pClasses));
+    back.Serialize(in);
+    EXPECT_EQ(ListItems(back.m_classes), std::vector<CObject*>({s.b}));
+}
+
 TEST(PohladArchive, StoredFormIsTheFieldsInOrder) {
     RecordSchool s;
     CPohlad view(PohladCustom);

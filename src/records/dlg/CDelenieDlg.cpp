@@ -152,7 +152,7 @@ bool CSkupinyViacDlg::OnInitDialog() {
         m_edit.m_pTrieda->CollectSkupinaOfDelenie(m_edit.m_nDelenie, groups);
         for (CObject* p : groups) {
             const auto* pSkupina = static_cast<const CSkupina*>(p);
-            pList->AddString(MakeDivisionLine(pSkupina->m_strNazov, pSkupina->GetZiakCountText()));
+            pList->AddString(MakeDivisionLine(pSkupina->GetName(), pSkupina->GetZiakCountText()));
         }
     }
     return true;
@@ -215,7 +215,7 @@ CDelenieDlg::CDelenieDlg(CTrieda* pTrieda, int nDelenie, CWnd* pParent) : CMLDia
             const auto* pSkupina = static_cast<const CSkupina*>(p);
             if (pSkupina->m_nZiakCount >= 0) m_bShowCounts = true;
             if (i < 6) {
-                m_names[i] = pSkupina->m_strNazov;
+                m_names[i] = pSkupina->GetName();  // as the user sees it, not a text id
                 m_counts[i] = pSkupina->GetZiakCountText();
             }
             ++i;
@@ -317,7 +317,8 @@ void CDeleniaDefDlg::FillList() {
     CDialogControl* pList = GetDlgItem(IDC_DD_LIST);
     pList->ResetContent();
     for (int d = 0; d < m_pTrieda->m_nDeleniaCount; ++d) {
-        const std::string text = m_pTrieda->GetDelenieText(d);
+        // The names the user sees: the demo's default groups keep their text ids.
+        const std::string text = m_pTrieda->GetDelenieShownText(d);
         if (text.empty()) continue;
         pList->SetItemData(pList->AddString(text), static_cast<std::uintptr_t>(d));
     }

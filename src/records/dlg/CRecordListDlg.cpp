@@ -307,16 +307,22 @@ void CRecordListDlg::OnDelete() {
     auto* pUcitel = dynamic_cast<CUcitel*>(pRecord);
     auto* pPredmet = dynamic_cast<CPredmet*>(pRecord);
     auto* pTrieda = dynamic_cast<CTrieda*>(pRecord);
-    if (!pUcitel && !pPredmet && !pTrieda) return;
-    const char* pszQuestion = pUcitel ? "#1637" : pPredmet ? "#1632" : "#1634";
+    auto* pUcebna = dynamic_cast<CUcebna*>(pRecord);
+    if (!pUcitel && !pPredmet && !pTrieda && !pUcebna) return;
+    const char* pszQuestion = pUcitel ? "#1637" : pPredmet ? "#1632" : pTrieda ? "#1634" : "#1724";
     if (tyvBox(TranslateText(pszQuestion), "", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
     // The record is gone after this: nothing below may look at it.
-    if (pUcitel)
+    if (pUcitel) {
         m_pRok->DeleteUcitel(pUcitel);
-    else if (pPredmet)
+    } else if (pPredmet) {
         m_pRok->DeletePredmet(pPredmet);
-    else
+    } else if (pTrieda) {
         m_pRok->DeleteTrieda(pTrieda);
+    } else {
+        // The room leaves the cards, lessons, subjects, classes and duties that named it.
+        m_pRok->DeleteUcebna(pUcebna);
+        m_pRok->RebuildUcebnaCaches();
+    }
     m_bChanged = true;
     RecordListForgetDeleted(m_pDoc);
     FillList(nullptr);

@@ -126,10 +126,15 @@ void CChybajuciNovyDlg::OnOK() {
     const int nFirst = m_doc.ParseDayDate(GetDlgItemText(IDC_ABSENCE_FIRST_DATE));
     const bool bDays = IsDlgButtonChecked(IDC_ABSENCE_SEVERAL_DAYS) == BST_CHECKED;
     const int nLast = bDays ? m_doc.ParseDayDate(GetDlgItemText(IDC_ABSENCE_LAST_DATE)) : nFirst;
-    if (nFirst < 0 || nLast < 0 || nLast < nFirst) {
-        tyvBox(TranslateText("#3907") + " : " +
+    // The refusal names the date that is wrong: the first, the last, or their order.
+    if (nFirst < 0 || nLast < 0) {
+        tyvBox(TranslateText(nFirst < 0 ? "#3907" : "#3908") + " : " +
                    GetDlgItemText(nFirst < 0 ? IDC_ABSENCE_FIRST_DATE : IDC_ABSENCE_LAST_DATE),
                "", MB_OK | MB_ICONWARNING);
+        return;
+    }
+    if (nLast < nFirst) {
+        tyvBox(TranslateText("#3909"), "", MB_OK | MB_ICONWARNING);
         return;
     }
     const bool bWhole = IsDlgButtonChecked(IDC_ABSENCE_PERIODS) != BST_CHECKED;

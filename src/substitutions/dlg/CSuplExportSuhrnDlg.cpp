@@ -79,6 +79,10 @@ void CSuplExportSuhrnDlg::OnOK() {
                "", MB_OK | MB_ICONWARNING);
         return;
     }
+    if (nLast < nFirst) {
+        tyvBox(TranslateText("#3909"), "", MB_OK | MB_ICONWARNING);
+        return;
+    }
     m_nFirst = nFirst;
     m_nLast = nLast;
     CMLDialog::OnOK();

@@ -5,6 +5,7 @@
 #include "document/CPuxDoc.h"
 #include "model/CRok.h"
 #include "platform/DialogTemplate.h"
+#include "platform/MessageBox.h"
 #include "platform/Translate.h"
 #include "records/dlg/CDayNamesDlg.h"
 
@@ -68,6 +69,13 @@ void CNastavenieSheet::OnOK() {
         const CDialogControl* pDays = GetDlgItem(IDC_NASTAVENIE_DAYS);
         if (pDays && pDays->GetCurSel() >= 0)
             pRok->SetObdobieCounts(pRok->GetTermCount(), pRok->GetTyzdenCount(), pDays->GetCurSel() + 1);
+        // Cards in the periods or days cut off would stand outside the days, unseen: they go
+        // off the timetable (to be placed again), and the user is told how many.
+        if (const int nTaken = pRok->TakeOffKartaOutsideTheDays(); nTaken > 0)
+            tyvBox(std::to_string(nTaken) +
+                       (nTaken == 1 ? " card no longer fits the days and was taken off the timetable."
+                                    : " cards no longer fit the days and were taken off the timetable."),
+                   "", MB_OK | MB_ICONINFORMATION);
         m_doc.SetModifiedFlag(true);
         m_doc.ResetUndo();
     }

@@ -88,6 +88,46 @@ TEST_F(SuplDialogsTest, NewAbsenceTypedTeacherPeriodsAndRefusals) {
     EXPECT_EQ(absence.m_pDovod, y.doc.m_reasons.front().get());
 }
 
+// The dates of an absence of several days and of the export's range: a refusal names the date
+// that is wrong, or says that the first lies after the last, and the dialog stays open.
+TEST_F(SuplDialogsTest, AbsenceAndExportRangesNameTheWrongDate) {
+    SuplYear y;
+    y.doc.m_nCurrentDay = kMonday;
+    struct {
+        const char* first;
+        const char* last;
+        const char* expected;
+    } cases[] = {
+        {"x", "2.10.2023", "#3907 : x"},
+        {"2.10.2023", "y", "#3908 : y"},
+        {"1.10.2030", "2.10.2023", "#3907 : 1.10.2030"},
+        {"3.10.2023", "2.10.2023", "#3909"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " - " + c.last);
+        ClearAskedBoxes();
+        CChybajuci absence;
+        QueueSetText(IDC_ABSENCE_ENTITY, "t");
+        QueueClick(IDC_ABSENCE_SEVERAL_DAYS);
+        QueueSetText(IDC_ABSENCE_FIRST_DATE, c.first);
+        QueueSetText(IDC_ABSENCE_LAST_DATE, c.last);
+        QueueClick(IDOK);
+        QueueClick(IDCANCEL);
+        CChybajuciNovyDlg absenceDlg(y.doc, absence);
+        EXPECT_EQ(absenceDlg.DoModal(), IDCANCEL);
+        EXPECT_EQ(SuplDialogsAskedTexts(), std::vector<std::string>{c.expected}) << "new absence";
+
+        ClearAskedBoxes();
+        QueueSetText(IDC_EXPORT_FIRST, c.first);
+        QueueSetText(IDC_EXPORT_LAST, c.last);
+        QueueClick(IDOK);
+        QueueClick(IDCANCEL);
+        CSuplExportSuhrnDlg exportDlg(y.doc);
+        EXPECT_EQ(exportDlg.DoModal(), IDCANCEL);
+        EXPECT_EQ(SuplDialogsAskedTexts(), std::vector<std::string>{c.expected}) << "export range";
+    }
+}
+
 TEST_F(SuplDialogsTest, VersionDialogChecksInOrder) {
     SuplYear y;
     struct {
