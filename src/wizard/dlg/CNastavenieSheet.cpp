@@ -72,10 +72,7 @@ void CNastavenieSheet::OnOK() {
         // Cards in the periods or days cut off would stand outside the days, unseen: they go
         // off the timetable (to be placed again), and the user is told how many.
         if (const int nTaken = pRok->TakeOffKartaOutsideTheDays(); nTaken > 0)
-            tyvBox(std::to_string(nTaken) +
-                       (nTaken == 1 ? " card no longer fits the days and was taken off the timetable."
-                                    : " cards no longer fit the days and were taken off the timetable."),
-                   "", MB_OK | MB_ICONINFORMATION);
+            tyvBox(FormatTranslatedId(nTaken == 1 ? 6437 : 6438, std::to_string(nTaken)), "", MB_OK | MB_ICONINFORMATION);
         m_doc.SetModifiedFlag(true);
         m_doc.ResetUndo();
     }
