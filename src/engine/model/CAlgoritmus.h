@@ -751,6 +751,24 @@ public:
     static void GroupCoverMark(SGroupCover& search, std::size_t nCard, std::size_t nValue, std::uint8_t nBusy);
     /// The group-day moves' draw: the run's seed and counter fully mixed.
     static std::uint32_t GroupDaysDrawFor(std::int64_t nSeed, std::int64_t nCounter);
+    /// "recreate": whether the repair, stalled with units pending, goes on with ruin-and-recreate
+    /// moves: the run has run so many seconds and the deadline (steady clock, microseconds) is ahead.
+    bool RecreateDue(std::int64_t nDeadlineUs) const;
+    /// Ruin-and-recreate moves from the present state until the deadline (CAlgoritmus_Recreate.cpp):
+    /// each takes a region off (RecreateRegion), lets the placement loop's own steps place it and the
+    /// pending units again within "recreatetries" tries, and keeps the state by the acceptance rule.
+    /// Leaves the best state, its pending units given up; returns their count.
+    std::size_t RecreateMoves(std::int64_t nDeadlineUs);
+    /// One move from the present state; the units left out of it are given up. Returns their count.
+    std::size_t RecreateMove(const std::vector<CPriebeznyProblem*>& pending, std::int64_t nTries, std::int64_t nDeadlineUs);
+    /// The placed cards a move takes off, by "recreateform" (0: a pending card's year and teachers
+    /// on "recreatedays" days; 1: every pending card's classes and teachers on those days; 2: a share
+    /// of the cards at random, "recreateshare" thousandths, those near the pending cards likelier).
+    void RecreateRegion(const std::vector<CPriebeznyProblem*>& pending, std::vector<CPriebeznyProblem*>& region);
+    /// The placement loop's steps from m_nDepth until every unit stands or nTries tries are spent;
+    /// what stands not is pending (given up); with bNoKickOut a unit that does not stand after its
+    /// placements is given up at once. True when every unit stands.
+    bool RecreateLoop(std::int64_t nTries, std::int64_t nDeadlineUs, bool bNoKickOut = false);
     /// The repair at a pass's end, when a few units were given up: one at a time, a pending
     /// unit takes the value that ChooseFewestUnits frees, the units taken off for it are
     /// placed again or become pending; the state with the fewest pending units is kept.
@@ -840,6 +858,10 @@ public:
     std::int64_t m_nGroupCoverProofs = 0;  ///< "groupcover" lays that tried every branch and laid nothing
     std::int64_t m_nGroupCoverProbes = 0;  ///< values they set and checked
     std::int64_t m_nGroupCoverNodes = 0;   ///< their search's nodes
+    std::int64_t m_nRecreateMoves = 0;     ///< ruin-and-recreate moves made
+    std::int64_t m_nRecreateTaken = 0;     ///< cards they took off
+    std::int64_t m_nRecreateAccepted = 0;  ///< moves whose state was kept
+    std::int64_t m_nRecreateGains = 0;     ///< moves that left fewer units pending than any state before
     struct SExchangeState;
     struct ExchangeStateDeleter {
         void operator()(SExchangeState* p) const;

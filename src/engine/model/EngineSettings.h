@@ -66,6 +66,14 @@ struct SEngineSettings {
     int m_nengine_groupdaysform = 0;   ///< 1: every other group-day move lays the days of a teacher's card's classes
     int m_nengine_groupdayslate = 0;   ///< 1: group-day moves only once the time left is shorter than the pass has run; 0: off
     int m_nengine_groupcover = 0;      ///< 1: a group-day move of form 3-5 lays its days as an exact cover of their cells; 0: off
+    int m_nengine_recreate = 0;        ///< above 0: a repair stalled after so many seconds of the run goes on with ruin and recreate; 0: off
+    int m_nengine_recreateform = 2;    ///< the region a ruin-and-recreate move takes off (search README); 2: a share at random
+    int m_nengine_recreatedays = 0;    ///< days of a region of form 0 or 1; 0: 2
+    int m_nengine_recreateshare = 0;   ///< thousandths of the cards form 2 takes off; 0: 60
+    int m_nengine_recreatetries = 0;   ///< tries of a ruin-and-recreate move; 0: 20 000
+    int m_nengine_recreatekicks = 0;   ///< a unit's kick-out total within a ruin-and-recreate move; 0: the pass's
+    int m_nengine_recreatefreeze = 1;  ///< 1: a ruin-and-recreate move holds the cards outside its region where they stand; 0: not
+    int m_nengine_recreatelate = 0;    ///< above 0: late acceptance over so many moves; 0: a move is kept when no worse
     int m_nengine_repairrounds = 1;    ///< repairs of a pass's end, each from the placement loop's end state
     int m_nengine_repairstall = 1500;  ///< the repair ends so many steps after it last left fewer units pending
     int m_nengine_repairmax = -1;      ///< the repair runs for a pass that gave up at most so many units; below 0:

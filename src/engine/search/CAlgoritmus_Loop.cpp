@@ -1694,6 +1694,23 @@ bool CAlgoritmus::RepairGivenUp(std::int64_t nDeadlineUs, int nRound) {
             nStepLimit = bLaid || m_nengine_groupdaysform < 3 ? nStep + nSteps : nStep;
             continue;
         }
+        // "recreate": once stalled, ruin-and-recreate moves from the best state until the deadline.
+        if (!pending.empty() && !m_bAbort && RecreateDue(nDeadlineUs)) {
+            backToBest();
+            RecreateMoves(nDeadlineUs);
+            pending.clear();
+            for (CObject* p : m_lstSearchOrder)
+                if (static_cast<CPriebeznyProblem*>(p)->m_pParameter->GetValue() < 0)
+                    pending.push_back(static_cast<CPriebeznyProblem*>(p));
+            if (pending.size() < nBest) {
+                best.Capture();
+                nBest = pending.size();
+            }
+            AddDeveloperLog("recreate: " + std::to_string(m_nRecreateMoves) + " moves, " +
+                            std::to_string(m_nRecreateTaken) + " cards taken off, " +
+                            std::to_string(m_nRecreateAccepted) + " kept, " + std::to_string(m_nRecreateGains) +
+                            " gains, " + std::to_string(pending.size()) + " left\n");
+        }
         break;
     }
     if (pending.size() > nBest) {

@@ -12,6 +12,7 @@
 #include "engine/model/CHodinaHelper.h"
 #include "engine/model/CKartaHelper.h"
 #include "engine/model/CParameterKartaPozicia.h"
+#include "lessons/CHodina.h"
 
 namespace {
 
