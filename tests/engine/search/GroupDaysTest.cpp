@@ -12,48 +12,19 @@
 #include <string>
 #include <vector>
 
-#include "../../support/PlacementAudit.h"
-#include "engine/model/CAlgoritmus.h"
-#include "engine/model/CKartaHelper.h"
-#include "engine/model/CParameterKartaPozicia.h"
-#include "engine/search/CPriebeznyProblem.h"
-#include "lessons/CKarta.h"
-#include "records/CVolno.h"
-#include "../model/GeneratorTestYear.h"
+#include "PassEndYear.h"
 
 namespace {
 
+using pux_gen_test::CardPosition;
+using pux_gen_test::ExpectPlacedCleanly;
 using pux_gen_test::MakeQuietHost;
+using pux_gen_test::PlaceTinyYearsOwnCards;
+using pux_gen_test::PrepareThePass;
+using pux_gen_test::SPendingWholeClassYear;
 using pux_gen_test::SplitInTwo;
 using pux_gen_test::SplitInto;
 using pux_gen_test::TinyYear;
-
-/// The tiny year's own lessons placed: 1A's two cards fill its day, 2A's card at the first period.
-void PlaceTinyYearsOwnCards(CAlgoritmus& alg, CRok& rok) {
-    const auto position = [&](int nLesson, int nCard) {
-        const auto* pHodina = static_cast<CHodina*>(rok.m_lstHodiny.GetAt(nLesson));
-        return alg.GetHelperAs<CKartaHelper>(pHodina->m_lstKarty.GetAt(nCard))->m_pPozicia;
-    };
-    position(0, 0)->SetValue(0);
-    position(0, 1)->SetValue(1);
-    position(1, 0)->SetValue(0);
-}
-
-/// The units and the order as a pass builds them, with the run's seed (which a run sets).
-void PrepareThePass(CAlgoritmus& alg, int nSeed) {
-    alg.m_nSeed = nSeed;
-    CreatePlacementUnits(alg, alg.m_lstParametre);
-    BuildSearchOrder(alg);
-    alg.RequireAssignedNow();
-}
-
-/// A plain count over the document: the cards placed, and nothing broken.
-void ExpectPlacedCleanly(CAlgoritmus& alg, CRok& rok, int nPlaced) {
-    alg.ApplySolution();
-    const SPlacementAudit audit = AuditPlacement(rok);
-    EXPECT_EQ(audit.nPlaced, nPlaced);
-    EXPECT_EQ(audit.nTeacherClashes + audit.nGroupClashes + audit.nOnTimeOff + audit.nOutside, 0);
-}
 
 TEST(GroupDays, TheDaysOfTheCardsClassesAndOfItsTeachersOtherClassAreLaidAgainTogether) {
     // One day of two periods, every group's day full. Class 3A in groups A and B: A's card at the
@@ -75,23 +46,9 @@ TEST(GroupDays, TheDaysOfTheCardsClassesAndOfItsTeachersOtherClassAreLaidAgainTo
                  {"as a cover, the teacher off at the first period", true, false, " groupcover=1"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszCase);
-        TinyYear y(1, 1, 1);
-        const int nFirst = y.rok.GetFirstPeriod();
-        ASSERT_TRUE(y.rok.SetPeriodCount(nFirst + 2));
-        CTrieda* p3A = y.AddClass("3A");
-        CTrieda* p4A = y.AddClass("4A");
-        const std::vector<CSkupina*> groups = SplitInTwo(y, p3A);
-        CUcitel* pWhole = y.AddTeacher("Whole");
-        CUcitel* pTeacherA = y.AddTeacher("A teacher");
-        CUcitel* pTeacherB = y.AddTeacher("B teacher");
-        CUcitel* pTeacherY = y.AddTeacher("Y teacher");
-        CHodina* pW = y.AddLesson(y.s1, {pWhole}, {p3A->GetEntireSkupina()}, 1);
-        CHodina* pA = y.AddLesson(y.s2, {pTeacherA}, {groups[0]}, 1);
-        CHodina* pB = y.AddLesson(y.s2, {pTeacherB}, {groups[1]}, 1);
-        CHodina* pX = y.AddLesson(y.s1, {pWhole}, {p4A->GetEntireSkupina()}, 1);
-        CHodina* pY = y.AddLesson(y.s2, {pTeacherY}, {p4A->GetEntireSkupina()}, 1);
-        pTeacherA->m_pVolno->AccessCellsAt(-1, -1, 0, nFirst + 1, nullptr, CVolno::OpSet(0));
-        if (c.bTeacherOffFirst) pWhole->m_pVolno->AccessCellsAt(-1, -1, 0, nFirst, nullptr, CVolno::OpSet(0));
+        SPendingWholeClassYear year(c.bTeacherOffFirst);
+        TinyYear& y = year.y;
+        CHodina *pW = year.pW, *pA = year.pA, *pB = year.pB, *pX = year.pX, *pY = year.pY;
 
         auto host = MakeQuietHost();
         CAlgoritmus alg(&y.rok, std::string("groupdays=1 groupdaysform=3 groupdayscount=1") + c.pszLay, false, nullptr,
@@ -99,11 +56,7 @@ TEST(GroupDays, TheDaysOfTheCardsClassesAndOfItsTeachersOtherClassAreLaidAgainTo
         const auto position = [&](CHodina* pHodina, int nCard = 0) {
             return alg.GetHelperAs<CKartaHelper>(pHodina->m_lstKarty.GetAt(nCard))->m_pPozicia;
         };
-        PlaceTinyYearsOwnCards(alg, y.rok);
-        position(pA)->SetValue(0);
-        position(pB)->SetValue(1);
-        position(pX)->SetValue(1);
-        position(pY)->SetValue(0);
+        year.PlaceAllButTheWholeClassCard(alg);
         PrepareThePass(alg, 7);
         CPriebeznyProblem* pPending = position(pW)->m_pPriebeznyProblem;
         ASSERT_NE(pPending, nullptr);

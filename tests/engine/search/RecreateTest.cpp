@@ -12,56 +12,22 @@
 #include <string>
 #include <vector>
 
-#include "../../support/PlacementAudit.h"
-#include "engine/model/CAlgoritmus.h"
-#include "engine/model/CKartaHelper.h"
-#include "engine/model/CParameterKartaPozicia.h"
-#include "engine/search/CPriebeznyProblem.h"
-#include "lessons/CKarta.h"
-#include "records/CVolno.h"
-#include "../model/GeneratorTestYear.h"
+#include "PassEndYear.h"
 
 namespace {
 
+using pux_gen_test::CardPosition;
+using pux_gen_test::ExpectPlacedCleanly;
 using pux_gen_test::MakeQuietHost;
+using pux_gen_test::PlaceTinyYearsOwnCards;
+using pux_gen_test::PrepareThePass;
+using pux_gen_test::SPendingWholeClassYear;
 using pux_gen_test::SplitInTwo;
 using pux_gen_test::TinyYear;
 
 std::int64_t NowUs() {
     return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
-}
-
-/// The tiny year's own lessons placed: 1A's two cards fill its day, 2A's card at the first period.
-void PlaceTinyYearsOwnCards(CAlgoritmus& alg, CRok& rok) {
-    const auto position = [&](int nLesson, int nCard) {
-        const auto* pHodina = static_cast<CHodina*>(rok.m_lstHodiny.GetAt(nLesson));
-        return alg.GetHelperAs<CKartaHelper>(pHodina->m_lstKarty.GetAt(nCard))->m_pPozicia;
-    };
-    position(0, 0)->SetValue(0);
-    position(0, 1)->SetValue(1);
-    position(1, 0)->SetValue(0);
-}
-
-/// The units and the order as a pass builds them, the unplaced ones given up as a pass's end
-/// leaves them.
-void PrepareThePassEnd(CAlgoritmus& alg, int nSeed) {
-    alg.m_nSeed = nSeed;
-    CreatePlacementUnits(alg, alg.m_lstParametre);
-    BuildSearchOrder(alg);
-    alg.RequireAssignedNow();
-    for (CObject* p : alg.m_lstSearchOrder) {
-        auto* pUnit = static_cast<CPriebeznyProblem*>(p);
-        if (pUnit->m_pParameter->GetValue() < 0) pUnit->GiveUp();
-    }
-}
-
-/// A plain count over the document: the cards placed, and nothing broken.
-void ExpectPlacedCleanly(CAlgoritmus& alg, CRok& rok, int nPlaced) {
-    alg.ApplySolution();
-    const SPlacementAudit audit = AuditPlacement(rok);
-    EXPECT_EQ(audit.nPlaced, nPlaced);
-    EXPECT_EQ(audit.nTeacherClashes + audit.nGroupClashes + audit.nOnTimeOff + audit.nOutside, 0);
 }
 
 TEST(Recreate, ARegionAroundThePendingCardIsPlacedAgainOrTheStateStaysAsItStood) {
@@ -82,23 +48,9 @@ TEST(Recreate, ARegionAroundThePendingCardIsPlacedAgainOrTheStateStaysAsItStood)
                  {"a share at random, the teacher off at the first period", " recreateshare=500", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszCase);
-        TinyYear y(1, 1, 1);
-        const int nFirst = y.rok.GetFirstPeriod();
-        ASSERT_TRUE(y.rok.SetPeriodCount(nFirst + 2));
-        CTrieda* p3A = y.AddClass("3A");
-        CTrieda* p4A = y.AddClass("4A");
-        const std::vector<CSkupina*> groups = SplitInTwo(y, p3A);
-        CUcitel* pWhole = y.AddTeacher("Whole");
-        CUcitel* pTeacherA = y.AddTeacher("A teacher");
-        CUcitel* pTeacherB = y.AddTeacher("B teacher");
-        CUcitel* pTeacherY = y.AddTeacher("Y teacher");
-        CHodina* pW = y.AddLesson(y.s1, {pWhole}, {p3A->GetEntireSkupina()}, 1);
-        CHodina* pA = y.AddLesson(y.s2, {pTeacherA}, {groups[0]}, 1);
-        CHodina* pB = y.AddLesson(y.s2, {pTeacherB}, {groups[1]}, 1);
-        CHodina* pX = y.AddLesson(y.s1, {pWhole}, {p4A->GetEntireSkupina()}, 1);
-        CHodina* pY = y.AddLesson(y.s2, {pTeacherY}, {p4A->GetEntireSkupina()}, 1);
-        pTeacherA->m_pVolno->AccessCellsAt(-1, -1, 0, nFirst + 1, nullptr, CVolno::OpSet(0));
-        if (c.bTeacherOffFirst) pWhole->m_pVolno->AccessCellsAt(-1, -1, 0, nFirst, nullptr, CVolno::OpSet(0));
+        SPendingWholeClassYear year(c.bTeacherOffFirst);
+        TinyYear& y = year.y;
+        CHodina *pW = year.pW, *pA = year.pA, *pB = year.pB, *pX = year.pX, *pY = year.pY;
 
         auto host = MakeQuietHost();
         CAlgoritmus alg(&y.rok, std::string("recreate=1 recreatedays=1 recreatetries=2000") + c.pszForm, false, nullptr,
@@ -106,12 +58,8 @@ TEST(Recreate, ARegionAroundThePendingCardIsPlacedAgainOrTheStateStaysAsItStood)
         const auto position = [&](CHodina* pHodina, int nCard = 0) {
             return alg.GetHelperAs<CKartaHelper>(pHodina->m_lstKarty.GetAt(nCard))->m_pPozicia;
         };
-        PlaceTinyYearsOwnCards(alg, y.rok);
-        position(pA)->SetValue(0);
-        position(pB)->SetValue(1);
-        position(pX)->SetValue(1);
-        position(pY)->SetValue(0);
-        PrepareThePassEnd(alg, 7);
+        year.PlaceAllButTheWholeClassCard(alg);
+        PrepareThePass(alg, 7, true);
         CPriebeznyProblem* pPending = position(pW)->m_pPriebeznyProblem;
         ASSERT_NE(pPending, nullptr);
 
@@ -149,22 +97,9 @@ TEST(Recreate, AFrozenMoveMovesOnlyItsRegionAndReleasesTheRestAfterwards) {
     // cards it held are free again after the move.
     for (const bool bFreeze : {false, true}) {
         SCOPED_TRACE(bFreeze ? "frozen" : "not frozen");
-        TinyYear y(1, 1, 1);
-        const int nFirst = y.rok.GetFirstPeriod();
-        ASSERT_TRUE(y.rok.SetPeriodCount(nFirst + 2));
-        CTrieda* p3A = y.AddClass("3A");
-        CTrieda* p4A = y.AddClass("4A");
-        const std::vector<CSkupina*> groups = SplitInTwo(y, p3A);
-        CUcitel* pWhole = y.AddTeacher("Whole");
-        CUcitel* pTeacherA = y.AddTeacher("A teacher");
-        CUcitel* pTeacherB = y.AddTeacher("B teacher");
-        CUcitel* pTeacherY = y.AddTeacher("Y teacher");
-        CHodina* pW = y.AddLesson(y.s1, {pWhole}, {p3A->GetEntireSkupina()}, 1);
-        CHodina* pA = y.AddLesson(y.s2, {pTeacherA}, {groups[0]}, 1);
-        CHodina* pB = y.AddLesson(y.s2, {pTeacherB}, {groups[1]}, 1);
-        CHodina* pX = y.AddLesson(y.s1, {pWhole}, {p4A->GetEntireSkupina()}, 1);
-        CHodina* pY = y.AddLesson(y.s2, {pTeacherY}, {p4A->GetEntireSkupina()}, 1);
-        pTeacherA->m_pVolno->AccessCellsAt(-1, -1, 0, nFirst + 1, nullptr, CVolno::OpSet(0));
+        SPendingWholeClassYear year;
+        TinyYear& y = year.y;
+        CHodina *pW = year.pW, *pY = year.pY;
 
         auto host = MakeQuietHost();
         CAlgoritmus alg(&y.rok,
@@ -174,11 +109,7 @@ TEST(Recreate, AFrozenMoveMovesOnlyItsRegionAndReleasesTheRestAfterwards) {
         const auto position = [&](CHodina* pHodina, int nCard = 0) {
             return alg.GetHelperAs<CKartaHelper>(pHodina->m_lstKarty.GetAt(nCard))->m_pPozicia;
         };
-        PlaceTinyYearsOwnCards(alg, y.rok);
-        position(pA)->SetValue(0);
-        position(pB)->SetValue(1);
-        position(pX)->SetValue(1);
-        position(pY)->SetValue(0);
+        year.PlaceAllButTheWholeClassCard(alg);
         const auto* p1A = static_cast<CHodina*>(y.rok.m_lstHodiny.GetAt(0));
         const auto* p2A = static_cast<CHodina*>(y.rok.m_lstHodiny.GetAt(1));
         const std::vector<CParameterKartaPozicia*> outside{
@@ -187,7 +118,7 @@ TEST(Recreate, AFrozenMoveMovesOnlyItsRegionAndReleasesTheRestAfterwards) {
             alg.GetHelperAs<CKartaHelper>(p2A->m_lstKarty.GetAt(0))->m_pPozicia};
         std::vector<int> before;
         for (CParameterKartaPozicia* p : outside) before.push_back(p->GetValue());
-        PrepareThePassEnd(alg, 7);
+        PrepareThePass(alg, 7, true);
         CPriebeznyProblem* pPending = position(pW)->m_pPriebeznyProblem;
         ASSERT_NE(pPending, nullptr);
 
@@ -272,7 +203,7 @@ TEST(Recreate, TheRegionsOfTheThreeForms) {
             at(pY, 0);
             at(pZ, 0);
         }
-        PrepareThePassEnd(alg, 5);
+        PrepareThePass(alg, 5, true);
         CPriebeznyProblem* pPending = position(pW, 0)->m_pPriebeznyProblem;
         ASSERT_NE(pPending, nullptr);
         std::vector<CPriebeznyProblem*> region;
