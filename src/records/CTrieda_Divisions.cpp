@@ -215,33 +215,29 @@ void CTrieda::CreateDefaultSkupina(bool bEntireClassOnly) {
     RenumberSkupina();
 }
 
-std::string CTrieda::GetDelenieText(int nDelenie) const {
+namespace {
+
+/// The names of the division's groups joined with ", " (stored or shown); empty for a division
+/// of automatic groups.
+std::string JoinDelenieNames(const CXList& groups, int nDelenie, bool bShown) {
     std::string text;
     bool bFirst = true;
-    for (CObject* p : m_lstSkupiny) {
+    for (CObject* p : groups) {
         const auto* pSkupina = static_cast<CSkupina*>(p);
         if (pSkupina->m_nDelenie != nDelenie) continue;
         if (pSkupina->m_bAutomatic) return {};
         if (!bFirst) text += ", ";
-        text += pSkupina->m_strNazov;
+        text += bShown ? pSkupina->GetName() : pSkupina->m_strNazov;
         bFirst = false;
     }
     return text;
 }
 
-std::string CTrieda::GetDelenieShownText(int nDelenie) const {
-    std::string text;
-    bool bFirst = true;
-    for (CObject* p : m_lstSkupiny) {
-        const auto* pSkupina = static_cast<CSkupina*>(p);
-        if (pSkupina->m_nDelenie != nDelenie) continue;
-        if (pSkupina->m_bAutomatic) return {};
-        if (!bFirst) text += ", ";
-        text += pSkupina->GetName();
-        bFirst = false;
-    }
-    return text;
-}
+}  // namespace
+
+std::string CTrieda::GetDelenieText(int nDelenie) const { return JoinDelenieNames(m_lstSkupiny, nDelenie, false); }
+
+std::string CTrieda::GetDelenieShownText(int nDelenie) const { return JoinDelenieNames(m_lstSkupiny, nDelenie, true); }
 
 std::string CTrieda::GetDivisionsText() const {
     std::string text;
