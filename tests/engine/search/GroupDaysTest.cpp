@@ -53,9 +53,7 @@ TEST(GroupDays, TheDaysOfTheCardsClassesAndOfItsTeachersOtherClassAreLaidAgainTo
         auto host = MakeQuietHost();
         CAlgoritmus alg(&y.rok, std::string("groupdays=1 groupdaysform=3 groupdayscount=1") + c.pszLay, false, nullptr,
                         false, host.get());
-        const auto position = [&](CHodina* pHodina, int nCard = 0) {
-            return alg.GetHelperAs<CKartaHelper>(pHodina->m_lstKarty.GetAt(nCard))->m_pPozicia;
-        };
+        const auto position = [&](const CHodina* pHodina, int nCard = 0) { return CardPosition(alg, pHodina, nCard); };
         year.PlaceAllButTheWholeClassCard(alg);
         PrepareThePass(alg, 7);
         CPriebeznyProblem* pPending = position(pW)->m_pPriebeznyProblem;
@@ -126,9 +124,7 @@ TEST(GroupDays, TheCoverLaysTheDayOfAClassOfTwoDivisionsWhoseGroupsMeet) {
         auto host = MakeQuietHost();
         CAlgoritmus alg(&y.rok, "groupdays=1 groupdaysform=3 groupdayscount=1 groupcover=1", false, nullptr, false,
                         host.get());
-        const auto position = [&](CHodina* pHodina, int nCard = 0) {
-            return alg.GetHelperAs<CKartaHelper>(pHodina->m_lstKarty.GetAt(nCard))->m_pPozicia;
-        };
+        const auto position = [&](const CHodina* pHodina, int nCard = 0) { return CardPosition(alg, pHodina, nCard); };
         PlaceTinyYearsOwnCards(alg, y.rok);
         position(pA)->SetValue(0);
         position(pB)->SetValue(1);

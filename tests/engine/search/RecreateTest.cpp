@@ -55,9 +55,7 @@ TEST(Recreate, ARegionAroundThePendingCardIsPlacedAgainOrTheStateStaysAsItStood)
         auto host = MakeQuietHost();
         CAlgoritmus alg(&y.rok, std::string("recreate=1 recreatedays=1 recreatetries=2000") + c.pszForm, false, nullptr,
                         false, host.get());
-        const auto position = [&](CHodina* pHodina, int nCard = 0) {
-            return alg.GetHelperAs<CKartaHelper>(pHodina->m_lstKarty.GetAt(nCard))->m_pPozicia;
-        };
+        const auto position = [&](const CHodina* pHodina, int nCard = 0) { return CardPosition(alg, pHodina, nCard); };
         year.PlaceAllButTheWholeClassCard(alg);
         PrepareThePass(alg, 7, true);
         CPriebeznyProblem* pPending = position(pW)->m_pPriebeznyProblem;
@@ -106,9 +104,7 @@ TEST(Recreate, AFrozenMoveMovesOnlyItsRegionAndReleasesTheRestAfterwards) {
                         std::string("recreate=1 recreateform=0 recreatedays=1 recreatetries=2000 recreatefreeze=") +
                             (bFreeze ? "1" : "0"),
                         false, nullptr, false, host.get());
-        const auto position = [&](CHodina* pHodina, int nCard = 0) {
-            return alg.GetHelperAs<CKartaHelper>(pHodina->m_lstKarty.GetAt(nCard))->m_pPozicia;
-        };
+        const auto position = [&](const CHodina* pHodina, int nCard = 0) { return CardPosition(alg, pHodina, nCard); };
         year.PlaceAllButTheWholeClassCard(alg);
         const auto* p1A = static_cast<CHodina*>(y.rok.m_lstHodiny.GetAt(0));
         const auto* p2A = static_cast<CHodina*>(y.rok.m_lstHodiny.GetAt(1));
