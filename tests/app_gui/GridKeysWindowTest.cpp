@@ -362,3 +362,49 @@ TEST_F(GridKeysWindowTest, TheLessonGridShowsItsWorkloadLineInTheStatusBarWhichT
     pDoc->SetModifiedFlag(false);
     EXPECT_EQ(app.ExitInstance(), 0);
 }
+
+TEST_F(GridKeysWindowTest, HomeAndEndReachTheFirstAndTheLastRowOfALongView) {
+    const std::filesystem::path school = m_root / "school.pux";
+    std::filesystem::copy_file(GetProgramFolder() + "demos/demo.pux", school);
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    QMainWindow* pWindow = GridKeysMainWindow();
+    ASSERT_NE(pWindow, nullptr);
+    pWindow->resize(1024, 768);
+    CPuxDoc* pDoc = app.OpenDocumentFile(school.string());
+    ASSERT_NE(pDoc, nullptr);
+    CRok& rok = *pDoc->m_pRok;
+    ASSERT_TRUE(GridKeysShowView(app, rok, PohladTeachers));
+    CTriedyView* pView = nullptr;
+    CQtViewWidget* pGrid = GridKeysGridWidget(pView);
+    ASSERT_NE(pGrid, nullptr);
+
+    // A school with many teachers in tall rows: the rows run far past 10000 pixels.
+    CPohlad* pPohlad = pView->GetPohlad();
+    ASSERT_NE(pPohlad, nullptr);
+    pPohlad->m_nRowHeightPercent = 300;
+    for (int i = 0; i < 150; ++i) {
+        auto* pUcitel = new CUcitel;
+        pUcitel->m_strName = pUcitel->m_strShortName = "T" + std::to_string(i);
+        rok.AddUcitel(pUcitel);
+    }
+    pDoc->UpdateAllViews(0);
+    QCoreApplication::processEvents();
+    const int nRows = pView->m_rows.GetCount();
+    const int nWindow = pView->GetGridClientRect().Height();
+    ASSERT_GT(nRows * pView->m_nRowHeight, 10000 + 2 * nWindow);
+
+    pGrid->setFocus();
+    GridKeysType(pGrid, Qt::Key_End, QString());
+    EXPECT_LE(pView->GetRowTop(nRows - 1) + pView->m_nRowHeight, nWindow) << "End shows the last row";
+    const int nEnd = pView->GetScrollPos();
+    GridKeysType(pGrid, Qt::Key_Down, QString());
+    EXPECT_EQ(pView->GetScrollPos(), nEnd) << "past the last row Down moves nothing";
+    GridKeysType(pGrid, Qt::Key_PageUp, QString());
+    EXPECT_LT(pView->GetScrollPos(), nEnd);
+    GridKeysType(pGrid, Qt::Key_Home, QString());
+    EXPECT_EQ(pView->GetScrollPos(), 0) << "Home shows the first row";
+
+    pDoc->SetModifiedFlag(false);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
