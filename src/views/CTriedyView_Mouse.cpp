@@ -546,6 +546,10 @@ void CTriedyView::OnKeyDown(unsigned nChar, unsigned /*nRepCnt*/, unsigned nFlag
         case VK_UP: OnScroll(SB_LINEUP, 0); break;
         case VK_DOWN: OnScroll(SB_LINEDOWN, 0); break;
         case VK_DELETE: OnTeacherRowDelete(); break;
+        case VK_ESCAPE:
+            // Drops the held cards, as a right click does (the keyboard's way out of a pick).
+            if (m_pDoc && !m_pDoc->m_PickedHodina.IsEmpty()) m_pDoc->ClearPickedLesson();
+            break;
         default: break;
     }
 }

@@ -408,3 +408,70 @@ TEST_F(GridKeysWindowTest, HomeAndEndReachTheFirstAndTheLastRowOfALongView) {
     pDoc->SetModifiedFlag(false);
     EXPECT_EQ(app.ExitInstance(), 0);
 }
+
+TEST_F(GridKeysWindowTest, EscapeDropsTheHeldCardsAsARightClickDoes) {
+    const std::filesystem::path school = m_root / "school.pux";
+    std::filesystem::copy_file(GetProgramFolder() + "demos/demo.pux", school);
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    QMainWindow* pWindow = GridKeysMainWindow();
+    ASSERT_NE(pWindow, nullptr);
+    pWindow->resize(1024, 768);
+    CPuxDoc* pDoc = app.OpenDocumentFile(school.string());
+    ASSERT_NE(pDoc, nullptr);
+    CRok& rok = *pDoc->m_pRok;
+    ASSERT_TRUE(GridKeysShowView(app, rok, PohladTeachers));
+    CTriedyView* pView = nullptr;
+    CQtViewWidget* pGrid = GridKeysGridWidget(pView);
+    ASSERT_NE(pGrid, nullptr);
+
+    // The first teacher's first cell with a card: a click picks the card up.
+    const auto* pRow = static_cast<CVRiadok*>(pView->m_rows.GetAt(0));
+    ASSERT_NE(pRow->m_pUcitel, nullptr);
+    for (CObject* p : rok.m_lstKarty) static_cast<CKarta*>(p)->m_nLocked = 0;
+    CVPolicko* pTaken = nullptr;
+    for (int i = 0; i < pView->m_design.GetCount() && !pTaken; ++i)
+        if (GridKeysCardsAt(rok, pRow->m_pUcitel, pView->m_design.GetCell(i)->m_nDay,
+                            pView->m_design.GetCell(i)->m_nPeriod) == 1)
+            pTaken = pView->m_design.GetCell(i);
+    ASSERT_NE(pTaken, nullptr);
+    const int nDay = pTaken->m_nDay;
+    const int nPeriod = pTaken->m_nPeriod;
+    int x0 = 0;
+    int x1 = 0;
+    pView->GetCellSpan(pTaken, x0, x1);
+    const QPointF at((x0 + x1) / 2, pView->GetRowTop(0) + pView->m_nRowHeight / 2);
+    pGrid->setFocus();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, pGrid->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(pGrid, &event);
+    }
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(pDoc->m_PickedHodina.IsEmpty()) << "the click holds the card";
+    EXPECT_EQ(GridKeysCardsAt(rok, pRow->m_pUcitel, nDay, nPeriod), 0) << "and takes it off the timetable";
+
+    // Escape over the grid drops it; over the card pane too (the pane hands its keys on).
+    GridKeysType(pGrid, Qt::Key_Escape, QStringLiteral("\x1b"));
+    EXPECT_TRUE(pDoc->m_PickedHodina.IsEmpty()) << "Escape drops the held card";
+    CQtViewWidget* pPaneWidget = nullptr;
+    for (QWidget* p : QApplication::allWidgets())
+        if (auto* pWidget = dynamic_cast<CQtViewWidget*>(p))
+            if (dynamic_cast<CPuxView*>(pWidget->GetWindow())) pPaneWidget = pWidget;
+    ASSERT_NE(pPaneWidget, nullptr);
+    CObList held;
+    for (CObject* p : rok.m_lstKarty)
+        if (!static_cast<CKarta*>(p)->IsPlaced() && held.IsEmpty()) held.AddTail(p);
+    ASSERT_FALSE(held.IsEmpty());
+    pDoc->SetPickedCards(held, false);
+    ASSERT_FALSE(pDoc->m_PickedHodina.IsEmpty());
+    GridKeysType(pPaneWidget, Qt::Key_Escape, QStringLiteral("\x1b"));
+    EXPECT_TRUE(pDoc->m_PickedHodina.IsEmpty()) << "Escape over the card pane drops the held cards";
+
+    // Nothing held: Escape changes nothing (the card stays off, as after a right click).
+    GridKeysType(pGrid, Qt::Key_Escape, QStringLiteral("\x1b"));
+    EXPECT_EQ(GridKeysCardsAt(rok, pRow->m_pUcitel, nDay, nPeriod), 0);
+
+    pDoc->SetModifiedFlag(false);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
