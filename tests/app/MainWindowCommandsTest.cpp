@@ -566,6 +566,14 @@ TEST_F(MainWindowCommandsTest, SettingsSupportZoomAndOnlineOpenAnswerFromTheRibb
     EXPECT_TRUE(pFrame->OnCommand(38979));
     EXPECT_EQ(pPohlad->m_nRowHeightPercent, 175);
     EXPECT_EQ(pFrame->GetZoom(), 175);
+    // Rows fitted to the window: the dialog offers 100 %, which OK takes without a warning.
+    pPohlad->m_nRowHeightPercent = -1;
+    ClearAskedBoxes();
+    QueueClick(IDOK);
+    EXPECT_TRUE(pFrame->OnCommand(38979));
+    EXPECT_TRUE(GetAskedBoxes().empty()) << GetAskedBoxes().front().m_strText;
+    EXPECT_EQ(pPohlad->m_nRowHeightPercent, 100);
+    EXPECT_EQ(pFrame->GetZoom(), 100);
 
     // The support sheet names the folders a support request asks about.
     ClearDialogRuns();
