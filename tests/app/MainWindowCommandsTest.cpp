@@ -269,6 +269,10 @@ TEST_F(MainWindowCommandsTest, TheZoomIsKeptInTheViewDefinitionOfTheTimetable) {
     EXPECT_TRUE(pFrame->OnCommand(38982));
     EXPECT_EQ(pPohlad->m_nRowHeightPercent, 200);
     EXPECT_EQ(m_pRibbon->m_strZoomPane, "200%");
+    // A click on the zoom pane whose menu is closed without a choice keeps the zoom.
+    m_pRibbon->m_callbacks.m_onZoomPaneClick();
+    EXPECT_EQ(pPohlad->m_nRowHeightPercent, 200);
+    EXPECT_EQ(m_pRibbon->m_strZoomPane, "200%");
     m_pRibbon->m_callbacks.m_onZoomScroll(ZoomPageDown, 0);
     EXPECT_EQ(pPohlad->m_nRowHeightPercent, 210);
     EXPECT_TRUE(pFrame->OnCommand(38984));
