@@ -648,3 +648,48 @@ TEST_F(GridMenusWindowTest, ALockedCardsMenuOffersNoTakeOffThatWouldDoNothing) {
     pDoc->SetModifiedFlag(false);
     EXPECT_EQ(app.ExitInstance(), 0);
 }
+
+TEST_F(GridMenusWindowTest, LockingADayWhoseCardsAreLockedLeavesTheTimetableUnchanged) {
+    const std::filesystem::path school = m_root / "school.pux";
+    std::filesystem::copy_file(GetProgramFolder() + "demos/demo.pux", school);
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    QMainWindow* pWindow = GridMenusMainWindow();
+    ASSERT_NE(pWindow, nullptr);
+    pWindow->resize(1024, 768);
+    CPuxDoc* pDoc = app.OpenDocumentFile(school.string());
+    ASSERT_NE(pDoc, nullptr);
+    QCoreApplication::processEvents();
+    auto [pGrid, pWidget] = GridMenusGrid();
+    ASSERT_NE(pGrid, nullptr);
+    const std::filesystem::path out = GridMenusArtifacts();
+
+    // Every card locked and the timetable saved as it is: the day's lock has nothing to change.
+    for (CHodina* pHodina : pDoc->m_pRok->m_lstHodiny)
+        for (CObject* p : pHodina->m_lstKarty) static_cast<CKarta*>(p)->m_nLocked = 1;
+    pDoc->SaveUndoAndSetModified();
+    pDoc->SetModifiedFlag(false);
+    const bool bCouldUndo = pDoc->OnUpdateEditUndo();
+    CVPolicko* pCell = nullptr;
+    for (int i = 0; i < pGrid->m_design.GetCount() && !pCell; ++i)
+        if (pGrid->m_design.GetCell(i)->m_nDay == 1) pCell = pGrid->m_design.GetCell(i);
+    ASSERT_NE(pCell, nullptr);
+    int x0 = 0;
+    int x1 = 0;
+    pGrid->GetCellSpan(pCell, x0, x1);
+    bool bMenuSeen = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&]() {
+        if (auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget()); pMenu && !bMenuSeen) {
+            bMenuSeen = true;
+            GridMenusChoose(pMenu, TranslateText("#1618"), out / "day_menu_locked.png");
+        }
+    });
+    user.start(30);
+    GridMenusRightClick(pWidget, QPointF((x0 + x1) / 2, pGrid->GetHeaderHeight() - 4));
+    user.stop();
+    EXPECT_TRUE(bMenuSeen);
+    EXPECT_FALSE(pDoc->IsModified()) << "nothing changed: the timetable is not marked modified";
+    EXPECT_EQ(pDoc->OnUpdateEditUndo(), bCouldUndo);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
