@@ -332,7 +332,9 @@ bool CPuxApp::OnFrameCommand(int nId) {
         CPuxDoc* pDoc = m_bSubstMode ? nullptr : GetActiveFrameDocument();
         CPohlad* pPohlad = pDoc ? AppFrameCurrentPohlad(*pDoc) : nullptr;
         if (!pPohlad) return true;  // disabled without a timetable
-        CZoomTViewDlg dlg(std::abs(pPohlad->m_nRowHeightPercent));
+        // Rows fitted to the window (-1) start from 100 %, as the zoom keys do: "1" is no zoom
+        // the dialog would take back.
+        CZoomTViewDlg dlg(pPohlad->m_nRowHeightPercent < 0 ? 100 : pPohlad->m_nRowHeightPercent);
         if (dlg.DoModal() == IDOK) OnFrameZoom(dlg.m_nZoom);
         pDoc->UpdateAllViews(51);
         if (m_pMainFrame) m_pMainFrame->ShowZoom(pPohlad->m_nRowHeightPercent);

@@ -489,6 +489,14 @@ void CPuxDoc::ShowErrorItem(const CObject* pItem) {
     UpdateAllViews(kHintErrorItem, pNew);
 }
 
+void CPuxDoc::HideErrorItem() {
+    CObject* pOld = m_pCurrentError;
+    if (!pOld) return;
+    m_pCurrentError = nullptr;
+    UpdateAllViews(kHintErrorItem, pOld);
+    delete pOld;
+}
+
 void CPuxDoc::SetActivePohlad(CObject* pPohlad) {
     if (!m_pPohladList || !pPohlad || m_pPohladList->GetCurrentPohlad() == pPohlad) return;
     m_pPohladList->SetCurrentPohlad(pPohlad);

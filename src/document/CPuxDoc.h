@@ -415,6 +415,8 @@ public:
     /// switching the view definition to the item's first record's kind when the grid cannot
     /// show them; the views hear hint 110 with the old item (then deleted) and the new one.
     void ShowErrorItem(const CObject* pItem);
+    /// Takes the shown error item's marks off the grid (a rebuilt report has none of its items).
+    void HideErrorItem();
     /// Makes the view definition current (hint 12 and the main frame's refresh) unless it is.
     void SetActivePohlad(CObject* pPohlad);
     /// Makes the first view definition of that type current unless the current one has the

@@ -308,8 +308,11 @@ void CMainFrame::OnZoomScroll(int nCode, int nPosition) {
 }
 
 void CMainFrame::OnZoomPaneClick() {
-    SetZoom(100);
-    if (!m_pHost) return;
+    if (!m_pHost) {
+        SetZoom(100);
+        return;
+    }
+    // The zoom changes only with a choice: a menu closed without one keeps it.
     const int nChoice = m_pHost->TrackZoomMenu({TranslateText("#4392"), "100%"});
     if (nChoice == 0) SetZoom(-1);
     if (nChoice == 1) SetZoom(100);

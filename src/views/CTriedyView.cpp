@@ -225,7 +225,7 @@ bool CTriedyView::OnScroll(int nCode, int nPos) {
         case SB_TOP:
         case SB_BOTTOM:
             InvalidateRect(CRect(0, nRowsTop, client.right, client.bottom));
-            nNew = nCode == SB_TOP ? 0 : 10000;
+            nNew = nCode == SB_TOP ? 0 : m_nContentHeight;  // the end, however long the view
             break;
         default: return false;
     }

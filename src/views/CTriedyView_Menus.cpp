@@ -607,7 +607,8 @@ bool CTriedyView::ShowCardMenu(unsigned /*nFlags*/, int x, int y) {
     else
         menu.SetItemIcon(menu.AddCommand(35916, "#1618")->m_nId, "lock");
     menu.AddSeparator();
-    menu.AddCommand(35915, "#4473");
+    // A locked card stays where it is: its entry is shown disabled rather than doing nothing.
+    menu.AddCommand(35915, "#4473")->Enable(!pKarta->IsLocked());
     auto* pRowRecord = DynamicDowncast<CRokObject>(pRow->GetObject());
     if (pRowRecord) menu.AddCommand(kTriedyMenusRoomOffCards);
     if (pHodina->GetSlotCount() > 0) {

@@ -419,13 +419,16 @@ bool CTriedyView::ShowPeriodHeaderMenu(unsigned /*nFlags*/, int x, int y) {
     for (CObject* p : m_rows)
         if (const auto* pRecord = DynamicDowncast<CRokObject>(static_cast<CVRiadok*>(p)->GetObject()))
             pRecord->CollectKartaAtSlot(cards, pCell->m_nTerm, pCell->m_nWeek, pCell->m_nDay, -1, m_nLessonFlags);
+    int nChanged = 0;
     for (CObject* p : cards) {
         auto* pKarta = static_cast<CKarta*>(p);
         if (!pKarta->IsPlaced() || pKarta->m_nLocked == nLock) continue;
         pKarta->m_nLocked = nLock;
         InvalidateCardRects(pKarta);
+        ++nChanged;
     }
-    m_pDoc->SaveUndoAndSetModified();
+    // A day whose cards have the flag already: nothing changed, nothing to save.
+    if (nChanged > 0) m_pDoc->SaveUndoAndSetModified();
     return true;
 }
 
@@ -546,6 +549,10 @@ void CTriedyView::OnKeyDown(unsigned nChar, unsigned /*nRepCnt*/, unsigned nFlag
         case VK_UP: OnScroll(SB_LINEUP, 0); break;
         case VK_DOWN: OnScroll(SB_LINEDOWN, 0); break;
         case VK_DELETE: OnTeacherRowDelete(); break;
+        case VK_ESCAPE:
+            // Drops the held cards, as a right click does (the keyboard's way out of a pick).
+            if (m_pDoc && !m_pDoc->m_PickedHodina.IsEmpty()) m_pDoc->ClearPickedLesson();
+            break;
         default: break;
     }
 }

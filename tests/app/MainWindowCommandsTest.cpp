@@ -323,6 +323,10 @@ TEST_F(MainWindowCommandsTest, TheZoomIsKeptInTheViewDefinitionOfTheTimetable) {
     EXPECT_TRUE(pFrame->OnCommand(38982));
     EXPECT_EQ(pPohlad->m_nRowHeightPercent, 200);
     EXPECT_EQ(m_pRibbon->m_strZoomPane, "200%");
+    // A click on the zoom pane whose menu is closed without a choice keeps the zoom.
+    m_pRibbon->m_callbacks.m_onZoomPaneClick();
+    EXPECT_EQ(pPohlad->m_nRowHeightPercent, 200);
+    EXPECT_EQ(m_pRibbon->m_strZoomPane, "200%");
     m_pRibbon->m_callbacks.m_onZoomScroll(ZoomPageDown, 0);
     EXPECT_EQ(pPohlad->m_nRowHeightPercent, 210);
     EXPECT_TRUE(pFrame->OnCommand(38984));
@@ -620,6 +624,14 @@ TEST_F(MainWindowCommandsTest, SettingsSupportZoomAndOnlineOpenAnswerFromTheRibb
     EXPECT_TRUE(pFrame->OnCommand(38979));
     EXPECT_EQ(pPohlad->m_nRowHeightPercent, 175);
     EXPECT_EQ(pFrame->GetZoom(), 175);
+    // Rows fitted to the window: the dialog offers 100 %, which OK takes without a warning.
+    pPohlad->m_nRowHeightPercent = -1;
+    ClearAskedBoxes();
+    QueueClick(IDOK);
+    EXPECT_TRUE(pFrame->OnCommand(38979));
+    EXPECT_TRUE(GetAskedBoxes().empty()) << GetAskedBoxes().front().m_strText;
+    EXPECT_EQ(pPohlad->m_nRowHeightPercent, 100);
+    EXPECT_EQ(pFrame->GetZoom(), 100);
 
     // The support sheet names the folders a support request asks about.
     ClearDialogRuns();

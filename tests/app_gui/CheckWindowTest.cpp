@@ -393,3 +393,106 @@ TEST_F(CheckWindowTest, TheAnalysesFromTheRibbonRunInTheirWindowsAndLeaveTheTime
 }
 
 }  // namespace
+
+namespace {
+
+/// The mark the grid would draw for the teacher's slot from the document's shown item.
+int CheckWindowShownMark(const CPuxDoc& doc, const CUcitel* pTeacher, int nDay, int nPeriod) {
+    const auto* pError = dynamic_cast<const IErrorItem*>(doc.m_pCurrentError);
+    if (!pError) return 0;
+    int nNumber = -1;
+    return pError->GetCellMark(pTeacher, 0, 0, nDay, nPeriod, nNumber);
+}
+
+TEST_F(CheckWindowTest, AFaultMendedFromItsSettingsLeavesNoMarkInTheGrid) {
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    CPuxDoc* pDoc = app.OpenDocumentFile(GetProgramFolder() + "demos/demo.pux");
+    ASSERT_NE(pDoc, nullptr);
+    CRok& rok = *pDoc->m_pRok;
+
+    // The first teacher's first placed card stands in the teacher's time off.
+    CUcitel* pTeacher = rok.m_lstUcitelia.GetAt(0);
+    CKarta* pCard = nullptr;
+    for (CKarta* pKarta : rok.m_lstKarty)
+        if (!pCard && pKarta->IsPlaced() && pKarta->m_pHodina && pKarta->m_pHodina->m_lstUcitelia.Contains(pTeacher))
+            pCard = pKarta;
+    ASSERT_NE(pCard, nullptr);
+    int nDay = 0;
+    while (!(pCard->m_nDays & (1 << nDay))) ++nDay;
+    const int nPeriod = pCard->m_nPeriod;
+    const auto setTimeOff = [&](int nValue) {
+        pTeacher->m_pVolno->AccessCellsAt(0, 0, nDay, nPeriod, nullptr, CVolno::OpSet(nValue));
+    };
+    setTimeOff(kVolnoUnavailable);
+    pDoc->UpdateAllViews(0);
+    QCoreApplication::processEvents();
+
+    int nSeen = 0;
+    bool bMarked = false;
+    bool bSettings = false;
+    bool bEditor = false;
+    std::string remaining;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&]() {
+        QWidget* pModal = QApplication::activeModalWidget();
+        if (!pModal) return;
+        const std::string name = pModal->objectName().toStdString();
+        if (name != "dialog" + std::to_string(IDD_CHECK)) {
+            // The record's editor: the user gives the teacher the period back.
+            bEditor = true;
+            setTimeOff(kVolnoAvailable);
+            if (auto* pDialog = qobject_cast<QDialog*>(pModal)) pDialog->reject();
+            return;
+        }
+        if (++nSeen > 1 || bSettings) {
+            for (CObject* p : pDoc->m_ErrorList)
+                if (auto* pEntry = dynamic_cast<CErrorListEntry*>(p)) remaining += pEntry->GetSettingsKey() + " ";
+            qobject_cast<QDialog*>(pModal)->reject();
+            return;
+        }
+        // The user picks the teacher's time-off row and presses its settings button.
+        int nRow = -1;
+        int nIndex = 0;
+        for (CObject* p : pDoc->m_ErrorList) {
+            auto* pEntry = dynamic_cast<CErrorListEntry*>(p);
+            if (!pEntry || pEntry->GetSettingsKey() == "advanced") continue;
+            if (nRow < 0 && pEntry->GetSettingsRecord() == pTeacher && pEntry->GetSettingsKey() == "timeoff") nRow = nIndex;
+            ++nIndex;
+        }
+        QWidget* pReport = nullptr;
+        for (QWidget* p : pModal->findChildren<QWidget*>())
+            if (p->property("puxControlId").toInt() == IDC_CHECK_REPORT) pReport = p;
+        if (nRow < 0 || !pReport) {
+            qobject_cast<QDialog*>(pModal)->reject();
+            return;
+        }
+        const QPointF at(200, 20 + nRow * 20 + 10);
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, pReport->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(pReport, &event);
+        }
+        QCoreApplication::processEvents();
+        bMarked = CheckWindowShownMark(*pDoc, pTeacher, nDay, nPeriod) == 1;
+        for (QAbstractButton* p : pModal->findChildren<QAbstractButton*>())
+            if (p->property("puxControlId").toInt() == IDC_CHECK_SETTINGS && p->isEnabled()) {
+                bSettings = true;
+                QTimer::singleShot(0, p, [p] { p->click(); });
+            }
+    });
+    driver.start(100);
+    app.GetMainFrame()->OnCommand(35935);
+    driver.stop();
+
+    ASSERT_TRUE(bMarked) << "the teacher's time-off row marks the card's cell red";
+    ASSERT_TRUE(bSettings) << "the row's settings button is enabled";
+    EXPECT_TRUE(bEditor) << "the settings open the teacher's editor";
+    EXPECT_EQ(remaining.find("timeoff"), std::string::npos) << "the report after the mend: " << remaining;
+    EXPECT_EQ(CheckWindowShownMark(*pDoc, pTeacher, nDay, nPeriod), 0)
+        << "the grid no longer marks a fault the report has dropped";
+    pDoc->SetModifiedFlag(false);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+}  // namespace

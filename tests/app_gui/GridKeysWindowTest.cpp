@@ -362,3 +362,116 @@ TEST_F(GridKeysWindowTest, TheLessonGridShowsItsWorkloadLineInTheStatusBarWhichT
     pDoc->SetModifiedFlag(false);
     EXPECT_EQ(app.ExitInstance(), 0);
 }
+
+TEST_F(GridKeysWindowTest, HomeAndEndReachTheFirstAndTheLastRowOfALongView) {
+    const std::filesystem::path school = m_root / "school.pux";
+    std::filesystem::copy_file(GetProgramFolder() + "demos/demo.pux", school);
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    QMainWindow* pWindow = GridKeysMainWindow();
+    ASSERT_NE(pWindow, nullptr);
+    pWindow->resize(1024, 768);
+    CPuxDoc* pDoc = app.OpenDocumentFile(school.string());
+    ASSERT_NE(pDoc, nullptr);
+    CRok& rok = *pDoc->m_pRok;
+    ASSERT_TRUE(GridKeysShowView(app, rok, PohladTeachers));
+    CTriedyView* pView = nullptr;
+    CQtViewWidget* pGrid = GridKeysGridWidget(pView);
+    ASSERT_NE(pGrid, nullptr);
+
+    // A school with many teachers in tall rows: the rows run far past 10000 pixels.
+    CPohlad* pPohlad = pView->GetPohlad();
+    ASSERT_NE(pPohlad, nullptr);
+    pPohlad->m_nRowHeightPercent = 300;
+    for (int i = 0; i < 150; ++i) {
+        auto* pUcitel = new CUcitel;
+        pUcitel->m_strName = pUcitel->m_strShortName = "T" + std::to_string(i);
+        rok.AddUcitel(pUcitel);
+    }
+    pDoc->UpdateAllViews(0);
+    QCoreApplication::processEvents();
+    const int nRows = pView->m_rows.GetCount();
+    const int nWindow = pView->GetGridClientRect().Height();
+    ASSERT_GT(nRows * pView->m_nRowHeight, 10000 + 2 * nWindow);
+
+    pGrid->setFocus();
+    GridKeysType(pGrid, Qt::Key_End, QString());
+    EXPECT_LE(pView->GetRowTop(nRows - 1) + pView->m_nRowHeight, nWindow) << "End shows the last row";
+    const int nEnd = pView->GetScrollPos();
+    GridKeysType(pGrid, Qt::Key_Down, QString());
+    EXPECT_EQ(pView->GetScrollPos(), nEnd) << "past the last row Down moves nothing";
+    GridKeysType(pGrid, Qt::Key_PageUp, QString());
+    EXPECT_LT(pView->GetScrollPos(), nEnd);
+    GridKeysType(pGrid, Qt::Key_Home, QString());
+    EXPECT_EQ(pView->GetScrollPos(), 0) << "Home shows the first row";
+
+    pDoc->SetModifiedFlag(false);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+TEST_F(GridKeysWindowTest, EscapeDropsTheHeldCardsAsARightClickDoes) {
+    const std::filesystem::path school = m_root / "school.pux";
+    std::filesystem::copy_file(GetProgramFolder() + "demos/demo.pux", school);
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    QMainWindow* pWindow = GridKeysMainWindow();
+    ASSERT_NE(pWindow, nullptr);
+    pWindow->resize(1024, 768);
+    CPuxDoc* pDoc = app.OpenDocumentFile(school.string());
+    ASSERT_NE(pDoc, nullptr);
+    CRok& rok = *pDoc->m_pRok;
+    ASSERT_TRUE(GridKeysShowView(app, rok, PohladTeachers));
+    CTriedyView* pView = nullptr;
+    CQtViewWidget* pGrid = GridKeysGridWidget(pView);
+    ASSERT_NE(pGrid, nullptr);
+
+    // The first teacher's first cell with a card: a click picks the card up.
+    const auto* pRow = static_cast<CVRiadok*>(pView->m_rows.GetAt(0));
+    ASSERT_NE(pRow->m_pUcitel, nullptr);
+    for (CObject* p : rok.m_lstKarty) static_cast<CKarta*>(p)->m_nLocked = 0;
+    CVPolicko* pTaken = nullptr;
+    for (int i = 0; i < pView->m_design.GetCount() && !pTaken; ++i)
+        if (GridKeysCardsAt(rok, pRow->m_pUcitel, pView->m_design.GetCell(i)->m_nDay,
+                            pView->m_design.GetCell(i)->m_nPeriod) == 1)
+            pTaken = pView->m_design.GetCell(i);
+    ASSERT_NE(pTaken, nullptr);
+    const int nDay = pTaken->m_nDay;
+    const int nPeriod = pTaken->m_nPeriod;
+    int x0 = 0;
+    int x1 = 0;
+    pView->GetCellSpan(pTaken, x0, x1);
+    const QPointF at((x0 + x1) / 2, pView->GetRowTop(0) + pView->m_nRowHeight / 2);
+    pGrid->setFocus();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, pGrid->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(pGrid, &event);
+    }
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(pDoc->m_PickedHodina.IsEmpty()) << "the click holds the card";
+    EXPECT_EQ(GridKeysCardsAt(rok, pRow->m_pUcitel, nDay, nPeriod), 0) << "and takes it off the timetable";
+
+    // Escape over the grid drops it; over the card pane too (the pane hands its keys on).
+    GridKeysType(pGrid, Qt::Key_Escape, QStringLiteral("\x1b"));
+    EXPECT_TRUE(pDoc->m_PickedHodina.IsEmpty()) << "Escape drops the held card";
+    CQtViewWidget* pPaneWidget = nullptr;
+    for (QWidget* p : QApplication::allWidgets())
+        if (auto* pWidget = dynamic_cast<CQtViewWidget*>(p))
+            if (dynamic_cast<CPuxView*>(pWidget->GetWindow())) pPaneWidget = pWidget;
+    ASSERT_NE(pPaneWidget, nullptr);
+    CObList held;
+    for (CObject* p : rok.m_lstKarty)
+        if (!static_cast<CKarta*>(p)->IsPlaced() && held.IsEmpty()) held.AddTail(p);
+    ASSERT_FALSE(held.IsEmpty());
+    pDoc->SetPickedCards(held, false);
+    ASSERT_FALSE(pDoc->m_PickedHodina.IsEmpty());
+    GridKeysType(pPaneWidget, Qt::Key_Escape, QStringLiteral("\x1b"));
+    EXPECT_TRUE(pDoc->m_PickedHodina.IsEmpty()) << "Escape over the card pane drops the held cards";
+
+    // Nothing held: Escape changes nothing (the card stays off, as after a right click).
+    GridKeysType(pGrid, Qt::Key_Escape, QStringLiteral("\x1b"));
+    EXPECT_EQ(GridKeysCardsAt(rok, pRow->m_pUcitel, nDay, nPeriod), 0);
+
+    pDoc->SetModifiedFlag(false);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}

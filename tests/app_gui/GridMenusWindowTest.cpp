@@ -577,3 +577,119 @@ TEST_F(GridMenusWindowTest, AStudentsSectionCardSetsATermSectionOverride) {
     EXPECT_TRUE(pDoc->IsModified());
     pDoc->SetModifiedFlag(false);
 }
+
+TEST_F(GridMenusWindowTest, ALockedCardsMenuOffersNoTakeOffThatWouldDoNothing) {
+    const std::filesystem::path school = m_root / "school.pux";
+    std::filesystem::copy_file(GetProgramFolder() + "demos/demo.pux", school);
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    QMainWindow* pWindow = GridMenusMainWindow();
+    ASSERT_NE(pWindow, nullptr);
+    pWindow->resize(1024, 768);
+    CPuxDoc* pDoc = app.OpenDocumentFile(school.string());
+    ASSERT_NE(pDoc, nullptr);
+    QCoreApplication::processEvents();
+    auto [pGrid, pWidget] = GridMenusGrid();
+    ASSERT_NE(pGrid, nullptr);
+    const std::filesystem::path out = GridMenusArtifacts();
+
+    // The first row's first cell that holds exactly one card.
+    const auto* pRecord = DynamicDowncast<CRokObject>(static_cast<CVRiadok*>(pGrid->m_rows.GetAt(0))->GetObject());
+    ASSERT_NE(pRecord, nullptr);
+    CKarta* pKarta = nullptr;
+    CVPolicko* pCell = nullptr;
+    for (int i = 0; i < pGrid->m_design.GetCount() && !pKarta; ++i) {
+        CVPolicko* pAt = pGrid->m_design.GetCell(i);
+        CFastObList cards;
+        pRecord->CollectKartaAtSlot(cards, pAt->m_nTerm, pAt->m_nWeek, pAt->m_nDay, pAt->m_nPeriod, 0);
+        if (cards.GetCount() == 1 && static_cast<CKarta*>(cards.GetAt(0))->IsPlaced()) {
+            pKarta = static_cast<CKarta*>(cards.GetAt(0));
+            pCell = pAt;
+        }
+    }
+    ASSERT_NE(pKarta, nullptr);
+    int x0 = 0;
+    int x1 = 0;
+    pGrid->GetCellSpan(pCell, x0, x1);
+    const QPointF at((x0 + x1) / 2, pGrid->GetRowTop(0) + pGrid->m_nRowHeight / 2);
+    const QString takeOff = QString::fromStdString(TranslateText("#4473"));
+
+    // Locked: the entry is there but disabled; unlocked: it takes the card off.
+    for (const bool bLocked : {true, false}) {
+        pKarta->m_nLocked = bLocked ? 1 : 0;
+        int nFound = 0;
+        bool bEnabled = false;
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&]() {
+            auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!pMenu || nFound > 0) return;
+            for (QAction* pAction : pMenu->actions())
+                if (pAction->text() == takeOff) {
+                    ++nFound;
+                    bEnabled = pAction->isEnabled();
+                }
+            if (nFound == 0) {
+                ++nFound;
+                pMenu->close();
+            } else if (bLocked) {
+                pMenu->grab().save(QString::fromStdString((out / "locked_card_menu.png").string()));
+                pMenu->close();
+            } else {
+                GridMenusChoose(pMenu, takeOff.toStdString(), out / "card_menu.png");
+            }
+        });
+        user.start(30);
+        GridMenusRightClick(pWidget, at);
+        user.stop();
+        EXPECT_EQ(nFound, 1) << "the card menu lists the entry (locked " << bLocked << ")";
+        EXPECT_EQ(bEnabled, !bLocked) << "locked " << bLocked;
+        EXPECT_EQ(pKarta->IsPlaced(), bLocked) << "locked " << bLocked;
+    }
+    pDoc->SetModifiedFlag(false);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+TEST_F(GridMenusWindowTest, LockingADayWhoseCardsAreLockedLeavesTheTimetableUnchanged) {
+    const std::filesystem::path school = m_root / "school.pux";
+    std::filesystem::copy_file(GetProgramFolder() + "demos/demo.pux", school);
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    QMainWindow* pWindow = GridMenusMainWindow();
+    ASSERT_NE(pWindow, nullptr);
+    pWindow->resize(1024, 768);
+    CPuxDoc* pDoc = app.OpenDocumentFile(school.string());
+    ASSERT_NE(pDoc, nullptr);
+    QCoreApplication::processEvents();
+    auto [pGrid, pWidget] = GridMenusGrid();
+    ASSERT_NE(pGrid, nullptr);
+    const std::filesystem::path out = GridMenusArtifacts();
+
+    // Every card locked and the timetable saved as it is: the day's lock has nothing to change.
+    for (CHodina* pHodina : pDoc->m_pRok->m_lstHodiny)
+        for (CObject* p : pHodina->m_lstKarty) static_cast<CKarta*>(p)->m_nLocked = 1;
+    pDoc->SaveUndoAndSetModified();
+    pDoc->SetModifiedFlag(false);
+    const bool bCouldUndo = pDoc->OnUpdateEditUndo();
+    CVPolicko* pCell = nullptr;
+    for (int i = 0; i < pGrid->m_design.GetCount() && !pCell; ++i)
+        if (pGrid->m_design.GetCell(i)->m_nDay == 1) pCell = pGrid->m_design.GetCell(i);
+    ASSERT_NE(pCell, nullptr);
+    int x0 = 0;
+    int x1 = 0;
+    pGrid->GetCellSpan(pCell, x0, x1);
+    bool bMenuSeen = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&]() {
+        if (auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget()); pMenu && !bMenuSeen) {
+            bMenuSeen = true;
+            GridMenusChoose(pMenu, TranslateText("#1618"), out / "day_menu_locked.png");
+        }
+    });
+    user.start(30);
+    GridMenusRightClick(pWidget, QPointF((x0 + x1) / 2, pGrid->GetHeaderHeight() - 4));
+    user.stop();
+    EXPECT_TRUE(bMenuSeen);
+    EXPECT_FALSE(pDoc->IsModified()) << "nothing changed: the timetable is not marked modified";
+    EXPECT_EQ(pDoc->OnUpdateEditUndo(), bCouldUndo);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}

@@ -98,6 +98,9 @@ void CCheckDlg::FillReport() {
     m_rows.clear();
     m_nSelected = -1;
     if (!m_pDoc || !m_pDoc->m_pRok) return;
+    // The marks in the grid belong to the report that goes: a fault mended from its settings
+    // must not stay red when the new report has nothing the grid can show.
+    m_pDoc->HideErrorItem();
     m_pDoc->RebuildErrorList();
     int nReal = 0;
     for (CObject* p : m_pDoc->m_ErrorList)
