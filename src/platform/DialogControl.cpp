@@ -408,6 +408,23 @@ void CDialogModel::SetFocusId(int nId) {
         NotifyChanged(nId, DCC_FOCUS);
 }
 
+bool CDialogModel::IsTabStop(const CDialogControl& control) const {
+    if (!IsControlTabStop(control))
+        return false;
+    if (control.GetKind() != EControlKind::Radio)
+        return true;
+    // A radio group is one stop: its checked radio, or its first usable one while none that a
+    // user can reach is checked.
+    const std::vector<const CDialogControl*> group = RadioGroupOf(control.GetDlgCtrlID());
+    const auto checked = std::find_if(group.begin(), group.end(), [](const CDialogControl* p) {
+        return p->GetCheck() == BST_CHECKED && IsControlTabStop(*p);
+    });
+    if (checked != group.end())
+        return *checked == &control;
+    const auto first = std::find_if(group.begin(), group.end(), [](const CDialogControl* p) { return IsControlTabStop(*p); });
+    return first != group.end() && *first == &control;
+}
+
 int CDialogModel::GetNextTabId(bool bPrevious) const {
     const int n = static_cast<int>(m_controls.size());
     if (n == 0)
@@ -418,6 +435,8 @@ int CDialogModel::GetNextTabId(bool bPrevious) const {
             at = i;
             break;
         }
+    // From a radio the next stop lies outside its group.
+    const std::vector<const CDialogControl*> own = at < 0 ? std::vector<const CDialogControl*>() : RadioGroupOf(m_nFocusId);
     for (int k = 1; k <= n; ++k) {
         int i = 0;
         if (at < 0)
@@ -425,7 +444,7 @@ int CDialogModel::GetNextTabId(bool bPrevious) const {
         else
             i = ((bPrevious ? at - k : at + k) % n + n) % n;
         const auto& c = *m_controls[static_cast<std::size_t>(i)];
-        if (IsControlTabStop(c))
+        if (IsTabStop(c) && std::find(own.begin(), own.end(), &c) == own.end())
             return c.GetDlgCtrlID();
     }
     return 0;
@@ -436,8 +455,8 @@ void CDialogModel::NotifyChanged(int nId, unsigned what) {
         m_pListener->OnControlChanged(nId, what);
 }
 
-std::vector<CDialogControl*> CDialogModel::GetRadioGroup(int nId) {
-    auto& controls = m_controls;
+std::vector<const CDialogControl*> CDialogModel::RadioGroupOf(int nId) const {
+    const auto& controls = m_controls;
     std::size_t at = controls.size();
     for (std::size_t i = 0; i < controls.size(); ++i)
         if (controls[i]->GetDlgCtrlID() == nId) {
@@ -450,12 +469,19 @@ std::vector<CDialogControl*> CDialogModel::GetRadioGroup(int nId) {
     while (first > 0 && !(controls[first]->GetStyle() & DCS_GROUPSTART) &&
            controls[first - 1]->GetKind() == EControlKind::Radio)
         --first;
-    std::vector<CDialogControl*> group;
+    std::vector<const CDialogControl*> group;
     for (std::size_t i = first; i < controls.size() && controls[i]->GetKind() == EControlKind::Radio; ++i) {
         if (i > first && (controls[i]->GetStyle() & DCS_GROUPSTART))
             break;
         group.push_back(controls[i].get());
     }
+    return group;
+}
+
+std::vector<CDialogControl*> CDialogModel::GetRadioGroup(int nId) {
+    std::vector<CDialogControl*> group;
+    for (const CDialogControl* p : RadioGroupOf(nId))
+        group.push_back(const_cast<CDialogControl*>(p));
     return group;
 }
 

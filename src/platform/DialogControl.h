@@ -333,8 +333,12 @@ public:
 
     int GetFocusId() const { return m_nFocusId; }
     void SetFocusId(int nId);
-    /// The next (or previous) visible, enabled control after the focused one in tab order,
-    /// skipping statics and group boxes; 0 when there is none.
+    /// Whether Tab stops at the control: a visible, enabled control other than a static or a
+    /// group box; of a radio group only the checked radio, or the first usable one while none
+    /// a user can reach is checked (the group is one stop, the arrow keys choose within it).
+    bool IsTabStop(const CDialogControl& control) const;
+    /// The next (or previous) tab stop after the focused control in tab order, outside the
+    /// focused radio's group; 0 when there is none.
     int GetNextTabId(bool bPrevious = false) const;
 
     void SetListener(IDialogModelListener* p) { m_pListener = p; }
@@ -349,6 +353,7 @@ public:
     /// radio buttons around it, split where a radio has DCS_GROUPSTART. Empty for a control
     /// that is not a radio button.
     std::vector<CDialogControl*> GetRadioGroup(int nId);
+    std::vector<const CDialogControl*> RadioGroupOf(int nId) const;
     /// Checks the radio button and unchecks the others of its group.
     void CheckRadioInGroup(CDialogControl& radio);
 

@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QThread>
 
 #include <stdexcept>
 
@@ -773,4 +774,113 @@ TEST_F(DialogWindowTest, ArrowKeysChooseWithinARadioGroup) {
     EXPECT_TRUE(bChecked);
     EXPECT_EQ(clicks, (std::vector<int>{kThird, kFirst, kThird, kFirst, kThird, kOther1}));
     UnregisterDialogTemplate(kRadios);
+}
+
+TEST_F(DialogWindowTest, TabEntersARadioGroupAtItsCheckedRadioAndLeavesItWithTheNextTab) {
+    // A field, a group "Whole day" / "Only these periods" and a field after it, as the new
+    // absence asks. Tab from the first field lands on the checked radio, the next Tab on the
+    // field after the group; Shift+Tab comes back to the checked radio, whichever it is. Before,
+    // Tab stopped at every radio ("Only these periods" after the checked "Whole day").
+    constexpr int kTabs = kTemplate + 41;
+    constexpr int kWho = 2501, kWhole = 2502, kPeriods = 2503, kFrom = 2504;
+    CDialogTemplate t;
+    t.m_nId = kTabs;
+    t.m_strCaption = "Absence";
+    t.m_controls = {
+        {kWho, EControlKind::Edit, "", "Who"},
+        {kWhole, EControlKind::Radio, "Whole day", "", 0, DCS_GROUPSTART},
+        {kPeriods, EControlKind::Radio, "Only these periods", ""},
+        {kFrom, EControlKind::Edit, "", "From period"},
+        {IDOK, EControlKind::Button, "OK"},
+    };
+    RegisterDialogTemplate(t);
+    CDialog dlg(kTabs);
+    struct SStep {
+        int nKey;
+        Qt::KeyboardModifiers modifiers;
+        int nFocused;  ///< the control focused after the key
+    };
+    const auto walk = [&](QWidget* pWindow, int nStart, std::initializer_list<SStep> steps) {
+        Ctl<QWidget>(pWindow, nStart)->setFocus();
+        QCoreApplication::processEvents();
+        for (const SStep& step : steps) {
+            QKeyEvent press(QEvent::KeyPress, step.nKey, step.modifiers);
+            QApplication::sendEvent(QApplication::focusWidget(), &press);
+            EXPECT_EQ(QApplication::focusWidget(), Ctl<QWidget>(pWindow, step.nFocused)) << step.nFocused;
+            EXPECT_EQ(dlg.GetModel().GetFocusId(), step.nFocused);
+        }
+    };
+    bool bWalked = false;
+    gui_test::WhenModalShown([&](QWidget* pWindow) {
+        bWalked = true;
+        dlg.CheckRadioButton(kWhole, kPeriods, kWhole);
+        {
+            SCOPED_TRACE("Whole day checked");
+            walk(pWindow, kWho, {{Qt::Key_Tab, Qt::NoModifier, kWhole}, {Qt::Key_Tab, Qt::NoModifier, kFrom},
+                                 {Qt::Key_Backtab, Qt::ShiftModifier, kWhole}, {Qt::Key_Backtab, Qt::ShiftModifier, kWho}});
+        }
+        {
+            SCOPED_TRACE("the other radio chosen by the arrow key");
+            walk(pWindow, kWhole, {{Qt::Key_Down, Qt::NoModifier, kPeriods}, {Qt::Key_Tab, Qt::NoModifier, kFrom},
+                                   {Qt::Key_Backtab, Qt::ShiftModifier, kPeriods},
+                                   {Qt::Key_Backtab, Qt::ShiftModifier, kWho},
+                                   {Qt::Key_Tab, Qt::NoModifier, kPeriods}});
+        }
+        Ctl<QPushButton>(pWindow, IDOK)->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(bWalked);
+    UnregisterDialogTemplate(kTabs);
+}
+
+TEST_F(DialogWindowTest, AClosedMessageBoxOrDialogGivesTheKeyboardBackToItsDialog) {
+    // A handler asks a question or opens a dialog of its own; once that is answered the dialog
+    // is the active window again and its focused button has the keyboard, so the keys go on
+    // where they were. Under an X server without a window manager nobody handed the focus back
+    // and the keys went nowhere.
+    constexpr int kInner = kTemplate + 42;
+    CDialogTemplate t;
+    t.m_nId = kInner;
+    t.m_strCaption = "Rename";
+    t.m_controls = {{2601, EControlKind::Edit, "", "New name"}, {IDOK, EControlKind::Button, "OK", "", 0, DCS_DEFAULT}};
+    RegisterDialogTemplate(t);
+    struct SCase {
+        const char* what;
+        std::function<void()> open;
+    };
+    const SCase cases[] = {
+        {"a message box", [] { AfxMessageBox("Clear the name?", MB_YESNO); }},
+        {"a dialog", [] { CDialog(kInner).DoModal(); }},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTeacherTestDlg dlg;
+        dlg.OnCommandHandler(kClear, BN_CLICKED, c.open);
+        QWidget* pActive = nullptr;
+        QWidget* pFocus = nullptr;
+        gui_test::WhenModalShown([&](QWidget* pWindow) {
+            gui_test::WhenModalShown(
+                [](QWidget* pBox) {
+                    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                    QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : pBox, &press);
+                },
+                10000, pWindow);
+            dlg.GotoDlgCtrl(kClear);
+            QCoreApplication::processEvents();
+            Ctl<QPushButton>(pWindow, kClear)->click();
+            for (int i = 0; i < 50 && QApplication::activeWindow() != pWindow; ++i) {
+                QCoreApplication::processEvents();
+                QThread::msleep(10);
+            }
+            pActive = QApplication::activeWindow();
+            pFocus = QApplication::focusWidget();
+            EXPECT_EQ(pActive, pWindow);
+            EXPECT_EQ(pFocus, Ctl<QPushButton>(pWindow, kClear));
+            Ctl<QPushButton>(pWindow, IDCANCEL)->click();
+        });
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+        EXPECT_NE(pActive, nullptr);
+        EXPECT_NE(pFocus, nullptr);
+    }
+    UnregisterDialogTemplate(kInner);
 }

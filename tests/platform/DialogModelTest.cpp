@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -304,6 +305,50 @@ TEST_F(DialogModelTest, KeysMoveFocusAndPressButtons) {
     QueueKey(VK_RETURN);  // elsewhere: the default button
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(dlg.m_nApplied, 1);
+}
+
+TEST_F(DialogModelTest, TabStopsOnceInARadioGroupAtItsCheckedRadio) {
+    // B of A-B-C is checked, X-Y has none checked. Tab enters a group at its checked radio
+    // (at its first usable one while none a user can reach is checked) and the next Tab leaves
+    // the group, either way. Before, Tab stopped at every radio (A, B, C, X, Y).
+    struct SStep {
+        const char* what;
+        std::function<void(CDialog&)> setUp;
+        int nFrom;
+        unsigned nFlags;
+        int nTo;
+    };
+    const auto none = [](CDialog&) {};
+    const SStep steps[] = {
+        {"into the first group at its checked radio", none, 1004, 0, 1011},
+        {"out of it to the second group's first radio", none, 1011, 0, 1020},
+        {"out of the second group", none, 1020, 0, 1030},
+        {"back into the second group", none, 1030, MK_SHIFT, 1020},
+        {"back into the first group at its checked radio", none, 1020, MK_SHIFT, 1011},
+        {"back out of the first group", none, 1011, MK_SHIFT, 1004},
+        {"from an unchecked radio out of its group", none, 1010, 0, 1020},
+        {"the second group's checked radio", [](CDialog& d) { d.CheckRadioButton(1020, 1021, 1021); }, 1011, 0, 1021},
+        {"a checked radio that is disabled gives way to the first usable",
+         [](CDialog& d) { d.GetDlgItem(1011)->EnableWindow(false); }, 1004, 0, 1010},
+        {"a hidden first radio gives way to the next",
+         [](CDialog& d) {
+             d.GetDlgItem(1011)->EnableWindow(false);
+             d.GetDlgItem(1010)->ShowWindow(SW_HIDE);
+         },
+         1004, 0, 1012},
+    };
+    for (const SStep& step : steps) {
+        SCOPED_TRACE(step.what);
+        SampleDlg dlg;
+        QueueCall([&step](CDialog& d) {
+            step.setUp(d);
+            d.GotoDlgCtrl(step.nFrom);
+            EXPECT_TRUE(d.UserKey({EKeyEvent::KeyDown, VK_TAB, step.nFlags}));
+            EXPECT_EQ(d.GetModel().GetFocusId(), step.nTo);
+        });
+        QueueClick(IDCANCEL);
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    }
 }
 
 class Painter : public IOwnerDrawControl {

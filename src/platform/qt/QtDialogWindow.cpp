@@ -1117,6 +1117,8 @@ void CQtDialogWindow::SyncView(View& view, unsigned what) {
     }
     if (what & DCC_REDRAW) pWidget->update();
     --m_nSyncing;
+    if (control.GetKind() == EControlKind::Radio && (what & (DCC_CHECK | DCC_VISIBLE | DCC_ENABLED | DCC_STYLE)))
+        UpdateRadioTabStops();
     if (what & DCC_FOCUS) SyncFocus();
 }
 
@@ -1180,6 +1182,17 @@ void CQtDialogWindow::UpdateTabOrder() {
               [this](QWidget* a, QWidget* b) { return m_pBottomRow->indexOf(a) < m_pBottomRow->indexOf(b); });
     order.insert(order.end(), bottom.begin(), bottom.end());
     for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+    UpdateRadioTabStops();
+}
+
+void CQtDialogWindow::UpdateRadioTabStops() {
+    const CDialogModel& model = m_dlg.GetModel();
+    for (const auto& pControl : model.GetControls()) {
+        if (pControl->GetKind() != EControlKind::Radio) continue;
+        auto it = m_views.find(pControl.get());
+        if (it == m_views.end() || !it->second.pWidget) continue;
+        it->second.pWidget->setFocusPolicy(model.IsTabStop(*pControl) ? Qt::StrongFocus : Qt::ClickFocus);
+    }
 }
 
 void CQtDialogWindow::StoreRects() {
@@ -1239,6 +1252,7 @@ void CQtDialogWindow::RunModal() {
         move(anchor->right - width(), anchor->bottom);
     }
     exec();
+    GiveKeyboardBack(parentWidget());
     Detach();
     if (m_error) std::rethrow_exception(m_error);
 }

@@ -121,6 +121,9 @@ private:
     void SyncSelection(const CDialogControl& control, QWidget* pWidget);
     void SyncFocus();
     void UpdateTabOrder();
+    /// Tab stops at one radio of each group (the model's rule); the others take the focus by
+    /// a click or the arrow keys only.
+    void UpdateRadioTabStops();
     void StoreRects();
     void FinishIfEnded();
     int ControlIdOf(QWidget* pWidget) const;

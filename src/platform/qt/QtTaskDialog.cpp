@@ -153,6 +153,7 @@ int RunPushButtons(CTaskDialogData& data, const ButtonList& buttons, QWidget* pO
     }
     ConnectLinks(box, data);
     box.exec();
+    GiveKeyboardBack(pOwner);
     if (pCheck) data.m_bVerificationChecked = pCheck->isChecked();
     if (QAbstractButton* pClicked = box.clickedButton(); pClicked && ids.count(pClicked)) return ids[pClicked];
     if (box.WasCancelled()) return IDCANCEL;
@@ -212,6 +213,7 @@ int RunCommandLinks(CTaskDialogData& data, const ButtonList& buttons, QWidget* p
     }
     ConnectLinks(box, data);
     box.exec();
+    GiveKeyboardBack(pOwner);
     if (pCheck) data.m_bVerificationChecked = pCheck->isChecked();
     if (nAnswer != 0) return nAnswer;
     if (box.WasCancelled()) return IDCANCEL;
@@ -223,6 +225,14 @@ int RunCommandLinks(CTaskDialogData& data, const ButtonList& buttons, QWidget* p
 QWidget* DefaultOwnerWindow() {
     if (QWidget* pModal = QApplication::activeModalWidget()) return pModal;
     return QApplication::activeWindow();
+}
+
+void GiveKeyboardBack(QWidget* pOwner) {
+    if (!pOwner) return;
+    QWidget* pWindow = pOwner->window();
+    const QWidget* pActive = QApplication::activeWindow();
+    if (!pWindow->isVisible() || (pActive && pActive->isVisible()) || QApplication::activePopupWidget()) return;
+    pWindow->activateWindow();
 }
 
 std::string TaskContentToHtml(const std::string& content, bool bLinks) {

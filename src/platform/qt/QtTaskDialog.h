@@ -13,6 +13,12 @@ namespace pux_qt {
 /// The window a new modal box belongs to: the active modal window, else the active window.
 QWidget* DefaultOwnerWindow();
 
+/// After a modal window over pOwner has closed: while no window is active, pOwner's window
+/// is made the active one again, and with it its focused control takes the keyboard back. A
+/// window manager does this; without one (an X server on its own, the offscreen platform)
+/// the keyboard went nowhere and the dialog under the box took no key.
+void GiveKeyboardBack(QWidget* pOwner);
+
 /// Shows the task dialog modally and answers the id of the button that ended it; IDCANCEL
 /// for Esc and the close button when the data allows cancelling. nDefaultId names the
 /// default button (0: the first). The verification check box's state is written back.
