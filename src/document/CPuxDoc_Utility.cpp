@@ -131,11 +131,15 @@ void CPuxDoc::OnLockAllCards() {
     if (!m_pRok) return;
     ClearPickedLesson();
     if (tyvBox(TranslateText("#1702"), "", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    bool bChanged = false;
     for (CKarta* pKarta : m_pRok->m_lstKarty)
         if (pKarta->IsPlaced() && !pKarta->IsLocked()) {
             pKarta->m_nLocked = 1;
-            SetModifiedFlag(true);
+            bChanged = true;
         }
+    // One undo step, as the lock of one card is: without it the locks joined the step before
+    // (Undo took that back too, and Redo lost the locks).
+    if (bChanged) SaveUndoAndSetModified();
     UpdateAllViews(0);
 }
 
@@ -144,6 +148,8 @@ void CPuxDoc::OnUnlockAllCards() {
     if (tyvBox(TranslateText("#1703"), "", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
     for (CKarta* pKarta : m_pRok->m_lstKarty)
         if (pKarta->IsPlaced() && pKarta->IsLocked()) pKarta->m_nLocked = 0;
+    // An undo step of its own; the command leaves the modified flag as it was.
+    TakeUndoCheckpoint();
     UpdateAllViews(0);
 }
 

@@ -1,6 +1,6 @@
 // The document's small commands on a generated school: the name swap (twice restores every
-// name; "trans.txt" pairs change names instead of codes), locking and unlocking all cards,
-// the separate-name repair and the lessons menu's room entries.
+// name; "trans.txt" pairs change names instead of codes), locking and unlocking all cards
+// (each an undo step of its own), the separate-name repair and the lessons menu's room entries.
 
 #include <gtest/gtest.h>
 
@@ -136,6 +136,47 @@ TEST_F(DocumentUtilityTest, LockingAsksAndUnlockingKeepsTheModifiedFlag) {
     m_doc.OnCommand(35907);
     EXPECT_FALSE(pKarta->IsLocked());
     EXPECT_FALSE(m_doc.IsModified());
+}
+
+TEST_F(DocumentUtilityTest, LockingAndUnlockingAllAreUndoStepsOfTheirOwn) {
+    // A card taken off is one step; locking all and unlocking all are one step each, as the
+    // lock of one card is: Undo takes back the lock alone, Redo brings it back. Before, the
+    // lock joined the step before it, so Undo also put the card back and Redo lost the locks.
+    CRok& rok = *m_doc.m_pRok;
+    std::vector<CKarta*> placed;
+    for (CKarta* p : rok.m_lstKarty)
+        if (p->IsPlaced()) placed.push_back(p);
+    ASSERT_GE(placed.size(), 2u);
+    CKarta* pTaken = placed.back();
+    placed.pop_back();
+    m_doc.ResetUndo();
+    UnplaceKarta(pTaken);
+    m_doc.SaveUndoAndSetModified();
+    const auto locked = [&placed] {
+        std::size_t n = 0;
+        for (const CKarta* p : placed) n += p->IsLocked() ? 1 : 0;
+        return n;
+    };
+    struct SStep {
+        const char* what;
+        int nCommand;  ///< 35906 lock all (answered Yes), 35907 unlock all, 57643 undo, 57644 redo
+        std::size_t nLocked;
+    };
+    const SStep steps[] = {
+        {"lock all", 35906, placed.size()}, {"undo the lock", 57643, 0},        {"redo the lock", 57644, placed.size()},
+        {"unlock all", 35907, 0},           {"undo the unlock", 57643, placed.size()},
+        {"undo the lock again", 57643, 0},
+    };
+    for (const SStep& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.nCommand == 35906 || step.nCommand == 35907) QueueAnswer(IDYES);
+        m_doc.OnCommand(step.nCommand);
+        EXPECT_EQ(locked(), step.nLocked);
+        EXPECT_FALSE(pTaken->IsPlaced());  // the step before stays
+        EXPECT_FALSE(pTaken->IsLocked());
+    }
+    m_doc.OnCommand(57643);  // and then that step
+    EXPECT_TRUE(pTaken->IsPlaced());
 }
 
 TEST_F(DocumentUtilityTest, SeparateNamesStayWhileOneNameIsThere) {
