@@ -159,11 +159,15 @@ public:
                       int nNewLengthIndex, bool* pbFullRefresh = nullptr);
     /// ModifyHodina with an edited copy (the lesson dialog's): saves the cards' positions, resets
     /// the lesson from the copy (CHodina::ApplyEdit with the two student lists), restores the
-    /// positions (rooms only where still allowed) and rebuilds the student groups. False when the
-    /// lesson is not in the year. The copy may be the lesson itself.
+    /// positions (rooms only where still allowed) and rebuilds the student groups. A card that no
+    /// longer fits (it would run past the day's end, or share a position with a card of its
+    /// teachers or groups that it did not share one with before) stays off the timetable; their
+    /// number goes to pnTakenOff. False when the lesson is not in the year. The copy may be the
+    /// lesson itself.
     bool ModifyHodinaFrom(CHodina* pHodina, CHodina& edited, CPredmet* pNewPredmet, int nNewCount,
                           int nNewLengthIndex, const CObList* pZiaci1 = nullptr,
-                          const CObList* pZiaci2 = nullptr, bool* pbFullRefresh = nullptr);
+                          const CObList* pZiaci2 = nullptr, bool* pbFullRefresh = nullptr,
+                          int* pnTakenOff = nullptr);
     /// Takes the lesson out of the year with its cards and back-references; deletes it when asked.
     void DeleteHodina(CHodina* pHodina, bool bDelete);
     /// Deletes one card; the lesson goes with its last card.

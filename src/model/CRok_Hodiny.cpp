@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -67,6 +68,7 @@ struct SavedKarta {
     bool bPlaced = false;
     int nLocked = 0;
     std::array<CUcebna*, CKarta::kSlotCount> rooms{};
+    std::set<const CKarta*> sharing;
     std::string text1, text2, text3;
 };
 
@@ -106,7 +108,7 @@ bool CRok::ModifyHodina(CHodina* pHodina, bool /*bShowDialog*/, CPredmet* pNewPr
 
 bool CRok::ModifyHodinaFrom(CHodina* pHodina, CHodina& edited, CPredmet* pNewPredmet, int nNewCount,
                             int nNewLengthIndex, const CObList* pZiaci1, const CObList* pZiaci2,
-                            bool* pbFullRefresh) {
+                            bool* pbFullRefresh, int* pnTakenOff) {
     if (!pHodina || m_lstHodiny.IndexOf(pHodina) < 0) return false;
     const CPredmet* pOldPredmet = pHodina->m_pPredmet;
     const int nOldCount = pHodina->m_nCount;
@@ -122,6 +124,14 @@ bool CRok::ModifyHodinaFrom(CHodina* pHodina, CHodina& edited, CPredmet* pNewPre
         s.bPlaced = pKarta->IsPlaced();
         s.nLocked = pKarta->m_nLocked;
         for (int k = 0; k < CKarta::kSlotCount; ++k) s.rooms[static_cast<std::size_t>(k)] = pKarta->GetUcebnaInSlot(k);
+        if (s.bPlaced) {
+            // The other lessons' cards it already shares a position with through its teachers
+            // or groups: those it may go on sharing it with.
+            CFastObList colliding;
+            pKarta->CollectCollidingKarta(colliding, false);
+            for (CObject* q : colliding)
+                if (static_cast<const CKarta*>(q)->m_pHodina != pHodina) s.sharing.insert(static_cast<const CKarta*>(q));
+        }
         s.text1 = pKarta->m_strText1;
         s.text2 = pKarta->m_strText2;
         s.text3 = pKarta->m_strText3;
@@ -134,9 +144,13 @@ bool CRok::ModifyHodinaFrom(CHodina* pHodina, CHodina& edited, CPredmet* pNewPre
         std::stable_partition(saved.begin(), saved.end(), [](const SavedKarta& s) { return s.bPlaced; });
 
     // The cards get their places back, in order, as far as the new count reaches; a room
-    // returns only where the slot still allows it. A card the new length would run past the
-    // day's last period stays off the timetable.
+    // returns only where the slot still allows it. A card that no longer fits stays off the
+    // timetable: the new length would run past the day's last period, or the card would now
+    // share a position with a card of one of its teachers or groups that it did not share one
+    // with before (the next card of its class made longer into, a teacher added who teaches
+    // then; a card of the lesson itself counts as new).
     const int nSlots = std::clamp(pHodina->m_nSlotCount, 0, CHodina::kMaxSlots);
+    int nTakenOff = 0;
     for (std::size_t i = 0; i < saved.size() && i < static_cast<std::size_t>(pHodina->m_lstKarty.GetCount()); ++i) {
         auto* pKarta = static_cast<CKarta*>(pHodina->m_lstKarty.GetAt(static_cast<int>(i)));
         const SavedKarta& s = saved[i];
@@ -144,8 +158,21 @@ bool CRok::ModifyHodinaFrom(CHodina* pHodina, CHodina& edited, CPredmet* pNewPre
         pKarta->m_strText2 = s.text2;
         pKarta->m_strText3 = s.text3;
         if (!s.bPlaced) continue;
-        if (s.nPeriod + pKarta->GetLength() > GetPeriodCount()) continue;
-        if (!PlaceKarta(pKarta, s.nDays, s.nPeriod, pHodina->m_nTerms, s.nWeeks)) continue;
+        if (s.nPeriod + pKarta->GetLength() > GetPeriodCount() ||
+            !PlaceKarta(pKarta, s.nDays, s.nPeriod, pHodina->m_nTerms, s.nWeeks)) {
+            ++nTakenOff;
+            continue;
+        }
+        CFastObList colliding;
+        pKarta->CollectCollidingKarta(colliding, false);
+        if (std::any_of(colliding.begin(), colliding.end(), [&s, pHodina](CObject* q) {
+                const auto* pOther = static_cast<const CKarta*>(q);
+                return pOther->m_pHodina == pHodina || !s.sharing.count(pOther);
+            })) {
+            UnplaceKarta(pKarta);
+            ++nTakenOff;
+            continue;
+        }
         pKarta->m_nLocked = s.nLocked;
         for (int k = 0; k < nSlots; ++k) {
             CUcebna* pUcebna = s.rooms[static_cast<std::size_t>(k)];
@@ -155,6 +182,7 @@ bool CRok::ModifyHodinaFrom(CHodina* pHodina, CHodina& edited, CPredmet* pNewPre
     }
     pHodina->ValidateTermTyzdenDen();
     RebuildStudentGroups();
+    if (pnTakenOff) *pnTakenOff = nTakenOff;
     if (pbFullRefresh)
         *pbFullRefresh = pHodina->m_pPredmet != pOldPredmet || pHodina->m_nCount != nOldCount ||
                          pHodina->m_nLength != nOldLength;

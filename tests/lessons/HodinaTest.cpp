@@ -989,6 +989,74 @@ TEST(HodinaYear, ModifyToALongerLengthTakesOffTheCardsThatRunPastTheDay) {
     EXPECT_EQ(static_cast<CKarta*>(h->m_lstKarty.GetAt(0))->m_nPeriod, 2);
 }
 
+// A lesson changed so that a placed card no longer fits where it stood: the card goes off the
+// timetable and the edit tells how many went. It no longer fits when it would run into a card
+// of its class, of a teacher or of the lesson itself, or past the day's end. A card that shared
+// its position with another before the edit may go on sharing it. Before, only the day's end
+// was looked at: the doubled card covered the class's or teacher's next card.
+TEST(HodinaYear, ModifyTakesOffTheCardsThatNoLongerFitAndCountsThem) {
+    struct SCase {
+        const char* what;
+        int nOtherPeriod;  ///< the other lesson's card on the same day
+        bool bSameClass, bSameTeacher;
+        int nLength;        ///< the edited lesson's new length (1 or 2)
+        bool bAddTeacher2;  ///< the edit adds T2, who teaches the other lesson
+        int nTakenOff;
+    };
+    const SCase cases[] = {
+        {"doubled into the class's next card", 3, true, false, 2, false, 1},
+        {"doubled into the teacher's next card", 3, false, true, 2, false, 1},
+        {"doubled beside another class and teacher", 3, false, false, 2, false, 0},
+        {"doubled into a free period", 4, true, true, 2, false, 0},
+        {"a teacher added who teaches then", 2, false, false, 1, true, 1},
+        {"sharing the position before the edit already", 2, true, true, 2, false, 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        LessonYear y;
+        CHodina* h = y.AddLesson(y.s1, {y.t1}, {y.g1});
+        CHodina* o = y.AddLesson(y.s2, {c.bSameTeacher ? y.t1 : y.t2}, {c.bSameClass ? y.g1 : y.g2});
+        ASSERT_TRUE(PlaceKarta(static_cast<CKarta*>(h->m_lstKarty.GetAt(0)), 1, 2, h->m_nTerms, 1));
+        auto* pOther = static_cast<CKarta*>(o->m_lstKarty.GetAt(0));
+        ASSERT_TRUE(PlaceKarta(pOther, 1, c.nOtherPeriod, o->m_nTerms, 1));
+        CHodina copy;
+        copy.AttachToRok(&y.rok);
+        copy.InitFrom(h);
+        copy.m_nLength = c.nLength - 1;
+        if (c.bAddTeacher2) copy.m_lstUcitelia.AddTail(y.t2);
+        int nTakenOff = -1;
+        ASSERT_TRUE(y.rok.ModifyHodinaFrom(h, copy, nullptr, -1, -1, nullptr, nullptr, nullptr, &nTakenOff));
+        EXPECT_EQ(nTakenOff, c.nTakenOff);
+        const auto* pEdited = static_cast<const CKarta*>(h->m_lstKarty.GetAt(0));
+        EXPECT_EQ(pEdited->GetLength(), c.nLength);
+        EXPECT_EQ(pEdited->IsPlaced(), c.nTakenOff == 0);
+        EXPECT_TRUE(pOther->IsPlaced());
+        EXPECT_EQ(pOther->m_nPeriod, c.nOtherPeriod);
+        ExpectBackReferencesExact(y.rok);
+    }
+}
+
+// The lesson's own cards: of two single cards one after the other on a day, made doubles, the
+// first keeps its place and the second, which it now covers, goes; so does a card at the day's
+// last period. The count names both.
+TEST(HodinaYear, ModifyCountsTheCardsTakenOffBesideTheLessonsOwnAndAtTheDaysEnd) {
+    LessonYear y;
+    const int nLast = y.rok.GetPeriodCount() - 1;
+    CHodina* h = y.AddLesson(y.s1, {y.t1}, {y.g1}, 3);
+    ASSERT_TRUE(PlaceKarta(static_cast<CKarta*>(h->m_lstKarty.GetAt(0)), 1, 2, h->m_nTerms, 1));
+    ASSERT_TRUE(PlaceKarta(static_cast<CKarta*>(h->m_lstKarty.GetAt(1)), 1, 3, h->m_nTerms, 1));
+    ASSERT_TRUE(PlaceKarta(static_cast<CKarta*>(h->m_lstKarty.GetAt(2)), 2, nLast, h->m_nTerms, 1));
+    int nTakenOff = -1;
+    ASSERT_TRUE(y.rok.ModifyHodinaFrom(h, *h, nullptr, -1, 1, nullptr, nullptr, nullptr, &nTakenOff));
+    EXPECT_EQ(nTakenOff, 2);
+    std::vector<int> periods;
+    for (CObject* p : h->m_lstKarty) {
+        const auto* k = static_cast<const CKarta*>(p);
+        periods.push_back(k->IsPlaced() ? k->m_nPeriod : -1);
+    }
+    EXPECT_EQ(periods, (std::vector<int>{2, -1, -1}));
+}
+
 // Fewer cards per week: the cards that go are the unplaced ones first, so a lesson of three
 // cards, the first unplaced, cut to two keeps both placed cards where they were.
 TEST(HodinaYear, ModifyToFewerCardsDropsTheUnplacedCardsFirst) {

@@ -704,7 +704,13 @@ bool EditLessonOfYear(CRok& rok, CHodina* pLesson, CRokObject* pHint, CHodina** 
         copy.RebuildSlotUcebna();
         CHodinaDlg dlg(&copy, pHint, 0, pParent);
         if (dlg.DoModal() != IDOK) return false;
-        return rok.ModifyHodinaFrom(pLesson, copy, nullptr, -1, -1);
+        int nTakenOff = 0;
+        if (!rok.ModifyHodinaFrom(pLesson, copy, nullptr, -1, -1, nullptr, nullptr, nullptr, &nTakenOff)) return false;
+        // The cards that no longer fit where they stood went off the timetable: the user is
+        // told how many, to place them again.
+        if (nTakenOff > 0)
+            tyvBox(FormatTranslatedId(nTakenOff == 1 ? 6439 : 6440, std::to_string(nTakenOff)), "", MB_OK | MB_ICONINFORMATION);
+        return true;
     }
     CHodina scratch;
     scratch.AttachToRok(&rok);

@@ -335,4 +335,48 @@ TEST_F(HodinaDlgTest, NewLessonJoinsTheYearOnOkOnlyAndAnEditKeepsPlaces) {
     EXPECT_EQ(pFirst->m_nPeriod, 2);
 }
 
+TEST_F(HodinaDlgTest, AnEditThatLeavesACardWhereItNoLongerFitsTakesItOffAndSaysSo) {
+    // Two single lessons of one class, one after the other on a day. The first made a double in
+    // the dialog would cover the second: it goes off the timetable and a box tells how many
+    // cards went ("#6439", one card). Made a double again with the second one elsewhere, it
+    // stays, and nothing is said.
+    CSkupina* pClass = Class(0)->GetEntireSkupina();
+    const auto add = [&](CUcitel* pTeacher) {
+        auto* p = new CHodina;
+        p->AttachToRok(m_pRok.get());
+        p->m_pPredmet = Subject(0);
+        p->m_lstUcitelia.AddTail(pTeacher);
+        p->m_lstSkupiny.AddTail(pClass);
+        p->m_nCount = 1;
+        p->m_nSeminar = 0;
+        m_pRok->AddHodina(p);
+        m_pRok->CreateMissingKarta(p);
+        return p;
+    };
+    // The class's day is cleared first, so only the two cards stand on it.
+    for (CKarta* p : m_pRok->m_lstKarty)
+        if (p->IsPlaced() && (p->m_nDays & 1)) UnplaceKarta(p);
+    CHodina* pFirst = add(Teacher(0));
+    CHodina* pSecond = add(Teacher(1));
+    const auto card = [](CHodina* h) { return static_cast<CKarta*>(h->m_lstKarty.GetAt(0)); };
+    ASSERT_TRUE(PlaceKarta(card(pFirst), 1, 2, pFirst->m_nTerms, card(pFirst)->m_nWeeks));
+    ASSERT_TRUE(PlaceKarta(card(pSecond), 1, 3, pSecond->m_nTerms, card(pSecond)->m_nWeeks));
+    QueueSelect(IDC_HODINA_LENGTH, 1);
+    QueueOk();
+    ASSERT_TRUE(EditLessonOfYear(*m_pRok, pFirst, nullptr));
+    EXPECT_EQ(card(pFirst)->GetLength(), 2);
+    EXPECT_FALSE(card(pFirst)->IsPlaced());
+    EXPECT_TRUE(card(pSecond)->IsPlaced());
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"#6439"}));
+
+    ClearAskedBoxes();
+    ASSERT_TRUE(PlaceKarta(card(pFirst), 1, 0, pFirst->m_nTerms, card(pFirst)->m_nWeeks));
+    QueueSelect(IDC_HODINA_LENGTH, 1);
+    QueueOk();
+    ASSERT_TRUE(EditLessonOfYear(*m_pRok, pFirst, nullptr));
+    EXPECT_TRUE(card(pFirst)->IsPlaced());
+    EXPECT_EQ(card(pFirst)->m_nPeriod, 0);
+    EXPECT_TRUE(Boxes().empty());
+}
+
 }  // namespace
