@@ -6,13 +6,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
 
 #include "app/CTranslationEngine.h"
 #include "app/TyvTextFile.h"
+#include "core/CFastObList.h"
 #include "platform/FileUtil.h"
+#include "platform/Translate.h"
+#include "printing/render/CTlacZostava.h"
+#include "records/CUcitel.h"
 
 namespace {
 
@@ -126,6 +131,34 @@ TEST(LanguageFileTest, TheLanguageSwitchChangesTheTexts) {
         EXPECT_EQ(engine.TranslateText("#1007"), c.cancel) << char(c.nLanguage);
         EXPECT_EQ(engine.TranslateText("#2209"), c.october) << char(c.nLanguage);
         EXPECT_EQ(engine.TranslateText("#1079"), "Tyv Loramesh");
+    }
+}
+
+TEST(LanguageFileTest, AWomanTeachersPageTitleReadsAsAMans) {
+    // A teacher's printed page title starts with her note text, which without a note is the word
+    // for a woman teacher ("#2843"; a man's is "#1048"). In English that word is "Teacher"; it
+    // read "Teacher (female) Novak Anna" before. The Slovak word is the feminine one.
+    auto pEngine = std::make_shared<CTranslationEngine>();
+    const struct {
+        int nLanguage;
+        int nGender;
+        const char* title;
+    } cases[] = {{'e', 1, "Teacher Novak Anna"}, {'e', 0, "Teacher Novak Anna"},
+                 {'s', 1, "Učiteľka Novak Anna"}, {'s', 0, "Učiteľ Novak Anna"}};
+    for (const auto& c : cases) {
+        pEngine->SetLanguageLetters(c.nLanguage);
+        ASSERT_TRUE(pEngine->LoadLangFile(LangFilePath()));
+        SetTranslationEngine(pEngine);
+        CUcitel teacher;
+        teacher.m_strFirstName = "Anna";
+        teacher.m_strLastName = "Novak";
+        teacher.m_nGender = c.nGender;
+        CTlacZostava report;
+        report.m_nTyp = 1;
+        CFastObList page;
+        page.Add(&teacher);
+        EXPECT_EQ(report.GetPageTitle(page), c.title) << char(c.nLanguage) << " " << c.nGender;
+        SetTranslationEngine(nullptr);
     }
 }
 
