@@ -8,6 +8,8 @@
 #include <QFontMetrics>
 
 #include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
 #include <QRect>
 #include <QThread>
 
@@ -175,6 +177,58 @@ TEST_F(GenerationUiWindowTest, TheGenerationTestListsTheObjectsThatFail) {
     CTestGenDlg dlg(&m_doc, m_doc.m_pRok);
     dlg.m_test.m_bInteractive = false;
     Shoot("generation-test", dlg, [&dlg] { return dlg.m_test.m_nPhase >= 3 && dlg.m_test.m_aDone[3] >= 8; });
+}
+
+TEST_F(GenerationUiWindowTest, TheClassroomsAreTestedFromTheButtonAfterTheTest) {
+    // When the test has ended, "Test the classrooms" stands under the report; its click tests
+    // every classroom and adds a line for each (the first, which two classes need at once,
+    // fails here by the script). The picture shows the report after the classrooms.
+    OpenImpossibleSchool(false);
+    SetQuietMode(true);  // the closing messages
+    CRok& rok = *m_doc.m_pRok;
+    CTestGenDlg dlg(&m_doc, &rok);
+    dlg.m_test.m_bInteractive = false;
+    CObject* pFailing = rok.m_lstUcebne.GetAt(0);
+    dlg.m_test.m_fnGenerate = [pFailing](CObject* pObject, int, CFastObList& unplaced) {
+        unplaced.RemoveAll();
+        return pObject != pFailing;
+    };
+    dlg.m_test.m_fnBrokenRules = [] { return std::vector<std::string>(); };
+    bool bHidden = false, bOffered = false;
+    QStringList rows;
+    const auto waitForTheEnd = [&dlg] {
+        for (int i = 0; i < 12000 && !(dlg.m_bWorkerDone && dlg.m_bFinishedShown); ++i) {
+            QApplication::processEvents();
+            QThread::msleep(10);
+        }
+        QApplication::processEvents();
+    };
+    gui_test::WhenModalShown(
+        [&](QWidget* pWindow) {
+            auto* pRooms = gui_test::Ctl<QPushButton>(pWindow, IDC_TEST_GEN_ROOMS);
+            ASSERT_NE(pRooms, nullptr);
+            bHidden = !pRooms->isVisible();
+            waitForTheEnd();
+            bOffered = pRooms->isVisible() && pRooms->isEnabled();
+            EXPECT_EQ(pRooms->text(), QStringLiteral("Test the classrooms"));
+            pRooms->click();
+            waitForTheEnd();
+            auto* pList = gui_test::Ctl<QListWidget>(pWindow, IDC_TEST_GEN_LIST);
+            for (int i = 0; pList && i < pList->count(); ++i) rows << pList->item(i)->text();
+            pWindow->grab().save(
+                QString::fromStdString((gui_test::ArtifactDir() / "check-generation-test-rooms.png").string()));
+            gui_test::Ctl<QPushButton>(pWindow, IDCANCEL)->click();
+        },
+        180000);
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL) << "a classroom failed: no generation follows";
+    EXPECT_TRUE(bHidden) << "not offered while the test runs";
+    EXPECT_TRUE(bOffered);
+    ASSERT_GE(rows.size(), rok.m_lstUcebne.GetCount());
+    const QStringList roomRows = rows.mid(rows.size() - rok.m_lstUcebne.GetCount());
+    EXPECT_EQ(roomRows.front(), QStringLiteral("Classroom %1 cannot be generated.")
+                                    .arg(QString::fromStdString(rok.m_lstUcebne.GetAt(0)->GetName())));
+    EXPECT_EQ(roomRows.back(), QStringLiteral("Classroom %1 can be generated.")
+                                   .arg(QString::fromStdString(rok.m_lstUcebne.GetAt(rok.m_lstUcebne.GetCount() - 1)->GetName())));
 }
 
 TEST_F(GenerationUiWindowTest, TheExtendedAnalysisShowsTheFailingSet) {

@@ -282,6 +282,7 @@ void RegisterTestGenTemplate() {
             at({IDC_TEST_GEN_LIST, EControlKind::ListBox, "", "", 0, DCS_NOTRANSLATE | DCS_OWNERDRAWITEMS},
                CRect(10, 62, 630, 410)),
             at({IDC_TEST_GEN_SKIP, EControlKind::Button, "#2739"}, CRect(10, 420, 120, 445)),
+            at({IDC_TEST_GEN_ROOMS, EControlKind::Button, "#2735", "", 0, DCS_HIDDEN}, CRect(130, 420, 300, 445)),
             at({IDCANCEL, EControlKind::Button, "#1200"}, CRect(530, 420, 630, 445)),
         };
         RegisterDialogTemplate(t);
@@ -299,6 +300,7 @@ CTestGenDlg::CTestGenDlg(CPuxDoc* pDoc, CRok* pRok, CWnd* pParent)
         m_test.m_bSkip = true;
         if (CObjectGeneration* pRunning = m_test.m_pRunning.load()) pRunning->Stop();
     });
+    OnCommandHandler(IDC_TEST_GEN_ROOMS, BN_CLICKED, [this] { OnRoomsTest(); });
 }
 
 CTestGenDlg::~CTestGenDlg() {
@@ -360,14 +362,36 @@ void CTestGenErrorList::OnDrawItem(CDrawItemStruct& item) {
 bool CTestGenDlg::OnInitDialog() {
     SubclassDlgItem(IDC_TEST_GEN_LIST, &m_errorList);
     // The worker and the timer first: the base's initialisation shows the dialog.
-    m_worker = std::thread([this] {
-        m_test.RunTest(0);
+    StartWorker(0);
+    return CMLDialog::OnInitDialog();
+}
+
+void CTestGenDlg::StartWorker(int nScope) {
+    JoinWorker();
+    m_bWorkerDone = false;
+    m_bFinishedShown = false;
+    m_worker = std::thread([this, nScope] {
+        m_test.RunTest(nScope);
         // The generator was the worker's: it goes with it.
         m_test.m_pGenerator.reset();
         m_bWorkerDone = true;
     });
     SetTimer(1, 500);
-    return CMLDialog::OnInitDialog();
+}
+
+void CTestGenDlg::OfferRoomsTest() {
+    CDialogControl* pRooms = GetDlgItem(IDC_TEST_GEN_ROOMS);
+    if (!pRooms || !m_test.m_pRok || m_test.m_pRok->m_lstUcebne.IsEmpty()) return;
+    pRooms->ShowWindow(SW_SHOW);
+    pRooms->EnableWindow(true);
+}
+
+void CTestGenDlg::OnRoomsTest() {
+    if (!m_bWorkerDone || !m_test.m_pRok || m_test.m_pRok->m_lstUcebne.IsEmpty()) return;
+    if (CDialogControl* pRooms = GetDlgItem(IDC_TEST_GEN_ROOMS)) pRooms->EnableWindow(false);
+    m_test.m_bStoppedByUser = false;
+    StartWorker(1);
+    UpdateDisplay();
 }
 
 void CTestGenDlg::UpdateDisplay() {
@@ -446,6 +470,7 @@ void CTestGenDlg::OnFinished() {
     m_bFinishedShown = true;
     JoinWorker();
     UpdateDisplay();
+    OfferRoomsTest();
     const int m = std::min({m_test.m_aResult[2], m_test.m_aResult[3], m_test.m_aResult[4]});
     const bool bFailed = m < 0 || m_test.m_aResult[5] < 0 || m_test.m_aResult[6] < 0;
     if (IsQuietMode()) return;
@@ -472,6 +497,7 @@ void CTestGenDlg::OnCancel() {
         UpdateDisplay();
         KillTimer(1);
         m_bFinishedShown = true;
+        OfferRoomsTest();
         return;
     }
     KillTimer(1);

@@ -97,6 +97,7 @@ inline constexpr int IDC_TEST_GEN_LIST = 1994;
 inline constexpr int IDC_TEST_GEN_PHASE = 1216;
 inline constexpr int IDC_TEST_GEN_OBJECT = 1211;
 inline constexpr int IDC_TEST_GEN_SKIP = 4;
+inline constexpr int IDC_TEST_GEN_ROOMS = 3;  ///< "Test the classrooms": phase 6 on a new worker
 
 inline constexpr int IDD_TEST_HELP = 552;
 inline constexpr int IDC_TEST_HELP_TEXT = 1332;
@@ -146,6 +147,11 @@ public:
 
 private:
     void OnFinished();
+    /// Button 3: the classrooms' phase on a new worker (after a whole or a stopped test).
+    void OnRoomsTest();
+    /// Button 3 shown and enabled when the year has classrooms (once no worker runs).
+    void OfferRoomsTest();
+    void StartWorker(int nScope);
     /// The grid shows the first card the failing run could not place (or the object).
     void ShowProblem();
     CPuxDoc* m_pDoc;

@@ -20,6 +20,7 @@
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
 #include "records/CTrieda.h"
+#include "records/CUcebna.h"
 #include "records/CUcitel.h"
 #include "ui/DialogKitFixture.h"
 
@@ -170,6 +171,72 @@ TEST_F(GenerationTestTest, TheDialogAsksAtAFailureAndTheRelaxedRunEndsWithCode4)
     EXPECT_EQ(modes.back(), -4) << "the relaxed run";
 }
 
+TEST_F(GenerationTestTest, TheClassroomsAreTestedOnRequestAfterTheTest) {
+    // The button "Test the classrooms" is hidden while the test runs and shown when it has
+    // ended; a click tests every classroom on a new worker (a line each) and the closing code
+    // follows: a classroom that cannot be generated keeps the generation from following.
+    // Before, the dialog offered no classroom phase at all.
+    struct SCase {
+        const char* what;
+        bool bRoomFails;
+        int nEnd;
+    };
+    for (const SCase& c : {SCase{"every classroom passes", false, 5}, SCase{"the second classroom fails", true, IDCANCEL}}) {
+        SCOPED_TRACE(c.what);
+        CRok& rok = *doc.m_pRok;
+        ASSERT_GE(rok.m_lstUcebne.GetCount(), 2);
+        CObject* pFailing = rok.m_lstUcebne.GetAt(1);
+        CTestGenDlg dlg(&doc, &rok);
+        dlg.m_test.m_bInteractive = false;
+        Script(dlg.m_test, c.bRoomFails ? std::set<CObject*>{pFailing} : std::set<CObject*>{});
+        bool bHiddenWhileRunning = false, bOffered = false, bDisabledWhileTesting = false, bOfferedAgain = false;
+        std::vector<std::string> lines;
+        std::size_t nBefore = 0;
+        int nRoomResult = 0;
+        const auto waitForTheEnd = [](CDialog& d, CTestGenDlg& t) {
+            for (int i = 0; i < 3000 && !(t.m_bWorkerDone && t.m_bFinishedShown); ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                d.UserTimer(1);
+            }
+        };
+        TestGenQueueFor(IDD_TEST_GEN, [&](CDialog& d) {
+            bHiddenWhileRunning = !d.GetDlgItem(IDC_TEST_GEN_ROOMS)->IsWindowVisible();
+            waitForTheEnd(d, dlg);
+            const CDialogControl* pRooms = d.GetDlgItem(IDC_TEST_GEN_ROOMS);
+            bOffered = pRooms->IsWindowVisible() && pRooms->IsWindowEnabled();
+            EXPECT_EQ(dlg.m_test.GetEndCode(), 5) << "before the classrooms";
+            nBefore = dlg.m_test.GetLines().size();
+            EXPECT_TRUE(d.UserClick(IDC_TEST_GEN_ROOMS));
+            bDisabledWhileTesting = !pRooms->IsWindowEnabled();
+            waitForTheEnd(d, dlg);
+            bOfferedAgain = pRooms->IsWindowVisible() && pRooms->IsWindowEnabled();
+            lines = dlg.m_test.GetLines();
+            nRoomResult = dlg.m_test.m_aResult[6];
+            d.UserClick(IDCANCEL);
+        });
+        EXPECT_EQ(dlg.DoModal(), c.nEnd);
+        EXPECT_TRUE(bHiddenWhileRunning);
+        EXPECT_TRUE(bOffered);
+        EXPECT_TRUE(bDisabledWhileTesting);
+        EXPECT_TRUE(bOfferedAgain) << "the classrooms may be tested again";
+        // One line for each classroom, in the year's order, after the lines of the test.
+        ASSERT_GE(lines.size(), nBefore);
+        std::vector<std::string> roomLines, expected;
+        for (std::size_t i = nBefore; i < lines.size(); ++i) roomLines.push_back(lines[i].substr(0, 2));
+        for (CObject* p : rok.m_lstUcebne) {
+            expected.push_back(p == pFailing && c.bRoomFails ? "sc" : "hc");
+            if (c.bRoomFails && p == pFailing) expected.push_back("xr");  // its card the run could not place
+        }
+        EXPECT_EQ(roomLines, expected);
+        for (std::size_t i = nBefore, k = 0; i < lines.size() && k < static_cast<std::size_t>(rok.m_lstUcebne.GetCount()); ++i)
+            if (lines[i].compare(0, 2, "xr") != 0) {
+                EXPECT_NE(lines[i].find(rok.m_lstUcebne.GetAt(static_cast<int>(k++))->GetName()), std::string::npos) << lines[i];
+            }
+        EXPECT_EQ(nRoomResult, c.bRoomFails ? -1 : 1);
+        modes.clear();
+    }
+}
+
 /// Every card's place and rooms, in the year's order.
 std::vector<std::string> TestGenCardPlaces(const CRok& rok) {
     std::vector<std::string> places;
@@ -205,6 +272,16 @@ TEST_F(GenerationTestTest, TheRealGeneratorLeavesTheTimetableAsItWas) {
     EXPECT_EQ(test.m_nPhase.load(), 7);
     EXPECT_GT(test.GetLines().size(), 0u);
     EXPECT_EQ(TestGenCardPlaces(*doc.m_pRok), before) << "after a whole test";
+    // The classrooms' phase: a line for each classroom, and the timetable still as it was.
+    const std::vector<std::string> first = test.GetLines();
+    EXPECT_TRUE(test.RunTest(1));
+    EXPECT_EQ(test.m_nPhase.load(), 6);
+    const std::vector<std::string> all = test.GetLines();
+    ASSERT_GE(all.size(), first.size());
+    const std::vector<std::string> rooms(all.begin() + static_cast<std::ptrdiff_t>(first.size()), all.end());
+    EXPECT_EQ(Count(rooms, "hc") + Count(rooms, "sc"), doc.m_pRok->m_lstUcebne.GetCount());
+    EXPECT_NE(test.m_aResult[6], 0);
+    EXPECT_EQ(TestGenCardPlaces(*doc.m_pRok), before) << "after the classrooms";
 
     // Stopped half way by the dialog's cancel button, then closed.
     CTestGenDlg dlg(&doc, doc.m_pRok);
