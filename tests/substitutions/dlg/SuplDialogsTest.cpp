@@ -88,6 +88,31 @@ TEST_F(SuplDialogsTest, NewAbsenceTypedTeacherPeriodsAndRefusals) {
     EXPECT_EQ(absence.m_pDovod, y.doc.m_reasons.front().get());
 }
 
+// Tab passes the whole-day / periods choice as one stop, at the chosen radio: from the reason
+// to "Whole day" (a new absence's choice), then on to the several-days box (the period lists
+// are disabled for a whole day). Before, the second Tab stopped at "Only these periods".
+TEST_F(SuplDialogsTest, NewAbsenceTabStopsOnceAtTheChosenDayPart) {
+    SuplYear y;
+    y.doc.m_nCurrentDay = kMonday;
+    CChybajuci absence;
+    absence.m_nFirstDay = absence.m_nLastDay = kMonday;
+    std::vector<int> stops;
+    QueueCall([&stops](CDialog& d) {
+        ASSERT_EQ(d.IsDlgButtonChecked(IDC_ABSENCE_WHOLE_DAY), BST_CHECKED);
+        d.GotoDlgCtrl(IDC_ABSENCE_REASON);
+        for (int i = 0; i < 2; ++i) {
+            d.UserKey({EKeyEvent::KeyDown, VK_TAB, 0});
+            stops.push_back(d.GetModel().GetFocusId());
+        }
+        d.UserKey({EKeyEvent::KeyDown, VK_TAB, MK_SHIFT});
+        stops.push_back(d.GetModel().GetFocusId());
+    });
+    QueueClick(IDCANCEL);
+    CChybajuciNovyDlg dlg(y.doc, absence);
+    dlg.DoModal();
+    EXPECT_EQ(stops, (std::vector<int>{IDC_ABSENCE_WHOLE_DAY, IDC_ABSENCE_SEVERAL_DAYS, IDC_ABSENCE_WHOLE_DAY}));
+}
+
 // The dates of an absence of several days and of the export's range: a refusal names the date
 // that is wrong, or says that the first lies after the last, and the dialog stays open.
 TEST_F(SuplDialogsTest, AbsenceAndExportRangesNameTheWrongDate) {
