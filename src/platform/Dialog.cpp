@@ -188,7 +188,17 @@ bool CDialog::Open() {
     if (!LoadTemplate())
         return false;
     m_bOpen = true;
+    const int nFirstFocus = m_model.GetFocusId();
     OnInitDialog();
+    // A dialog that opens on a radio group, the focus left where the template put it: the
+    // focus stands on the group's tab stop (its chosen radio), where Tab would bring it.
+    if (m_model.GetFocusId() == nFirstFocus)
+        if (const CDialogControl* c = m_model.Find(nFirstFocus); c && c->GetKind() == EControlKind::Radio && !m_model.IsTabStop(*c))
+            for (const CDialogControl* p : m_model.RadioGroupOf(nFirstFocus))
+                if (m_model.IsTabStop(*p)) {
+                    m_model.SetFocusId(p->GetDlgCtrlID());
+                    break;
+                }
     PumpPostedMessages();
     return true;
 }

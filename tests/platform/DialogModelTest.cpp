@@ -351,6 +351,30 @@ TEST_F(DialogModelTest, TabStopsOnceInARadioGroupAtItsCheckedRadio) {
     }
 }
 
+TEST_F(DialogModelTest, ADialogThatOpensOnARadioGroupFocusesItsChosenRadio) {
+    // The first control is a radio group whose second radio the dialog checks as it opens:
+    // the focus starts there (where Tab would enter the group), not on the unchecked first.
+    constexpr int kRadiosFirst = 9003;
+    CDialogTemplate t;
+    t.m_nId = kRadiosFirst;
+    t.m_controls = {{3001, EControlKind::Radio, "Whole day", "", 0, DCS_GROUPSTART},
+                    {3002, EControlKind::Radio, "Periods"},
+                    {3003, EControlKind::Edit},
+                    {IDOK, EControlKind::Button, "OK"}};
+    RegisterDialogTemplate(t);
+    struct SDlg : CDialog {
+        SDlg() : CDialog(9003) {}
+        void DoDataExchange(CDataExchange* pDX) override { DDX_Radio(pDX, 3001, m_nChoice); }
+        int m_nChoice = 1;
+    } dlg;
+    int nFocus = 0;
+    QueueCall([&nFocus](CDialog& d) { nFocus = d.GetModel().GetFocusId(); });
+    QueueClick(IDOK);
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(nFocus, 3002);
+    UnregisterDialogTemplate(kRadiosFirst);
+}
+
 class Painter : public IOwnerDrawControl {
 public:
     void OnPaint(CDC& dc, const CRect& client) override { dc.FillSolidRect(client, RGB(1, 2, 3)); }
