@@ -35,6 +35,7 @@
 #include "gui/GuiTestUtil.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
+#include "model/CObdobie.h"
 #include "model/CRok.h"
 #include "platform/CProfile.h"
 #include "platform/MainWindowHost.h"
@@ -966,6 +967,13 @@ TEST_F(RecordEditorsWindowTest, DayNamesNeedAShortNameAndClearEmptiesThem) {
     ASSERT_NE(pRok, nullptr);
     EXPECT_EQ(pRok->m_strDayNames[0], "Moonday;Mn");
     EXPECT_EQ(pRok->m_strDayNames[2], "");
+    // The grid's and the prints' day takes the new names; the others keep theirs.
+    const auto dayNames = [&pRok](int nDay) {
+        const CDen* pDen = pRok->FindDenByIndex(nDay);
+        return pDen ? pDen->GetName() + ";" + pDen->GetShortName() : std::string("none");
+    };
+    EXPECT_EQ(dayNames(0), "Moonday;Mn");
+    EXPECT_EQ(dayNames(2), "Wednesday;We");
     CPuxDoc* pNew = m_pApp->GetActiveFrameDocument();
 
     ASSERT_NE(pNew, nullptr);
@@ -984,14 +992,20 @@ TEST_F(RecordEditorsWindowTest, DayNamesNeedAShortNameAndClearEmptiesThem) {
                                       }}}));
     EXPECT_TRUE(left.empty()) << left.front();
     EXPECT_EQ(pRok->m_strDayNames[0], "Moonday;Mn");
+    EXPECT_EQ(dayNames(0), "Moonday;Mn");
 
-    // Clear, then OK, empties all ten.
+    // Clear, then OK, empties all ten: the days whose text it emptied take the built-in names,
+    // a day whose text was empty already keeps the name it has.
+    if (CDen* pThursday = pRok->FindDenByIndex(3)) pThursday->m_strName = "Jeudi";
     left = RunRecordEditorActions(sheet, RecordEditorDayNames({{"dialog584", [](QWidget* p) {
                                                                     RecordEditorClick(p, IDC_DAY_NAMES_CLEAR);
                                                                     RecordEditorClick(p, IDOK);
                                                                 }}}));
     EXPECT_TRUE(left.empty()) << left.front();
     for (const std::string& text : pRok->m_strDayNames) EXPECT_EQ(text, "");
+    EXPECT_EQ(dayNames(0), "Monday;Mo");
+    EXPECT_EQ(dayNames(1), "Tuesday;Tu");
+    EXPECT_EQ(dayNames(3), "Jeudi;Th");
 }
 
 }  // namespace
