@@ -35,6 +35,7 @@
 #include "gui/GuiTestUtil.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
+#include "lessons/dlg/CViacHodinDlg.h"
 #include "model/CObdobie.h"
 #include "model/CRok.h"
 #include "platform/CProfile.h"
@@ -1489,6 +1490,62 @@ TEST_F(RecordEditorsWindowTest, WorkloadListMenuJoinsSinglesIntoADoubleSilently)
     int nDoublesAfter = 0;
     for (CHodina* h : rok.m_lstHodiny) nDoublesAfter += h->m_nLength == 1 ? h->m_nCount : 0;
     EXPECT_EQ(nDoublesAfter, nDoublesBefore + 1);
+}
+
+TEST_F(RecordEditorsWindowTest, SeveralLessonsOfALessonWithManyRoomsFitTheScreen) {
+    CRok& rok = *m_pDoc->m_pRok;
+    // The lesson whose first room slot names the most rooms (the demo's gym lessons: five).
+    CHodina* pMany = nullptr;
+    std::vector<std::string> rooms;
+    for (CHodina* h : rok.m_lstHodiny) {
+        if (h->m_lstSkupiny.IsEmpty()) continue;
+        CPopisHodiny row;
+        row.FromHodina(*h);
+        if (row.m_ucebne.size() > rooms.size()) {
+            pMany = h;
+            rooms = row.m_ucebne;
+        }
+    }
+    ASSERT_NE(pMany, nullptr);
+    ASSERT_GE(rooms.size(), 4U);
+    const int nLessons = rok.m_lstHodiny.GetCount();
+    bool bSeveral = false;
+    const std::vector<std::string> left = RunRecordEditorScript(
+        *m_pApp, 45768,
+        {{"dialog135",
+          [&](QWidget* p) {
+              auto* pDialogWindow = dynamic_cast<pux_qt::CQtDialogWindow*>(p);
+              ASSERT_NE(pDialogWindow, nullptr);
+              auto* pDlg = dynamic_cast<CUvazokDlg*>(&pDialogWindow->GetDialog());
+              ASSERT_NE(pDlg, nullptr);
+              CListCtrlEx& list = pDlg->GetList();
+              for (int i = 0; i < list.GetItemCount(); ++i)
+                  if (list.GetItemData(i) == pMany) list.SelectItems({i});
+              ASSERT_EQ(list.GetSelectedCount(), 1);
+              RecordEditorClick(p, IDC_UVAZOK_SEVERAL);
+          }},
+         {"dialog" + std::to_string(IDD_VIAC_HODIN),
+          [&](QWidget* p) {
+              bSeveral = true;
+              RecordEditorShot(p, "several_lessons_rooms.png");
+              // The row's rooms button names the first rooms and stands whole in a dialog that
+              // fits a 1024-pixel screen, Cancel too.
+              EXPECT_LE(p->width(), 1024);
+              auto* pRooms = gui_test::Ctl<QAbstractButton>(p, kVhRooms);
+              ASSERT_NE(pRooms, nullptr);
+              EXPECT_TRUE(pRooms->text().startsWith(QString::fromStdString(rooms.front())))
+                  << pRooms->text().toStdString();
+              EXPECT_TRUE(pRooms->text().endsWith(QStringLiteral("...")));
+              EXPECT_LE(pRooms->mapTo(p, QPoint(pRooms->width(), 0)).x(), p->width());
+              auto* pCancel = gui_test::Ctl<QAbstractButton>(p, IDCANCEL);
+              ASSERT_NE(pCancel, nullptr);
+              EXPECT_LE(pCancel->mapTo(p, QPoint(pCancel->width(), 0)).x(), p->width());
+              RecordEditorClick(p, IDCANCEL);
+          }},
+         {"dialog135", [](QWidget* p) { RecordEditorClick(p, IDOK); }}});
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_TRUE(bSeveral);
+    EXPECT_EQ(rok.m_lstHodiny.GetCount(), nLessons) << "Cancel made no lessons";
 }
 
 TEST_F(RecordEditorsWindowTest, YearWorkloadOpensFromTheDataTab) {

@@ -133,6 +133,23 @@ void RegisterViacHodinTemplates() {
 
 std::string ViacHodinFirst(const std::vector<std::string>& list) { return list.empty() ? std::string() : list.front(); }
 
+/// Characters a row's rooms button shows at most: about what its column's width holds.
+constexpr std::size_t kViacHodinRoomsChars = 22;
+
+/// The rooms joined by ", " while they fit the button's column; the rest as "...". A button
+/// naming every room of a lesson with many rooms made the dialog wider than the screen.
+std::string ViacHodinRoomsText(const std::vector<std::string>& rooms) {
+    std::string text;
+    for (std::size_t i = 0; i < rooms.size(); ++i) {
+        const std::string next = text.empty() ? rooms[i] : text + ", " + rooms[i];
+        const bool bLast = i + 1 == rooms.size();
+        // Room is kept for the ", ..." that follows when more rooms come.
+        if (!text.empty() && next.size() + (bLast ? 0 : 5) > kViacHodinRoomsChars) return text + ", ...";
+        text = next;
+    }
+    return text;
+}
+
 }  // namespace
 
 // --- rows and variants ------------------------------------------------------------------------------
@@ -413,9 +430,7 @@ void CViacHodinDlg::WriteRow(int r) {
     const CPopisHodiny& row = m_rows[static_cast<std::size_t>(r)];
     CheckDlgButton(kVhShared + r, row.m_bShared ? 1 : 0);
     CheckDlgButton(kVhHome + r, row.m_bHome ? 1 : 0);
-    std::string rooms;
-    for (const std::string& name : row.m_ucebne) rooms += (rooms.empty() ? "" : ", ") + name;
-    SetDlgItemText(kVhRooms + r, rooms);
+    SetDlgItemText(kVhRooms + r, ViacHodinRoomsText(row.m_ucebne));
     const auto select = [&](int nId, const std::string& text) {
         CDialogControl* pCombo = GetDlgItem(nId);
         pCombo->SetCurSel(text.empty() ? -1 : pCombo->FindStringExact(-1, text));
