@@ -18,6 +18,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QToolButton>
 
@@ -1540,6 +1542,17 @@ TEST_F(RecordEditorsWindowTest, SeveralLessonsOfALessonWithManyRoomsFitTheScreen
               auto* pCancel = gui_test::Ctl<QAbstractButton>(p, IDCANCEL);
               ASSERT_NE(pCancel, nullptr);
               EXPECT_LE(pCancel->mapTo(p, QPoint(pCancel->width(), 0)).x(), p->width());
+              // The first row's class, group and subject read whole in their lists.
+              for (const int nId : {kVhClass, kVhGroup, kVhSubject}) {
+                  auto* pCombo = gui_test::Ctl<QComboBox>(p, nId);
+                  ASSERT_NE(pCombo, nullptr);
+                  QStyleOptionComboBox option;
+                  option.initFrom(pCombo);
+                  const QRect text =
+                      pCombo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, pCombo);
+                  EXPECT_LE(pCombo->fontMetrics().horizontalAdvance(pCombo->currentText()), text.width())
+                      << pCombo->currentText().toStdString();
+              }
               RecordEditorClick(p, IDCANCEL);
           }},
          {"dialog135", [](QWidget* p) { RecordEditorClick(p, IDOK); }}});

@@ -79,9 +79,10 @@ void RegisterViacHodinTemplates() {
             const char* pszText;
             int nWidth;
         };
-        static const Column kColumns[] = {{1475, "#1035", 90},  {1476, "#1101", 90}, {1484, "#1048", 130},
-                                          {1477, "#1011", 130}, {1478, "#1266", 55}, {1479, "#1640", 90},
-                                          {1480, "#1067", 60},  {1481, "#1068", 60}, {1482, "#2708", 140}};
+        // The group and subject columns hold "Entire class" and "Physical Education" whole.
+        static const Column kColumns[] = {{1475, "#1035", 90},  {1476, "#1101", 115}, {1484, "#1048", 130},
+                                          {1477, "#1011", 155}, {1478, "#1266", 55},  {1479, "#1640", 90},
+                                          {1480, "#1067", 60},  {1481, "#1068", 60},  {1482, "#2708", 140}};
         bool bFirst = true;
         for (const Column& c : kColumns) {
             t.m_controls.push_back({c.nHeader,
