@@ -266,6 +266,15 @@ std::string CRok::GetDefaultDenName(int nIndex, bool bShort) const {
     return bShort ? kShort[nIndex] : kNames[nIndex];
 }
 
+void CRok::SetDayNameText(int nIndex, const std::string& text) {
+    if (nIndex < 0 || nIndex >= kMaxDays) return;
+    m_strDayNames[static_cast<std::size_t>(nIndex)] = text;
+    if (CDen* pDen = FindDenByIndex(nIndex)) {
+        pDen->m_strName = GetDefaultDenName(nIndex, false);
+        pDen->m_strShortName = GetDefaultDenName(nIndex, true);
+    }
+}
+
 // --- periods ---------------------------------------------------------------------------
 
 CPeriod* CRok::FindPeriod(int nNumber, bool bBreak) const {

@@ -510,6 +510,9 @@ public:
     std::string GetDenNameByIndex(int nIndex, bool bShort = false) const;
     /// Default name of a single day: the day-name text when set, else the built-in name.
     std::string GetDefaultDenName(int nIndex, bool bShort) const;
+    /// Stores the day-name text of the index and gives the single day of that index the names
+    /// it now yields (an emptied text: the built-in names), so the grids and prints show them.
+    void SetDayNameText(int nIndex, const std::string& text);
 
     // --- periods -------------------------------------------------------------------
     /// The first period (or break) entry of that number that is not a placeholder, or null.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <unordered_set>
 
 #include "lessons/CMHodina.h"
 #include "core/Colour.h"
@@ -131,8 +132,17 @@ CTTRowRenderer* CVRiadok::DrawCards(CTriedyView* pView, CDC* pDC, CVPolicko* pFi
     if (!pRecord || !pView || !m_pDesign) return nullptr;
     CPohlad* pPohlad = m_pPohlad ? m_pPohlad : pView->GetPohlad();
     if (!pPohlad) return nullptr;
+    // The cards of the record's lessons (bit 0: all of them), and its own (a room's: the cards
+    // placed in it, also where the lesson no longer offers the room), of which the row shows
+    // those the record takes part in: a room's cards placed in it, a student's own sections
+    // and groups, not every card the room could take or the student's class has.
+    CFastObList candidates;
+    pRecord->GetCards(candidates, 1);
+    pRecord->GetCards(candidates, pView->m_nLessonFlags & ~1);
     CFastObList cards;
-    pRecord->GetCards(cards, 1);
+    std::unordered_set<const CObject*> seen;
+    for (CObject* p : candidates)
+        if (seen.insert(p).second && pRecord->IsInCard(p, pView->m_nLessonFlags)) cards.Add(p);
     CTTRowRenderer& renderer = *pView->m_pRenderer;
     const CardViewStyle style = CTriedyView::MakeCardStyle(pPohlad);
     const int nHeight = bottom - top;

@@ -1,5 +1,6 @@
 // One user's journey through the main window, from the start to a saved and reopened timetable: the
-// start screen, File New with its settings sheet, a small school typed through the record lists and
+// start screen, File New with its settings sheet (the school's name, and the first day named
+// through its day names, as the grid's day band then reads), a small school typed through the record lists and
 // dialogs, its lessons and two relationships typed through their dialogs, saved, closed and opened
 // again with every record as typed, and generated from the ribbon keeping the relationships; File >
 // Open of a copy of the demo school, three students with course requests typed through the students
@@ -105,6 +106,7 @@
 #include "records/CTrieda.h"
 #include "records/CUcebna.h"
 #include "records/CUcitel.h"
+#include "records/dlg/CDayNamesDlg.h"
 #include "records/dlg/CDelenieDlg.h"
 #include "records/dlg/CDozorGenerDlg.h"
 #include "records/dlg/CPredmetDetailsDlg.h"
@@ -128,6 +130,7 @@
 #include "ui/CProgressDlg.h"
 #include "ui/CVyberDlg.h"
 #include "views/CTriedyView.h"
+#include "wizard/dlg/CNastavenieSheet.h"
 #include "views/CVPolicko.h"
 #include "views/CVRiadok.h"
 
@@ -1174,18 +1177,36 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
     }
 
     // --- 2. File New from the ribbon's file menu: the settings sheet of the new timetable
-    // gets a school name and OK.
+    // gets a school name, its "Day names..." a name for the first day, and OK.
     {
         SCOPED_TRACE("2. file new");
         const QString school = QStringLiteral("Hill Street School");
         bool bSheetSeen = false;
+        bool bDayNamed = false;
         user.SetAnswer([&](QWidget* pModal) {
+            // The sheet's "Day names..." names the first day; the sheet then takes OK.
+            if (pModal->objectName() == QStringLiteral("dialog584") && !bDayNamed) {
+                bDayNamed = true;
+                auto* pDayName = gui_test::Ctl<QLineEdit>(pModal, IDC_DAY_NAMES_NAME0);
+                auto* pDayShort = gui_test::Ctl<QLineEdit>(pModal, IDC_DAY_NAMES_SHORT0);
+                if (!pDayName || !pDayShort) return JourneyUser::Reply::Unknown;
+                JourneyType(pDayName, QStringLiteral("Moonday"));
+                JourneyType(pDayShort, QStringLiteral("Mn"));
+                for (QWidget* p : QApplication::topLevelWidgets())
+                    if (p->objectName() == QLatin1String(kJourneySettingsSheet)) p->setProperty("journeyAnswered", false);
+                JourneyUser::Click(pModal, IDOK);
+                return JourneyUser::Reply::Answered;
+            }
             if (pModal->objectName() != QLatin1String(kJourneySettingsSheet)) return JourneyUser::Reply::Unknown;
+            if (bDayNamed) {
+                JourneyUser::Click(pModal, IDOK);
+                return JourneyUser::Reply::Answered;
+            }
             bSheetSeen = true;
             auto* pName = gui_test::Ctl<QLineEdit>(pModal, kJourneySchoolNameField);
             if (!pName) return JourneyUser::Reply::Unknown;
             JourneyType(pName, school);
-            JourneyUser::Click(pModal, IDOK);
+            JourneyUser::Click(pModal, IDC_NASTAVENIE_DAY_NAMES);
             return JourneyUser::Reply::Answered;
         });
         ASSERT_TRUE(JourneyFileMenu(pWindow, user, kJourneyFileNew, [&] {
@@ -1196,6 +1217,9 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
         CPuxDoc* pNew = app.GetActiveFrameDocument();
         ASSERT_NE(pNew, nullptr);
         EXPECT_EQ(pNew->m_pRok->m_CustomFields.GetValue("#1166"), school.toStdString());
+        EXPECT_TRUE(bDayNamed);
+        ASSERT_NE(pNew->m_pRok->FindDenByIndex(0), nullptr);
+        EXPECT_EQ(pNew->m_pRok->FindDenByIndex(0)->GetName(), "Moonday") << "the grid and prints name the day so";
         EXPECT_FALSE(app.GetMainFrame()->IsStartScreenShown());
         ASSERT_FALSE(pNew->GetTitle().empty());
         const std::string title = pWindow->windowTitle().toStdString();
@@ -1384,6 +1408,13 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
         JourneyExpectTypedLessons(*pTyped->m_pRok);
         JourneyExpectTypedRelationships(*pTyped->m_pRok);
         EXPECT_EQ(JourneyCount(*pTyped->m_pRok).nUnplaced, pTyped->m_pRok->m_lstKarty.GetCount());
+        {
+            // The first day keeps the name the settings sheet gave it, over the grid's first day.
+            auto [pGrid, pGridWidget] = JourneyGrid(pWindow);
+            ASSERT_NE(pGrid, nullptr);
+            ASSERT_GT(pGrid->m_design.GetCount(), 0);
+            EXPECT_EQ(pGrid->m_design.GetCell(0)->GetCaption(), "Moonday");
+        }
 
         // The reopened school generated from the ribbon: every typed card finds a place, and
         // the places keep the typed relationships.

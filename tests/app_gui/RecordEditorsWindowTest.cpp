@@ -18,6 +18,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QToolButton>
 
@@ -35,6 +37,8 @@
 #include "gui/GuiTestUtil.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
+#include "lessons/dlg/CViacHodinDlg.h"
+#include "model/CObdobie.h"
 #include "model/CRok.h"
 #include "platform/CProfile.h"
 #include "platform/MainWindowHost.h"
@@ -966,6 +970,13 @@ TEST_F(RecordEditorsWindowTest, DayNamesNeedAShortNameAndClearEmptiesThem) {
     ASSERT_NE(pRok, nullptr);
     EXPECT_EQ(pRok->m_strDayNames[0], "Moonday;Mn");
     EXPECT_EQ(pRok->m_strDayNames[2], "");
+    // The grid's and the prints' day takes the new names; the others keep theirs.
+    const auto dayNames = [&pRok](int nDay) {
+        const CDen* pDen = pRok->FindDenByIndex(nDay);
+        return pDen ? pDen->GetName() + ";" + pDen->GetShortName() : std::string("none");
+    };
+    EXPECT_EQ(dayNames(0), "Moonday;Mn");
+    EXPECT_EQ(dayNames(2), "Wednesday;We");
     CPuxDoc* pNew = m_pApp->GetActiveFrameDocument();
 
     ASSERT_NE(pNew, nullptr);
@@ -984,14 +995,20 @@ TEST_F(RecordEditorsWindowTest, DayNamesNeedAShortNameAndClearEmptiesThem) {
                                       }}}));
     EXPECT_TRUE(left.empty()) << left.front();
     EXPECT_EQ(pRok->m_strDayNames[0], "Moonday;Mn");
+    EXPECT_EQ(dayNames(0), "Moonday;Mn");
 
-    // Clear, then OK, empties all ten.
+    // Clear, then OK, empties all ten: the days whose text it emptied take the built-in names,
+    // a day whose text was empty already keeps the name it has.
+    if (CDen* pThursday = pRok->FindDenByIndex(3)) pThursday->m_strName = "Jeudi";
     left = RunRecordEditorActions(sheet, RecordEditorDayNames({{"dialog584", [](QWidget* p) {
                                                                     RecordEditorClick(p, IDC_DAY_NAMES_CLEAR);
                                                                     RecordEditorClick(p, IDOK);
                                                                 }}}));
     EXPECT_TRUE(left.empty()) << left.front();
     for (const std::string& text : pRok->m_strDayNames) EXPECT_EQ(text, "");
+    EXPECT_EQ(dayNames(0), "Monday;Mo");
+    EXPECT_EQ(dayNames(1), "Tuesday;Tu");
+    EXPECT_EQ(dayNames(3), "Jeudi;Th");
 }
 
 }  // namespace
@@ -1475,6 +1492,73 @@ TEST_F(RecordEditorsWindowTest, WorkloadListMenuJoinsSinglesIntoADoubleSilently)
     int nDoublesAfter = 0;
     for (CHodina* h : rok.m_lstHodiny) nDoublesAfter += h->m_nLength == 1 ? h->m_nCount : 0;
     EXPECT_EQ(nDoublesAfter, nDoublesBefore + 1);
+}
+
+TEST_F(RecordEditorsWindowTest, SeveralLessonsOfALessonWithManyRoomsFitTheScreen) {
+    CRok& rok = *m_pDoc->m_pRok;
+    // The lesson whose first room slot names the most rooms (the demo's gym lessons: five).
+    CHodina* pMany = nullptr;
+    std::vector<std::string> rooms;
+    for (CHodina* h : rok.m_lstHodiny) {
+        if (h->m_lstSkupiny.IsEmpty()) continue;
+        CPopisHodiny row;
+        row.FromHodina(*h);
+        if (row.m_ucebne.size() > rooms.size()) {
+            pMany = h;
+            rooms = row.m_ucebne;
+        }
+    }
+    ASSERT_NE(pMany, nullptr);
+    ASSERT_GE(rooms.size(), 4U);
+    const int nLessons = rok.m_lstHodiny.GetCount();
+    bool bSeveral = false;
+    const std::vector<std::string> left = RunRecordEditorScript(
+        *m_pApp, 45768,
+        {{"dialog135",
+          [&](QWidget* p) {
+              auto* pDialogWindow = dynamic_cast<pux_qt::CQtDialogWindow*>(p);
+              ASSERT_NE(pDialogWindow, nullptr);
+              auto* pDlg = dynamic_cast<CUvazokDlg*>(&pDialogWindow->GetDialog());
+              ASSERT_NE(pDlg, nullptr);
+              CListCtrlEx& list = pDlg->GetList();
+              for (int i = 0; i < list.GetItemCount(); ++i)
+                  if (list.GetItemData(i) == pMany) list.SelectItems({i});
+              ASSERT_EQ(list.GetSelectedCount(), 1);
+              RecordEditorClick(p, IDC_UVAZOK_SEVERAL);
+          }},
+         {"dialog" + std::to_string(IDD_VIAC_HODIN),
+          [&](QWidget* p) {
+              bSeveral = true;
+              RecordEditorShot(p, "several_lessons_rooms.png");
+              // The row's rooms button names the first rooms and stands whole in a dialog that
+              // fits a 1024-pixel screen, Cancel too.
+              EXPECT_LE(p->width(), 1024);
+              auto* pRooms = gui_test::Ctl<QAbstractButton>(p, kVhRooms);
+              ASSERT_NE(pRooms, nullptr);
+              EXPECT_TRUE(pRooms->text().startsWith(QString::fromStdString(rooms.front())))
+                  << pRooms->text().toStdString();
+              EXPECT_TRUE(pRooms->text().endsWith(QStringLiteral("...")));
+              EXPECT_LE(pRooms->mapTo(p, QPoint(pRooms->width(), 0)).x(), p->width());
+              auto* pCancel = gui_test::Ctl<QAbstractButton>(p, IDCANCEL);
+              ASSERT_NE(pCancel, nullptr);
+              EXPECT_LE(pCancel->mapTo(p, QPoint(pCancel->width(), 0)).x(), p->width());
+              // The first row's class, group and subject read whole in their lists.
+              for (const int nId : {kVhClass, kVhGroup, kVhSubject}) {
+                  auto* pCombo = gui_test::Ctl<QComboBox>(p, nId);
+                  ASSERT_NE(pCombo, nullptr);
+                  QStyleOptionComboBox option;
+                  option.initFrom(pCombo);
+                  const QRect text =
+                      pCombo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, pCombo);
+                  EXPECT_LE(pCombo->fontMetrics().horizontalAdvance(pCombo->currentText()), text.width())
+                      << pCombo->currentText().toStdString();
+              }
+              RecordEditorClick(p, IDCANCEL);
+          }},
+         {"dialog135", [](QWidget* p) { RecordEditorClick(p, IDOK); }}});
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_TRUE(bSeveral);
+    EXPECT_EQ(rok.m_lstHodiny.GetCount(), nLessons) << "Cancel made no lessons";
 }
 
 TEST_F(RecordEditorsWindowTest, YearWorkloadOpensFromTheDataTab) {

@@ -79,9 +79,10 @@ void RegisterViacHodinTemplates() {
             const char* pszText;
             int nWidth;
         };
-        static const Column kColumns[] = {{1475, "#1035", 90},  {1476, "#1101", 90}, {1484, "#1048", 130},
-                                          {1477, "#1011", 130}, {1478, "#1266", 55}, {1479, "#1640", 90},
-                                          {1480, "#1067", 60},  {1481, "#1068", 60}, {1482, "#2708", 140}};
+        // The group and subject columns hold "Entire class" and "Physical Education" whole.
+        static const Column kColumns[] = {{1475, "#1035", 90},  {1476, "#1101", 115}, {1484, "#1048", 130},
+                                          {1477, "#1011", 155}, {1478, "#1266", 55},  {1479, "#1640", 90},
+                                          {1480, "#1067", 60},  {1481, "#1068", 60},  {1482, "#2708", 140}};
         bool bFirst = true;
         for (const Column& c : kColumns) {
             t.m_controls.push_back({c.nHeader,
@@ -132,6 +133,23 @@ void RegisterViacHodinTemplates() {
 }
 
 std::string ViacHodinFirst(const std::vector<std::string>& list) { return list.empty() ? std::string() : list.front(); }
+
+/// Characters a row's rooms button shows at most: about what its column's width holds.
+constexpr std::size_t kViacHodinRoomsChars = 22;
+
+/// The rooms joined by ", " while they fit the button's column; the rest as "...". A button
+/// naming every room of a lesson with many rooms made the dialog wider than the screen.
+std::string ViacHodinRoomsText(const std::vector<std::string>& rooms) {
+    std::string text;
+    for (std::size_t i = 0; i < rooms.size(); ++i) {
+        const std::string next = text.empty() ? rooms[i] : text + ", " + rooms[i];
+        const bool bLast = i + 1 == rooms.size();
+        // Room is kept for the ", ..." that follows when more rooms come.
+        if (!text.empty() && next.size() + (bLast ? 0 : 5) > kViacHodinRoomsChars) return text + ", ...";
+        text = next;
+    }
+    return text;
+}
 
 }  // namespace
 
@@ -413,9 +431,7 @@ void CViacHodinDlg::WriteRow(int r) {
     const CPopisHodiny& row = m_rows[static_cast<std::size_t>(r)];
     CheckDlgButton(kVhShared + r, row.m_bShared ? 1 : 0);
     CheckDlgButton(kVhHome + r, row.m_bHome ? 1 : 0);
-    std::string rooms;
-    for (const std::string& name : row.m_ucebne) rooms += (rooms.empty() ? "" : ", ") + name;
-    SetDlgItemText(kVhRooms + r, rooms);
+    SetDlgItemText(kVhRooms + r, ViacHodinRoomsText(row.m_ucebne));
     const auto select = [&](int nId, const std::string& text) {
         CDialogControl* pCombo = GetDlgItem(nId);
         pCombo->SetCurSel(text.empty() ? -1 : pCombo->FindStringExact(-1, text));

@@ -80,7 +80,10 @@ void CDayNamesDlg::OnOK() {
     for (int i = 0; i < kDays; ++i) {
         const std::string name = DayNamesTrim(GetDlgItemText(IDC_DAY_NAMES_NAME0 + i));
         const std::string shortName = DayNamesTrim(GetDlgItemText(IDC_DAY_NAMES_SHORT0 + i));
-        m_pRok->m_strDayNames[static_cast<std::size_t>(i)] = name.empty() ? std::string() : name + ";" + shortName;
+        const std::string text = name.empty() ? std::string() : name + ";" + shortName;
+        // A changed text renames its day in the grids and prints; the days left as they were
+        // keep the names they have (an imported school's own, say).
+        if (text != m_pRok->m_strDayNames[static_cast<std::size_t>(i)]) m_pRok->SetDayNameText(i, text);
     }
     CMLDialog::OnOK();
 }

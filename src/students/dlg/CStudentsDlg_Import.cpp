@@ -10,6 +10,8 @@
 #include <cctype>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "core/CFastObList.h"
@@ -158,6 +160,8 @@ int CStudentsDlg::ImportFromClipboard() {
     int nNewStudents = 0;
     int nNewRequests = 0;
     std::vector<std::pair<std::string, CTrieda*>> planned;
+    // A student's request counts once, however many of the student's lines name the subject.
+    std::vector<std::tuple<std::string, CTrieda*, CPredmet*>> plannedRequests;
     for (const SStudentsImportLine& entry : lines) {
         CZiak* pExisting = nullptr;
         for (CZiak* pZiak : m_pRok->m_lstZiaci)
@@ -168,8 +172,13 @@ int CStudentsDlg::ImportFromClipboard() {
             ++nNewStudents;
             planned.emplace_back(entry.strName, entry.pTrieda);
         }
-        for (CPredmet* pPredmet : entry.subjects)
-            if (!pExisting || !pExisting->GetZiakPredmet(pPredmet, false)) ++nNewRequests;
+        for (CPredmet* pPredmet : entry.subjects) {
+            if (pExisting && pExisting->GetZiakPredmet(pPredmet, false)) continue;
+            const auto request = std::make_tuple(entry.strName, entry.pTrieda, pPredmet);
+            if (std::find(plannedRequests.begin(), plannedRequests.end(), request) != plannedRequests.end()) continue;
+            plannedRequests.push_back(request);
+            ++nNewRequests;
+        }
     }
     std::string errorText;
     for (std::size_t i = 0; i < errors.size() && i < kStudentsImportShownErrors; ++i) errorText += "\n" + errors[i];

@@ -211,6 +211,45 @@ TEST_F(StudentsDlgTest, RequestMenuLocksUnlocksAndPlacesInAGroup) {
     dlg.DoModal();
 }
 
+TEST_F(StudentsDlgTest, RequestMenuDeletesTheRequestsItNamesAndKeepsTheStudents) {
+    Year y;
+    const int nStudents = y.rok.m_lstZiaci.GetCount();
+    CStudentsDlg dlg(&y.rok);
+    QueueCall([&y, nStudents](CDialog& d) {
+        CStudentsDlg& st = St(d);
+        st.SetViewKind(kStudentsViewSubjects);
+        CReport& r = st.GetStudentList();
+        int nArtColumn = -1;
+        for (int c = 0; c < r.GetColumnCount(); ++c)
+            if (st.GetViewColumn(c).pPredmet == y.art) nArtColumn = c;
+        ASSERT_GE(nArtColumn, 0);
+        r.SelectItems({FindRow(r, y.ann), FindRow(r, y.bob)});
+        // The entry says what it deletes; the question names the subject and the students.
+        st.OnStudentContextMenu(FindRow(r, y.ann), nArtColumn);
+        const CMenuEntry* pDelete = GetTrackedMenus().back().FindByText(TranslateText("#4259"));
+        ASSERT_NE(pDelete, nullptr);
+        EXPECT_EQ(GetTrackedMenus().back().FindByText(TranslateText("#1025")), nullptr) << "no entry reads None";
+        for (const int nAnswer : {IDNO, IDYES}) {
+            ClearAskedBoxes();
+            QueueMenuChoice(pDelete->m_nId);
+            QueueAnswer(nAnswer);
+            st.OnStudentContextMenu(FindRow(r, y.ann), nArtColumn);
+            ASSERT_FALSE(GetAskedBoxes().empty());
+            const std::string question = GetAskedBoxes().back().m_strText;
+            EXPECT_NE(question.find("requests for " + y.art->GetName()), std::string::npos) << question;
+            EXPECT_NE(question.find(y.ann->GetName()), std::string::npos) << question;
+            EXPECT_NE(question.find(y.bob->GetName()), std::string::npos) << question;
+            EXPECT_EQ(question.find(TranslateText("#3394")), std::string::npos) << question;
+            const bool bGone = nAnswer == IDYES;
+            EXPECT_EQ(y.ann->GetZiakPredmet(y.art, false) == nullptr, bGone);
+            EXPECT_EQ(y.bob->GetZiakPredmet(y.art, false) == nullptr, bGone);
+        }
+        EXPECT_EQ(y.rok.m_lstZiaci.GetCount(), nStudents) << "the students stay";
+    });
+    QueueClick(IDOK);
+    dlg.DoModal();
+}
+
 TEST_F(StudentsDlgTest, SubjectMenuOpensTheAssignmentSearch) {
     Year y;
     CStudentsDlg dlg(&y.rok);

@@ -192,6 +192,31 @@ TEST_F(StudentsDlgToolsTest, ClipboardImportAddsStudentsAndRequestsAndNamesBadLi
     again.DoModal();
 }
 
+TEST_F(StudentsDlgToolsTest, ClipboardImportCountsAStudentsRequestOnceOverItsLines) {
+    Year y;
+    const int nStudents = y.rok.m_lstZiaci.GetCount();
+    const int nRequests = y.rok.m_lstZiakPredmety.GetCount();
+    ASSERT_EQ(y.students[0]->GetZiakPredmet(y.music, false), nullptr);
+    const std::string existing = y.students[0]->GetName();
+    // A new student on two lines that both name Art, and a present student whose new Music is
+    // named twice: one student and three requests, as the import then adds.
+    SetHeadlessClipboardText("Zoe Park\t1.A\tArt\n"
+                             "Zoe Park\t1.A\tArt\tMusic\n" +
+                             existing + "\t1.A\tMusic\n" + existing + "\t1.A\tMusic\n");
+    CStudentsDlg dlg(&y.rok);
+    QueueCall([&](CDialog& d) {
+        ClearAskedBoxes();
+        QueueAnswer(IDYES);
+        EXPECT_EQ(St(d).ImportFromClipboard(), IDOK);
+        const std::string question = GetAskedBoxes().back().m_strText;
+        EXPECT_NE(question.find("Students to add: 1\nCourse requests to add: 3\n"), std::string::npos) << question;
+        d.OnOK();
+    });
+    dlg.DoModal();
+    EXPECT_EQ(y.rok.m_lstZiaci.GetCount(), nStudents + 1);
+    EXPECT_EQ(y.rok.m_lstZiakPredmety.GetCount(), nRequests + 3);
+}
+
 struct STemplateSheet {
     std::string strName;
     std::vector<std::vector<std::string>> rows;
