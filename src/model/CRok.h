@@ -8,6 +8,7 @@
 #include <shared_mutex>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/JSONNode.h"
 #include "model/CChrontaObj.h"
@@ -201,6 +202,10 @@ public:
     void AddZiakPredmet(CZiakPredmet* pRequest);
     /// Takes the student out of the request's groups, unlinks the request and deletes it when asked.
     void DeleteZiakPredmet(CZiakPredmet* pRequest, bool bDelete);
+    /// Deletes the course requests of the students for the subjects. When asked, first a
+    /// Yes/No/Cancel question names the students who have such requests ("#3610", "#3609");
+    /// nothing is deleted unless the answer is Yes. The number of requests deleted.
+    int DeleteZiakPredmetsAsk(const std::vector<CZiak*>& students, const std::vector<CPredmet*>& subjects, bool bAsk);
     /// Regroups the students of each class into automatic groups by their choices.
     void RebuildStudentGroups();
     /// Drops from students the lessons of classes they do not belong to.

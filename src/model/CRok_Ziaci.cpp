@@ -10,6 +10,8 @@
 #include "lessons/CVztahAdv.h"
 #include "model/CRok.h"
 #include "platform/CArchive.h"
+#include "platform/MessageBox.h"
+#include "platform/Translate.h"
 #include "records/CPredmet.h"
 #include "records/CSkupina.h"
 #include "records/CTrieda.h"
@@ -59,6 +61,34 @@ void CRok::DeleteZiakPredmet(CZiakPredmet* pRequest, bool bDelete) {
     const bool bInYear = m_lstZiakPredmety.Remove(pRequest);
     if (bDelete) delete pRequest;
     if (bInYear) SetModified();
+}
+
+int CRok::DeleteZiakPredmetsAsk(const std::vector<CZiak*>& students, const std::vector<CPredmet*>& subjects,
+                                bool bAsk) {
+    std::vector<CZiakPredmet*> requests;
+    std::string names;
+    for (CZiak* pZiak : students) {
+        if (!pZiak) continue;
+        bool bNamed = false;
+        for (const CPredmet* pPredmet : subjects) {
+            CZiakPredmet* pRequest = pPredmet ? pZiak->GetZiakPredmet(pPredmet, false) : nullptr;
+            if (!pRequest) continue;
+            requests.push_back(pRequest);
+            if (!bNamed) names += (names.empty() ? "" : ",") + pZiak->GetName();
+            bNamed = true;
+        }
+    }
+    if (requests.empty()) return 0;
+    if (bAsk) {
+        std::string subjectNames;
+        for (const CPredmet* pPredmet : subjects)
+            if (pPredmet) subjectNames += (subjectNames.empty() ? "" : ",") + pPredmet->GetName();
+        const std::string question = TranslateText("#3610") + ":\r\n\r\n" + names + "\r\n\r\n" +
+                                     TranslateText("#3609") + "\r\n\r\n" + subjectNames;
+        if (tyvBox(question, "", MB_YESNOCANCEL | MB_ICONQUESTION) != IDYES) return 0;
+    }
+    for (CZiakPredmet* pRequest : requests) DeleteZiakPredmet(pRequest, true);
+    return static_cast<int>(requests.size());
 }
 
 // --- automatic groups ---------------------------------------------------------------------

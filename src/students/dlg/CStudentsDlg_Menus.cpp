@@ -182,8 +182,7 @@ void CStudentsDlg::OnStudentContextMenu(int nRow, int nCol) {
     CPopupMenuItem* pAdd = menu.AddItem(kStudentsMenuAddRequests, "#3965", nullptr, false, "button");
     if (m_nViewKind == kStudentsViewSubjects && pContext && !bMissing) pAdd->Enable(false);
     if (pContext) {
-        // "#4259" ("Delete requests"): the text of "#1025" is "None".
-        CPopupMenuItem* pDelete = menu.AddItem(kStudentsMenuDeleteRequests, "#4259", nullptr, false, "button");
+        CPopupMenuItem* pDelete = menu.AddItem(kStudentsMenuDeleteRequests, "#1025", nullptr, false, "button");
         if (requests.empty()) pDelete->Enable(false);
         menu.AddSeparator();
         CPopupMenu* pGroups = menu.AddSubmenu("#1101");
@@ -376,18 +375,8 @@ void CStudentsDlg::RunStudentCommand(int nCommand, CPredmet* pContext) {
         }
         case kStudentsMenuDeleteRequests: {
             if (requests.empty() || !pContext) break;
-            // The question names the subject and the students whose requests go ("#3394" asks
-            // about deleting the students, who stay).
-            constexpr std::size_t kShownNames = 20;
-            std::string names;
-            for (std::size_t i = 0; i < requests.size() && i < kShownNames; ++i)
-                names += (names.empty() ? "" : ", ") + requests[i]->m_pZiak->GetName();
-            if (requests.size() > kShownNames)
-                names += " ... (" + std::to_string(requests.size()) + ")";
-            const std::string question = "Do you really want to delete the requests for " + pContext->GetName() +
-                                         " of these students?\r\n\r\n" + names;
-            if (ShowMessageBoxFor(this, MB_YESNOCANCEL, question) != IDYES) break;
-            for (CZiak* pZiak : students) pZiak->RemoveZiakPredmet(pContext);
+            // The year asks, naming the students whose requests for the subject go.
+            m_pRok->DeleteZiakPredmetsAsk(students, {pContext}, true);
             break;
         }
         case kStudentsMenuDeleteStudents: OnDeleteStudents(); return;

@@ -224,19 +224,24 @@ TEST_F(StudentsDlgTest, RequestMenuDeletesTheRequestsItNamesAndKeepsTheStudents)
             if (st.GetViewColumn(c).pPredmet == y.art) nArtColumn = c;
         ASSERT_GE(nArtColumn, 0);
         r.SelectItems({FindRow(r, y.ann), FindRow(r, y.bob)});
-        // The entry says what it deletes; the question names the subject and the students.
+        // The question names the students whose requests go and the subject.
         st.OnStudentContextMenu(FindRow(r, y.ann), nArtColumn);
-        const CMenuEntry* pDelete = GetTrackedMenus().back().FindByText(TranslateText("#4259"));
+        // The menus are copies: keep the entry's id, not a pointer into them.
+        const std::vector<CMenuModel> menus = GetTrackedMenus();
+        ASSERT_FALSE(menus.empty());
+        const CMenuEntry* pDelete = menus.back().FindByText(TranslateText("#1025"));
         ASSERT_NE(pDelete, nullptr);
-        EXPECT_EQ(GetTrackedMenus().back().FindByText(TranslateText("#1025")), nullptr) << "no entry reads None";
+        const int nDeleteId = pDelete->m_nId;
         for (const int nAnswer : {IDNO, IDYES}) {
             ClearAskedBoxes();
-            QueueMenuChoice(pDelete->m_nId);
+            QueueMenuChoice(nDeleteId);
             QueueAnswer(nAnswer);
             st.OnStudentContextMenu(FindRow(r, y.ann), nArtColumn);
             ASSERT_FALSE(GetAskedBoxes().empty());
             const std::string question = GetAskedBoxes().back().m_strText;
-            EXPECT_NE(question.find("requests for " + y.art->GetName()), std::string::npos) << question;
+            EXPECT_EQ(question.find(TranslateText("#3610")), 0u) << question;
+            EXPECT_NE(question.find(TranslateText("#3609") + "\r\n\r\n" + y.art->GetName()), std::string::npos)
+                << question;
             EXPECT_NE(question.find(y.ann->GetName()), std::string::npos) << question;
             EXPECT_NE(question.find(y.bob->GetName()), std::string::npos) << question;
             EXPECT_EQ(question.find(TranslateText("#3394")), std::string::npos) << question;
