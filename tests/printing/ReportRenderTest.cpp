@@ -8,10 +8,12 @@
 
 #include <memory>
 #include "core/JSONNode.h"
+#include "core/StringUtil.h"
 #include "document/CPuxDoc.h"
 #include "fixtures/SchoolGenerator.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
+#include "model/CCustomFields.h"
 #include "model/CPeriod.h"
 #include "model/CRok.h"
 #include "platform/CRecordingDC.h"
@@ -299,6 +301,115 @@ TEST(PrintReports, OccupancyExtraColumn) {
     // Day 0 periods 1-2, day 1 period 1, day 2 period 1 (both halves): 4 of days x periods.
     const int nPeriods = rok.IsZeroPeriodOff() ? rok.GetPeriodCount() - 1 : rok.GetPeriodCount();
     EXPECT_EQ(render.m_splitRows[0]->GetExtraValueText(1, 0), "4/" + std::to_string(nPeriods * rok.GetDenCount()));
+}
+
+namespace {
+
+/// Every text a page drew, in drawing order.
+std::vector<std::string> PageTexts(CTlacZostava& report, int nPage) {
+    report.Prepare();
+    CRecordingDC dc(CSize(3000, 2000));
+    STlacRenderArgs args;
+    args.m_bCountOnly = false;
+    args.m_pDC = &dc;
+    args.m_nPage = nPage;
+    args.m_sheet = CRect(0, 0, 3000, 2000);
+    report.Render(args);
+    std::vector<std::string> out;
+    for (const DrawEntry* e : dc.GetEntries(DrawKind::TextOut)) out.push_back(e->text);
+    return out;
+}
+
+/// The drawn texts joined without blanks (a narrow cell breaks its text into lines).
+std::string JoinedTexts(const std::vector<std::string>& texts) {
+    std::string out;
+    for (const std::string& t : texts)
+        for (char c : t)
+            if (c != ' ') out += c;
+    return out + "|";
+}
+
+}  // namespace
+
+TEST(PrintReports, AttendanceSheetAndListsPrintTheirExtraRowsAndColumns) {
+    ReportFixture f;
+    CRok& rok = *f.doc.m_pRok;
+    f.pTrieda->m_strName = "5.A";
+    f.pA->m_lstTriedy.AddTail(f.pTrieda);
+    f.pTrieda->m_lstUcebne.AddTail(rok.m_lstUcebne.GetAt(1));
+    rok.m_lstUcebne.GetAt(1)->m_strName = rok.m_lstUcebne.GetAt(1)->m_strShortName = "Lab";
+    // A duty-days field of teacher A gives the duty list its first column.
+    f.pA->m_pCustomFields->SetValue("Nöbet Günü Ve Yeri", "Monday yard");
+    f.doc.ResetPrintReports();
+
+    // The daily attendance sheet: a page a day and class, the periods across, and beneath them
+    // the lesson, the absent students, the total and the teacher's signature.
+    CTlacZostava* pAttendance = f.doc.FindZostava(26);
+    ASSERT_NE(pAttendance, nullptr);
+    ASSERT_EQ(pAttendance->m_ExtraRows.GetCount(), 4);
+    const std::vector<std::pair<int, int>> rows = {{-205, 10}, {-201, 65}, {-201, 5}, {-203, 20}};
+    for (int i = 0; i < 4; ++i) {
+        const auto* pItem = pAttendance->GetExtraItem(2, i);
+        EXPECT_EQ(pItem->m_nContent, rows[static_cast<std::size_t>(i)].first) << i;
+        EXPECT_EQ(pItem->m_nSize, rows[static_cast<std::size_t>(i)].second) << i;
+        // The total's row is low: it keeps its texts upright, the others turn them.
+        ASSERT_TRUE(pItem->m_HeaderFont && pItem->m_HeaderFont->m_LogFont) << i;
+        EXPECT_EQ(pItem->m_HeaderFont->m_LogFont->lfEscapement, i == 2 ? 0 : 900) << i;
+    }
+    // Day 0 holds the double period of subject 0 (teacher A) from period 1.
+    const std::string day0 = JoinedTexts(PageTexts(*pAttendance, 0));
+    for (const char* caption : {"DersAdı", "DerseGelmeyenÖğrenciNumaraları", "TOPLAM", "ÖĞRETMENİNİMZASI"})
+        EXPECT_NE(day0.find(caption), std::string::npos) << caption << " in " << day0;
+    const std::vector<std::string> texts0 = PageTexts(*pAttendance, 0);
+    const auto count = [](const std::vector<std::string>& texts, const std::string& text) {
+        return std::count(texts.begin(), texts.end(), text);
+    };
+    const std::string subject = rok.m_lstPredmety.GetAt(0)->GetShortName();
+    EXPECT_GE(count(texts0, subject), 2) << day0;
+    EXPECT_GE(count(texts0, f.pA->GetShortName()) + count(texts0, f.pA->GetName()), 2) << day0;
+    // Day 1: the lesson of both teachers; the signature row names them both.
+    const std::string day1 = JoinedTexts(PageTexts(*pAttendance, 1));
+    EXPECT_NE(day1.find(rok.m_lstPredmety.GetAt(1)->GetShortName()), std::string::npos) << day1;
+    EXPECT_NE(day1.find(f.pA->GetShortName() + "," + f.pB->GetShortName()), std::string::npos) << day1;
+    EXPECT_EQ(day1.find(subject), std::string::npos) << day1;
+
+    // The class list: the class teacher and the home classroom beside each class.
+    CTlacZostava* pClasses = f.doc.FindZostava(28);
+    ASSERT_EQ(pClasses->m_ExtraColumns.GetCount(), 2);
+    EXPECT_EQ(pClasses->GetExtraItem(1, 0)->m_nContent, 22005);
+    EXPECT_EQ(pClasses->GetExtraItem(1, 1)->m_nContent, 22006);
+    const std::vector<std::string> classTexts = PageTexts(*pClasses, 0);
+    const std::string classPage = JoinedTexts(classTexts);
+    const auto squeezed = [](std::string text) {
+        text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+        return text;
+    };
+    EXPECT_NE(classPage.find(squeezed(f.pA->GetName())), std::string::npos) << classPage;
+    EXPECT_NE(classPage.find("Lab"), std::string::npos) << classPage;
+    EXPECT_NE(classPage.find(squeezed(TrimLabel(TranslateText("#1532")))), std::string::npos) << classPage;
+
+    // The duty list: the duty days and places, then the classes of each teacher.
+    CTlacZostava* pDuties = f.doc.FindZostava(27);
+    ASSERT_EQ(pDuties->m_ExtraColumns.GetCount(), 2);
+    EXPECT_EQ(pDuties->GetExtraItem(1, 0)->m_strCaption, "Nöbet Günü Ve Yeri");
+    EXPECT_EQ(pDuties->GetExtraItem(1, 1)->m_nContent, 27001);
+    const std::string dutyTexts = JoinedTexts(PageTexts(*pDuties, 0));
+    EXPECT_NE(dutyTexts.find("Mondayyard"), std::string::npos) << dutyTexts;
+    EXPECT_NE(dutyTexts.find(f.pTrieda->GetShortName()), std::string::npos) << dutyTexts;
+
+    // Without the field the duty list keeps only the classes column.
+    f.pA->m_pCustomFields->RemoveField("Nöbet Günü Ve Yeri");
+    f.doc.CreateDefaultZostavy(27);
+    ASSERT_EQ(pDuties->m_ExtraColumns.GetCount(), 1);
+    EXPECT_EQ(pDuties->GetExtraItem(1, 0)->m_nContent, 27001);
+
+    // A print copy draws the rows with the same fonts.
+    CTlacZostava copy;
+    copy.m_pRok = &rok;
+    copy.CopyFrom(*pAttendance);
+    ASSERT_EQ(copy.m_ExtraRows.GetCount(), 4);
+    EXPECT_EQ(copy.GetExtraItem(2, 1)->m_strCaption, "Derse Gelmeyen Öğrenci Numaraları");
+    EXPECT_TRUE(copy.GetExtraItem(2, 1)->m_CellFont == pAttendance->GetExtraItem(2, 1)->m_CellFont);
 }
 
 TEST(PrintReports, PrintJobCountsSheetsOverReports) {

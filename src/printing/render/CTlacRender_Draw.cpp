@@ -591,13 +591,16 @@ void CTlacRender::DrawExtraItem(int nKind, int nIndex) {
     const auto& sizes = nKind == 1 ? m_extraColumnSize : m_extraRowSize;
     const auto& offsets = nKind == 1 ? m_extraColumnOffset : m_extraRowOffset;
     if (nIndex >= static_cast<int>(sizes.size())) return;
-    const auto text = [&](const std::string& s, const CRect& cell, const std::optional<CPrintFont>& font) {
+    // An item without its own font draws with the one its defaults make.
+    const CPrintFont defaultCell = pItem->MakeDefaultFont(false), defaultHeader = pItem->MakeDefaultFont(true);
+    const auto text = [&](const std::string& s, const CRect& cell, const std::optional<CPrintFont>& own) {
         const int nLevel = dc.SaveDC();
         dc.SetBkMode(TRANSPARENT);
-        const double dRatio = font && font->m_dRatio > 0 ? font->m_dRatio : 0.4;
+        const CPrintFont* font = own ? &*own : &own == &pItem->m_HeaderFont ? &defaultHeader : &defaultCell;
+        const double dRatio = font->m_dRatio > 0 ? font->m_dRatio : 0.4;
         CFont f;
-        FontSpec spec = font ? font->MakeFontSpec(std::max(1, cell.Height())) : CPrintFont().MakeFontSpec(cell.Height());
-        const bool bVertical = font && font->m_LogFont && font->m_LogFont->lfEscapement == 900;
+        FontSpec spec = font->MakeFontSpec(std::max(1, cell.Height()));
+        const bool bVertical = font->m_LogFont && font->m_LogFont->lfEscapement == 900;
         spec.nEscapement = 0;
         f.CreateFontIndirect(spec);
         dc.SelectObject(&f);

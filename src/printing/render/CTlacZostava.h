@@ -148,6 +148,14 @@ public:
     /// The objects of a table (days, periods, weeks, terms, classes, teachers, subjects,
     /// rooms, students); answers the count.
     int CollectObjects(CFastObList& out, const CObject* pTable) const;
+    /// Appends an extra column of the class (teacher) property with that caption (translated,
+    /// compared without its trailing ":" part) at a size in percent; nothing when the records
+    /// have no such property. True when a column was added.
+    bool AddClassPropertyColumn(const std::string& caption, int nSize);
+    bool AddTeacherPropertyColumn(const std::string& caption, int nSize);
+    /// Appends the four rows of the daily-attendance sheet: the subjects, the absent students'
+    /// numbers, the total and the teachers' signatures.
+    void AddAttendanceRows();
     /// The index-th extra column (which 1) or extra row; null when none.
     CTlacZostavaExtraItem* GetExtraItem(int nWhich, int nIndex) const;
 

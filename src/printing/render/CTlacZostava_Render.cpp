@@ -9,6 +9,7 @@
 #include "model/CProperty.h"
 #include "model/CRok.h"
 #include "model/IRokDocument.h"
+#include "core/StringUtil.h"
 #include "platform/CDC.h"
 #include "platform/Translate.h"
 #include "printing/CPrintKartaStyle.h"
@@ -123,6 +124,70 @@ void CTlacZostava::RemoveTableAndPruneExtraColumns(CXList& tables, const CObject
         if (bKeep) continue;
         m_ExtraColumns.RemoveAt(i);
         delete pItem;
+    }
+}
+
+namespace {
+
+/// Appends an extra column of the summary record's property with that caption.
+bool AddPropertyColumn(CTlacZostava& report, const CRokObject* pSummary, const std::string& caption, int nSize) {
+    if (!pSummary) return false;
+    const std::string wanted = TrimLabel(TranslateText(caption));
+    CObList props;
+    pSummary->GetProperties(props);
+    const CProperty* pFound = nullptr;
+    for (CObject* p : props) {
+        const auto* pProp = static_cast<const CProperty*>(p);
+        if (!pFound && pProp->m_nId != 0 && TrimLabel(pProp->m_strCaption) == wanted) pFound = pProp;
+    }
+    if (pFound) {
+        auto* pItem = new CTlacZostavaExtraItem;
+        pItem->m_pRok = report.m_pRok;
+        pItem->m_nContent = pFound->m_nId;
+        pItem->m_strCaption = pFound->m_strCaption;
+        pItem->m_nSize = nSize;
+        pItem->m_dCellFontRatio = 0.4;
+        pItem->EnsureFonts();
+        report.m_ExtraColumns.AddTail(pItem);
+    }
+    for (CObject* p : props) delete p;
+    return pFound != nullptr;
+}
+
+}  // namespace
+
+bool CTlacZostava::AddClassPropertyColumn(const std::string& caption, int nSize) {
+    return AddPropertyColumn(*this, m_pRok ? static_cast<const CRokObject*>(m_pRok->GetTriedaSum()) : nullptr,
+                             caption, nSize);
+}
+
+bool CTlacZostava::AddTeacherPropertyColumn(const std::string& caption, int nSize) {
+    return AddPropertyColumn(*this, m_pRok ? static_cast<const CRokObject*>(m_pRok->GetUcitelSum()) : nullptr,
+                             caption, nSize);
+}
+
+void CTlacZostava::AddAttendanceRows() {
+    struct SRow {
+        int nContent;
+        const char* pszCaption;
+        int nSize;
+        bool bVertical;
+    };
+    // The sheet's own Turkish captions: the lesson, the absent students' numbers, the total,
+    // the teacher's signature.
+    static const SRow kRows[] = {{-205, "Ders Adı", 10, true},
+                                 {-201, "Derse Gelmeyen Öğrenci Numaraları", 65, true},
+                                 {-201, "TOPLAM", 5, false},
+                                 {-203, "ÖĞRETMENİN İMZASI", 20, true}};
+    for (const SRow& row : kRows) {
+        auto* pItem = new CTlacZostavaExtraItem;
+        pItem->m_pRok = m_pRok;
+        pItem->m_nContent = row.nContent;
+        pItem->m_strCaption = row.pszCaption;
+        pItem->m_nSize = row.nSize;
+        pItem->m_bCellFontVertical = pItem->m_bHeaderFontVertical = row.bVertical;
+        pItem->EnsureFonts();
+        m_ExtraRows.AddTail(pItem);
     }
 }
 
@@ -367,14 +432,8 @@ int CTlacZostava::Render(const STlacRenderArgs& args) {
         const bool bExtras = m_ExtraColumns.GetCount() > 0 || m_ExtraRows.GetCount() > 0;
         if (m_bHideEmptyRows || m_bHideEmptyColumns || bExtras) {
             if (m_pRok)
-                for (CKarta* pKarta : m_pRok->m_lstKarty) {
-                    bool bAll = true;
-                    for (const CFastObList* pFilter : render.m_pageFilters)
-                        for (CObject* p : *pFilter)
-                            if (bAll && !static_cast<CRokObject*>(p)->IsInCard(static_cast<CObject*>(pKarta), 2))
-                                bAll = false;
-                    if (bAll) render.m_pageCards.Add(static_cast<CObject*>(pKarta));
-                }
+                for (CKarta* pKarta : m_pRok->m_lstKarty)
+                    if (render.PageObjectsAccept(pKarta, 2)) render.m_pageCards.Add(static_cast<CObject*>(pKarta));
             if (m_bHideEmptyRows || m_ExtraColumns.GetCount() > 0) render.FillStripCards(0, m_bHideEmptyRows);
             if (m_bHideEmptyColumns || m_ExtraRows.GetCount() > 0) render.FillStripCards(1, m_bHideEmptyColumns);
         }
