@@ -324,6 +324,8 @@ std::unique_ptr<SPrintCommandJob> MakePrintCommandJob(CPuxDoc& doc, const std::v
         p->copies.back()->m_bRightToLeft = IsRightToLeftLayout();
         if (excluded && !excluded->empty())
             p->copies.back()->m_recordFilter = [excluded](const CObject* o) { return excluded->count(o) == 0; };
+        // The jobs that follow the print filter take its days, weeks, terms and periods too.
+        if (excluded) p->copies.back()->m_pPrintFilter = std::make_shared<CFilter>(doc.GetPrintFilter());
         printed.push_back(p->copies.back().get());
     }
     p->job = std::make_unique<CReportPrintJob>(printed);

@@ -14,6 +14,7 @@
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "model/CCustomFields.h"
+#include "model/CObdobie.h"
 #include "model/CPeriod.h"
 #include "model/CRok.h"
 #include "platform/CRecordingDC.h"
@@ -774,6 +775,77 @@ TEST(PrintReports, BreakDutiesOfTheTeachersPage) {
     EXPECT_NEAR(straddling.Width(), 2 * first.Width(), 3);
     EXPECT_NEAR(straddling.left + straddling.Width() / 2, first.left + 2 * nColumn, 10);
     EXPECT_GE(during.top, pDouble->m_rect.bottom - 2);
+}
+
+TEST(PrintFilter, DaysAndPeriodRangeOfThePrintedTables) {
+    ReportFixture f;
+    CRok& rok = *f.doc.m_pRok;
+    auto filter = std::make_shared<CFilter>(&rok);
+    // A new filter takes the year's "any day" entry: every single day, in order.
+    ASSERT_NE(filter->m_pDay, nullptr);
+    EXPECT_EQ(filter->m_pDay->m_nTyp, ObdobieAnyOne);
+    ASSERT_EQ(static_cast<int>(filter->GetDays().size()), rok.GetDenCount());
+    EXPECT_EQ(filter->GetDays()[1], rok.FindDenByIndex(1));
+
+    CTlacZostava* pClasses = f.doc.FindZostava(0);
+    const auto periodNumbers = [&] {
+        CFastObList periods;
+        pClasses->CollectObjects(periods, pClasses->m_ColumnTables.GetAt(0));
+        std::vector<int> out;
+        for (CObject* p : periods) out.push_back(static_cast<CPeriod*>(p)->m_nNumber);
+        return out;
+    };
+    const int nFirst = rok.GetFirstPeriod();
+    const int nLast = rok.GetPeriodCount() - 1;
+    ASSERT_GE(nLast - nFirst, 3);
+    pClasses->m_pPrintFilter = filter;
+    std::vector<int> every(static_cast<std::size_t>(nLast - nFirst + 1));
+    std::iota(every.begin(), every.end(), nFirst);
+    struct SRange {
+        int nFirst, nLast;
+        std::vector<int> expected;
+    };
+    const std::vector<SRange> ranges = {
+        {-1, -1, every},
+        {nFirst + 1, nFirst + 2, {nFirst + 1, nFirst + 2}},
+        {nFirst + 2, nFirst + 2, {nFirst + 2}},      // one period
+        {nFirst + 3, nFirst + 1, {}},                // an empty range
+        {-1, nFirst, {nFirst}},                      // through the first
+        {nLast, -1, {nLast}},                        // from the last
+    };
+    for (const SRange& r : ranges) {
+        filter->m_nFirstPeriod = r.nFirst;
+        filter->m_nLastPeriod = r.nLast;
+        EXPECT_EQ(periodNumbers(), r.expected) << r.nFirst << ".." << r.nLast;
+    }
+
+    // One day: the class page has the one row; its cards print, the other days' do not.
+    filter->m_nFirstPeriod = filter->m_nLastPeriod = -1;
+    filter->m_pDay = rok.FindDenByIndex(1);
+    ASSERT_EQ(filter->GetDays(), (std::vector<const CObdobie*>{rok.FindDenByIndex(1)}));
+    CRecordingDC dc(CSize(3000, 2000));
+    const std::vector<STlacCardDraw> cards = f.DrawClassPage(dc);
+    EXPECT_TRUE(FindCard(cards, f.pBoth));
+    EXPECT_FALSE(FindCard(cards, f.pDouble));
+    EXPECT_FALSE(FindCard(cards, f.pHalf1));
+    const std::vector<std::string> page = PageTexts(*pClasses, 0);
+    for (int nDay = 0; nDay < rok.GetDenCount(); ++nDay)
+        EXPECT_EQ(std::count(page.begin(), page.end(), rok.FindDenByIndex(nDay)->GetShortName()), nDay == 1 ? 1 : 0)
+            << nDay << ": " << JoinedTexts(page);
+
+    // The empty range prints the page with no period and no card.
+    filter->m_nFirstPeriod = nFirst + 3;
+    filter->m_nLastPeriod = nFirst + 1;
+    CRecordingDC empty(CSize(3000, 2000));
+    EXPECT_TRUE(f.DrawClassPage(empty).empty());
+    EXPECT_EQ(pClasses->GetPageCount(), 1);
+
+    // A day entry gone from the year is the "any day" entry again.
+    CFilter& docFilter = f.doc.GetPrintFilter();
+    CDen gone;
+    docFilter.m_pDay = &gone;
+    EXPECT_EQ(f.doc.GetPrintFilter().m_pDay, CFilter(&rok).m_pDay);
+    pClasses->m_pPrintFilter = nullptr;
 }
 
 TEST(PrintFilter, SubsetsOfEveryRecordOrNoneAreAll) {

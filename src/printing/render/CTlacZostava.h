@@ -22,6 +22,7 @@
 #include "printing/render/CTlacZostavaParts.h"
 
 class CDC;
+class CFilter;
 class CPrintKartaStyle;
 class CTlacRender;
 struct STlacCardDraw;
@@ -103,6 +104,9 @@ public:
     /// The print filter: whether a class, teacher, subject, room or student prints (its pages,
     /// rows and columns); null: all of them.
     std::function<bool(const CObject*)> m_recordFilter;
+    /// The print filter's days, weeks, terms and period range the tables print; null: every
+    /// day, week, term and period shown.
+    std::shared_ptr<const CFilter> m_pPrintFilter;
     /// Draws a card; null: the program's card printing (DrawPrintCard).
     std::function<void(CDC&, const STlacCardDraw&)> m_drawCard;
     /// Called with each design the report loads for its pages (the preview's design mode and

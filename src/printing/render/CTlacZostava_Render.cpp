@@ -12,6 +12,7 @@
 #include "core/StringUtil.h"
 #include "platform/CDC.h"
 #include "platform/Translate.h"
+#include "printing/CFilter.h"
 #include "printing/CPrintKartaStyle.h"
 #include "printing/CPrintKartyManag.h"
 #include "printing/CPrintTemplate.h"
@@ -194,25 +195,42 @@ void CTlacZostava::AddAttendanceRows() {
 int CTlacZostava::CollectObjects(CFastObList& out, const CObject* pTable) const {
     if (!m_pRok) return out.GetCount();
     const CRok& rok = *m_pRok;
+    const auto addEntries = [&out](const std::vector<const CObdobie*>& entries) {
+        for (const CObdobie* p : entries) out.Add(const_cast<CObdobie*>(p));
+    };
     switch (ReportTableType(pTable)) {
     case 0:
+        if (m_pPrintFilter) {
+            addEntries(m_pPrintFilter->GetDays());
+            break;
+        }
         for (int i = 0; i < rok.GetDenCount(); ++i)
             if (CDen* p = rok.FindDenByIndex(i)) out.Add(p);
         break;
     case 2:
+        if (m_pPrintFilter) {
+            addEntries(m_pPrintFilter->GetWeeks());
+            break;
+        }
         for (int i = 0; i < rok.GetTyzdenCount(); ++i)
             if (CTyzden* p = rok.FindTyzdenByIndex(i)) out.Add(p);
         break;
     case 3:
+        if (m_pPrintFilter) {
+            addEntries(m_pPrintFilter->GetTerms());
+            break;
+        }
         for (int i = 0; i < rok.GetTermCount(); ++i)
             if (CTerm* p = rok.FindTermByIndex(i)) out.Add(p);
         break;
     case 1: {
         out.Clear();
-        // The periods shown (breaks take no column of their own on paper).
+        // The periods shown (breaks take no column of their own on paper), within the print
+        // filter's range.
         for (CPeriod* p : rok.m_lstPeriody)
             if (!p->m_bBreak && !p->m_bPlaceholder && !p->m_bHidden && p->m_nNumber >= rok.GetFirstPeriod() &&
-                p->m_nNumber < rok.GetPeriodCount() && !out.Contains(p))
+                p->m_nNumber < rok.GetPeriodCount() && (!m_pPrintFilter || m_pPrintFilter->IsPeriodInRange(p)) &&
+                !out.Contains(p))
                 out.Add(p);
         break;
     }
