@@ -777,6 +777,72 @@ TEST(PrintReports, BreakDutiesOfTheTeachersPage) {
     EXPECT_GE(during.top, pDouble->m_rect.bottom - 2);
 }
 
+TEST(PrintReports, SupervisionCellItemsLabelTheDuties) {
+    ReportFixture f;
+    CRok& rok = *f.doc.m_pRok;
+    CUcebna* pYard = rok.m_lstUcebne.GetAt(0);
+    pYard->m_strShortName = "Yard";
+    f.pA->m_strShortName = "TA";
+    while (!rok.m_lstDozory.IsEmpty()) rok.m_lstDozory.Delete(rok.m_lstDozory.GetAt(0));
+    // Teacher A supervises the yard through period 3 on day 1.
+    CDozor* pDuring = rok.FindOrAddDozor(pYard, -1, -1, 1, 3, false);
+    pDuring->m_pUcitel = f.pA;
+
+    CTlacZostava* pTeachers = f.doc.FindZostava(1);
+    ASSERT_TRUE(pTeachers->m_pCellDozor);
+    auto& items = pTeachers->m_pCellDozor->m_Items;
+    auto* pFirst = static_cast<CTlacZostavaCellItem*>(items.GetAt(0));
+    const auto dutyTexts = [&] {
+        pTeachers->Prepare();
+        CRecordingDC dc(CSize(3000, 2000));
+        STlacRenderArgs args;
+        args.m_bCountOnly = false;
+        args.m_pDC = &dc;
+        args.m_nPage = 0;
+        args.m_sheet = CRect(0, 0, 3000, 2000);
+        pTeachers->Render(args);
+        std::vector<DrawEntry> out;
+        for (const DrawEntry* e : dc.GetEntries(DrawKind::TextOut))
+            if (e->text == "Yard" || e->text == "TA") out.push_back(*e);
+        return out;
+    };
+    // The default item: the place of a teacher's duty, in the middle.
+    std::vector<DrawEntry> texts = dutyTexts();
+    ASSERT_EQ(texts.size(), 1U);
+    EXPECT_EQ(texts[0].text, "Yard");
+    const int nDefaultHeight = texts[0].font.nHeight;
+
+    // The teachers instead, and then a second item with the place, top left, in its own face.
+    pFirst->m_nContent = 2;
+    texts = dutyTexts();
+    ASSERT_EQ(texts.size(), 1U);
+    EXPECT_EQ(texts[0].text, "TA");
+    auto* pSecond = new CTlacZostavaCellItem;
+    pSecond->m_nContent = 5;
+    pSecond->m_fRelSize = pFirst->m_fRelSize / 2;
+    pSecond->m_nPosition = 1;
+    SLogFont face;
+    face.lfFaceName = "Verdana";
+    face.lfWeight = 700;
+    pSecond->m_Font = face;
+    items.AddTail(pSecond);
+    texts = dutyTexts();
+    ASSERT_EQ(texts.size(), 2U);
+    EXPECT_EQ(texts[0].text, "TA");
+    EXPECT_EQ(texts[1].text, "Yard");
+    EXPECT_EQ(texts[1].font.strFace, "Verdana");
+    EXPECT_EQ(texts[1].font.nWeight, 700);
+    EXPECT_LE(texts[1].font.nHeight, texts[0].font.nHeight);
+    // The box through the period is higher than wide: its texts are turned.
+    EXPECT_EQ(texts[0].font.nEscapement, 900);
+    EXPECT_EQ(texts[1].font.nEscapement, 900);
+    // A larger share of the row gives a larger text (as far as the box lets it grow).
+    pFirst->m_fRelSize /= 4;
+    texts = dutyTexts();
+    ASSERT_EQ(texts.size(), 2U);
+    EXPECT_LT(texts[0].font.nHeight, nDefaultHeight);
+}
+
 TEST(PrintFilter, DaysAndPeriodRangeOfThePrintedTables) {
     ReportFixture f;
     CRok& rok = *f.doc.m_pRok;
