@@ -447,7 +447,8 @@ bool EditPreviewCardStyle(CPuxDoc& doc, SPrintCommandJob& job, const SPrintCardH
             if (job.copies[i].get() == it->second.pCopy) pHeaderReport = job.originals[i];
         if (!pHeaderReport) return false;
         CPrintHeaderDlg dlg(&doc, pHeaderReport, it->second.pRecord);
-        return dlg.DoModal() == IDOK;
+        const bool bOk = dlg.DoModal() == IDOK;
+        return bOk || dlg.IsFontChanged();
     }
     if (!pHit->draw.m_pStyle) return false;
     CTlacZostava* pReport = nullptr;

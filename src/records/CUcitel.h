@@ -128,7 +128,7 @@ public:
     /// Empties the custom field "Wendora ID" and gives the teacher a new unique id.
     void NewChrId() override;
     /// The custom note field when it is not blank, else the translated "teacher" word by gender.
-    std::string GetNoteText() const;
+    std::string GetNoteText() const override;
 
     /// Short names of the teacher's classes, each followed by two blanks.
     std::string GetTriedaText() const;

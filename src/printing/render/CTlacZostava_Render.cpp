@@ -405,7 +405,8 @@ std::string CTlacZostava::GetPageTitle(const CFastObList& group) const {
     std::string prefix, text;
     if (group.GetCount() == 1) {
         auto* pUcitel = DynamicDowncast<CUcitel>(group.GetAt(0));
-        if (m_bPageHeaderPrefix && pUcitel) prefix = pUcitel->GetNoteText();
+        if (m_bPageHeaderPrefix)
+            if (auto* pRecord = DynamicDowncast<CRokObject>(group.GetAt(0))) prefix = pRecord->GetNoteText();
         if (pUcitel && !(r && r->m_lstSummary.Contains(pUcitel))) {
             int nFormat = m_nTeacherNameFormat;
             if (nFormat == -1 && r) nFormat = r->m_nNameFormat;
@@ -568,13 +569,19 @@ void CTlacZostava::DrawReportPage(CTlacRender& render, const STlacRenderArgs& ar
         const std::string title = GetPageTitle(group);
         const CPrintKartyManag* pSettings = pDoc ? pDoc->GetCardPrintSettings() : nullptr;
         double dRatio = 0.05;
+        FontSpec titleSpec = ReportPageFont(100, m_strFont, true);
         if (pSettings && m_nTyp >= 0 && m_nTyp < CPrintKartyManag::kPrintKinds) {
-            const double d = pSettings->m_aHeader[static_cast<std::size_t>(m_nTyp)].m_fontTitle.m_dRatio;
-            if (d > 0) dRatio = d;
+            const CPrintFont& font = pSettings->m_aHeader[static_cast<std::size_t>(m_nTyp)].m_fontTitle;
+            if (font.m_dRatio > 0) dRatio = font.m_dRatio;
+            // A font chosen in the page header dialog: its face and style (upright).
+            if (font.m_LogFont && !font.m_LogFont->lfFaceName.empty()) {
+                titleSpec = font.MakeFontSpec(100);
+                titleSpec.nEscapement = 0;
+            }
         }
         const int nTitleLevel = dc.SaveDC();
         CFont titleFont;
-        titleFont.CreateFontIndirect(ReportPageFont(100, m_strFont, true));
+        titleFont.CreateFontIndirect(titleSpec);
         dc.SelectObject(&titleFont);
         SPrintTextBox box;
         box.m_rcPage = CRect(T.left, page.top + (T.top - page.top) / 8, T.right, T.top - (T.top - page.top) / 8);
