@@ -20,7 +20,9 @@
 #include "platform/CRecordingDC.h"
 #include "platform/Translate.h"
 #include "printing/CFilter.h"
+#include "printing/CPrintGridParts.h"
 #include "printing/CPrintKartaStyle.h"
+#include "printing/CPrintKartyManag.h"
 #include "printing/render/CTTRowRenderer.h"
 #include "printing/render/CTlacRender.h"
 #include "printing/render/CTlacZostava.h"
@@ -504,6 +506,97 @@ TEST(PrintReports, JsonForm) {
     pOther->ExchangeJson(*back, false);
     EXPECT_EQ(pOther->m_nCellWidth, 1500);
     EXPECT_EQ(pOther->m_nFarbaLeftOnlyTriangle, 1);
+}
+
+TEST(PrintReports, JsonFormCarriesStylesCellHeadersExtrasAndColours) {
+    CPuxDoc doc;
+    CTlacZostava* pReport = doc.FindZostava(26);
+    ASSERT_NE(pReport, nullptr);
+    // A card style of its own, the supervision cell's size stored negative, a custom-field
+    // column, the grid's times on two lines and the row header colours.
+    CPrintKartaStyle* pStyle = pReport->FindCardStyle(2, 3, 0);
+    pStyle->m_abEnabled[CPrintKartaStyle::Count] = 1;
+    pStyle->m_anPos[CPrintKartaStyle::Count] = 4;
+    pStyle->m_nTeacherNameCol = 1;
+    pStyle->m_bHideHomeRoom = 0;
+    pStyle->m_aFont[CPrintKartaStyle::Subjects].m_dRatio = 0.3;
+    pReport->EnsureSupervisionCell();
+    static_cast<CTlacZostavaCellItem*>(pReport->m_pCellDozor->m_Items.GetAt(0))->m_fRelSize = -0.25;
+    auto* pField = new CTlacZostavaExtraItem;
+    pField->m_nContent = -3;  // a custom field's column
+    pField->m_strCaption = "Duty";
+    pField->m_nSize = 30;
+    pReport->m_ExtraColumns.AddTail(pField);
+    CPrintMriezka& grid = doc.GetCardPrintSettings()->m_aGrid[26];
+    grid.m_bTimesTwoLines = 1;
+    grid.m_nRecordNameMode = 2;
+    grid.m_fontDay.m_dRatio = 0.2;
+    pReport->m_ColorRects[0].m_bTlacitPozadie = true;
+    pReport->m_ColorRects[0].m_rgbBackColor1 = RGB(0x12, 0x34, 0x56);
+    pReport->m_ColorRects[0].m_nPaddingLeft = 7;
+
+    JSONNode node;
+    pReport->ExchangeJson(node, true);
+    ASSERT_TRUE(node.FindChild("extrarows"));
+    const JSONNode* pRow = node.FindChild("extrarows")->GetItem(1);
+    EXPECT_EQ(pRow->FindChild("typ")->GetValueText(), "empty");
+    EXPECT_EQ(pRow->FindChild("name")->GetValueText(), "Derse Gelmeyen Öğrenci Numaraları");
+    EXPECT_EQ(pRow->FindChild("headerstyle")->FindChild("vertical")->GetInt(), 1);
+    EXPECT_EQ(node.FindChild("extracolumns")->GetItem(0)->FindChild("typ")->GetInt(), -3);
+    EXPECT_DOUBLE_EQ(node.FindChild("classroomsupervisionstyle")->FindChild("size")->GetDouble(), 0.25);
+    EXPECT_EQ(node.FindChild("gridheadertexts")->FindChild("time")->FindChild("column")->GetValueText(), "2lines");
+    EXPECT_EQ(node.FindChild("gridheadertexts")->FindChild("days")->FindChild("column")->GetValueText(), "short");
+    // A title font without a face is written as it prints: the program's, bold.
+    EXPECT_EQ(node.FindChild("pageheader")->FindChild("bold")->GetInt(), 1);
+    EXPECT_EQ(node.FindChild("rowheadercolors")->FindChild("bgcolor1")->GetValueText(), "#123456");
+    EXPECT_GE(node.FindChild("cardstyles")->GetItemCount(), 2);
+
+    // Read into another document's report of the kind.
+    CPuxDoc other;
+    CTlacZostava* pBack = other.FindZostava(26);
+    pBack->m_ExtraRows.RemoveAll();
+    other.GetCardPrintSettings()->m_aGrid[26].m_nRecordNameMode = 1;
+    pBack->m_ColorRects[0].m_nPaddingLeft = 3;
+    auto parsed = JSONNode::Parse(node.ToText());
+    ASSERT_TRUE(parsed);
+    pBack->ExchangeJson(*parsed, false);
+    ASSERT_EQ(pBack->m_ExtraRows.GetCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        const auto* a = pReport->GetExtraItem(2, i);
+        const auto* b = pBack->GetExtraItem(2, i);
+        EXPECT_EQ(b->m_nContent, a->m_nContent) << i;
+        EXPECT_EQ(b->m_strCaption, a->m_strCaption) << i;
+        EXPECT_EQ(b->m_nSize, a->m_nSize) << i;
+        ASSERT_TRUE(b->m_HeaderFont && b->m_HeaderFont->m_LogFont) << i;
+        EXPECT_EQ(b->m_HeaderFont->m_LogFont->lfEscapement, a->m_HeaderFont->m_LogFont->lfEscapement) << i;
+        EXPECT_DOUBLE_EQ(b->m_HeaderFont->m_dRatio, a->m_HeaderFont->m_dRatio) << i;
+    }
+    ASSERT_EQ(pBack->m_ExtraColumns.GetCount(), 1);
+    EXPECT_EQ(pBack->GetExtraItem(1, 0)->m_nContent, -3);
+    EXPECT_EQ(pBack->GetExtraItem(1, 0)->m_nSize, 30);
+    CPrintKartaStyle* pRead = nullptr;
+    for (CObject* p : pBack->m_CardStyles) {
+        auto* q = static_cast<CPrintKartaStyle*>(p);
+        if (q->m_nDlzka == 2 && q->m_nPocetRiadkov == 3 && q->m_nBezTriedyAleboUcitela == 0) pRead = q;
+    }
+    ASSERT_NE(pRead, nullptr);
+    EXPECT_EQ(pRead->m_nPrintArea, 26);
+    EXPECT_EQ(pRead->m_abEnabled, pStyle->m_abEnabled);
+    EXPECT_EQ(pRead->m_anPos, pStyle->m_anPos);
+    EXPECT_EQ(pRead->m_nTeacherNameCol, 1);
+    EXPECT_EQ(pRead->m_bHideHomeRoom, 0);
+    EXPECT_DOUBLE_EQ(pRead->m_aFont[CPrintKartaStyle::Subjects].m_dRatio, 0.3);
+    EXPECT_DOUBLE_EQ(static_cast<CTlacZostavaCellItem*>(pBack->m_pCellDozor->m_Items.GetAt(0))->m_fRelSize, 0.25);
+    const CPrintMriezka& backGrid = other.GetCardPrintSettings()->m_aGrid[26];
+    EXPECT_EQ(backGrid.m_bTimesTwoLines, 1);
+    EXPECT_EQ(backGrid.m_nRecordNameMode, 2);
+    EXPECT_DOUBLE_EQ(backGrid.m_fontDay.m_dRatio, 0.2);
+    ASSERT_TRUE(other.GetCardPrintSettings()->m_aHeader[26].m_fontTitle.m_LogFont);
+    EXPECT_GE(other.GetCardPrintSettings()->m_aHeader[26].m_fontTitle.m_LogFont->lfWeight, 700);
+    // The colour part's colours come back; its padding is no part of the form.
+    EXPECT_TRUE(pBack->m_ColorRects[0].m_bTlacitPozadie);
+    EXPECT_EQ(pBack->m_ColorRects[0].m_rgbBackColor1, static_cast<std::int32_t>(RGB(0x12, 0x34, 0x56)));
+    EXPECT_EQ(pBack->m_ColorRects[0].m_nPaddingLeft, 3);
 }
 
 TEST(PrintReports, GroupsOfADivisionKeepTheirBands) {
