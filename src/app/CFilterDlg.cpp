@@ -1,6 +1,10 @@
 #include "app/CFilterDlg.h"
 
 #include "core/CXList.h"
+#include <algorithm>
+#include <tuple>
+
+#include "model/CObdobie.h"
 #include "model/CRok.h"
 #include "platform/Translate.h"
 #include "ui/CVyberDlg.h"
@@ -31,6 +35,12 @@ void RegisterFilterDlgTemplate() {
             t.m_controls.push_back({kind.nCount, EControlKind::Static, ""});
             t.m_controls.push_back({kind.nButton, EControlKind::Button, "", kind.pszLabel});
         }
+        // The part of the week: a day, week and term entry of the year, and the periods.
+        t.m_controls.push_back({IDC_FILTER_DAY, EControlKind::DropDownList, "", "#2532", 0, DCS_NOTRANSLATE});
+        t.m_controls.push_back({IDC_FILTER_WEEK, EControlKind::DropDownList, "", "#3410", 0, DCS_NOTRANSLATE});
+        t.m_controls.push_back({IDC_FILTER_TERM, EControlKind::DropDownList, "", "#3409", 0, DCS_NOTRANSLATE});
+        t.m_controls.push_back({IDC_FILTER_FIRST_PERIOD, EControlKind::DropDownList, "", "#3618", 0, DCS_NOTRANSLATE});
+        t.m_controls.push_back({IDC_FILTER_LAST_PERIOD, EControlKind::DropDownList, "", "#3619", 0, DCS_NOTRANSLATE});
         t.m_controls.push_back({IDC_FILTER_ALL, EControlKind::Button, "#3615"});
         t.m_controls.push_back({IDOK, EControlKind::Button, "#1200", "", 0, DCS_DEFAULT});
         t.m_controls.push_back({IDCANCEL, EControlKind::Button, "#1007"});
@@ -60,8 +70,65 @@ bool CFilterDlg::OnInitDialog() {
         GetDlgItem(IDC_FILTER_STUDENTS)->ShowWindow(SW_HIDE);
         GetDlgItem(IDC_FILTER_STUDENTS_COUNT)->ShowWindow(SW_HIDE);
     }
+    FillEntries();
     ShowTexts();
     return bResult;
+}
+
+void CFilterDlg::FillEntries() {
+    if (!m_pRok) return;
+    const auto fill = [this](int nId, const auto& list, const CObdobie* pSelected) {
+        CDialogControl* pCombo = GetDlgItem(nId);
+        if (!pCombo) return;
+        pCombo->ResetContent();
+        int nSelected = -1;
+        for (auto* p : list) {
+            const int n = pCombo->AddString(p->GetName());
+            pCombo->SetItemDataPtr(n, p);
+            if (p == pSelected) nSelected = n;
+        }
+        pCombo->SetCurSel(nSelected);
+    };
+    fill(IDC_FILTER_DAY, m_pRok->m_lstDni, m_working.m_pDay);
+    fill(IDC_FILTER_WEEK, m_pRok->m_lstTyzdne, m_working.m_pWeek);
+    fill(IDC_FILTER_TERM, m_pRok->m_lstTermy, m_working.m_pTerm);
+    // A year of one week (term) has nothing to choose.
+    if (m_pRok->GetTyzdenCount() <= 1) GetDlgItem(IDC_FILTER_WEEK)->ShowWindow(SW_HIDE);
+    if (m_pRok->GetTermCount() <= 1) GetDlgItem(IDC_FILTER_TERM)->ShowWindow(SW_HIDE);
+    // The first entry is "from the first" ("through the last"), then the period numbers.
+    for (const auto& [nId, pszFirst, nValue] :
+         {std::tuple{IDC_FILTER_FIRST_PERIOD, "#3618", m_working.m_nFirstPeriod},
+          std::tuple{IDC_FILTER_LAST_PERIOD, "#3619", m_working.m_nLastPeriod}}) {
+        CDialogControl* pCombo = GetDlgItem(nId);
+        if (!pCombo) continue;
+        pCombo->ResetContent();
+        pCombo->AddString(TranslateText(pszFirst));
+        for (int i = 0; i < m_pRok->GetPeriodCount(); ++i) pCombo->AddString(std::to_string(i));
+        pCombo->SetCurSel(std::clamp(nValue + 1, 0, pCombo->GetCount() - 1));
+    }
+}
+
+void CFilterDlg::ReadEntries() {
+    const auto entry = [this](int nId) -> const CObdobie* {
+        const CDialogControl* pCombo = GetDlgItem(nId);
+        if (!pCombo || pCombo->GetCurSel() < 0) return nullptr;
+        return static_cast<const CObdobie*>(pCombo->GetItemDataPtr(pCombo->GetCurSel()));
+    };
+    m_working.m_pDay = entry(IDC_FILTER_DAY);
+    // A hidden week or term box keeps the filter's entry.
+    if (m_pRok && m_pRok->GetTyzdenCount() > 1) m_working.m_pWeek = entry(IDC_FILTER_WEEK);
+    if (m_pRok && m_pRok->GetTermCount() > 1) m_working.m_pTerm = entry(IDC_FILTER_TERM);
+    // Period k is entry k + 1; the year's own first period is "from the first".
+    if (const CDialogControl* pFirst = GetDlgItem(IDC_FILTER_FIRST_PERIOD)) {
+        const int k = pFirst->GetCurSel();
+        if (k <= 1) m_working.m_nFirstPeriod = -1;
+        else if (k == 2) m_working.m_nFirstPeriod = m_pRok && !m_pRok->IsZeroPeriodOff() ? 1 : -1;
+        else m_working.m_nFirstPeriod = k - 1;
+    }
+    if (const CDialogControl* pLast = GetDlgItem(IDC_FILTER_LAST_PERIOD)) {
+        const int k = pLast->GetCurSel();
+        m_working.m_nLastPeriod = k <= 0 ? -1 : k - 1;
+    }
 }
 
 CFilterList& CFilterDlg::ListOfButton(int nButton) {
@@ -91,6 +158,9 @@ void CFilterDlg::OnPick(int nButton) {
 
 void CFilterDlg::OnAll() {
     m_working.ResetRecords();
+    // The day and both period boxes go back to their first entry; week and term stay.
+    for (int nId : {IDC_FILTER_DAY, IDC_FILTER_FIRST_PERIOD, IDC_FILTER_LAST_PERIOD})
+        if (CDialogControl* pCombo = GetDlgItem(nId); pCombo && pCombo->GetCount() > 0) pCombo->SetCurSel(0);
     ShowTexts();
 }
 
@@ -113,6 +183,7 @@ void CFilterDlg::ShowTexts() {
 }
 
 void CFilterDlg::OnOK() {
+    ReadEntries();
     *m_pFilter = m_working;
     EndDialog(IDOK);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The print filter dialog: which classes, rooms, teachers, subjects and students the print
-// preview and the window's printouts cover. Each kind shows its choice on a button that opens
-// the record selection; "all" makes every kind whole again. OK keeps the choice in the
+// preview and the window's printouts cover, and which day, week and term entry and which
+// periods. Each kind shows its choice on a button that opens the record selection; "all"
+// makes every kind whole again (and every day and period). OK keeps the choice in the
 // document's filter, Cancel leaves the filter as it was.
 
 #include "printing/CFilter.h"
@@ -21,6 +22,11 @@ inline constexpr int IDC_FILTER_ROOMS_COUNT = 2040;
 inline constexpr int IDC_FILTER_TEACHERS_COUNT = 2023;
 inline constexpr int IDC_FILTER_SUBJECTS_COUNT = 2024;
 inline constexpr int IDC_FILTER_STUDENTS_COUNT = 1664;
+inline constexpr int IDC_FILTER_DAY = 1300;
+inline constexpr int IDC_FILTER_WEEK = 1265;
+inline constexpr int IDC_FILTER_TERM = 2015;
+inline constexpr int IDC_FILTER_FIRST_PERIOD = 2048;
+inline constexpr int IDC_FILTER_LAST_PERIOD = 2047;
 
 class CFilterDlg : public CMLDialog {
 public:
@@ -38,6 +44,9 @@ public:
 private:
     CFilterList& ListOfButton(int nButton);
     void ShowTexts();
+    void FillEntries();
+    /// The day, week and term of the combo boxes and the period range of the two period boxes.
+    void ReadEntries();
 
     CRok* m_pRok;
     CFilter* m_pFilter;

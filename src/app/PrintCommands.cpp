@@ -324,6 +324,8 @@ std::unique_ptr<SPrintCommandJob> MakePrintCommandJob(CPuxDoc& doc, const std::v
         p->copies.back()->m_bRightToLeft = IsRightToLeftLayout();
         if (excluded && !excluded->empty())
             p->copies.back()->m_recordFilter = [excluded](const CObject* o) { return excluded->count(o) == 0; };
+        // The jobs that follow the print filter take its days, weeks, terms and periods too.
+        if (excluded) p->copies.back()->m_pPrintFilter = std::make_shared<CFilter>(doc.GetPrintFilter());
         printed.push_back(p->copies.back().get());
     }
     p->job = std::make_unique<CReportPrintJob>(printed);
@@ -445,7 +447,8 @@ bool EditPreviewCardStyle(CPuxDoc& doc, SPrintCommandJob& job, const SPrintCardH
             if (job.copies[i].get() == it->second.pCopy) pHeaderReport = job.originals[i];
         if (!pHeaderReport) return false;
         CPrintHeaderDlg dlg(&doc, pHeaderReport, it->second.pRecord);
-        return dlg.DoModal() == IDOK;
+        const bool bOk = dlg.DoModal() == IDOK;
+        return bOk || dlg.IsFontChanged();
     }
     if (!pHit->draw.m_pStyle) return false;
     CTlacZostava* pReport = nullptr;

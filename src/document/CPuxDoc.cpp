@@ -373,12 +373,25 @@ void CPuxDoc::ApplyDefaultZostava(CTlacZostava& report, int nKind) {
             pReport->m_nPagesDown = 2;
             pReport->m_nHeaderWidth = 1000;
         }
-        if (nKind == 26) pReport->m_nPagesAcross = 2;
+        if (nKind == 26) {
+            pReport->m_nPagesAcross = 2;
+            pReport->AddAttendanceRows();
+        }
         if (nKind == 27 || nKind == 28) {
             pReport->m_bLandscape = false;
             pReport->m_nHeaderWidth = 2500;
             pReport->m_nHeaderHeight = 700;
             pReport->m_nCellHeight = 400;
+        }
+        // The duty list: the teachers' duty days and places (a custom field of that name) and
+        // their classes; the class list: the class teacher and the home classroom.
+        if (nKind == 27) {
+            pReport->AddTeacherPropertyColumn("Nöbet Günü Ve Yeri", 45);
+            pReport->AddTeacherPropertyColumn("#1052", 45);
+        }
+        if (nKind == 28) {
+            pReport->AddClassPropertyColumn("#1532", 45);
+            pReport->AddClassPropertyColumn("#1067", 45);
         }
     }
     pReport->ArrangePeriodTables(true);

@@ -296,6 +296,13 @@ void CRokObject::AddCustomFieldProperties(CObList& out, int) const {
         out.AddTail(new CProperty(CCustomFields::GetFieldColumnId(name), TranslateText(name)));
 }
 
+std::string CRokObject::GetNoteText() const { return GetCustomFieldValue("#3487"); }
+
+void CRokObject::SetNoteText(const std::string& text) {
+    if (!m_pCustomFields || text == GetNoteText()) return;
+    m_pCustomFields->SetValue("#3487", text);
+}
+
 std::string CRokObject::GetPropertyCaption(int nId) const {
     CXList properties(true);
     GetProperties(properties);

@@ -125,6 +125,11 @@ public:
     virtual void GetExtraProperties(CObList& out) const;
     /// One property per custom field of the record (id: the field's negative column id).
     virtual void AddCustomFieldProperties(CObList& out, int nFlag) const;
+    /// The record's note (its custom field "#3487"); records may give a default.
+    virtual std::string GetNoteText() const;
+    /// Stores the note in that custom field when it differs from GetNoteText (nothing for a
+    /// record without custom fields).
+    void SetNoteText(const std::string& text);
     /// The caption of the record's property with that id; empty when there is none.
     std::string GetPropertyCaption(int nId) const;
     /// Copies the common values (names, colours, picture, print designs, custom-field values,

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/CFastObList.h"
+#include "model/CObdobie.h"
+#include "model/CPeriod.h"
 #include "model/CRok.h"
 #include "model/CRokObject.h"
 #include "model/RokTypes.h"
@@ -88,7 +90,9 @@ CFilter::CFilter(const CRok* pRok)
       m_teachers(pRok, RokTableTeachers),
       m_rooms(pRok, RokTableClassrooms),
       m_subjects(pRok, RokTableSubjects),
-      m_students(pRok, RokTableStudents) {}
+      m_students(pRok, RokTableStudents) {
+    Reset();
+}
 
 std::vector<const CObject*> CFilter::GetExcluded() const {
     std::vector<const CObject*> excluded;
@@ -104,8 +108,79 @@ bool CFilter::IsAll() const {
     return m_classes.m_bAll && m_teachers.m_bAll && m_rooms.m_bAll && m_subjects.m_bAll && m_students.m_bAll;
 }
 
+namespace {
+
+template <class T>
+const CObdobie* FirstAnyOneEntry(const CRokList<T>& list) {
+    for (const T* p : list)
+        if (p->m_nTyp == ObdobieAnyOne) return p;
+    return nullptr;
+}
+
+template <class T>
+bool HoldsEntry(const CRokList<T>& list, const CObdobie* pEntry) {
+    for (const T* p : list)
+        if (p == pEntry) return true;
+    return false;
+}
+
+template <class T>
+std::vector<const CObdobie*> SingleMembers(const CRokList<T>& list, int nCount, const CObdobie* pEntry) {
+    std::vector<const CObdobie*> out;
+    for (int i = 0; i < nCount; ++i) {
+        if (pEntry && !pEntry->ContainsIndex(i)) continue;
+        for (const T* p : list)
+            if (p->m_nTyp == ObdobieSingle && p->m_nIndex == i) {
+                out.push_back(p);
+                break;
+            }
+    }
+    return out;
+}
+
+}  // namespace
+
 void CFilter::ValidateAll() {
     for (CFilterList* pList : {&m_classes, &m_teachers, &m_rooms, &m_subjects, &m_students}) pList->Validate();
+    // An entry gone from the year is the first "any one" entry of its list again.
+    if (!m_pRok) return;
+    if (m_pDay && !HoldsEntry(m_pRok->m_lstDni, m_pDay)) m_pDay = FirstAnyOneEntry(m_pRok->m_lstDni);
+    if (m_pWeek && !HoldsEntry(m_pRok->m_lstTyzdne, m_pWeek)) m_pWeek = FirstAnyOneEntry(m_pRok->m_lstTyzdne);
+    if (m_pTerm && !HoldsEntry(m_pRok->m_lstTermy, m_pTerm)) m_pTerm = FirstAnyOneEntry(m_pRok->m_lstTermy);
+}
+
+void CFilter::Reset() {
+    m_pDay = m_pRok ? FirstAnyOneEntry(m_pRok->m_lstDni) : nullptr;
+    m_pWeek = m_pRok ? FirstAnyOneEntry(m_pRok->m_lstTyzdne) : nullptr;
+    m_pTerm = m_pRok ? FirstAnyOneEntry(m_pRok->m_lstTermy) : nullptr;
+    m_nFirstPeriod = m_nLastPeriod = -1;
+}
+
+std::vector<const CObdobie*> CFilter::GetDays() const {
+    return m_pRok ? SingleMembers(m_pRok->m_lstDni, m_pRok->GetDenCount(), m_pDay) : std::vector<const CObdobie*>{};
+}
+
+std::vector<const CObdobie*> CFilter::GetWeeks() const {
+    return m_pRok ? SingleMembers(m_pRok->m_lstTyzdne, m_pRok->GetTyzdenCount(), m_pWeek)
+                  : std::vector<const CObdobie*>{};
+}
+
+std::vector<const CObdobie*> CFilter::GetTerms() const {
+    return m_pRok ? SingleMembers(m_pRok->m_lstTermy, m_pRok->GetTermCount(), m_pTerm) : std::vector<const CObdobie*>{};
+}
+
+int CFilter::GetFirstPeriodNumber() const {
+    if (m_nFirstPeriod != -1) return m_nFirstPeriod;
+    return m_pRok ? m_pRok->GetFirstPeriod() : 0;
+}
+
+int CFilter::GetLastPeriodNumber() const {
+    if (m_nLastPeriod != -1) return m_nLastPeriod;
+    return m_pRok ? m_pRok->GetPeriodCount() - 1 : 0;
+}
+
+bool CFilter::IsPeriodInRange(const CPeriod* pPeriod) const {
+    return pPeriod && pPeriod->m_nNumber >= GetFirstPeriodNumber() && pPeriod->m_nNumber <= GetLastPeriodNumber();
 }
 
 void CFilter::ResetRecords() {

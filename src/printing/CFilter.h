@@ -1,6 +1,6 @@
 #pragma once
 // The print filter of a timetable document: which classes, teachers, rooms, subjects and
-// students a printout or print preview covers. Each kind is either every record of the year
+// students a printout or print preview covers, and which days, weeks, terms and periods. Each kind is either every record of the year
 // (the list empty) or a chosen subset; a subset that is empty or holds every record is made
 // "all" again. The filter holds its records by pointer and compares them only, so a record
 // deleted from the year is dropped by Validate before anything reads the filter.
@@ -9,6 +9,8 @@
 #include <vector>
 
 class CObject;
+class CObdobie;
+class CPeriod;
 class CRok;
 
 class CFilterList {
@@ -52,7 +54,27 @@ public:
     void ValidateAll();
     /// Classes, rooms, teachers, subjects and students become every record.
     void ResetRecords();
+    /// The day, week and term become the year's first entry of each list that takes any one
+    /// of its members (none when there is no such entry); the period range every period.
+    void Reset();
+
+    /// The single days (weeks, terms) of the chosen entry, in the year's order: those whose
+    /// index the entry holds; every single entry when none is chosen.
+    std::vector<const CObdobie*> GetDays() const;
+    std::vector<const CObdobie*> GetWeeks() const;
+    std::vector<const CObdobie*> GetTerms() const;
+    /// The first and last period number printed (-1 in the range: the year's first period,
+    /// its last).
+    int GetFirstPeriodNumber() const;
+    int GetLastPeriodNumber() const;
+    /// The period lies in the range.
+    bool IsPeriodInRange(const CPeriod* pPeriod) const;
 
     const CRok* m_pRok;
     CFilterList m_classes, m_teachers, m_rooms, m_subjects, m_students;
+    const CObdobie* m_pDay = nullptr;   ///< a day entry of the year, or none (every day)
+    const CObdobie* m_pWeek = nullptr;
+    const CObdobie* m_pTerm = nullptr;
+    int m_nFirstPeriod = -1;            ///< -1: from the first period
+    int m_nLastPeriod = -1;             ///< -1: through the last
 };

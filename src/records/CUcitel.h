@@ -87,6 +87,8 @@ public:
     bool SetDbColumnValue(int nField, const std::string& value, IDbColumnContext* pContext) override;
     /// List columns 27000 qualified subjects, 27001 classes, 27002 contract; others as the base.
     std::string GetColumnText(int nColumn) const override;
+    /// The base's properties, then 27000 .. 27004 (the list columns), then the custom fields.
+    void GetProperties(CObList& out) const override;
     std::string GetNumberText() const override { return m_strNumber; }
     /// Copies the teacher's own lesson list into out (which is emptied first, deleting nothing).
     void GetLessons(CFastObList& out, int nFlags) const override;
@@ -126,7 +128,7 @@ public:
     /// Empties the custom field "Wendora ID" and gives the teacher a new unique id.
     void NewChrId() override;
     /// The custom note field when it is not blank, else the translated "teacher" word by gender.
-    std::string GetNoteText() const;
+    std::string GetNoteText() const override;
 
     /// Short names of the teacher's classes, each followed by two blanks.
     std::string GetTriedaText() const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "core/CFastObList.h"
@@ -11,6 +12,7 @@
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "model/CCustomFields.h"
+#include "model/CProperty.h"
 #include "model/CRok.h"
 #include "model/DbColumnContext.h"
 #include "model/DbFields.h"
@@ -19,6 +21,10 @@
 #include "records/CSkupina.h"
 #include "records/CTrieda.h"
 #include "records/CUcitel.h"
+
+#include <utility>
+
+#include "model/CProperty.h"
 #include "records/CVolno.h"
 
 namespace {
@@ -255,6 +261,14 @@ std::string CUcitel::GetColumnText(int nColumn) const {
     case 27004: return GetUvazokMinusContractText();
     default: return CRokObject::GetColumnText(nColumn);
     }
+}
+
+void CUcitel::GetProperties(CObList& out) const {
+    CRokObject::GetProperties(out);
+    static constexpr std::pair<int, const char*> kColumns[] = {
+        {27000, "#1053"}, {27001, "#1052"}, {27002, "#3313"}, {27003, "#3314"}, {27004, "#3315"}};
+    for (const auto& [nId, pszCaption] : kColumns) out.AddTail(new CProperty(nId, TranslateText(pszCaption)));
+    AddCustomFieldProperties(out, 0);
 }
 
 std::string CUcitel::GetContractLoadText() const {

@@ -30,6 +30,9 @@
 #include "model/CRok.h"
 #include "platform/FileUtil.h"
 #include "printing/CFilter.h"
+#include "printing/CPrintGridParts.h"
+#include "printing/CPrintKartyManag.h"
+#include "printing/dlg/CPrintHeaderDlg.h"
 #include "printing/dlg/CPrintMriezkaDlg.h"
 #include "printing/dlg/CTlacColorsDlg.h"
 #include "printing/dlg/CTlacZostavaCellDlg.h"
@@ -37,6 +40,7 @@
 #include "printing/render/CTlacZostavaParts.h"
 #include "records/CDozor.h"
 #include "records/CUcitel.h"
+#include "ui/CFontComboDlg.h"
 
 namespace {
 
@@ -263,6 +267,96 @@ TEST_F(PrintPreviewEditWindowTest, ADoubleClickOnADutyEditsTheSupervisionCell) {
     ASSERT_GT(pReport->m_pCellDozor->m_Items.GetCount(), 0);
     EXPECT_EQ(static_cast<CTlacZostavaCellItem*>(pReport->m_pCellDozor->m_Items.GetAt(0))->m_nContent, 2);
     EXPECT_TRUE(pDoc->IsModified());
+    pDoc->SetModifiedFlag(false);
+    app.ExitInstance();
+}
+
+TEST_F(PrintPreviewEditWindowTest, ADoubleClickOnThePageTitleSetsItsFontAndTheNote) {
+    const std::filesystem::path school = m_root / "school.pux";
+    std::filesystem::copy_file(GetProgramFolder() + "demos/demo.pux", school);
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    CPuxDoc* pDoc = app.OpenDocumentFile(school.string());
+    ASSERT_NE(pDoc, nullptr);
+    QCoreApplication::processEvents();
+    CTlacZostava* pReport = pDoc->FindZostava(1);  // the teachers' timetables
+    ASSERT_NE(pReport, nullptr);
+    pDoc->m_pCurrentZostava = pReport;
+    for (CObject* p : pDoc->m_Zostavy) static_cast<CTlacZostava*>(p)->m_bSelected = p == pReport;
+    CUcitel* pTeacher = pDoc->m_pRok->m_lstUcitelia.GetAt(0);
+    pDoc->GetPrintFilter().m_teachers.SetObjects({pTeacher});
+    pReport->m_bPageHeaderPrefix = true;
+
+    bool bPreview = false, bHeader = false, bFont = false;
+    QTimer watch;
+    watch.setInterval(50);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* pModal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!pModal || bPreview) return;
+        auto* pView = pModal->findChild<QPrintPreviewWidget*>(QStringLiteral("printPreview"));
+        if (!pView) return;
+        bPreview = true;
+        pModal->resize(1024, 768);
+        pView->fitInView();
+        pView->updatePreview();
+        QCoreApplication::processEvents();
+        auto* pGraphics = pView->findChild<QGraphicsView*>();
+        ASSERT_NE(pGraphics, nullptr);
+        // The header dialog: the title's font (7 % of the page), the note, OK.
+        QTimer closer;
+        closer.setInterval(1);
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            QWidget* pOpen = QApplication::activeModalWidget();
+            if (!pOpen || pOpen == pModal || !pOpen->isVisible()) return;
+            if (pOpen->objectName() == QStringLiteral("dialog734")) {
+                bFont = true;
+                gui_test::TypeText(pOpen, IDC_FONT_COMBO_PERCENT, QStringLiteral("7"), true);
+                QCoreApplication::processEvents();
+                gui_test::Ctl<QAbstractButton>(pOpen, IDOK)->click();
+                return;
+            }
+            if (pOpen->objectName() == QStringLiteral("dialog471")) {
+                if (bHeader) return;
+                bHeader = true;
+                gui_test::TypeText(pOpen, IDC_HEADER_NOTE, QStringLiteral("Head of year"), true);
+                PreviewEditShot(pOpen, "dialog-page-header.png");
+                // The font dialog runs from a slot of its own, so that this watch sees it.
+                QTimer::singleShot(0, pOpen, [pOpen] {
+                    gui_test::Ctl<QAbstractButton>(pOpen, IDC_HEADER_TITLE_FONT)->click();
+                    QCoreApplication::processEvents();
+                    gui_test::Ctl<QAbstractButton>(pOpen, IDOK)->click();
+                });
+                return;
+            }
+            pOpen->close();
+        });
+        closer.start();
+        for (double fy = 0.02; fy < 0.1 && !bHeader; fy += 0.01)
+            for (double fx = 0.3; fx < 0.7 && !bHeader; fx += 0.05) {
+                QPoint at;
+                if (!PreviewEditPagePoint(pGraphics, fx, fy, at)) continue;
+                PreviewEditMouse(pGraphics, QEvent::MouseButtonDblClick, at, Qt::LeftButton);
+                QCoreApplication::processEvents();
+            }
+        closer.stop();
+        pView->updatePreview();
+        QCoreApplication::processEvents();
+        PreviewEditShot(pModal, "print-preview-page-title.png");
+        pModal->reject();
+    });
+    watch.start();
+    app.RunFrameCommand(57609);
+    watch.stop();
+    EXPECT_TRUE(bPreview);
+    ASSERT_TRUE(bHeader) << "no page header was hit";
+    EXPECT_TRUE(bFont);
+    const CPrintFont& title = pDoc->GetCardPrintSettings()->m_aHeader[1].m_fontTitle;
+    EXPECT_TRUE(title.m_LogFont.has_value());
+    EXPECT_DOUBLE_EQ(title.m_dRatio, 0.07);
+    EXPECT_EQ(pTeacher->GetNoteText(), "Head of year");
+    CFastObList group;
+    group.Add(pTeacher);
+    EXPECT_EQ(pReport->GetPageTitle(group).rfind("Head of year ", 0), 0U);
     pDoc->SetModifiedFlag(false);
     app.ExitInstance();
 }

@@ -353,3 +353,72 @@ TEST_F(PrintWindowTest, PrintFilterIsKeptAndOpensFromThePreviewAndTheRibbon) {
     EXPECT_FALSE(pDoc->IsModified());
     app.ExitInstance();
 }
+
+TEST_F(PrintWindowTest, PrintFilterDayLeavesTheOtherDaysOutOfTheAttendanceSheets) {
+    const std::filesystem::path school = m_root / "school.pux";
+    std::filesystem::copy_file(GetProgramFolder() + "demos/demo.pux", school);
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    CPuxDoc* pDoc = app.OpenDocumentFile(school.string());
+    ASSERT_NE(pDoc, nullptr);
+    QCoreApplication::processEvents();
+    CTlacZostava* pAttendance = pDoc->FindZostava(26);
+    ASSERT_NE(pAttendance, nullptr);
+    pDoc->SetCurrentZostava(26);
+    const CRok& rok = *pDoc->m_pRok;
+    const int nAcross = pAttendance->m_nPagesAcross * pAttendance->m_nPagesDown;
+    const int nClasses = rok.m_lstTriedy.GetCount();
+    const auto sheets = [nAcross](int nPages) { return (nPages + nAcross - 1) / nAcross; };
+
+    // The filter dialog: the second day and OK.
+    int nDayItems = -1;
+    QTimer filterWatch;
+    filterWatch.setInterval(50);
+    QObject::connect(&filterWatch, &QTimer::timeout, [&] {
+        QWidget* pModal = QApplication::activeModalWidget();
+        if (!pModal || pModal->objectName() != QStringLiteral("dialog713") || !pModal->isVisible()) return;
+        auto* pDay = pModal->findChild<QComboBox*>(QStringLiteral("ctl1300"));
+        if (!pDay) return;
+        nDayItems = pDay->count();
+        const int nDay = pDay->findText(QString::fromStdString(rok.FindDenByIndex(1)->GetName()));
+        pDay->setCurrentIndex(nDay);
+        emit pDay->activated(nDay);
+        pModal->grab().save(QString::fromStdString((PrintTestArtifacts() / "print_filter_one_day.png").string()));
+        if (auto* pOk = pModal->findChild<QAbstractButton*>(QStringLiteral("ctl1"))) pOk->click();
+    });
+    filterWatch.start();
+
+    int nPagesAll = -1;
+    int nPagesOneDay = -1;
+    bool bSeen = false;
+    QTimer watch;
+    watch.setInterval(50);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* pModal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!pModal || bSeen) return;
+        auto* pView = pModal->findChild<QPrintPreviewWidget*>(QStringLiteral("printPreview"));
+        auto* pAction = pModal->findChild<QAction*>(QStringLiteral("printFilterDialog"));
+        if (!pView || !pAction) return;
+        bSeen = true;
+        pView->updatePreview();
+        nPagesAll = pView->pageCount();
+        pAction->trigger();
+        QCoreApplication::processEvents();
+        pView->updatePreview();
+        nPagesOneDay = pView->pageCount();
+        pModal->resize(1024, 768);
+        pModal->grab().save(QString::fromStdString((PrintTestArtifacts() / "print_preview_one_day.png").string()));
+        pModal->reject();
+    });
+    watch.start();
+    app.RunFrameCommand(57609);
+    watch.stop();
+    filterWatch.stop();
+    ASSERT_TRUE(bSeen);
+    EXPECT_EQ(nDayItems, rok.m_lstDni.GetCount());
+    // A sheet holds two pages; a page a day and class.
+    EXPECT_EQ(nPagesAll, sheets(rok.GetDenCount() * nClasses));
+    EXPECT_EQ(nPagesOneDay, sheets(nClasses));
+    EXPECT_EQ(pDoc->GetPrintFilter().m_pDay, rok.FindDenByIndex(1));
+    app.ExitInstance();
+}

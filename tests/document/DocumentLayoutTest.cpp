@@ -74,7 +74,9 @@ TEST(DocumentLayout, YearWithEveryKindOfRecordFollowsTheLayout) {
     EXPECT_EQ(walker.m_counts["section"], 6);
     EXPECT_EQ(walker.m_counts["positions A"], 12);
     EXPECT_EQ(walker.m_counts["positions B"], 12);
-    EXPECT_EQ(walker.m_counts["extra item"], 2);
+    // The two of the fixture's report, the attendance sheet's four rows, the class list's two
+    // columns and the duty list's classes column.
+    EXPECT_EQ(walker.m_counts["extra item"], 2 + 4 + 2 + 1);
     EXPECT_EQ(walker.m_counts["saved selection"], 6);
     // What the walk read comes back whole through the program's reader, too.
     CPuxDoc reread;

@@ -8,16 +8,21 @@
 
 #include <memory>
 #include "core/JSONNode.h"
+#include "core/StringUtil.h"
 #include "document/CPuxDoc.h"
 #include "fixtures/SchoolGenerator.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
+#include "model/CCustomFields.h"
+#include "model/CObdobie.h"
 #include "model/CPeriod.h"
 #include "model/CRok.h"
 #include "platform/CRecordingDC.h"
 #include "platform/Translate.h"
 #include "printing/CFilter.h"
+#include "printing/CPrintGridParts.h"
 #include "printing/CPrintKartaStyle.h"
+#include "printing/CPrintKartyManag.h"
 #include "printing/render/CTTRowRenderer.h"
 #include "printing/render/CTlacRender.h"
 #include "printing/render/CTlacZostava.h"
@@ -301,6 +306,115 @@ TEST(PrintReports, OccupancyExtraColumn) {
     EXPECT_EQ(render.m_splitRows[0]->GetExtraValueText(1, 0), "4/" + std::to_string(nPeriods * rok.GetDenCount()));
 }
 
+namespace {
+
+/// Every text a page drew, in drawing order.
+std::vector<std::string> PageTexts(CTlacZostava& report, int nPage) {
+    report.Prepare();
+    CRecordingDC dc(CSize(3000, 2000));
+    STlacRenderArgs args;
+    args.m_bCountOnly = false;
+    args.m_pDC = &dc;
+    args.m_nPage = nPage;
+    args.m_sheet = CRect(0, 0, 3000, 2000);
+    report.Render(args);
+    std::vector<std::string> out;
+    for (const DrawEntry* e : dc.GetEntries(DrawKind::TextOut)) out.push_back(e->text);
+    return out;
+}
+
+/// The drawn texts joined without blanks (a narrow cell breaks its text into lines).
+std::string JoinedTexts(const std::vector<std::string>& texts) {
+    std::string out;
+    for (const std::string& t : texts)
+        for (char c : t)
+            if (c != ' ') out += c;
+    return out + "|";
+}
+
+}  // namespace
+
+TEST(PrintReports, AttendanceSheetAndListsPrintTheirExtraRowsAndColumns) {
+    ReportFixture f;
+    CRok& rok = *f.doc.m_pRok;
+    f.pTrieda->m_strName = "5.A";
+    f.pA->m_lstTriedy.AddTail(f.pTrieda);
+    f.pTrieda->m_lstUcebne.AddTail(rok.m_lstUcebne.GetAt(1));
+    rok.m_lstUcebne.GetAt(1)->m_strName = rok.m_lstUcebne.GetAt(1)->m_strShortName = "Lab";
+    // A duty-days field of teacher A gives the duty list its first column.
+    f.pA->m_pCustomFields->SetValue("Nöbet Günü Ve Yeri", "Monday yard");
+    f.doc.ResetPrintReports();
+
+    // The daily attendance sheet: a page a day and class, the periods across, and beneath them
+    // the lesson, the absent students, the total and the teacher's signature.
+    CTlacZostava* pAttendance = f.doc.FindZostava(26);
+    ASSERT_NE(pAttendance, nullptr);
+    ASSERT_EQ(pAttendance->m_ExtraRows.GetCount(), 4);
+    const std::vector<std::pair<int, int>> rows = {{-205, 10}, {-201, 65}, {-201, 5}, {-203, 20}};
+    for (int i = 0; i < 4; ++i) {
+        const auto* pItem = pAttendance->GetExtraItem(2, i);
+        EXPECT_EQ(pItem->m_nContent, rows[static_cast<std::size_t>(i)].first) << i;
+        EXPECT_EQ(pItem->m_nSize, rows[static_cast<std::size_t>(i)].second) << i;
+        // The total's row is low: it keeps its texts upright, the others turn them.
+        ASSERT_TRUE(pItem->m_HeaderFont && pItem->m_HeaderFont->m_LogFont) << i;
+        EXPECT_EQ(pItem->m_HeaderFont->m_LogFont->lfEscapement, i == 2 ? 0 : 900) << i;
+    }
+    // Day 0 holds the double period of subject 0 (teacher A) from period 1.
+    const std::string day0 = JoinedTexts(PageTexts(*pAttendance, 0));
+    for (const char* caption : {"DersAdı", "DerseGelmeyenÖğrenciNumaraları", "TOPLAM", "ÖĞRETMENİNİMZASI"})
+        EXPECT_NE(day0.find(caption), std::string::npos) << caption << " in " << day0;
+    const std::vector<std::string> texts0 = PageTexts(*pAttendance, 0);
+    const auto count = [](const std::vector<std::string>& texts, const std::string& text) {
+        return std::count(texts.begin(), texts.end(), text);
+    };
+    const std::string subject = rok.m_lstPredmety.GetAt(0)->GetShortName();
+    EXPECT_GE(count(texts0, subject), 2) << day0;
+    EXPECT_GE(count(texts0, f.pA->GetShortName()) + count(texts0, f.pA->GetName()), 2) << day0;
+    // Day 1: the lesson of both teachers; the signature row names them both.
+    const std::string day1 = JoinedTexts(PageTexts(*pAttendance, 1));
+    EXPECT_NE(day1.find(rok.m_lstPredmety.GetAt(1)->GetShortName()), std::string::npos) << day1;
+    EXPECT_NE(day1.find(f.pA->GetShortName() + "," + f.pB->GetShortName()), std::string::npos) << day1;
+    EXPECT_EQ(day1.find(subject), std::string::npos) << day1;
+
+    // The class list: the class teacher and the home classroom beside each class.
+    CTlacZostava* pClasses = f.doc.FindZostava(28);
+    ASSERT_EQ(pClasses->m_ExtraColumns.GetCount(), 2);
+    EXPECT_EQ(pClasses->GetExtraItem(1, 0)->m_nContent, 22005);
+    EXPECT_EQ(pClasses->GetExtraItem(1, 1)->m_nContent, 22006);
+    const std::vector<std::string> classTexts = PageTexts(*pClasses, 0);
+    const std::string classPage = JoinedTexts(classTexts);
+    const auto squeezed = [](std::string text) {
+        text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+        return text;
+    };
+    EXPECT_NE(classPage.find(squeezed(f.pA->GetName())), std::string::npos) << classPage;
+    EXPECT_NE(classPage.find("Lab"), std::string::npos) << classPage;
+    EXPECT_NE(classPage.find(squeezed(TrimLabel(TranslateText("#1532")))), std::string::npos) << classPage;
+
+    // The duty list: the duty days and places, then the classes of each teacher.
+    CTlacZostava* pDuties = f.doc.FindZostava(27);
+    ASSERT_EQ(pDuties->m_ExtraColumns.GetCount(), 2);
+    EXPECT_EQ(pDuties->GetExtraItem(1, 0)->m_strCaption, "Nöbet Günü Ve Yeri");
+    EXPECT_EQ(pDuties->GetExtraItem(1, 1)->m_nContent, 27001);
+    const std::string dutyTexts = JoinedTexts(PageTexts(*pDuties, 0));
+    EXPECT_NE(dutyTexts.find("Mondayyard"), std::string::npos) << dutyTexts;
+    EXPECT_NE(dutyTexts.find(f.pTrieda->GetShortName()), std::string::npos) << dutyTexts;
+
+    // Without the field the duty list keeps only the classes column.
+    f.pA->m_pCustomFields->RemoveField("Nöbet Günü Ve Yeri");
+    f.doc.CreateDefaultZostavy(27);
+    ASSERT_EQ(pDuties->m_ExtraColumns.GetCount(), 1);
+    EXPECT_EQ(pDuties->GetExtraItem(1, 0)->m_nContent, 27001);
+
+    // A print copy draws the rows with the same fonts.
+    CTlacZostava copy;
+    copy.m_pRok = &rok;
+    copy.CopyFrom(*pAttendance);
+    ASSERT_EQ(copy.m_ExtraRows.GetCount(), 4);
+    EXPECT_EQ(copy.GetExtraItem(2, 1)->m_strCaption, "Derse Gelmeyen Öğrenci Numaraları");
+    EXPECT_TRUE(copy.GetExtraItem(2, 1)->m_CellFont == pAttendance->GetExtraItem(2, 1)->m_CellFont);
+}
+
 TEST(PrintReports, PrintJobCountsSheetsOverReports) {
     ReportFixture f;
     std::vector<CTlacZostava*> reports = {f.doc.FindZostava(0), f.doc.FindZostava(1)};
@@ -392,6 +506,97 @@ TEST(PrintReports, JsonForm) {
     pOther->ExchangeJson(*back, false);
     EXPECT_EQ(pOther->m_nCellWidth, 1500);
     EXPECT_EQ(pOther->m_nFarbaLeftOnlyTriangle, 1);
+}
+
+TEST(PrintReports, JsonFormCarriesStylesCellHeadersExtrasAndColours) {
+    CPuxDoc doc;
+    CTlacZostava* pReport = doc.FindZostava(26);
+    ASSERT_NE(pReport, nullptr);
+    // A card style of its own, the supervision cell's size stored negative, a custom-field
+    // column, the grid's times on two lines and the row header colours.
+    CPrintKartaStyle* pStyle = pReport->FindCardStyle(2, 3, 0);
+    pStyle->m_abEnabled[CPrintKartaStyle::Count] = 1;
+    pStyle->m_anPos[CPrintKartaStyle::Count] = 4;
+    pStyle->m_nTeacherNameCol = 1;
+    pStyle->m_bHideHomeRoom = 0;
+    pStyle->m_aFont[CPrintKartaStyle::Subjects].m_dRatio = 0.3;
+    pReport->EnsureSupervisionCell();
+    static_cast<CTlacZostavaCellItem*>(pReport->m_pCellDozor->m_Items.GetAt(0))->m_fRelSize = -0.25;
+    auto* pField = new CTlacZostavaExtraItem;
+    pField->m_nContent = -3;  // a custom field's column
+    pField->m_strCaption = "Duty";
+    pField->m_nSize = 30;
+    pReport->m_ExtraColumns.AddTail(pField);
+    CPrintMriezka& grid = doc.GetCardPrintSettings()->m_aGrid[26];
+    grid.m_bTimesTwoLines = 1;
+    grid.m_nRecordNameMode = 2;
+    grid.m_fontDay.m_dRatio = 0.2;
+    pReport->m_ColorRects[0].m_bTlacitPozadie = true;
+    pReport->m_ColorRects[0].m_rgbBackColor1 = RGB(0x12, 0x34, 0x56);
+    pReport->m_ColorRects[0].m_nPaddingLeft = 7;
+
+    JSONNode node;
+    pReport->ExchangeJson(node, true);
+    ASSERT_TRUE(node.FindChild("extrarows"));
+    const JSONNode* pRow = node.FindChild("extrarows")->GetItem(1);
+    EXPECT_EQ(pRow->FindChild("typ")->GetValueText(), "empty");
+    EXPECT_EQ(pRow->FindChild("name")->GetValueText(), "Derse Gelmeyen Öğrenci Numaraları");
+    EXPECT_EQ(pRow->FindChild("headerstyle")->FindChild("vertical")->GetInt(), 1);
+    EXPECT_EQ(node.FindChild("extracolumns")->GetItem(0)->FindChild("typ")->GetInt(), -3);
+    EXPECT_DOUBLE_EQ(node.FindChild("classroomsupervisionstyle")->FindChild("size")->GetDouble(), 0.25);
+    EXPECT_EQ(node.FindChild("gridheadertexts")->FindChild("time")->FindChild("column")->GetValueText(), "2lines");
+    EXPECT_EQ(node.FindChild("gridheadertexts")->FindChild("days")->FindChild("column")->GetValueText(), "short");
+    // A title font without a face is written as it prints: the program's, bold.
+    EXPECT_EQ(node.FindChild("pageheader")->FindChild("bold")->GetInt(), 1);
+    EXPECT_EQ(node.FindChild("rowheadercolors")->FindChild("bgcolor1")->GetValueText(), "#123456");
+    EXPECT_GE(node.FindChild("cardstyles")->GetItemCount(), 2);
+
+    // Read into another document's report of the kind.
+    CPuxDoc other;
+    CTlacZostava* pBack = other.FindZostava(26);
+    pBack->m_ExtraRows.RemoveAll();
+    other.GetCardPrintSettings()->m_aGrid[26].m_nRecordNameMode = 1;
+    pBack->m_ColorRects[0].m_nPaddingLeft = 3;
+    auto parsed = JSONNode::Parse(node.ToText());
+    ASSERT_TRUE(parsed);
+    pBack->ExchangeJson(*parsed, false);
+    ASSERT_EQ(pBack->m_ExtraRows.GetCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        const auto* a = pReport->GetExtraItem(2, i);
+        const auto* b = pBack->GetExtraItem(2, i);
+        EXPECT_EQ(b->m_nContent, a->m_nContent) << i;
+        EXPECT_EQ(b->m_strCaption, a->m_strCaption) << i;
+        EXPECT_EQ(b->m_nSize, a->m_nSize) << i;
+        ASSERT_TRUE(b->m_HeaderFont && b->m_HeaderFont->m_LogFont) << i;
+        EXPECT_EQ(b->m_HeaderFont->m_LogFont->lfEscapement, a->m_HeaderFont->m_LogFont->lfEscapement) << i;
+        EXPECT_DOUBLE_EQ(b->m_HeaderFont->m_dRatio, a->m_HeaderFont->m_dRatio) << i;
+    }
+    ASSERT_EQ(pBack->m_ExtraColumns.GetCount(), 1);
+    EXPECT_EQ(pBack->GetExtraItem(1, 0)->m_nContent, -3);
+    EXPECT_EQ(pBack->GetExtraItem(1, 0)->m_nSize, 30);
+    CPrintKartaStyle* pRead = nullptr;
+    for (CObject* p : pBack->m_CardStyles) {
+        auto* q = static_cast<CPrintKartaStyle*>(p);
+        if (q->m_nDlzka == 2 && q->m_nPocetRiadkov == 3 && q->m_nBezTriedyAleboUcitela == 0) pRead = q;
+    }
+    ASSERT_NE(pRead, nullptr);
+    EXPECT_EQ(pRead->m_nPrintArea, 26);
+    EXPECT_EQ(pRead->m_abEnabled, pStyle->m_abEnabled);
+    EXPECT_EQ(pRead->m_anPos, pStyle->m_anPos);
+    EXPECT_EQ(pRead->m_nTeacherNameCol, 1);
+    EXPECT_EQ(pRead->m_bHideHomeRoom, 0);
+    EXPECT_DOUBLE_EQ(pRead->m_aFont[CPrintKartaStyle::Subjects].m_dRatio, 0.3);
+    EXPECT_DOUBLE_EQ(static_cast<CTlacZostavaCellItem*>(pBack->m_pCellDozor->m_Items.GetAt(0))->m_fRelSize, 0.25);
+    const CPrintMriezka& backGrid = other.GetCardPrintSettings()->m_aGrid[26];
+    EXPECT_EQ(backGrid.m_bTimesTwoLines, 1);
+    EXPECT_EQ(backGrid.m_nRecordNameMode, 2);
+    EXPECT_DOUBLE_EQ(backGrid.m_fontDay.m_dRatio, 0.2);
+    ASSERT_TRUE(other.GetCardPrintSettings()->m_aHeader[26].m_fontTitle.m_LogFont);
+    EXPECT_GE(other.GetCardPrintSettings()->m_aHeader[26].m_fontTitle.m_LogFont->lfWeight, 700);
+    // The colour part's colours come back; its padding is no part of the form.
+    EXPECT_TRUE(pBack->m_ColorRects[0].m_bTlacitPozadie);
+    EXPECT_EQ(pBack->m_ColorRects[0].m_rgbBackColor1, static_cast<std::int32_t>(RGB(0x12, 0x34, 0x56)));
+    EXPECT_EQ(pBack->m_ColorRects[0].m_nPaddingLeft, 3);
 }
 
 TEST(PrintReports, GroupsOfADivisionKeepTheirBands) {
@@ -663,6 +868,143 @@ TEST(PrintReports, BreakDutiesOfTheTeachersPage) {
     EXPECT_NEAR(straddling.Width(), 2 * first.Width(), 3);
     EXPECT_NEAR(straddling.left + straddling.Width() / 2, first.left + 2 * nColumn, 10);
     EXPECT_GE(during.top, pDouble->m_rect.bottom - 2);
+}
+
+TEST(PrintReports, SupervisionCellItemsLabelTheDuties) {
+    ReportFixture f;
+    CRok& rok = *f.doc.m_pRok;
+    CUcebna* pYard = rok.m_lstUcebne.GetAt(0);
+    pYard->m_strShortName = "Yard";
+    f.pA->m_strShortName = "TA";
+    while (!rok.m_lstDozory.IsEmpty()) rok.m_lstDozory.Delete(rok.m_lstDozory.GetAt(0));
+    // Teacher A supervises the yard through period 3 on day 1.
+    CDozor* pDuring = rok.FindOrAddDozor(pYard, -1, -1, 1, 3, false);
+    pDuring->m_pUcitel = f.pA;
+
+    CTlacZostava* pTeachers = f.doc.FindZostava(1);
+    ASSERT_TRUE(pTeachers->m_pCellDozor);
+    auto& items = pTeachers->m_pCellDozor->m_Items;
+    auto* pFirst = static_cast<CTlacZostavaCellItem*>(items.GetAt(0));
+    const auto dutyTexts = [&] {
+        pTeachers->Prepare();
+        CRecordingDC dc(CSize(3000, 2000));
+        STlacRenderArgs args;
+        args.m_bCountOnly = false;
+        args.m_pDC = &dc;
+        args.m_nPage = 0;
+        args.m_sheet = CRect(0, 0, 3000, 2000);
+        pTeachers->Render(args);
+        std::vector<DrawEntry> out;
+        for (const DrawEntry* e : dc.GetEntries(DrawKind::TextOut))
+            if (e->text == "Yard" || e->text == "TA") out.push_back(*e);
+        return out;
+    };
+    // The default item: the place of a teacher's duty, in the middle.
+    std::vector<DrawEntry> texts = dutyTexts();
+    ASSERT_EQ(texts.size(), 1U);
+    EXPECT_EQ(texts[0].text, "Yard");
+    const int nDefaultHeight = texts[0].font.nHeight;
+
+    // The teachers instead, and then a second item with the place, top left, in its own face.
+    pFirst->m_nContent = 2;
+    texts = dutyTexts();
+    ASSERT_EQ(texts.size(), 1U);
+    EXPECT_EQ(texts[0].text, "TA");
+    auto* pSecond = new CTlacZostavaCellItem;
+    pSecond->m_nContent = 5;
+    pSecond->m_fRelSize = pFirst->m_fRelSize / 2;
+    pSecond->m_nPosition = 1;
+    SLogFont face;
+    face.lfFaceName = "Verdana";
+    face.lfWeight = 700;
+    pSecond->m_Font = face;
+    items.AddTail(pSecond);
+    texts = dutyTexts();
+    ASSERT_EQ(texts.size(), 2U);
+    EXPECT_EQ(texts[0].text, "TA");
+    EXPECT_EQ(texts[1].text, "Yard");
+    EXPECT_EQ(texts[1].font.strFace, "Verdana");
+    EXPECT_EQ(texts[1].font.nWeight, 700);
+    EXPECT_LE(texts[1].font.nHeight, texts[0].font.nHeight);
+    // The box through the period is higher than wide: its texts are turned.
+    EXPECT_EQ(texts[0].font.nEscapement, 900);
+    EXPECT_EQ(texts[1].font.nEscapement, 900);
+    // A larger share of the row gives a larger text (as far as the box lets it grow).
+    pFirst->m_fRelSize /= 4;
+    texts = dutyTexts();
+    ASSERT_EQ(texts.size(), 2U);
+    EXPECT_LT(texts[0].font.nHeight, nDefaultHeight);
+}
+
+TEST(PrintFilter, DaysAndPeriodRangeOfThePrintedTables) {
+    ReportFixture f;
+    CRok& rok = *f.doc.m_pRok;
+    auto filter = std::make_shared<CFilter>(&rok);
+    // A new filter takes the year's "any day" entry: every single day, in order.
+    ASSERT_NE(filter->m_pDay, nullptr);
+    EXPECT_EQ(filter->m_pDay->m_nTyp, ObdobieAnyOne);
+    ASSERT_EQ(static_cast<int>(filter->GetDays().size()), rok.GetDenCount());
+    EXPECT_EQ(filter->GetDays()[1], rok.FindDenByIndex(1));
+
+    CTlacZostava* pClasses = f.doc.FindZostava(0);
+    const auto periodNumbers = [&] {
+        CFastObList periods;
+        pClasses->CollectObjects(periods, pClasses->m_ColumnTables.GetAt(0));
+        std::vector<int> out;
+        for (CObject* p : periods) out.push_back(static_cast<CPeriod*>(p)->m_nNumber);
+        return out;
+    };
+    const int nFirst = rok.GetFirstPeriod();
+    const int nLast = rok.GetPeriodCount() - 1;
+    ASSERT_GE(nLast - nFirst, 3);
+    pClasses->m_pPrintFilter = filter;
+    std::vector<int> every(static_cast<std::size_t>(nLast - nFirst + 1));
+    std::iota(every.begin(), every.end(), nFirst);
+    struct SRange {
+        int nFirst, nLast;
+        std::vector<int> expected;
+    };
+    const std::vector<SRange> ranges = {
+        {-1, -1, every},
+        {nFirst + 1, nFirst + 2, {nFirst + 1, nFirst + 2}},
+        {nFirst + 2, nFirst + 2, {nFirst + 2}},      // one period
+        {nFirst + 3, nFirst + 1, {}},                // an empty range
+        {-1, nFirst, {nFirst}},                      // through the first
+        {nLast, -1, {nLast}},                        // from the last
+    };
+    for (const SRange& r : ranges) {
+        filter->m_nFirstPeriod = r.nFirst;
+        filter->m_nLastPeriod = r.nLast;
+        EXPECT_EQ(periodNumbers(), r.expected) << r.nFirst << ".." << r.nLast;
+    }
+
+    // One day: the class page has the one row; its cards print, the other days' do not.
+    filter->m_nFirstPeriod = filter->m_nLastPeriod = -1;
+    filter->m_pDay = rok.FindDenByIndex(1);
+    ASSERT_EQ(filter->GetDays(), (std::vector<const CObdobie*>{rok.FindDenByIndex(1)}));
+    CRecordingDC dc(CSize(3000, 2000));
+    const std::vector<STlacCardDraw> cards = f.DrawClassPage(dc);
+    EXPECT_TRUE(FindCard(cards, f.pBoth));
+    EXPECT_FALSE(FindCard(cards, f.pDouble));
+    EXPECT_FALSE(FindCard(cards, f.pHalf1));
+    const std::vector<std::string> page = PageTexts(*pClasses, 0);
+    for (int nDay = 0; nDay < rok.GetDenCount(); ++nDay)
+        EXPECT_EQ(std::count(page.begin(), page.end(), rok.FindDenByIndex(nDay)->GetShortName()), nDay == 1 ? 1 : 0)
+            << nDay << ": " << JoinedTexts(page);
+
+    // The empty range prints the page with no period and no card.
+    filter->m_nFirstPeriod = nFirst + 3;
+    filter->m_nLastPeriod = nFirst + 1;
+    CRecordingDC empty(CSize(3000, 2000));
+    EXPECT_TRUE(f.DrawClassPage(empty).empty());
+    EXPECT_EQ(pClasses->GetPageCount(), 1);
+
+    // A day entry gone from the year is the "any day" entry again.
+    CFilter& docFilter = f.doc.GetPrintFilter();
+    CDen gone;
+    docFilter.m_pDay = &gone;
+    EXPECT_EQ(f.doc.GetPrintFilter().m_pDay, CFilter(&rok).m_pDay);
+    pClasses->m_pPrintFilter = nullptr;
 }
 
 TEST(PrintFilter, SubsetsOfEveryRecordOrNoneAreAll) {

@@ -113,6 +113,23 @@ std::string CTlacRenderSlizik::GetExtraValueText(int nKind, int nIndex) const {
 
 // --- the renderer ----------------------------------------------------------------------------
 
+bool CTlacRender::PageObjectsAccept(const CKarta* pKarta, int nFlags) const {
+    if (!pKarta || !pKarta->IsPlaced()) return false;
+    for (const CFastObList* pFilter : m_pageFilters)
+        for (CObject* p : *pFilter) {
+            if (auto* pDen = DynamicDowncast<CDen>(p)) {
+                if ((pKarta->m_nDays & pDen->GetMaskUnion()) == 0) return false;
+            } else if (auto* pTyzden = DynamicDowncast<CTyzden>(p)) {
+                if ((pKarta->m_nWeeks & pTyzden->GetMaskUnion()) == 0) return false;
+            } else if (auto* pTerm = DynamicDowncast<CTerm>(p)) {
+                if ((pKarta->GetLessonTermsMask() & pTerm->GetMaskUnion()) == 0) return false;
+            } else if (RenderIsRecord(p) && !static_cast<CRokObject*>(p)->IsInCard(pKarta, nFlags)) {
+                return false;
+            }
+        }
+    return true;
+}
+
 CTlacRender::CTlacRender(CRok* pRok, CTlacZostava* pZostava) : m_pRok(pRok), m_pZostava(pZostava) {}
 CTlacRender::~CTlacRender() = default;
 
@@ -484,14 +501,8 @@ void CTlacRender::RenderPage() {
     // The cards of the page: those every page object takes part in.
     CFastObList pageCards;
     if (m_pRok)
-        for (CKarta* pKarta : m_pRok->m_lstKarty) {
-            if (!pKarta->IsPlaced()) continue;
-            bool bAll = true;
-            for (const CFastObList* pFilter : m_pageFilters)
-                for (CObject* p : *pFilter)
-                    if (bAll && RenderIsRecord(p) && !static_cast<CRokObject*>(p)->IsInCard(pKarta, 0)) bAll = false;
-            if (bAll) pageCards.Add(pKarta);
-        }
+        for (CKarta* pKarta : m_pRok->m_lstKarty)
+            if (PageObjectsAccept(pKarta, 0)) pageCards.Add(pKarta);
     m_pPageCardsNow = &pageCards;
     for (std::size_t r = 0; r < m_mergedRows.size(); ++r) {
         const CTlacRenderSlizik& R = *m_mergedRows[r];

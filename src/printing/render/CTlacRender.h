@@ -108,6 +108,9 @@ public:
 
     /// Takes a page group's objects (the summary records are left out); null is ignored.
     void AddPageObjects(const CFastObList* pObjects);
+    /// Every page object takes the card: a record takes part in it (IsInCard with the flags), a
+    /// day, week or term shares a bit of the card's mask (as a strip of it does).
+    bool PageObjectsAccept(const CKarta* pKarta, int nFlags) const;
     /// Split and merged strips of rows and columns.
     void BuildAllStrips();
     /// Fills the split strips' cards from the page cards (which 0 rows, 1 columns); with

@@ -373,36 +373,44 @@ void CTlacRender::DrawDutyList(const CObList& duties, const CRect& rect, bool bS
         const CRect mirrored = MirrorRect(part.left, part.top, part.right, part.bottom);
         dc.FillSolidRect(mirrored, RGB(255, 255, 255));
         // The report's supervision cell says what a duty shows, where and how large; the
-        // preview edits it on a double click.
+        // preview edits it on a double click. Every item draws its text of the duty into the box.
         CTlacZostavaCell* pCell = m_pZostava ? m_pZostava->m_pCellDozor.get() : nullptr;
-        const auto* pItem = pCell && pCell->m_Items.GetCount() > 0
-                                ? static_cast<const CTlacZostavaCellItem*>(pCell->m_Items.GetAt(0))
-                                : nullptr;
         if (m_pCardPrint && pCell) m_pCardPrint->AddRect({0, mirrored, mirrored, true, pCell});
-        // Without a chosen content a teacher's page names the place, a place's page the teacher
-        // ("?" while none is given).
-        const CRokObject* pOther = pDozor->m_pUcitel == pOwner ? static_cast<const CRokObject*>(pDozor->m_pUcebna)
-                                                               : static_cast<const CRokObject*>(pDozor->m_pUcitel);
-        if (pItem && pItem->m_nContent == 2) pOther = pDozor->m_pUcitel;
-        if (pItem && pItem->m_nContent == 5) pOther = pDozor->m_pUcebna;
-        const std::string text = pOther ? pOther->GetShortName() : std::string("?");
-        const int nLevel = dc.SaveDC();
-        FontSpec spec;
-        spec.nHeight = std::max(1, part.Height());
-        if (pItem && pItem->m_fRelSize > 0)
-            spec.nHeight = std::clamp(static_cast<int>(pCell->m_fBaseHeight * pItem->m_fRelSize), 1, spec.nHeight);
-        if (m_pZostava && !m_pZostava->m_strFont.empty()) spec.strFace = m_pZostava->m_strFont;
-        CFont font;
-        font.CreateFontIndirect(spec);
-        dc.SelectObject(&font);
-        dc.SetBkMode(TRANSPARENT);
-        dc.SetTextColor(RGB(0, 0, 0));
-        SPrintTextBox box;
-        box.m_rcPage = mirrored;
-        box.m_anMargin = {2, 2, 2, 2};
-        FitAndDrawText(dc, box, text, pItem ? std::clamp(pItem->m_nPosition, 0, 8) : 0, std::max(1, spec.nHeight),
-                       part.Height() > part.Width() * 2, true, false, true, 0.8);
-        dc.RestoreDC(nLevel);
+        CMHodina duty;
+        duty.AddDozor(const_cast<CDozor*>(pDozor));
+        const auto drawItem = [&](int nContent, double dRelSize, const std::optional<SLogFont>& logFont, int nPos) {
+            const std::string text = duty.GetText(nContent, 0);
+            if (text.empty()) return;
+            const int nLevel = dc.SaveDC();
+            // The item's font (the program's without one) at its share of the duty rows' height.
+            CPrintFont itemFont;
+            itemFont.m_LogFont = logFont;
+            const double dBase = pCell ? pCell->m_fBaseHeight : part.Height();
+            FontSpec spec = itemFont.MakeFontSpec(std::max(1, static_cast<int>(dBase * dRelSize)));
+            if (!logFont && m_pZostava && !m_pZostava->m_strFont.empty()) spec.strFace = m_pZostava->m_strFont;
+            spec.nEscapement = 0;
+            // A box at least nine tenths as high as it is wide turns its text.
+            const bool bVertical = 0.9 * part.Width() <= part.Height();
+            CFont font;
+            font.CreateFontIndirect(spec);
+            dc.SelectObject(&font);
+            dc.SetBkMode(TRANSPARENT);
+            dc.SetTextColor(RGB(0, 0, 0));
+            SPrintTextBox box;
+            box.m_rcPage = mirrored;
+            box.m_anMargin = {2, 2, 2, 2};
+            FitAndDrawText(dc, box, text, std::clamp(nPos, 0, 8), spec.nHeight, bVertical, true, true, false, 1.0);
+            dc.RestoreDC(nLevel);
+        };
+        if (pCell && pCell->m_Items.GetCount() > 0) {
+            for (CObject* p : pCell->m_Items) {
+                const auto* pItem = static_cast<const CTlacZostavaCellItem*>(p);
+                drawItem(pItem->m_nContent, pItem->m_fRelSize, pItem->m_Font, pItem->m_nPosition);
+            }
+        } else {
+            // Without a cell a teacher's page names the place, a place's page the teacher.
+            drawItem(pDozor->m_pUcitel == pOwner ? 5 : 2, 0.1, std::nullopt, 0);
+        }
         if (m_pGridPen) {
             Line(m_pGridPen, part.left, part.top, part.right, part.top);
             Line(m_pGridPen, part.right, part.top, part.right, part.bottom);
@@ -591,13 +599,16 @@ void CTlacRender::DrawExtraItem(int nKind, int nIndex) {
     const auto& sizes = nKind == 1 ? m_extraColumnSize : m_extraRowSize;
     const auto& offsets = nKind == 1 ? m_extraColumnOffset : m_extraRowOffset;
     if (nIndex >= static_cast<int>(sizes.size())) return;
-    const auto text = [&](const std::string& s, const CRect& cell, const std::optional<CPrintFont>& font) {
+    // An item without its own font draws with the one its defaults make.
+    const CPrintFont defaultCell = pItem->MakeDefaultFont(false), defaultHeader = pItem->MakeDefaultFont(true);
+    const auto text = [&](const std::string& s, const CRect& cell, const std::optional<CPrintFont>& own) {
         const int nLevel = dc.SaveDC();
         dc.SetBkMode(TRANSPARENT);
-        const double dRatio = font && font->m_dRatio > 0 ? font->m_dRatio : 0.4;
+        const CPrintFont* font = own ? &*own : &own == &pItem->m_HeaderFont ? &defaultHeader : &defaultCell;
+        const double dRatio = font->m_dRatio > 0 ? font->m_dRatio : 0.4;
         CFont f;
-        FontSpec spec = font ? font->MakeFontSpec(std::max(1, cell.Height())) : CPrintFont().MakeFontSpec(cell.Height());
-        const bool bVertical = font && font->m_LogFont && font->m_LogFont->lfEscapement == 900;
+        FontSpec spec = font->MakeFontSpec(std::max(1, cell.Height()));
+        const bool bVertical = font->m_LogFont && font->m_LogFont->lfEscapement == 900;
         spec.nEscapement = 0;
         f.CreateFontIndirect(spec);
         dc.SelectObject(&f);

@@ -95,6 +95,11 @@ void CopyExtraItems(CXList& to, const CXList& from, CRok* pRok) {
         CopyFontInto(item->m_CellFont, src->m_CellFont);
         CopyFontInto(item->m_HeaderFont, src->m_HeaderFont);
         item->m_nSize = src->m_nSize;
+        // The print copies draw with the same missing fonts as the report.
+        item->m_bCellFontVertical = src->m_bCellFontVertical;
+        item->m_dCellFontRatio = src->m_dCellFontRatio;
+        item->m_bHeaderFontVertical = src->m_bHeaderFontVertical;
+        item->m_dHeaderFontRatio = src->m_dHeaderFontRatio;
         to.AddTail(item);
     }
 }

@@ -22,6 +22,7 @@
 #include "printing/render/CTlacZostavaParts.h"
 
 class CDC;
+class CFilter;
 class CPrintKartaStyle;
 class CTlacRender;
 struct STlacCardDraw;
@@ -103,6 +104,9 @@ public:
     /// The print filter: whether a class, teacher, subject, room or student prints (its pages,
     /// rows and columns); null: all of them.
     std::function<bool(const CObject*)> m_recordFilter;
+    /// The print filter's days, weeks, terms and period range the tables print; null: every
+    /// day, week, term and period shown.
+    std::shared_ptr<const CFilter> m_pPrintFilter;
     /// Draws a card; null: the program's card printing (DrawPrintCard).
     std::function<void(CDC&, const STlacCardDraw&)> m_drawCard;
     /// Called with each design the report loads for its pages (the preview's design mode and
@@ -148,6 +152,14 @@ public:
     /// The objects of a table (days, periods, weeks, terms, classes, teachers, subjects,
     /// rooms, students); answers the count.
     int CollectObjects(CFastObList& out, const CObject* pTable) const;
+    /// Appends an extra column of the class (teacher) property with that caption (translated,
+    /// compared without its trailing ":" part) at a size in percent; nothing when the records
+    /// have no such property. True when a column was added.
+    bool AddClassPropertyColumn(const std::string& caption, int nSize);
+    bool AddTeacherPropertyColumn(const std::string& caption, int nSize);
+    /// Appends the four rows of the daily-attendance sheet: the subjects, the absent students'
+    /// numbers, the total and the teachers' signatures.
+    void AddAttendanceRows();
     /// The index-th extra column (which 1) or extra row; null when none.
     CTlacZostavaExtraItem* GetExtraItem(int nWhich, int nIndex) const;
 

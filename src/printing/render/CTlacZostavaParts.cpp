@@ -60,3 +60,18 @@ void CPrintColorRect::Serialize(CArchive& ar) {
     ar.Exchange(m_rgbColorFont);
     ar.Exchange(m_strPicture);
 }
+
+CPrintFont CTlacZostavaExtraItem::MakeDefaultFont(bool bHeader) const {
+    CPrintFont font;
+    font.SetAppFont(bHeader ? m_dHeaderFontRatio : m_dCellFontRatio);
+    if (bHeader ? m_bHeaderFontVertical : m_bCellFontVertical) {
+        font.m_LogFont->lfEscapement = 900;
+        font.m_LogFont->lfOrientation = 900;
+    }
+    return font;
+}
+
+void CTlacZostavaExtraItem::EnsureFonts() {
+    if (!m_CellFont) m_CellFont = MakeDefaultFont(false);
+    if (!m_HeaderFont) m_HeaderFont = MakeDefaultFont(true);
+}

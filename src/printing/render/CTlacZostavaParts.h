@@ -36,6 +36,17 @@ public:
     std::optional<CPrintFont> m_CellFont;
     std::optional<CPrintFont> m_HeaderFont;
     std::int32_t m_nSize = 0;
+    // Memory only: how the renderer makes a missing cell or header font (a share of the
+    // cell's height, turned a quarter for vertical text).
+    bool m_bCellFontVertical = false;
+    double m_dCellFontRatio = 0.3;
+    bool m_bHeaderFontVertical = false;
+    double m_dHeaderFontRatio = 0.3;
+    /// The cell (or header) font made from those defaults: the program's face at the ratio,
+    /// escapement 900 when vertical.
+    CPrintFont MakeDefaultFont(bool bHeader) const;
+    /// Gives the item its missing cell and header fonts from the defaults.
+    void EnsureFonts();
     /// Content, reserved text, caption (226), cell font (246), header font (317), size (325).
     void Serialize(CArchive& ar) override;
 };

@@ -9,8 +9,10 @@
 #include "model/CProperty.h"
 #include "model/CRok.h"
 #include "model/IRokDocument.h"
+#include "core/StringUtil.h"
 #include "platform/CDC.h"
 #include "platform/Translate.h"
+#include "printing/CFilter.h"
 #include "printing/CPrintKartaStyle.h"
 #include "printing/CPrintKartyManag.h"
 #include "printing/CPrintTemplate.h"
@@ -126,28 +128,109 @@ void CTlacZostava::RemoveTableAndPruneExtraColumns(CXList& tables, const CObject
     }
 }
 
+namespace {
+
+/// Appends an extra column of the summary record's property with that caption.
+bool AddPropertyColumn(CTlacZostava& report, const CRokObject* pSummary, const std::string& caption, int nSize) {
+    if (!pSummary) return false;
+    const std::string wanted = TrimLabel(TranslateText(caption));
+    CObList props;
+    pSummary->GetProperties(props);
+    const CProperty* pFound = nullptr;
+    for (CObject* p : props) {
+        const auto* pProp = static_cast<const CProperty*>(p);
+        if (!pFound && pProp->m_nId != 0 && TrimLabel(pProp->m_strCaption) == wanted) pFound = pProp;
+    }
+    if (pFound) {
+        auto* pItem = new CTlacZostavaExtraItem;
+        pItem->m_pRok = report.m_pRok;
+        pItem->m_nContent = pFound->m_nId;
+        pItem->m_strCaption = pFound->m_strCaption;
+        pItem->m_nSize = nSize;
+        pItem->m_dCellFontRatio = 0.4;
+        pItem->EnsureFonts();
+        report.m_ExtraColumns.AddTail(pItem);
+    }
+    for (CObject* p : props) delete p;
+    return pFound != nullptr;
+}
+
+}  // namespace
+
+bool CTlacZostava::AddClassPropertyColumn(const std::string& caption, int nSize) {
+    return AddPropertyColumn(*this, m_pRok ? static_cast<const CRokObject*>(m_pRok->GetTriedaSum()) : nullptr,
+                             caption, nSize);
+}
+
+bool CTlacZostava::AddTeacherPropertyColumn(const std::string& caption, int nSize) {
+    return AddPropertyColumn(*this, m_pRok ? static_cast<const CRokObject*>(m_pRok->GetUcitelSum()) : nullptr,
+                             caption, nSize);
+}
+
+void CTlacZostava::AddAttendanceRows() {
+    struct SRow {
+        int nContent;
+        const char* pszCaption;
+        int nSize;
+        bool bVertical;
+    };
+    // The sheet's own Turkish captions: the lesson, the absent students' numbers, the total,
+    // the teacher's signature.
+    static const SRow kRows[] = {{-205, "Ders Adı", 10, true},
+                                 {-201, "Derse Gelmeyen Öğrenci Numaraları", 65, true},
+                                 {-201, "TOPLAM", 5, false},
+                                 {-203, "ÖĞRETMENİN İMZASI", 20, true}};
+    for (const SRow& row : kRows) {
+        auto* pItem = new CTlacZostavaExtraItem;
+        pItem->m_pRok = m_pRok;
+        pItem->m_nContent = row.nContent;
+        pItem->m_strCaption = row.pszCaption;
+        pItem->m_nSize = row.nSize;
+        pItem->m_bCellFontVertical = pItem->m_bHeaderFontVertical = row.bVertical;
+        pItem->EnsureFonts();
+        m_ExtraRows.AddTail(pItem);
+    }
+}
+
 int CTlacZostava::CollectObjects(CFastObList& out, const CObject* pTable) const {
     if (!m_pRok) return out.GetCount();
     const CRok& rok = *m_pRok;
+    const auto addEntries = [&out](const std::vector<const CObdobie*>& entries) {
+        for (const CObdobie* p : entries) out.Add(const_cast<CObdobie*>(p));
+    };
     switch (ReportTableType(pTable)) {
     case 0:
+        if (m_pPrintFilter) {
+            addEntries(m_pPrintFilter->GetDays());
+            break;
+        }
         for (int i = 0; i < rok.GetDenCount(); ++i)
             if (CDen* p = rok.FindDenByIndex(i)) out.Add(p);
         break;
     case 2:
+        if (m_pPrintFilter) {
+            addEntries(m_pPrintFilter->GetWeeks());
+            break;
+        }
         for (int i = 0; i < rok.GetTyzdenCount(); ++i)
             if (CTyzden* p = rok.FindTyzdenByIndex(i)) out.Add(p);
         break;
     case 3:
+        if (m_pPrintFilter) {
+            addEntries(m_pPrintFilter->GetTerms());
+            break;
+        }
         for (int i = 0; i < rok.GetTermCount(); ++i)
             if (CTerm* p = rok.FindTermByIndex(i)) out.Add(p);
         break;
     case 1: {
         out.Clear();
-        // The periods shown (breaks take no column of their own on paper).
+        // The periods shown (breaks take no column of their own on paper), within the print
+        // filter's range.
         for (CPeriod* p : rok.m_lstPeriody)
             if (!p->m_bBreak && !p->m_bPlaceholder && !p->m_bHidden && p->m_nNumber >= rok.GetFirstPeriod() &&
-                p->m_nNumber < rok.GetPeriodCount() && !out.Contains(p))
+                p->m_nNumber < rok.GetPeriodCount() && (!m_pPrintFilter || m_pPrintFilter->IsPeriodInRange(p)) &&
+                !out.Contains(p))
                 out.Add(p);
         break;
     }
@@ -322,7 +405,8 @@ std::string CTlacZostava::GetPageTitle(const CFastObList& group) const {
     std::string prefix, text;
     if (group.GetCount() == 1) {
         auto* pUcitel = DynamicDowncast<CUcitel>(group.GetAt(0));
-        if (m_bPageHeaderPrefix && pUcitel) prefix = pUcitel->GetNoteText();
+        if (m_bPageHeaderPrefix)
+            if (auto* pRecord = DynamicDowncast<CRokObject>(group.GetAt(0))) prefix = pRecord->GetNoteText();
         if (pUcitel && !(r && r->m_lstSummary.Contains(pUcitel))) {
             int nFormat = m_nTeacherNameFormat;
             if (nFormat == -1 && r) nFormat = r->m_nNameFormat;
@@ -367,14 +451,8 @@ int CTlacZostava::Render(const STlacRenderArgs& args) {
         const bool bExtras = m_ExtraColumns.GetCount() > 0 || m_ExtraRows.GetCount() > 0;
         if (m_bHideEmptyRows || m_bHideEmptyColumns || bExtras) {
             if (m_pRok)
-                for (CKarta* pKarta : m_pRok->m_lstKarty) {
-                    bool bAll = true;
-                    for (const CFastObList* pFilter : render.m_pageFilters)
-                        for (CObject* p : *pFilter)
-                            if (bAll && !static_cast<CRokObject*>(p)->IsInCard(static_cast<CObject*>(pKarta), 2))
-                                bAll = false;
-                    if (bAll) render.m_pageCards.Add(static_cast<CObject*>(pKarta));
-                }
+                for (CKarta* pKarta : m_pRok->m_lstKarty)
+                    if (render.PageObjectsAccept(pKarta, 2)) render.m_pageCards.Add(static_cast<CObject*>(pKarta));
             if (m_bHideEmptyRows || m_ExtraColumns.GetCount() > 0) render.FillStripCards(0, m_bHideEmptyRows);
             if (m_bHideEmptyColumns || m_ExtraRows.GetCount() > 0) render.FillStripCards(1, m_bHideEmptyColumns);
         }
@@ -491,13 +569,19 @@ void CTlacZostava::DrawReportPage(CTlacRender& render, const STlacRenderArgs& ar
         const std::string title = GetPageTitle(group);
         const CPrintKartyManag* pSettings = pDoc ? pDoc->GetCardPrintSettings() : nullptr;
         double dRatio = 0.05;
+        FontSpec titleSpec = ReportPageFont(100, m_strFont, true);
         if (pSettings && m_nTyp >= 0 && m_nTyp < CPrintKartyManag::kPrintKinds) {
-            const double d = pSettings->m_aHeader[static_cast<std::size_t>(m_nTyp)].m_fontTitle.m_dRatio;
-            if (d > 0) dRatio = d;
+            const CPrintFont& font = pSettings->m_aHeader[static_cast<std::size_t>(m_nTyp)].m_fontTitle;
+            if (font.m_dRatio > 0) dRatio = font.m_dRatio;
+            // A font chosen in the page header dialog: its face and style (upright).
+            if (font.m_LogFont && !font.m_LogFont->lfFaceName.empty()) {
+                titleSpec = font.MakeFontSpec(100);
+                titleSpec.nEscapement = 0;
+            }
         }
         const int nTitleLevel = dc.SaveDC();
         CFont titleFont;
-        titleFont.CreateFontIndirect(ReportPageFont(100, m_strFont, true));
+        titleFont.CreateFontIndirect(titleSpec);
         dc.SelectObject(&titleFont);
         SPrintTextBox box;
         box.m_rcPage = CRect(T.left, page.top + (T.top - page.top) / 8, T.right, T.top - (T.top - page.top) / 8);

@@ -16,7 +16,9 @@
 #include "platform/FileUtil.h"
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
+#include "printing/CPrintGridParts.h"
 #include "printing/CPrintKartaStyle.h"
+#include "printing/CPrintKartyManag.h"
 #include "printing/CPrintTemplate.h"
 #include "printing/dlg/CLegendaDlg.h"
 #include "printing/dlg/CNastTlacDlg.h"
@@ -34,6 +36,7 @@
 #include "ui/CFontComboDlg.h"
 #include "ui/CInputDlg.h"
 #include "ui/CPositionCtrl.h"
+#include "ui/CVyberDlg.h"
 #include "ui/DialogKitFixture.h"
 
 namespace {
@@ -424,6 +427,58 @@ TEST_F(PrintDialogsTest, PageHeaderTeacherFormatFollowsTheYear) {
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(pReport->m_nTeacherNameFormat, -1);
     EXPECT_EQ(pDoc->m_strExtraText1, "North school 2026/27");
+}
+
+TEST_F(PrintDialogsTest, PageHeaderFontsAndNote) {
+    auto pDoc = PrintDialogsDocument();
+    pDoc->EnsureDefaultZostavy();
+    CTlacZostava* pReport = pDoc->FindZostava(1);
+    ASSERT_NE(pReport, nullptr);
+    CRok& rok = *pDoc->m_pRok;
+    ASSERT_GE(rok.m_lstUcitelia.GetCount(), 2);
+    CUcitel* pTeacher = rok.m_lstUcitelia.GetAt(0);
+    CPrintHeader& header = pDoc->GetCardPrintSettings()->m_aHeader[1];
+    const double dSubtitle = header.m_fontSubtitle.m_dRatio;
+
+    // The title font: the face and size chosen stay even when the dialog is cancelled. The note
+    // shows only while the title starts with it.
+    {
+        CPrintHeaderDlg dlg(pDoc.get(), pReport, pTeacher);
+        QueueCall([](CDialog& d) { EXPECT_TRUE(d.GetDlgItem(IDC_HEADER_NOTE)->IsWindowVisible()); });
+        QueueClick(IDC_HEADER_PREFIX);
+        QueueCall([](CDialog& d) { EXPECT_FALSE(d.GetDlgItem(IDC_HEADER_NOTE)->IsWindowVisible()); });
+        QueueClick(IDC_HEADER_PREFIX);
+        QueueCall([](CDialog& d) { EXPECT_TRUE(d.GetDlgItem(IDC_HEADER_NOTE)->IsWindowVisible()); });
+        QueueClick(IDC_HEADER_TITLE_FONT);
+        QueueCall([](CDialog& d) { EXPECT_EQ(d.GetTemplateId(), IDD_FONT_COMBO); });
+        QueueSelectText(IDC_FONT_COMBO_FACE, "Verdana");
+        QueueSetText(IDC_FONT_COMBO_PERCENT, "8");
+        QueueClick(IDOK);
+        QueueClick(IDCANCEL);
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+        EXPECT_TRUE(dlg.IsFontChanged());
+    }
+    ASSERT_TRUE(header.m_fontTitle.m_LogFont.has_value());
+    EXPECT_EQ(header.m_fontTitle.m_LogFont->lfFaceName, "Verdana");
+    EXPECT_DOUBLE_EQ(header.m_fontTitle.m_dRatio, 0.08);
+    EXPECT_EQ(header.m_fontSubtitle.m_dRatio, dSubtitle);
+
+    // The note: stored on OK, and copied to the teachers chosen.
+    {
+        CPrintHeaderDlg dlg(pDoc.get(), pReport, pTeacher);
+        QueueSetText(IDC_HEADER_NOTE, "Head of year");
+        QueueClick(IDC_HEADER_NOTE_COPY);
+        QueueSetText(IDC_VYBER_NAMES, rok.m_lstUcitelia.GetAt(1)->GetName());
+        QueueClick(IDC_VYBER_ADD_NAMES);
+        QueueClick(IDOK);
+        QueueClick(IDOK);
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+    }
+    EXPECT_EQ(pTeacher->GetNoteText(), "Head of year");
+    EXPECT_EQ(rok.m_lstUcitelia.GetAt(1)->GetNoteText(), "Head of year");
+    pReport->Prepare();
+    EXPECT_EQ(pReport->GetPageTitle(pReport->m_pageGroups[0]),
+              "Head of year " + pTeacher->FormatFullName(rok.m_nNameFormat));
 }
 
 TEST_F(PrintDialogsTest, ExtraRowsAndColumns) {
