@@ -24,7 +24,14 @@ void CPuxApp::LoadSubstitutionData() {
     m_pPlanner = CreatePlannerWindow(*m_pSuplDoc, *m_pSuplCommands, GetBackupFolder());
     m_pPlanner->Create(nullptr, CRect(0, 0, 1000, 700), 0);
     m_pPlanner->m_onPrintPreview = [this](bool bShow) {
-        if (m_pMainFrame) m_pMainFrame->ShowSubstitutionPrintTab(bShow);
+        if (!m_pMainFrame || !m_pPlanner) return;
+        const auto entries = [](const std::vector<CZWnd::SGalleryEntry>& from) {
+            std::vector<CMainFrame::SPrintGalleryEntry> out;
+            for (const auto& e : from) out.push_back({e.m_strCaption, e.m_bCurrent, e.m_strPicture});
+            return out;
+        };
+        m_pMainFrame->ShowSubstitutionPrintTab(bShow, entries(m_pPlanner->GetReportGallery()),
+                                               entries(m_pPlanner->GetIntervalGallery()));
     };
     if (m_pPlanner->Initialize())
         m_pPlanner->ExecuteCommand(1);

@@ -60,6 +60,7 @@ public:
     struct SPrintGalleryEntry {
         std::string m_strCaption;
         bool m_bCurrent = false;
+        std::string m_strPicture;  ///< the icon's name; empty (or none found): the printer
     };
     /// The first command of the report gallery: entry i runs kPrintReportFirstId + i.
     static constexpr int kPrintReportFirstId = 44600;
@@ -68,8 +69,14 @@ public:
     /// report gallery with the entries and selects the print tab (or the first tab again).
     void UpdatePrintTab(bool bShow, const std::vector<SPrintGalleryEntry>& reports);
     bool IsPrintTabShown() const;
-    /// Shows (and selects) or hides the substitution print preview's tab.
-    void ShowSubstitutionPrintTab(bool bShow);
+    /// Shows (and selects) or hides the substitution print preview's tab; shown, its report
+    /// gallery (42746, entry i runs kSuplReportFirstId + i) and its interval gallery (42748,
+    /// kSuplIntervalFirstId + i) get the entries.
+    void ShowSubstitutionPrintTab(bool bShow, const std::vector<SPrintGalleryEntry>& reports = {},
+                                  const std::vector<SPrintGalleryEntry>& intervals = {});
+    static constexpr int kSuplReportFirstId = 44700;
+    static constexpr int kSuplIntervalFirstId = 44720;
+    static constexpr int kSuplGalleryMaxCount = 20;
 
     /// Applies the look: the ticks of its commands, the icon size of its font size, the icons
     /// of its skin (read again when the skin or the font size changed) and the window's colour

@@ -290,6 +290,74 @@ TEST_F(PlannerWindowGuiTest, AbsentTeacherGetsTheRankedSubstituteInThePlanner) {
         pWidget->repaint();
         EXPECT_TRUE(
             pWindow->grab().save(QString::fromStdString((PlannerGuiArtifacts() / "print_preview.png").string())));
+        // The preview's galleries: the reports and the intervals, the current ones shown.
+        const auto gallery = [&](int nId) {
+            QComboBox* pFound = nullptr;
+            for (QComboBox* p : pWindow->findChildren<QComboBox*>(QStringLiteral("cmd_%1").arg(nId)))
+                if (p->isVisibleTo(pWindow)) pFound = p;
+            return pFound;
+        };
+        const auto choose = [&](int nGallery, const std::string& caption) {
+            QComboBox* pCombo = gallery(nGallery);
+            if (!pCombo) return false;
+            const int i = pCombo->findText(QString::fromStdString(caption));
+            if (i < 0) return false;
+            pCombo->setCurrentIndex(i);
+            emit pCombo->activated(i);
+            for (int k = 0; k < 20; ++k) QCoreApplication::processEvents();
+            return true;
+        };
+        QComboBox* pReports = gallery(42746);
+        ASSERT_NE(pReports, nullptr);
+        int nReportItems = 0;
+        for (int i = 0; i < pReports->count(); ++i)
+            nReportItems += pReports->itemData(i).toInt() >= CZWnd::kReportGalleryFirstId ? 1 : 0;
+        EXPECT_EQ(nReportItems, static_cast<int>(pDoc->m_printReports.size()));
+        EXPECT_EQ(pReports->currentText().toStdString(), pDoc->FindPrintReport(0)->GetName());
+        ASSERT_NE(gallery(42748), nullptr);
+        EXPECT_EQ(gallery(42748)->count(), static_cast<int>(CSuplDoc::kPrintIntervalKinds.size()));
+        EXPECT_EQ(gallery(42748)->currentText().toStdString(), CSuplDoc::GetPrintIntervalName(0));
+        // The absences' summary over the month: the absent teacher's row counts his lessons
+        // of the day by the absence's reason.
+        ASSERT_TRUE(choose(42746, pDoc->FindPrintReport(3)->GetName()));
+        EXPECT_TRUE(pPlanner->IsPrintPreviewShown());
+        EXPECT_EQ(pDoc->m_nPrintKind, 3);
+        ASSERT_NE(gallery(42748), nullptr);
+        EXPECT_EQ(gallery(42748)->currentText().toStdString(), CSuplDoc::GetPrintIntervalName(7));
+        EXPECT_LE(pDoc->m_nPrintFirstDay, nDay);
+        EXPECT_GE(pDoc->m_nPrintLastDay, nDay);
+        pWidget->repaint();
+        EXPECT_TRUE(pWindow->grab().save(
+            QString::fromStdString((PlannerGuiArtifacts() / "print_preview_summary.png").string())));
+        {
+            const auto summary = PlannerGuiArtifacts() / "substitutions_summary.pdf";
+            std::string summaryError;
+            ASSERT_TRUE(PrintSuplReportToPdf(*pDoc, *pDoc->GetCurrentPrintReport(), summary.string(), summaryError))
+                << summaryError;
+            if (std::system("pdftotext -v >/dev/null 2>&1") == 0) {
+                const std::string text = PlannerGuiRun("pdftotext -layout '" + summary.string() + "' -");
+                EXPECT_NE(text.find(GetPrintTitle(*pDoc, 3)), std::string::npos) << text;
+                std::string line;
+                for (std::size_t at = text.find(teacher); at != std::string::npos && line.empty();
+                     at = text.find(teacher, at + 1)) {
+                    const std::size_t from = text.rfind('\n', at), to = text.find('\n', at);
+                    const std::string candidate =
+                        text.substr(from == std::string::npos ? 0 : from + 1,
+                                    to == std::string::npos ? std::string::npos : to - from - 1);
+                    if (candidate.find("(1)") != std::string::npos) line = candidate;
+                }
+                EXPECT_FALSE(line.empty()) << "the absent teacher's row counts his lessons of one day:\n" << text;
+            }
+        }
+        // The day interval from the gallery: the summary of the current day.
+        ASSERT_TRUE(choose(42748, CSuplDoc::GetPrintIntervalName(0)));
+        EXPECT_EQ(pDoc->m_nPrintKind, 3);
+        EXPECT_EQ(pDoc->m_nPrintFirstDay, nDay);
+        EXPECT_EQ(pDoc->m_nPrintLastDay, nDay);
+        // Back to the day's substitutions.
+        ASSERT_TRUE(choose(42746, pDoc->FindPrintReport(0)->GetName()));
+        EXPECT_EQ(pDoc->m_nPrintKind, 0);
+        EXPECT_TRUE(pPlanner->IsPrintPreviewShown());
         // The day's table to PDF: the absent teacher and the substitute in the file's text.
         const auto pdf = PlannerGuiArtifacts() / "substitutions_day.pdf";
         std::string error;

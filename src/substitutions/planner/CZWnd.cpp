@@ -568,8 +568,11 @@ bool CZWnd::ExecuteCommand(int nCode, void* pData) {
         return true;
     case 17: EditItem(pData); return true;
     case 21:
-        // The day's table in the print preview, in place of the list and the panels.
-        SetPrintPreview(true);
+    case 23:
+    case 31:
+    case 33:
+        // The report's printout in the print preview, in place of the list and the panels.
+        ShowReportPreview(nCode == 21 ? 0 : nCode == 23 ? 1 : nCode == 31 ? 2 : 3);
         return false;
     case 35:
     case 36:
@@ -777,7 +780,16 @@ bool CZWnd::OnFrameCommand(int nId) {
         case 45755:
         case 41177:
         case 2188:
-        case 41317: break;
+        case 41317:
+        case 41318:
+        case 41319:
+        case 41320: break;
+        case 42716:
+        case 42717:
+            m_nPreviewPage =
+                std::clamp(m_nPreviewPage + (nId == 42716 ? -1 : 1), 0, std::max(0, GetPreviewPageCount() - 1));
+            Invalidate();
+            return true;
         case 2197:
         case 5238:
             PreviousDay();
@@ -788,8 +800,31 @@ bool CZWnd::OnFrameCommand(int nId) {
             NextDay();
             SetPrintPreview(true);
             return true;
-        default: SetPrintPreview(false); break;  // every other command leaves the preview first
+        default:
+            if (nId >= kReportGalleryFirstId && nId < kIntervalGalleryFirstId + 20) break;
+            SetPrintPreview(false);  // every other command leaves the preview first
+            break;
         }
+    }
+    if (nId >= kReportGalleryFirstId && nId < kIntervalGalleryFirstId) {
+        // A report of the gallery: its printout over its own interval.
+        const std::size_t i = static_cast<std::size_t>(nId - kReportGalleryFirstId);
+        if (i >= m_doc.m_printReports.size()) return true;
+        m_doc.SetPrintReport(m_doc.m_printReports[i].get());
+        m_nPreviewPage = 0;
+        SetPrintPreview(true);
+        return true;
+    }
+    if (nId >= kIntervalGalleryFirstId && nId < kIntervalGalleryFirstId + 20) {
+        const std::size_t i = static_cast<std::size_t>(nId - kIntervalGalleryFirstId);
+        if (i >= CSuplDoc::kPrintIntervalKinds.size()) return true;
+        const int nKind = CSuplDoc::kPrintIntervalKinds[i];
+        // The range the user picks is asked for first; cancelled, the interval is still set.
+        if (nKind == 12 && m_actions.AskPrintRange()) Save();
+        m_doc.SetPrintInterval(nKind);
+        m_nPreviewPage = 0;
+        SetPrintPreview(true);
+        return true;
     }
     switch (nId) {
     case 2190: return ExecuteCommand(2);
@@ -826,7 +861,16 @@ bool CZWnd::OnFrameCommand(int nId) {
         Refresh(true);
         return true;
     case 2188:
+        // The current report, over its interval.
+        if (m_doc.m_versions.m_versions.empty()) return ExecuteCommand(18);
+        m_doc.SetPrintReport(m_doc.GetCurrentPrintReport());
+        m_nPreviewPage = 0;
+        SetPrintPreview(true);
+        return true;
     case 41317: ExecuteCommand(21); return true;
+    case 41318: ExecuteCommand(23); return true;
+    case 41319: ExecuteCommand(31); return true;
+    case 41320: ExecuteCommand(33); return true;
     case 2203:
         if (ExecuteCommand(37)) m_actions.Export(2203);
         Refresh(true);
@@ -841,7 +885,7 @@ bool CZWnd::OnFrameCommand(int nId) {
         if (ExecuteCommand(37)) m_actions.PrintDay();
         return true;
     case 45754:
-        if (ExecuteCommand(37) && m_actions.EditPrintColumns(0)) Invalidate();
+        if (ExecuteCommand(37) && m_actions.EditPrintColumns(m_doc.m_nPrintKind)) SetPrintPreview(m_bPrintPreview);
         return true;
     case 45755: ExecuteCommand(40); return true;
     default: break;
@@ -879,13 +923,20 @@ bool CZWnd::GetCommandState(int nId, bool& bEnabled, bool& bChecked) const {
     case 38976:
     case 41177:
     case 41317:
+    case 41318:
+    case 41319:
+    case 41320:
+    case 42716:
+    case 42717:
     case 42750:
     case 45754:
     case 45755:
     case 42718:
     case 5238:
     case 5240: break;
-    default: return false;
+    default:
+        if (nId >= kReportGalleryFirstId && nId < kIntervalGalleryFirstId + 20) break;
+        return false;
     }
     bEnabled = true;
     return true;
@@ -900,17 +951,35 @@ void CZWnd::CaptureMouse(bool bCapture) {
         ReleaseCapture();
 }
 
+namespace {
+
+/// The preview's sheet (A4, upright or lying) as wide as the window lets it be, up to a
+/// readable size; its foot may be cut off in a low window.
+CRect PlannerPreviewSheet(const CRect& client, bool bLandscape) {
+    const int nWidth = std::clamp(client.Width() - 40, 1, bLandscape ? 1188 : 840);
+    const int nHeight = bLandscape ? nWidth * 210 / 297 : nWidth * 297 / 210;
+    const int nLeft = client.left + (client.Width() - nWidth) / 2;
+    return CRect(nLeft, client.top + 10, nLeft + nWidth, client.top + 10 + nHeight);
+}
+
+}  // namespace
+
+int CZWnd::GetPreviewPageCount() const {
+    CSuplPrintout printout(m_doc, m_doc.GetCurrentPrintReport(), m_doc.m_nPrintFirstDay, m_doc.m_nPrintLastDay);
+    printout.Paginate(PlannerPreviewSheet(GetClientRect(), m_doc.m_nLandscape != 0));
+    return static_cast<int>(printout.m_pages.size());
+}
+
 void CZWnd::OnPaint(CDC& dc) {
     if (m_bPrintPreview) {
-        // The current day's sheet (A4 upright) as wide as the window lets it be, up to a
-        // readable size; the table is at the top of the sheet, so its foot may be cut off.
+        // The sheet of the current report's printout over the print range.
         const CRect client = GetClientRect();
         dc.FillSolidRect(client, RGB(0x80, 0x80, 0x80));
-        const int nWidth = std::clamp(client.Width() - 40, 1, 840);
-        const CRect sheet(client.left + (client.Width() - nWidth) / 2, client.top + 10,
-                          client.left + (client.Width() - nWidth) / 2 + nWidth, client.top + 10 + nWidth * 297 / 210);
+        const CRect sheet = PlannerPreviewSheet(client, m_doc.m_nLandscape != 0);
         dc.FillSolidRect(sheet, RGB(255, 255, 255));
-        if (m_doc.IsDayValid(m_doc.m_nCurrentDay)) DrawSubstitutionDayPage(m_doc, dc, m_doc.m_nCurrentDay, sheet);
+        CSuplPrintout printout(m_doc, m_doc.GetCurrentPrintReport(), m_doc.m_nPrintFirstDay, m_doc.m_nPrintLastDay);
+        printout.Paginate(sheet);
+        printout.DrawPage(dc, std::min(m_nPreviewPage, static_cast<int>(printout.m_pages.size()) - 1), sheet);
         return;
     }
     dc.FillSolidRect(GetClientRect(), m_crListBackground);
@@ -918,14 +987,40 @@ void CZWnd::OnPaint(CDC& dc) {
 }
 
 void CZWnd::SetPrintPreview(bool bShow) {
-    if (bShow) m_doc.RebuildDayRecords(-1);
-    if (m_bPrintPreview == bShow) {
-        Invalidate();
-        return;
+    if (bShow) {
+        // The days of the range as the records stand now; the range follows the current day.
+        if (m_doc.m_nDayCount > 0) m_doc.SetPrintReport(m_doc.GetCurrentPrintReport());
+        for (int d = std::max(0, m_doc.m_nPrintFirstDay); d <= m_doc.m_nPrintLastDay && m_doc.IsDayValid(d); ++d)
+            m_doc.RebuildDayRecords(d);
+        m_doc.RebuildDayRecords(-1);
+        m_nPreviewPage = std::clamp(m_nPreviewPage, 0, std::max(0, GetPreviewPageCount() - 1));
     }
+    const bool bChanged = m_bPrintPreview != bShow;
     m_bPrintPreview = bShow;
-    if (m_onPrintPreview) m_onPrintPreview(bShow);
+    // Shown again, the galleries follow the report and the interval.
+    if ((bChanged || bShow) && m_onPrintPreview) m_onPrintPreview(bShow);
     Invalidate();
+}
+
+std::vector<CZWnd::SGalleryEntry> CZWnd::GetReportGallery() const {
+    std::vector<SGalleryEntry> out;
+    const CTlacZostavaSupl* pCurrent = m_doc.GetCurrentPrintReport();
+    for (const auto& p : m_doc.m_printReports) out.push_back({p->GetName(), p.get() == pCurrent, p->GetPictureFile()});
+    return out;
+}
+
+std::vector<CZWnd::SGalleryEntry> CZWnd::GetIntervalGallery() const {
+    std::vector<SGalleryEntry> out;
+    const CTlacZostavaSupl* pCurrent = m_doc.GetCurrentPrintReport();
+    const int nKind = pCurrent ? pCurrent->GetIntervalKind() : 0;
+    for (int k : CSuplDoc::kPrintIntervalKinds) out.push_back({CSuplDoc::GetPrintIntervalName(k), k == nKind, {}});
+    return out;
+}
+
+void CZWnd::ShowReportPreview(int nKind) {
+    if (CTlacZostavaSupl* p = m_doc.FindPrintReport(nKind)) m_doc.SetPrintReport(p);
+    m_nPreviewPage = 0;
+    SetPrintPreview(true);
 }
 
 void CZWnd::OnSize(int /*cx*/, int /*cy*/) {

@@ -68,8 +68,12 @@ public:
     /// The other commands of the substitution ribbon (print, export, backup ...); false for
     /// an id that is not one of them.
     virtual bool RunCommand(int nId) = 0;
-    /// Prints the current day's table through the system's print dialog; a failure is shown.
+    /// Prints the current print report over the print range through the system's print
+    /// dialog; a failure is shown.
     virtual void PrintDay() = 0;
+    /// Asks for the days of the print range (from the first to the last); true after OK, the
+    /// range then set in the document.
+    virtual bool AskPrintRange() = 0;
     /// The column dialog of the printed table of the report kind; true after OK.
     virtual bool EditPrintColumns(int nReportKind) = 0;
     /// The exports: 35 the day workbook, 36 the summary workbook, 38 subst.xml and the upload
@@ -144,8 +148,25 @@ public:
     /// planner again); the print commands, the days and the columns work on it meanwhile.
     void SetPrintPreview(bool bShow);
     bool IsPrintPreviewShown() const { return m_bPrintPreview; }
-    /// Told when the print preview is shown or left (the main window shows its print tab).
+    /// Told when the print preview is shown (again) or left: the main window shows its print
+    /// tab with the galleries below.
     std::function<void(bool)> m_onPrintPreview;
+    /// An entry of the preview's galleries: the print reports (entry i is the ribbon command
+    /// kReportGalleryFirstId + i) and the print intervals (kIntervalGalleryFirstId + i).
+    struct SGalleryEntry {
+        std::string m_strCaption;
+        bool m_bCurrent = false;
+        std::string m_strPicture;
+    };
+    static constexpr int kReportGalleryFirstId = 44700;
+    static constexpr int kIntervalGalleryFirstId = 44720;
+    std::vector<SGalleryEntry> GetReportGallery() const;
+    std::vector<SGalleryEntry> GetIntervalGallery() const;
+    /// The preview of the first report of the kind (0, 1, 2 or 3), over its interval.
+    void ShowReportPreview(int nKind);
+    /// The preview's sheet shown (0-based) and the pages of the printout shown.
+    int m_nPreviewPage = 0;
+    int GetPreviewPageCount() const;
     /// The teacher's time off; a teacher without a time map is reported.
     void EditTimeOff(CSuplUcitel* pUcitel);
 

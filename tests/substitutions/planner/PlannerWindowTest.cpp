@@ -12,6 +12,7 @@
 #include "platform/MessageBox.h"
 #include "substitutions/SuplFixture.h"
 #include "substitutions/SuplMan.h"
+#include "substitutions/SuplPrint.h"
 #include "substitutions/SuplPuxMan.h"
 #include "substitutions/planner/CZWnd.h"
 #include "substitutions/planner/ZPanels.h"
@@ -45,6 +46,10 @@ public:
     bool RunCommand(int) override { return false; }
     std::string GetImagePath(const std::string&) override { return {}; }
     void PrintDay() override { ++m_nPrints; }
+    bool AskPrintRange() override {
+        ++m_nRangeQuestions;
+        return m_bRangeAnswer;
+    }
     bool EditPrintColumns(int) override { return true; }
     void Export(int nCode) override { m_exports.push_back(nCode); }
     bool EditDayNote() override {
@@ -60,6 +65,8 @@ public:
     CSuplUcitel* m_pTimeOff = nullptr;
     CSuplDoc& m_doc;
     bool m_bEditOk = true;
+    int m_nRangeQuestions = 0;
+    bool m_bRangeAnswer = false;
     int m_nSaves = 0;
 };
 
@@ -411,6 +418,99 @@ TEST_F(PlannerWindowTest, RibbonPrintExportAndNoteReachTheirCommands) {
     EXPECT_TRUE(m_wnd.OnFrameCommand(2217));
     EXPECT_EQ(m_year.doc.m_dayNotes[static_cast<std::size_t>(m_year.doc.m_nCurrentDay)], "Trip of 2A");
     EXPECT_EQ(m_actions.m_nSaves, nSaves + 1);
+}
+
+/// The preview's galleries: a report chosen prints over its own interval, an interval chosen
+/// gives the current report its days; the choices show as the galleries' current entries and
+/// the print kind is kept with the data (the range follows the current day again).
+TEST_F(PlannerWindowTest, PreviewGalleriesChooseTheReportAndItsDays) {
+    m_year.Absent("T1", suplfix::kMonday);
+    m_wnd.ExecuteCommand(1);
+    int nShown = 0;
+    m_wnd.m_onPrintPreview = [&nShown](bool bShow) { nShown += bShow ? 1 : 0; };
+    const auto current = [](const std::vector<CZWnd::SGalleryEntry>& entries) {
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].m_bCurrent) return static_cast<int>(i);
+        return -1;
+    };
+    const auto texts = [&] {
+        CRecordingDC dc(CSize(1024, 700));
+        m_wnd.OnPaint(dc);
+        std::vector<std::string> out;
+        for (const DrawEntry* e : dc.GetEntries(DrawKind::TextOut)) out.push_back(e->text);
+        for (const DrawEntry* e : dc.GetEntries(DrawKind::DrawText)) out.push_back(e->text);
+        return out;
+    };
+    const auto has = [](const std::vector<std::string>& v, const std::string& s) {
+        return std::find(v.begin(), v.end(), s) != v.end();
+    };
+    CSuplDoc& doc = m_year.doc;
+    // The ribbon's summary of substitutions: the month of the current day.
+    bool bEnabled = false, bChecked = false;
+    for (int nId :
+         {41317, 41318, 41319, 41320, 42716, 42717, CZWnd::kReportGalleryFirstId, CZWnd::kIntervalGalleryFirstId + 4})
+        EXPECT_TRUE(m_wnd.GetCommandState(nId, bEnabled, bChecked) && bEnabled) << nId;
+    EXPECT_TRUE(m_wnd.OnFrameCommand(41319));
+    ASSERT_TRUE(m_wnd.IsPrintPreviewShown());
+    EXPECT_GE(nShown, 1);
+    EXPECT_EQ(doc.m_nPrintKind, 2);
+    EXPECT_EQ(doc.m_nPrintFirstDay, 0);  // 1 September
+    EXPECT_EQ(doc.m_nPrintLastDay, 29);  // 30 September
+    const auto reports = m_wnd.GetReportGallery();
+    ASSERT_EQ(reports.size(), doc.m_printReports.size());
+    ASSERT_GE(current(reports), 0);
+    EXPECT_EQ(doc.m_printReports[static_cast<std::size_t>(current(reports))]->m_nKind, 2);
+    EXPECT_EQ(CSuplDoc::kPrintIntervalKinds[static_cast<std::size_t>(current(m_wnd.GetIntervalGallery()))], 7);
+    auto shown = texts();
+    EXPECT_TRUE(has(shown, GetPrintTitle(doc, 2)));
+    EXPECT_TRUE(has(shown, "T3")) << "a row per teacher";
+    // The day interval from the gallery, in the preview.
+    EXPECT_TRUE(m_wnd.OnFrameCommand(CZWnd::kIntervalGalleryFirstId + 0));
+    EXPECT_TRUE(m_wnd.IsPrintPreviewShown());
+    EXPECT_EQ(doc.m_nPrintFirstDay, suplfix::kMonday);
+    EXPECT_EQ(doc.m_nPrintLastDay, suplfix::kMonday);
+    EXPECT_EQ(current(m_wnd.GetIntervalGallery()), 0);
+    // The week: Monday to Friday.
+    EXPECT_TRUE(m_wnd.OnFrameCommand(CZWnd::kIntervalGalleryFirstId + 1));
+    EXPECT_EQ(doc.m_nPrintFirstDay, suplfix::kMonday);
+    EXPECT_EQ(doc.m_nPrintLastDay, suplfix::kMonday + 4);
+    // The range the user picks is asked for; cancelled, the range stays.
+    EXPECT_TRUE(m_wnd.OnFrameCommand(CZWnd::kIntervalGalleryFirstId + 4));
+    EXPECT_EQ(m_actions.m_nRangeQuestions, 1);
+    EXPECT_EQ(doc.m_nPrintFirstDay, suplfix::kMonday);
+    EXPECT_EQ(doc.m_nPrintLastDay, suplfix::kMonday + 4);
+    // The day's substitutions from the report gallery: back to its own interval, the day.
+    const auto it = std::find_if(doc.m_printReports.begin(), doc.m_printReports.end(),
+                                 [](const auto& p) { return p->m_nKind == 0; });
+    ASSERT_NE(it, doc.m_printReports.end());
+    const int nDayReport = static_cast<int>(it - doc.m_printReports.begin());
+    EXPECT_TRUE(m_wnd.OnFrameCommand(CZWnd::kReportGalleryFirstId + nDayReport));
+    EXPECT_TRUE(m_wnd.IsPrintPreviewShown());
+    EXPECT_EQ(doc.m_nPrintKind, 0);
+    EXPECT_EQ(doc.m_nPrintFirstDay, suplfix::kMonday);
+    EXPECT_EQ(doc.m_nPrintLastDay, suplfix::kMonday);
+    shown = texts();
+    EXPECT_TRUE(has(shown, "T1"));
+    EXPECT_TRUE(has(shown, FormatPrintedDayLine(doc, suplfix::kMonday)));
+    // One sheet: the page buttons stay on it.
+    EXPECT_TRUE(m_wnd.OnFrameCommand(42717));
+    EXPECT_EQ(m_wnd.m_nPreviewPage, 0);
+    EXPECT_TRUE(m_wnd.IsPrintPreviewShown());
+    // The absences' summary from the ribbon over a week; stored and read again.
+    EXPECT_TRUE(m_wnd.OnFrameCommand(41320));
+    EXPECT_EQ(doc.m_nPrintKind, 3);
+    EXPECT_TRUE(m_wnd.OnFrameCommand(CZWnd::kIntervalGalleryFirstId + 1));
+    const auto bytes = doc.SaveToBytes();
+    CSuplDoc again;
+    again.m_folder = doc.m_folder;
+    again.m_today = {2023, 9, 4};
+    std::string error;
+    ASSERT_TRUE(again.LoadFromBytes(bytes, error)) << error;
+    EXPECT_EQ(again.m_nPrintKind, 3);
+    EXPECT_EQ(again.SaveToBytes(), bytes) << "what was read is stored alike";
+    // Leaving the preview.
+    EXPECT_TRUE(m_wnd.OnFrameCommand(42718));
+    EXPECT_FALSE(m_wnd.IsPrintPreviewShown());
 }
 
 TEST_F(PlannerWindowTest, AbsencesOfThePreviousSchoolDayAreCopiedAfterAYes) {
