@@ -376,6 +376,8 @@ std::string CSuplPrintout::GetCellText(const SRow& row, int nKey, std::string* p
     return {};
 }
 
+bool CSuplPrintout::PrintsNote() const { return m_doc.m_printGrids[static_cast<std::size_t>(m_nTable)].m_nPrint != 0; }
+
 void CSuplPrintout::SortRows(std::vector<SRow>& rows) const {
     const CTlacStlpceManag& columns = m_doc.m_printColumns;
     std::vector<int> keys;
@@ -478,7 +480,7 @@ void CSuplPrintout::Paginate(const CRect& sheet) {
         while (end < m_rows.size() && m_rows[end].m_nDay == d) ++end;
         SPage page{d, static_cast<int>(at), static_cast<int>(at)};
         const int n = capacity(page);
-        const std::size_t nNote = SuplPrintNoteLines(m_doc, d).size();
+        const std::size_t nNote = PrintsNote() ? SuplPrintNoteLines(m_doc, d).size() : 0;
         const int nNoteHeight = nNote ? u + static_cast<int>(nNote) * (4 * u + 2) : 0;
         do {
             int k = std::min<int>(n, static_cast<int>(end) - page.m_nFirstRow);
@@ -569,7 +571,7 @@ void CSuplPrintout::DrawPage(CDC& dc, int nPage, const CRect& sheet) const {
     const bool bDayEnds =
         !IsSuplSummaryKind(m_nKind) && (static_cast<std::size_t>(page.m_nEndRow) >= m_rows.size() ||
                                         m_rows[static_cast<std::size_t>(page.m_nEndRow)].m_nDay != page.m_nDay);
-    if (bDayEnds) {
+    if (bDayEnds && PrintsNote()) {
         y += u;
         for (const std::string& line : SuplPrintNoteLines(m_doc, page.m_nDay)) {
             if (y + 4 * u > rect.bottom) break;

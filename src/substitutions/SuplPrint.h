@@ -99,6 +99,9 @@ public:
     /// Draws the page (0-based) into the sheet; nothing for a page outside the printout.
     void DrawPage(CDC& dc, int nPage, const CRect& sheet) const;
 
+    /// The day's note is printed (the print flag of the table's grid).
+    bool PrintsNote() const;
+
 private:
     /// The heading of a page; gives the height at which the column headers start.
     int DrawHeading(CDC* pDC, const SPage& page, const CRect& rect, int u) const;

@@ -44,6 +44,7 @@
 #include "substitutions/planner/CZWnd.h"
 #include "substitutions/planner/ZPanels.h"
 #include "substitutions/planner/dlg/CSuplNastavenieDlg.h"
+#include "substitutions/planner/dlg/CZPrintMriezkaDlg.h"
 #include "ui/CMainFrame.h"
 
 namespace {
@@ -358,6 +359,27 @@ TEST_F(PlannerWindowGuiTest, AbsentTeacherGetsTheRankedSubstituteInThePlanner) {
         ASSERT_TRUE(choose(42746, pDoc->FindPrintReport(0)->GetName()));
         EXPECT_EQ(pDoc->m_nPrintKind, 0);
         EXPECT_TRUE(pPlanner->IsPrintPreviewShown());
+        // The right button on the sheet: the table's settings; the classes' list switched on.
+        {
+            user.Then([&](QWidget* pModal) {
+                if (pModal->objectName() != QStringLiteral("dialog443")) return false;
+                PlannerGuiDialogShot(pModal, "print_grid.png");
+                return PlannerGuiClickButton(pModal, CZPrintMriezkaDlg::kListChecks[1]) &&
+                       PlannerGuiClickButton(pModal, IDOK);
+            });
+            const QPointF at(pWidget->width() / 2.0, 300);
+            QMouseEvent press(QEvent::MouseButtonPress, at, pWidget->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(pWidget, &press);
+            ASSERT_TRUE(PlannerGuiWait([&] { return user.Done() && !QApplication::activeModalWidget(); }))
+                << (user.m_unexpected.empty() ? std::string("no dialog") : user.m_unexpected.front());
+            EXPECT_TRUE(user.m_unexpected.empty());
+            EXPECT_TRUE(pDoc->FindPrintReport(0)->m_bListOthers);
+            QMouseEvent release(QEvent::MouseButtonRelease, at, pWidget->mapToGlobal(at), Qt::RightButton, Qt::NoButton,
+                                Qt::NoModifier);
+            QApplication::sendEvent(pWidget, &release);
+            EXPECT_TRUE(pPlanner->IsPrintPreviewShown());
+        }
         // The day's table to PDF: the absent teacher and the substitute in the file's text.
         const auto pdf = PlannerGuiArtifacts() / "substitutions_day.pdf";
         std::string error;

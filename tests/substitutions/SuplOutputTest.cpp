@@ -281,6 +281,15 @@ TEST(SuplPrint, DayPrintoutsPageByDayAndByClass) {
     EXPECT_EQ(texts.back(), "Back at noon");
     EXPECT_EQ(noted.m_pages.back().m_nEndRow, nRows);
     EXPECT_GE(noted.m_pages.size(), many.m_pages.size());
+    // The table's grid not printing notes: none under the rows.
+    y.doc.m_printGrids[0].m_nPrint = 0;
+    CSuplPrintout without(y.doc, y.doc.FindPrintReport(0), kMonday, kMonday);
+    without.Paginate(CRect(0, 0, 2100, 2970));
+    CRecordingDC plain(CSize(2100, 2970));
+    without.DrawPage(plain, static_cast<int>(without.m_pages.size()) - 1, CRect(0, 0, 2100, 2970));
+    const auto plainTexts = SuplOutputTexts(plain);
+    EXPECT_EQ(std::find(plainTexts.begin(), plainTexts.end(), "Trip of 1A"), plainTexts.end());
+    y.doc.m_printGrids[0].m_nPrint = 1;
     CRecordingDC first(CSize(2100, 2970));
     noted.DrawPage(first, 0, CRect(0, 0, 2100, 2970));
     const auto firstTexts = SuplOutputTexts(first);

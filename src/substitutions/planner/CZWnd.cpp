@@ -518,6 +518,19 @@ void CZWnd::NextDay() {
 
 bool CZWnd::Save() { return m_actions.Save(); }
 
+namespace {
+
+/// The preview's sheet (A4, upright or lying) as wide as the window lets it be, up to a
+/// readable size; its foot may be cut off in a low window.
+CRect PlannerPreviewSheet(const CRect& client, bool bLandscape) {
+    const int nWidth = std::clamp(client.Width() - 40, 1, bLandscape ? 1188 : 840);
+    const int nHeight = bLandscape ? nWidth * 210 / 297 : nWidth * 297 / 210;
+    const int nLeft = client.left + (client.Width() - nWidth) / 2;
+    return CRect(nLeft, client.top + 10, nLeft + nWidth, client.top + 10 + nHeight);
+}
+
+}  // namespace
+
 // --- commands ----------------------------------------------------------------------------------------
 
 void CZWnd::StoreColumnWidths() {
@@ -951,19 +964,6 @@ void CZWnd::CaptureMouse(bool bCapture) {
         ReleaseCapture();
 }
 
-namespace {
-
-/// The preview's sheet (A4, upright or lying) as wide as the window lets it be, up to a
-/// readable size; its foot may be cut off in a low window.
-CRect PlannerPreviewSheet(const CRect& client, bool bLandscape) {
-    const int nWidth = std::clamp(client.Width() - 40, 1, bLandscape ? 1188 : 840);
-    const int nHeight = bLandscape ? nWidth * 210 / 297 : nWidth * 297 / 210;
-    const int nLeft = client.left + (client.Width() - nWidth) / 2;
-    return CRect(nLeft, client.top + 10, nLeft + nWidth, client.top + 10 + nHeight);
-}
-
-}  // namespace
-
 int CZWnd::GetPreviewPageCount() const {
     CSuplPrintout printout(m_doc, m_doc.GetCurrentPrintReport(), m_doc.m_nPrintFirstDay, m_doc.m_nPrintLastDay);
     printout.Paginate(PlannerPreviewSheet(GetClientRect(), m_doc.m_nLandscape != 0));
@@ -1246,7 +1246,17 @@ void CZWnd::EditTimeOff(CSuplUcitel* pUcitel) {
 }
 
 void CZWnd::OnRButtonDown(unsigned /*nFlags*/, CPoint point) {
-    if (m_bClosing || m_bPrintPreview) return;
+    if (m_bClosing) return;
+    if (m_bPrintPreview) {
+        // The right button on the sheet: the settings of its table.
+        CTlacZostavaSupl* pReport = m_doc.GetCurrentPrintReport();
+        if (pReport && PlannerPreviewSheet(GetClientRect(), m_doc.m_nLandscape != 0).PtInRect(point) &&
+            m_actions.EditPrintGrid(*pReport)) {
+            Save();
+            SetPrintPreview(true);
+        }
+        return;
+    }
     if (m_pCandidates && m_pCandidates->IsVisible() && m_pCandidates->HitTest(point.x, point.y)) {
         const int nRow = m_pCandidates->HitCandidate(point.x, point.y);
         if (nRow < 0) return;

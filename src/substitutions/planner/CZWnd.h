@@ -20,6 +20,7 @@
 class CDovodChybania;
 class CKarta;
 class CSuplDoc;
+class CTlacZostavaSupl;
 class CSuplUcitel;
 class CTypSuplovania;
 class CRurazuriziAbstract;
@@ -74,6 +75,9 @@ public:
     /// Asks for the days of the print range (from the first to the last); true after OK, the
     /// range then set in the document.
     virtual bool AskPrintRange() = 0;
+    /// The settings of the report's printed table (its title, absence lists and note); true
+    /// after OK.
+    virtual bool EditPrintGrid(CTlacZostavaSupl& report) = 0;
     /// The column dialog of the printed table of the report kind; true after OK.
     virtual bool EditPrintColumns(int nReportKind) = 0;
     /// The exports: 35 the day workbook, 36 the summary workbook, 38 subst.xml and the upload

@@ -50,6 +50,11 @@ public:
         ++m_nRangeQuestions;
         return m_bRangeAnswer;
     }
+    bool EditPrintGrid(CTlacZostavaSupl& report) override {
+        m_pGridReport = &report;
+        return true;
+    }
+    CTlacZostavaSupl* m_pGridReport = nullptr;
     bool EditPrintColumns(int) override { return true; }
     void Export(int nCode) override { m_exports.push_back(nCode); }
     bool EditDayNote() override {
@@ -508,6 +513,16 @@ TEST_F(PlannerWindowTest, PreviewGalleriesChooseTheReportAndItsDays) {
     ASSERT_TRUE(again.LoadFromBytes(bytes, error)) << error;
     EXPECT_EQ(again.m_nPrintKind, 3);
     EXPECT_EQ(again.SaveToBytes(), bytes) << "what was read is stored alike";
+    // The right button on the sheet opens the settings of the shown report's table; its
+    // answer is stored.
+    const int nSavesBefore = m_actions.m_nSaves;
+    m_wnd.OnRButtonDown(0, CPoint(512, 300));
+    EXPECT_EQ(m_actions.m_pGridReport, doc.GetCurrentPrintReport());
+    EXPECT_EQ(m_actions.m_pGridReport->m_nKind, 3);
+    EXPECT_EQ(m_actions.m_nSaves, nSavesBefore + 1);
+    m_actions.m_pGridReport = nullptr;
+    m_wnd.OnRButtonDown(0, CPoint(2, 300));  // beside the sheet
+    EXPECT_EQ(m_actions.m_pGridReport, nullptr);
     // Leaving the preview.
     EXPECT_TRUE(m_wnd.OnFrameCommand(42718));
     EXPECT_FALSE(m_wnd.IsPrintPreviewShown());

@@ -19,6 +19,7 @@
 #include "substitutions/planner/dlg/CSuplEditPoznamka.h"
 #include "substitutions/planner/dlg/CSuplLessonChangeDlg.h"
 #include "substitutions/planner/dlg/CSuplNastavenieDlg.h"
+#include "substitutions/planner/dlg/CZPrintMriezkaDlg.h"
 #include "substitutions/planner/dlg/CZastBackup.h"
 #include "ui/CInputDateRangeDlg.h"
 #include "ui/SkinImage.h"
@@ -117,6 +118,10 @@ public:
         m_doc.m_nPrintFirstDay = std::min(nFirst, nLast);
         m_doc.m_nPrintLastDay = std::max(nFirst, nLast);
         return true;
+    }
+    bool EditPrintGrid(CTlacZostavaSupl& report) override {
+        CZPrintMriezkaDlg dlg(m_doc, report);
+        return dlg.DoModal() == IDOK;
     }
     bool EditPrintColumns(int nReportKind) override {
         if (!RunSuplPrintColumnsDialog(m_doc, nReportKind)) return false;

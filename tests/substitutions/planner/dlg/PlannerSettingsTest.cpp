@@ -8,8 +8,10 @@
 #include "platform/MessageBox.h"
 #include "substitutions/SuplFixture.h"
 #include "substitutions/SuplMan.h"
+#include "substitutions/SuplPrint.h"
 #include "substitutions/planner/dlg/CSuplLessonChangeDlg.h"
 #include "substitutions/planner/dlg/CSuplNastavenieDlg.h"
+#include "substitutions/planner/dlg/CZPrintMriezkaDlg.h"
 #include "substitutions/planner/dlg/CZastBackup.h"
 #include "ui/DialogKitFixture.h"
 
@@ -100,6 +102,67 @@ TEST_F(PlannerSettingsTest, LessonChangeMakesTheChosenNumberOfRecords) {
         EXPECT_EQ(c.m_nPeriod, 4);
         EXPECT_EQ(c.m_pAbsence, nullptr);
     }
+}
+
+/// The settings of a printed table: the title (the default kept as none), the absence lists
+/// the day printout shows with their headings, forms and the note; a summary offers only its
+/// title.
+TEST_F(PlannerSettingsTest, PrintGridSettingsChooseTheTitleTheListsAndTheNote) {
+    suplfix::SuplYear y;
+    CTlacZostavaSupl& day = *y.doc.FindPrintReport(0);
+    using D = CZPrintMriezkaDlg;
+    QueueCall([&](CDialog& d) {
+        EXPECT_EQ(d.GetDlgItemText(IDC_SUPL_GRID_TITLE), GetDefaultPrintTitle(0));
+        EXPECT_EQ(d.IsDlgButtonChecked(D::kListChecks[0]), 1);
+        EXPECT_EQ(d.IsDlgButtonChecked(D::kListChecks[1]), 0);
+        EXPECT_FALSE(d.GetDlgItem(D::kListHeadings[1])->IsWindowEnabled()) << "a list not printed has no heading";
+        EXPECT_EQ(d.IsDlgButtonChecked(IDC_SUPL_GRID_NOTE), 1);
+    });
+    QueueSetText(IDC_SUPL_GRID_TITLE, "Changes today");
+    QueueClick(D::kListChecks[1]);
+    QueueCall([](CDialog& d) { EXPECT_TRUE(d.GetDlgItem(D::kListHeadings[1])->IsWindowEnabled()); });
+    QueueSetText(D::kListHeadings[1], "Classes away:");
+    QueueCheck(D::kListInline[1], 1);
+    QueueCheck(D::kListShort[0], 1);
+    QueueCheck(IDC_SUPL_GRID_NOTE, 0);
+    QueueClick(IDOK);
+    {
+        CZPrintMriezkaDlg dlg(y.doc, day);
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+    }
+    EXPECT_EQ(y.doc.m_printTitles[0], "Changes today");
+    EXPECT_TRUE(day.m_bListOthers);
+    EXPECT_EQ(day.m_strHeadingOthers, "Classes away:");
+    EXPECT_TRUE(day.m_bInlineOthers);
+    EXPECT_TRUE(day.m_bShortTeachers);
+    EXPECT_FALSE(day.m_bShortOthers);
+    EXPECT_EQ(y.doc.m_printGrids[0].m_nPrint, 0);
+    // The default title again: stored as none; Cancel changes nothing.
+    QueueClick(IDC_SUPL_GRID_DEFAULT_TITLE);
+    QueueClick(IDOK);
+    {
+        CZPrintMriezkaDlg dlg(y.doc, day);
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+    }
+    EXPECT_EQ(y.doc.m_printTitles[0], "");
+    QueueCheck(D::kListChecks[0], 0);
+    QueueClick(IDCANCEL);
+    {
+        CZPrintMriezkaDlg dlg(y.doc, day);
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    }
+    EXPECT_TRUE(day.m_bListTeachers);
+    // A summary: the title alone.
+    QueueCall([](CDialog& d) {
+        EXPECT_FALSE(d.GetDlgItem(D::kListChecks[0])->IsWindowVisible());
+        EXPECT_FALSE(d.GetDlgItem(IDC_SUPL_GRID_NOTE)->IsWindowVisible());
+    });
+    QueueSetText(IDC_SUPL_GRID_TITLE, "Month");
+    QueueClick(IDOK);
+    CZPrintMriezkaDlg summary(y.doc, *y.doc.FindPrintReport(3));
+    ASSERT_EQ(summary.DoModal(), IDOK);
+    EXPECT_EQ(y.doc.m_printTitles[3], "Month");
+    EXPECT_EQ(y.doc.m_printGrids[3].m_nPrint, 1);
 }
 
 }  // namespace
