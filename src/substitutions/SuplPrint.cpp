@@ -376,6 +376,25 @@ std::string CSuplPrintout::GetCellText(const SRow& row, int nKey, std::string* p
     return {};
 }
 
+int CSuplPrintout::RowHeight(const CRect& rect, int u) const {
+    // The grid's stored row height when its ratio gives a pixel or more of the table's
+    // height; else 5 mm, within the grid's least and largest ratios where it has them.
+    const CZPomerUdaj& r = m_doc.m_printGrids[static_cast<std::size_t>(m_nTable)].m_rowHeight;
+    const int nTable = rect.Height();
+    if (r.m_dRatio > 0.0 && static_cast<int>(r.m_dRatio * nTable) >= 1)
+        return std::min(static_cast<int>(r.m_dRatio * nTable), std::max(1, nTable / 2));
+    int h = 5 * u;
+    if (r.m_dMin >= 0.0) h = std::max(h, static_cast<int>(r.m_dMin * nTable));
+    if (r.m_dMax >= 0.0) h = std::min(h, static_cast<int>(r.m_dMax * nTable));
+    return std::max(1, h);
+}
+
+int CSuplPrintout::NoteFontHeight(const CRect& rect, int u) const {
+    CPrintFont font = m_doc.m_printGrids[static_cast<std::size_t>(m_nTable)].m_noteFont;
+    if (!font.m_LogFont || font.m_dRatio == 0.0) return 4 * u;
+    return font.GetScaledHeight(rect.Height());
+}
+
 bool CSuplPrintout::PrintsNote() const { return m_doc.m_printGrids[static_cast<std::size_t>(m_nTable)].m_nPrint != 0; }
 
 void CSuplPrintout::SortRows(std::vector<SRow>& rows) const {
@@ -458,9 +477,9 @@ void CSuplPrintout::Paginate(const CRect& sheet) {
     m_pages.clear();
     const int u = SuplPrintUnit(sheet);
     const CRect rect(sheet.left + 15 * u, sheet.top + 15 * u, sheet.right - 15 * u, sheet.bottom - 15 * u);
-    const int h = 5 * u;
+    const int h = RowHeight(rect, u);
     const auto capacity = [&](const SPage& page) {
-        const int nTop = DrawHeading(nullptr, page, rect, u) + 3 * u + h;
+        const int nTop = DrawHeading(nullptr, page, rect, u) + 3 * u + 5 * u;
         return std::max(1, (rect.bottom - nTop) / h);
     };
     if (IsSuplSummaryKind(m_nKind)) {
@@ -481,7 +500,7 @@ void CSuplPrintout::Paginate(const CRect& sheet) {
         SPage page{d, static_cast<int>(at), static_cast<int>(at)};
         const int n = capacity(page);
         const std::size_t nNote = PrintsNote() ? SuplPrintNoteLines(m_doc, d).size() : 0;
-        const int nNoteHeight = nNote ? u + static_cast<int>(nNote) * (4 * u + 2) : 0;
+        const int nNoteHeight = nNote ? u + static_cast<int>(nNote) * (NoteFontHeight(rect, u) + 2) : 0;
         do {
             int k = std::min<int>(n, static_cast<int>(end) - page.m_nFirstRow);
             // The day's last rows take the note along: a last row leaves for the next page
@@ -506,8 +525,11 @@ void CSuplPrintout::DrawPage(CDC& dc, int nPage, const CRect& sheet) const {
     if (!IsSuplSummaryKind(m_nKind) && m_doc.m_calendar[static_cast<std::size_t>(page.m_nDay)].m_nHoliday) return;
     // The table with the visible columns of the kind's table.
     y += 3 * u;
+    // The cells in the table font of the table's grid when it has one, else the plain one.
     CFont row, bold;
-    row.CreateFont(4 * u, FW_NORMAL, false, "");
+    CPrintFont tableFont = m_doc.m_printGrids[static_cast<std::size_t>(m_nTable)].m_tableFont;
+    if (!tableFont.m_LogFont || tableFont.m_dRatio == 0.0 || !tableFont.CreateScaledFont(row, rect.Height()))
+        row.CreateFont(4 * u, FW_NORMAL, false, "");
     bold.CreateFont(4 * u, FW_BOLD, false, "");
     const CFont* pOld = dc.SelectObject(&row);
     const CTlacStlpceManag& columns = m_doc.m_printColumns;
@@ -519,14 +541,14 @@ void CSuplPrintout::DrawPage(CDC& dc, int nPage, const CRect& sheet) const {
         dc.SelectObject(pOld);
         return;  // no visible column: neither header nor cells
     }
-    const int h = 5 * u;
+    const int h = RowHeight(rect, u), nHeader = 5 * u;
     const double scale = rect.Width() / 100.0;
-    const auto cellRect = [&](const CTlacStlpec& c, int top) {
+    const auto cellRect = [&](const CTlacStlpec& c, int top, int nHeight) {
         return CRect(rect.left + static_cast<int>(scale * c.m_nStart), top,
-                     rect.left + static_cast<int>(scale * c.m_nEnd), top + h);
+                     rect.left + static_cast<int>(scale * c.m_nEnd), top + nHeight);
     };
-    const auto drawCell = [&](const CTlacStlpec& c, int top, const std::string& text) {
-        CRect cell = cellRect(c, top);
+    const auto drawCell = [&](const CTlacStlpec& c, int top, const std::string& text, int nHeight) {
+        CRect cell = cellRect(c, top, nHeight);
         cell.left += u / 2;
         cell.right -= u / 2;
         const unsigned nFormat = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS |
@@ -539,29 +561,30 @@ void CSuplPrintout::DrawPage(CDC& dc, int nPage, const CRect& sheet) const {
     for (const CTlacStlpec* c : shown) {
         // A heading wider than its column is drawn smaller (down to three quarters) before it
         // is cut: "Reason" read "Reas..." over a column that shows its texts whole.
-        CRect cell = cellRect(*c, y);
+        CRect cell = cellRect(*c, y, nHeader);
         const int nRoom = cell.Width() - u;
         const int nWidth = dc.GetTextExtent(c->m_strTitle).cx;
         if (nWidth <= nRoom || nWidth <= 0) {
-            drawCell(*c, y, c->m_strTitle);
+            drawCell(*c, y, c->m_strTitle, nHeader);
             continue;
         }
         CFont smaller;
         smaller.CreateFont(std::max(3 * u, 4 * u * nRoom / nWidth), FW_BOLD, false, "");
         dc.SelectObject(&smaller);
-        drawCell(*c, y, c->m_strTitle);
+        drawCell(*c, y, c->m_strTitle, nHeader);
         dc.SelectObject(&bold);
     }
     dc.SelectObject(&row);
-    y += h;
+    y += nHeader;
     CPen pen(PS_SOLID, std::max(1, u / 5) * std::max(1, m_doc.m_nLineWidth), RGB(0, 0, 0));
     const CPen* pOldPen = dc.SelectObject(&pen);
-    const int nLeft = cellRect(*shown.front(), y).left, nRight = cellRect(*shown.back(), y).right;
+    const int nLeft = cellRect(*shown.front(), y, h).left, nRight = cellRect(*shown.back(), y, h).right;
     dc.MoveTo(nLeft, y - 1);
     dc.LineTo(nRight, y - 1);
     for (int i = page.m_nFirstRow; i < page.m_nEndRow && i < static_cast<int>(m_rows.size()); ++i) {
         if (y + h > rect.bottom) break;
-        for (const CTlacStlpec* c : shown) drawCell(*c, y, GetCellText(m_rows[static_cast<std::size_t>(i)], c->m_nKey));
+        for (const CTlacStlpec* c : shown)
+            drawCell(*c, y, GetCellText(m_rows[static_cast<std::size_t>(i)], c->m_nKey), h);
         y += h;
         dc.MoveTo(nLeft, y - 1);
         dc.LineTo(nRight, y - 1);
@@ -572,11 +595,18 @@ void CSuplPrintout::DrawPage(CDC& dc, int nPage, const CRect& sheet) const {
         !IsSuplSummaryKind(m_nKind) && (static_cast<std::size_t>(page.m_nEndRow) >= m_rows.size() ||
                                         m_rows[static_cast<std::size_t>(page.m_nEndRow)].m_nDay != page.m_nDay);
     if (bDayEnds && PrintsNote()) {
+        // In the note font of the table's grid when it has one.
+        CFont note;
+        CPrintFont noteFont = m_doc.m_printGrids[static_cast<std::size_t>(m_nTable)].m_noteFont;
+        if (!noteFont.m_LogFont || noteFont.m_dRatio == 0.0 || !noteFont.CreateScaledFont(note, rect.Height()))
+            note.CreateFont(4 * u, FW_NORMAL, false, "");
+        dc.SelectObject(&note);
+        const int nLine = NoteFontHeight(rect, u);
         y += u;
         for (const std::string& line : SuplPrintNoteLines(m_doc, page.m_nDay)) {
-            if (y + 4 * u > rect.bottom) break;
+            if (y + nLine > rect.bottom) break;
             dc.TextOut(rect.left, y, line);
-            y += 4 * u + 2;
+            y += nLine + 2;
         }
     }
     dc.SelectObject(pOld);

@@ -101,6 +101,11 @@ public:
 
     /// The day's note is printed (the print flag of the table's grid).
     bool PrintsNote() const;
+    /// The height of a row in a table of that rectangle: the grid's stored row height (its
+    /// ratio of the table's height), else 5 mm within the grid's bounds.
+    int RowHeight(const CRect& rect, int u) const;
+    /// The height of the note's lines: the grid's note font when it has one, else 4 mm.
+    int NoteFontHeight(const CRect& rect, int u) const;
 
 private:
     /// The heading of a page; gives the height at which the column headers start.

@@ -412,6 +412,13 @@ TEST_F(PlannerWindowGuiTest, AbsentTeacherGetsTheRankedSubstituteInThePlanner) {
         user.Then([&](QWidget* pModal) {
             if (pModal->objectName() != QStringLiteral("dialog30760")) return false;
             PlannerGuiDialogShot(pModal, "settings.png");
+            // The school year of the data is the one chosen.
+            if (auto* pYear = PlannerGuiControl<QComboBox>(pModal, IDC_SUPL_SETTINGS_YEAR)) {
+                const int nYear = CSuplNastavenieDlg::SchoolYearOf(*pDoc);
+                EXPECT_EQ(pYear->currentText().toStdString(), std::to_string(nYear) + "/" + std::to_string(nYear + 1));
+            } else {
+                ADD_FAILURE() << "no school-year choice";
+            }
             // The criteria's fields end alike whatever weight stands beside them ("= 10",
             // "= 10000"), and each weight is shown whole.
             for (int k : CSuplNastavenieDlg::kCriteria) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <tuple>
 
 #include "SuplFixture.h"
 #include "core/XMLNode.h"
@@ -312,6 +313,60 @@ TEST(SuplPrint, DayPrintoutsPageByDayAndByClass) {
     ASSERT_GE(heading.size(), 3u);
     EXPECT_EQ(heading[2], TranslateId(2087));
     EXPECT_EQ(SuplOutputCells(dc).front(), TranslateText("#2038")) << "the class column first";
+}
+
+/// The grid of a table gives its rows their height (its stored ratio of the table's height,
+/// else 5 mm within its bounds) and its cells and note their fonts.
+TEST(SuplPrint, TheTablesGridGivesRowHeightsAndFonts) {
+    SuplYear y;
+    y.Absent("T1", kMonday);
+    y.doc.m_dayNotes[kMonday] = "Trip";
+    const CRect sheet(0, 0, 2100, 2970);  // 10 pixels a millimetre
+    const int nTable = 2970 - 2 * 150;
+    const auto rowTops = [&] {
+        CSuplPrintout printout(y.doc, y.doc.FindPrintReport(0), kMonday, kMonday);
+        printout.Paginate(sheet);
+        CRecordingDC dc(CSize(2100, 2970));
+        printout.DrawPage(dc, 0, sheet);
+        std::vector<const DrawEntry*> cells;
+        for (const DrawEntry* e : dc.GetEntries(DrawKind::DrawText)) cells.push_back(e);
+        std::vector<int> tops;
+        std::vector<int> heights;
+        const std::size_t nColumns = static_cast<std::size_t>(y.doc.m_printColumns.CountVisibleColumns(0));
+        for (std::size_t i = nColumns; i < cells.size(); i += nColumns) {
+            tops.push_back(cells[i]->rect.top);
+            heights.push_back(cells[i]->font.nHeight);
+        }
+        const DrawEntry* pNote = nullptr;
+        for (const DrawEntry* e : dc.GetEntries(DrawKind::TextOut))
+            if (e->text == "Trip") pNote = e;
+        return std::make_tuple(tops, heights, pNote ? pNote->font.nHeight : -1);
+    };
+    struct SCase {
+        double dRatio, dMin, dMax;
+        int nPitch;
+    };
+    for (const SCase& c : {SCase{-1.0, -1.0, -1.0, 50}, SCase{0.03, -1.0, -1.0, static_cast<int>(0.03 * nTable)},
+                           SCase{0.0, 0.025, -1.0, static_cast<int>(0.025 * nTable)},
+                           SCase{0.0, -1.0, 0.01, static_cast<int>(0.01 * nTable)}}) {
+        CZPomerUdaj& r = y.doc.m_printGrids[0].m_rowHeight;
+        r.m_dRatio = c.dRatio;
+        r.m_dMin = c.dMin;
+        r.m_dMax = c.dMax;
+        const auto [tops, heights, nNote] = rowTops();
+        ASSERT_EQ(tops.size(), 3u);
+        EXPECT_EQ(tops[1] - tops[0], c.nPitch) << "ratio " << c.dRatio << ", bounds " << c.dMin << " " << c.dMax;
+        EXPECT_EQ(tops[2] - tops[1], c.nPitch);
+        EXPECT_EQ(heights[0], 40) << "the plain 4 mm without a table font";
+        EXPECT_EQ(nNote, 40);
+    }
+    y.doc.m_printGrids[0].m_rowHeight = CZPomerUdaj{};
+    y.doc.m_printGrids[0].m_tableFont.SetAppFont(0.02);
+    y.doc.m_printGrids[0].m_noteFont.SetAppFont(0.03);
+    const auto [tops, heights, nNote] = rowTops();
+    ASSERT_FALSE(heights.empty());
+    EXPECT_EQ(heights[0], static_cast<int>(0.02 * nTable + 0.5));
+    EXPECT_EQ(nNote, static_cast<int>(0.03 * nTable + 0.5));
 }
 
 /// The report says which absence lists the day prints: the teachers' by default; the

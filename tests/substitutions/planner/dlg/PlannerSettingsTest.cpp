@@ -6,6 +6,7 @@
 #include "platform/DialogRunner.h"
 #include "platform/FileChooser.h"
 #include "platform/MessageBox.h"
+#include "platform/PrintHost.h"
 #include "substitutions/SuplFixture.h"
 #include "substitutions/SuplMan.h"
 #include "substitutions/SuplPrint.h"
@@ -163,6 +164,61 @@ TEST_F(PlannerSettingsTest, PrintGridSettingsChooseTheTitleTheListsAndTheNote) {
     ASSERT_EQ(summary.DoModal(), IDOK);
     EXPECT_EQ(y.doc.m_printTitles[3], "Month");
     EXPECT_EQ(y.doc.m_printGrids[3].m_nPrint, 1);
+}
+
+/// The school year, the orientation and the line width of the printouts: the year shown is the
+/// data's (its first day's year while no number is set); another year gets a new id of the
+/// data; a width the list does not hold is stored as 1.
+TEST_F(PlannerSettingsTest, SchoolYearOrientationAndLineWidth) {
+    suplfix::SuplYear y;  // from 1 September 2023
+    ASSERT_EQ(y.doc.m_nSchoolYear, -1);
+    const std::int64_t nId = y.doc.m_nDocumentId;
+    y.doc.m_nLineWidth = 12;  // older data may hold up to 30
+    QueueCall([](CDialog& d) {
+        const CDialogControl* pYear = d.GetDlgItem(IDC_SUPL_SETTINGS_YEAR);
+        ASSERT_EQ(pYear->GetCount(), 2024 - 2012 + 1) << "2012/2013 to the year after the data's";
+        EXPECT_EQ(pYear->GetItemText(pYear->GetCurSel()), "2023/2024");
+        EXPECT_EQ(d.GetDlgItem(IDC_SUPL_SETTINGS_LINE_WIDTH)->GetCurSel(), -1);
+        EXPECT_EQ(d.GetCheckedRadioButton(IDC_SUPL_SETTINGS_PORTRAIT, IDC_SUPL_SETTINGS_LANDSCAPE),
+                  IDC_SUPL_SETTINGS_PORTRAIT);
+    });
+    QueueClick(IDOK);
+    {
+        CSuplNastavenieDlg dlg(y.doc);
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+    }
+    EXPECT_EQ(y.doc.m_nSchoolYear, -1) << "the year kept as it was";
+    EXPECT_EQ(y.doc.m_nDocumentId, nId);
+    EXPECT_EQ(y.doc.m_nLineWidth, 1);
+    QueueSelectText(IDC_SUPL_SETTINGS_YEAR, "2024/2025");
+    QueueCheck(IDC_SUPL_SETTINGS_PORTRAIT, 0);
+    QueueCheck(IDC_SUPL_SETTINGS_LANDSCAPE, 1);
+    QueueSelectText(IDC_SUPL_SETTINGS_LINE_WIDTH, "4");
+    QueueClick(IDOK);
+    {
+        CSuplNastavenieDlg dlg(y.doc);
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+    }
+    EXPECT_EQ(y.doc.m_nSchoolYear, 2024);
+    EXPECT_NE(y.doc.m_nDocumentId, nId);
+    EXPECT_EQ(y.doc.m_nLandscape, 1);
+    EXPECT_EQ(y.doc.m_nLineWidth, 4);
+    // Stored and read again alike; the printouts lie on their side.
+    const auto bytes = y.doc.SaveToBytes();
+    CSuplDoc again;
+    again.m_folder = y.doc.m_folder;
+    again.m_today = y.doc.m_today;
+    std::string error;
+    ASSERT_TRUE(again.LoadFromBytes(bytes, error)) << error;
+    EXPECT_EQ(again.m_nSchoolYear, 2024);
+    EXPECT_EQ(again.m_nDocumentId, y.doc.m_nDocumentId);
+    EXPECT_EQ(again.m_nLandscape, 1);
+    EXPECT_EQ(again.m_nLineWidth, 4);
+    again.m_nCurrentDay = y.doc.m_nCurrentDay;  // the day opened follows today
+    EXPECT_EQ(again.SaveToBytes(), bytes);
+    const SPrintJob job = MakeSuplReportPrintJob(again, again.FindPrintReport(0), 3, 3);
+    ASSERT_TRUE(job.m_isLandscape);
+    EXPECT_TRUE(job.m_isLandscape(0));
 }
 
 }  // namespace
