@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/CFastObList.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
@@ -15,6 +16,7 @@
 #include "records/CPredmet.h"
 #include "records/CSkupina.h"
 #include "records/CTrieda.h"
+#include "records/CUcebna.h"
 #include "records/CUcitel.h"
 #include "substitutions/CSuplDoc.h"
 #include "substitutions/SuplMan.h"
@@ -781,6 +783,49 @@ void CZWnd::SubstituteLesson(const CKarta* pKarta, int nOffset) {
     else
         m_doc.RemoveSubstitution(nDay, pRecord);
     Refresh(true);
+}
+
+void CZWnd::ApplyMoveAdvice(const std::vector<SZProposedMove>& moves) {
+    auto* pMoved = dynamic_cast<CRurazuriziSKartou*>(GetSelectedRecord());
+    CRok* pRok = m_doc.GetRokForDay(-1);
+    if (!pMoved || !pRok || moves.empty()) return;
+    std::vector<std::pair<std::string, const CHodina*>> rows;
+    const CKarta* pCard = pMoved->GetKarta();
+    rows.emplace_back(std::to_string(pMoved->GetOriginalPeriod()) + ". -> " + TranslateText("#1476"),
+                      pCard ? pCard->m_pHodina : nullptr);
+    for (const SZProposedMove& m : moves)
+        rows.emplace_back(std::to_string(m.m_nFrom) + ". -> " + std::to_string(m.m_nTo) + ".", m.m_pKarta->m_pHodina);
+    const int nCancelled = pMoved->m_nCancelled;
+    pMoved->m_nCancelled = 1;  // shown as leaving while the advisor asks
+    if (!m_actions.ConfirmMoves(rows)) {
+        pMoved->m_nCancelled = nCancelled;
+        Refresh(true);
+        return;
+    }
+    const int nDay = m_doc.m_nCurrentDay;
+    CTypSuplovania* pType = nullptr;
+    for (const auto& t : m_doc.m_types)
+        if (t->m_nMove && !pType) pType = t.get();
+    if (!pType && !m_doc.m_types.empty()) pType = m_doc.m_types.front().get();
+    for (const SZProposedMove& m : moves) {
+        CRurazuriziSKartou* pRecord =
+            m_doc.m_records.NewCardRecord(nDay, pRok->m_lstKarty.IndexOf(m.m_pKarta), m.m_nOffset, m.m_nTo, nullptr);
+        pRecord->m_pType = pType;
+        // The lesson's own teacher teaches it at the new period, in its room when it has one.
+        const CHodina* h = m.m_pKarta->m_pHodina;
+        if (h && h->m_lstUcitelia.GetCount() > 0)
+            if (CSuplUcitel* t = m_doc.FindTeacher(static_cast<CUcitel*>(h->m_lstUcitelia.GetHead())->m_strName))
+                m_doc.SetSubstitute(pRecord, t);
+        CFastObList rooms;
+        m.m_pKarta->GetUcebna(rooms);
+        if (rooms.GetCount() == 1)
+            pRecord->m_pUcebna = m_doc.FindSuplUcebnaByName(static_cast<CUcebna*>(rooms.GetAt(0))->m_strName);
+    }
+    m_doc.MarkDayChanged(nDay);
+    Save();
+    m_nMode = PlannerSubstitutions;
+    Refresh(true);
+    UpdatePanels();
 }
 
 bool CZWnd::OnFrameCommand(int nId) {

@@ -19,6 +19,8 @@
 
 class CDovodChybania;
 class CKarta;
+class CHodina;
+struct SZProposedMove;
 class CSuplDoc;
 class CTlacZostavaSupl;
 class CSuplUcitel;
@@ -78,6 +80,9 @@ public:
     /// The settings of the report's printed table (its title, absence lists and note); true
     /// after OK.
     virtual bool EditPrintGrid(CTlacZostavaSupl& report) = 0;
+    /// The moves advisor on its rows (the move's text and its lesson), the lesson that leaves
+    /// first; true when the user carries the moves out.
+    virtual bool ConfirmMoves(const std::vector<std::pair<std::string, const CHodina*>>& rows) = 0;
     /// The column dialog of the printed table of the report kind; true after OK.
     virtual bool EditPrintColumns(int nReportKind) = 0;
     /// The exports: 35 the day workbook, 36 the summary workbook, 38 subst.xml and the upload
@@ -136,6 +141,11 @@ public:
     /// A substitution record of its own for the card period of the current day, settled in
     /// the edit dialog (Cancel takes it away again).
     void SubstituteLesson(const CKarta* pKarta, int nOffset);
+    /// The moves advisor on the proposed moves of a related grid: the selected lesson leaves
+    /// its period (cancelled there) and each later lesson moves into the gap before it, a
+    /// record of its own with the type of moved lessons; after the advisor's OK the data are
+    /// stored (the records are removed like any other), Cancel changes nothing.
+    void ApplyMoveAdvice(const std::vector<SZProposedMove>& moves);
     /// Switches a column of the list between short and full names (after asking).
     void ToggleColumnShortNames(int nKind);
     /// The row's popup menu at the point: cancelling and removing a substitution, ordering

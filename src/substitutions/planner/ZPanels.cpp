@@ -231,14 +231,28 @@ void CZSuvisPuxvrh::OnLButtonDown(unsigned /*nFlags*/, int x, int y) {
         const CHodina* h = item.m_pKarta->m_pHodina;
         if (!h) return;
         CMenuModel menu;
+        // A lesson a proposed move takes away: the moves advisor first.
+        bool bMoved = false;
+        for (const SZProposedMove& m : m_moves)
+            bMoved |= m.m_pKarta == item.m_pKarta && m.m_nOffset == item.m_nOffset && m.m_nFrom == item.m_nPeriod;
+        if (bMoved) {
+            CMenuEntry advisor;
+            advisor.m_nId = 32781;
+            advisor.m_strText = TranslateText("#3195");
+            menu.m_entries.push_back(advisor);
+        }
         CMenuEntry entry;
         entry.m_nId = 32782;
         entry.m_strText = TranslateText("#3196") + " " +
                           (h->m_pPredmet ? h->m_pPredmet->m_strShortName : std::string()) + " " +
                           h->GetUcitelText(false, true) + " " + h->GetTriedaAndSkupinaText();
         menu.m_entries.push_back(entry);
-        if (TrackPopupMenu(menu, m_pWnd->ClientToScreen(CPoint(x, y))) == 32782)
-            m_pWnd->SubstituteLesson(item.m_pKarta, item.m_nOffset);
+        const int nChosen = TrackPopupMenu(menu, m_pWnd->ClientToScreen(CPoint(x, y)));
+        if (nChosen == 32782) m_pWnd->SubstituteLesson(item.m_pKarta, item.m_nOffset);
+        if (nChosen == 32781) {
+            const std::vector<SZProposedMove> moves = m_moves;  // the refresh fills the grid anew
+            m_pWnd->ApplyMoveAdvice(moves);
+        }
         return;
     }
 }

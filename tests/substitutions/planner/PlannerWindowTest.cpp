@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "lessons/CHodina.h"
 #include "platform/CRecordingDC.h"
 #include "platform/DialogMenu.h"
 #include "platform/MessageBox.h"
+#include "platform/Translate.h"
 #include "substitutions/SuplFixture.h"
 #include "substitutions/SuplMan.h"
 #include "substitutions/SuplPrint.h"
@@ -55,6 +57,12 @@ public:
         return true;
     }
     CTlacZostavaSupl* m_pGridReport = nullptr;
+    bool ConfirmMoves(const std::vector<std::pair<std::string, const CHodina*>>& rows) override {
+        m_moveRows = rows;
+        return m_bMovesOk;
+    }
+    std::vector<std::pair<std::string, const CHodina*>> m_moveRows;
+    bool m_bMovesOk = true;
     bool EditPrintColumns(int) override { return true; }
     void Export(int nCode) override { m_exports.push_back(nCode); }
     bool EditDayNote() override {
@@ -271,6 +279,87 @@ TEST_F(PlannerWindowTest, MovesAreProposedUnlessASecondTeacherStillTeaches) {
     pCard->m_pHodina->m_lstUcitelia.AddTail(pRok->m_lstUcitelia.GetAt(1));
     ASSERT_TRUE(selectDouble());
     EXPECT_TRUE(m_wnd.m_pCandidates->GetGrid(0)->m_moves.empty());
+}
+
+/// The moves advisor from the grid's lesson that a proposed move takes away: it lists the
+/// lesson leaving and the move; Cancel changes nothing, OK cancels the lesson at its period and
+/// moves the later lesson into the gap (its own teacher, the type of moved lessons), stored.
+TEST_F(PlannerWindowTest, MovesAdvisorCarriesTheProposedMovesOut) {
+    m_year.Absent("T1", suplfix::kMonday);
+    m_wnd.ExecuteCommand(1);
+    m_wnd.OnSize(1024, 700);
+    const auto selectDouble = [&]() -> CRurazuriziAbstract* {
+        for (int r = 0; r < m_wnd.m_list.GetRowCount(); ++r) {
+            auto* p = static_cast<CRurazuriziAbstract*>(m_wnd.m_list.GetItemData(r));
+            if (p && !p->IsDuty() && p->m_nPeriod == 3) {
+                m_wnd.m_list.m_nSelected = r;
+                m_wnd.UpdatePanels();
+                return p;
+            }
+        }
+        return nullptr;
+    };
+    const auto clickLessonAt6 = [&](int nChoice) {
+        CRecordingDC dc(CSize(1024, 700));
+        m_wnd.OnPaint(dc);
+        CZSuvisPuxvrh* pGrid = m_wnd.m_pCandidates->GetGrid(0);
+        const auto it = std::find_if(pGrid->m_items.begin(), pGrid->m_items.end(),
+                                     [](const SZGridItem& i) { return i.m_nPeriod == 6; });
+        ASSERT_NE(it, pGrid->m_items.end());
+        QueueMenuChoice(nChoice);
+        pGrid->OnLButtonDown(0, it->m_rect.CenterPoint().x, it->m_rect.CenterPoint().y);
+    };
+    CRurazuriziAbstract* pMoved = selectDouble();
+    ASSERT_NE(pMoved, nullptr);
+    ASSERT_EQ(m_wnd.m_pCandidates->GetGrid(0)->m_moves.size(), 1u);
+    const std::size_t nBefore = Records().size();
+    const int nSaves = m_actions.m_nSaves;
+    // Cancelled: nothing changes.
+    m_actions.m_bMovesOk = false;
+    clickLessonAt6(32781);
+    ASSERT_EQ(m_actions.m_moveRows.size(), 2u);
+    EXPECT_EQ(m_actions.m_moveRows[0].first, "3. -> " + TranslateText("#1476"));
+    EXPECT_EQ(m_actions.m_moveRows[1].first, "6. -> 3.");
+    ASSERT_NE(m_actions.m_moveRows[1].second, nullptr);
+    EXPECT_EQ(m_actions.m_moveRows[1].second->GetUcitelText(false, true), "T3");
+    EXPECT_EQ(Records().size(), nBefore);
+    EXPECT_EQ(pMoved->m_nCancelled, 0);
+    EXPECT_EQ(m_actions.m_nSaves, nSaves);
+    // Carried out.
+    m_actions.m_bMovesOk = true;
+    pMoved = selectDouble();
+    ASSERT_NE(pMoved, nullptr);
+    clickLessonAt6(32781);
+    ASSERT_EQ(Records().size(), nBefore + 1);
+    EXPECT_EQ(pMoved->m_nCancelled, 1) << "the lesson leaves its period";
+    EXPECT_EQ(m_actions.m_nSaves, nSaves + 1);
+    CRurazuriziSKartou* pMove = nullptr;
+    for (CRurazuriziAbstract* r : Records())
+        if (!r->IsDuty() && !r->m_pAbsence) pMove = static_cast<CRurazuriziSKartou*>(r);
+    ASSERT_NE(pMove, nullptr);
+    EXPECT_EQ(pMove->GetOriginalPeriod(), 6);
+    EXPECT_EQ(pMove->m_nPeriod, 3);
+    ASSERT_NE(pMove->m_pSubstitute, nullptr);
+    EXPECT_EQ(pMove->m_pSubstitute->m_strName, "T3");
+    ASSERT_NE(pMove->m_pType, nullptr);
+    EXPECT_EQ(pMove->m_pType->m_nMove, 1);
+    EXPECT_EQ(m_wnd.m_nMode, PlannerSubstitutions);
+    // Stored and read again alike.
+    const auto bytes = m_year.doc.SaveToBytes();
+    CSuplDoc again;
+    again.m_folder = m_year.doc.m_folder;
+    again.m_today = m_year.doc.m_today;
+    std::string error;
+    ASSERT_TRUE(again.LoadFromBytes(bytes, error)) << error;
+    bool bFound = false;
+    for (const auto& r : again.m_records.Day(suplfix::kMonday))
+        if (!r->IsDuty() && !r->m_pAbsence && r->m_nPeriod == 3 && r->m_pSubstitute &&
+            r->m_pSubstitute->m_strName == "T3")
+            bFound = true;
+    EXPECT_TRUE(bFound) << "the moved lesson is stored";
+    // A move is taken back like any other record: removed from the list.
+    m_year.doc.RemoveSubstitution(suplfix::kMonday, pMove);
+    EXPECT_EQ(Records().size(), nBefore);
 }
 
 TEST_F(PlannerWindowTest, AcceptingACandidateKeepsItOnlyWhenTheDialogSaysOk) {

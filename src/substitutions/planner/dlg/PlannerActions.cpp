@@ -16,6 +16,7 @@
 #include "substitutions/dlg/CTlacStlpceDlg.h"
 #include "substitutions/dlg/SuplCommands.h"
 #include "substitutions/planner/CZWnd.h"
+#include "substitutions/planner/dlg/CPresunyAdvisorDlg.h"
 #include "substitutions/planner/dlg/CSuplEditPoznamka.h"
 #include "substitutions/planner/dlg/CSuplLessonChangeDlg.h"
 #include "substitutions/planner/dlg/CSuplNastavenieDlg.h"
@@ -118,6 +119,12 @@ public:
         m_doc.m_nPrintFirstDay = std::min(nFirst, nLast);
         m_doc.m_nPrintLastDay = std::max(nFirst, nLast);
         return true;
+    }
+    bool ConfirmMoves(const std::vector<std::pair<std::string, const CHodina*>>& rows) override {
+        std::vector<CPresunyAdvisorDlg::SRow> list;
+        for (const auto& [text, pHodina] : rows) list.push_back({text, pHodina});
+        CPresunyAdvisorDlg dlg(std::move(list));
+        return dlg.DoModal() == IDOK;
     }
     bool EditPrintGrid(CTlacZostavaSupl& report) override {
         CZPrintMriezkaDlg dlg(m_doc, report);

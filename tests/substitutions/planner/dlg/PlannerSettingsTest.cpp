@@ -10,6 +10,7 @@
 #include "substitutions/SuplFixture.h"
 #include "substitutions/SuplMan.h"
 #include "substitutions/SuplPrint.h"
+#include "substitutions/planner/dlg/CPresunyAdvisorDlg.h"
 #include "substitutions/planner/dlg/CSuplLessonChangeDlg.h"
 #include "substitutions/planner/dlg/CSuplNastavenieDlg.h"
 #include "substitutions/planner/dlg/CZPrintMriezkaDlg.h"
@@ -219,6 +220,34 @@ TEST_F(PlannerSettingsTest, SchoolYearOrientationAndLineWidth) {
     const SPrintJob job = MakeSuplReportPrintJob(again, again.FindPrintReport(0), 3, 3);
     ASSERT_TRUE(job.m_isLandscape);
     EXPECT_TRUE(job.m_isLandscape(0));
+}
+
+/// The moves advisor lists the lesson leaving first and each move with its lesson.
+TEST_F(PlannerSettingsTest, MovesAdvisorListsTheLessonLeavingAndTheMoves) {
+    suplfix::SuplYear y;
+    CRok* pRok = y.doc.GetRokForDay(suplfix::kMonday);
+    ASSERT_NE(pRok, nullptr);
+    const CHodina* pFirst = nullptr;
+    const CHodina* pSecond = nullptr;
+    for (CKarta* k : pRok->m_lstKarty) {
+        if (!k->m_pHodina) continue;
+        if (!pFirst)
+            pFirst = k->m_pHodina;
+        else if (k->m_pHodina != pFirst && !pSecond)
+            pSecond = k->m_pHodina;
+    }
+    ASSERT_NE(pSecond, nullptr);
+    QueueCall([&](CDialog& d) {
+        CListCtrlEx& list = static_cast<CPresunyAdvisorDlg&>(d).GetList();
+        ASSERT_EQ(list.GetItemCount(), 2);
+        EXPECT_EQ(list.GetItemText(0, 0), "3. -> #1476");
+        EXPECT_EQ(list.GetItemText(1, 0), "6. -> 3.");
+        EXPECT_EQ(list.GetItemText(1, 2), pSecond->GetUcitelText(false, true));
+        EXPECT_EQ(list.GetItemText(1, 4), pSecond->GetTriedaAndSkupinaText());
+    });
+    QueueClick(IDOK);
+    CPresunyAdvisorDlg dlg({{"3. -> #1476", pFirst}, {"6. -> 3.", pSecond}});
+    EXPECT_EQ(dlg.DoModal(), IDOK);
 }
 
 }  // namespace
