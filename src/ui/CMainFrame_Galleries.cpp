@@ -148,6 +148,23 @@ void CMainFrame::ShowSubstitutionPrintTab(bool bShow, const std::vector<SPrintGa
     if (m_pHost) m_pHost->SelectTab(bShow ? kSubstPrintTab : kSubstFirstTab);
 }
 
+void CMainFrame::SetSubstitutionObjectLists(const std::array<std::vector<std::string>, 3>& lists) {
+    constexpr int kFirstId = 42752;
+    for (std::size_t k = 0; k < lists.size(); ++k) {
+        SRibbonControl* pPopup = CRibbonLayout::FindControl(m_model, 2221 + static_cast<int>(k));
+        if (!pPopup) continue;
+        pPopup->m_items.clear();
+        for (std::size_t i = 0; i < lists[k].size() && i < 1000; ++i) {
+            if (lists[k][i].empty()) continue;
+            SRibbonControl entry;
+            entry.m_nId = kFirstId + 1000 * static_cast<int>(k) + static_cast<int>(i);
+            entry.m_strCaption = lists[k][i];
+            pPopup->m_items.push_back(std::move(entry));
+        }
+    }
+    PushModel();
+}
+
 void CMainFrame::RefreshDocumentGalleries() {
     FillDocumentGalleries();
     PushModel();

@@ -46,6 +46,7 @@
 #include "substitutions/planner/dlg/CSuplNastavenieDlg.h"
 #include "substitutions/planner/dlg/CZPrintMriezkaDlg.h"
 #include "ui/CMainFrame.h"
+#include "views/CPuxvrhWnd.h"
 
 namespace {
 
@@ -446,6 +447,29 @@ TEST_F(PlannerWindowGuiTest, AbsentTeacherGetsTheRankedSubstituteInThePlanner) {
         });
         ASSERT_TRUE(PlannerGuiRibbon(pWindow, 2218));
         ASSERT_TRUE(PlannerGuiWait([&] { return user.Done() && !QApplication::activeModalWidget(); }));
+
+        // The ribbon's teachers drop-down: the first teacher's timetable floats over the planner.
+        {
+            std::size_t nFirst = 0;
+            const CRok* pRok = pDoc->GetRokForDay(-1);
+            ASSERT_NE(pRok, nullptr);
+            while (nFirst < pDoc->m_teachers.size() && !pDoc->m_teachers[nFirst]->Resolve(pRok)) ++nFirst;
+            ASSERT_LT(nFirst, pDoc->m_teachers.size());
+            ASSERT_TRUE(PlannerGuiRibbon(pWindow, CZWnd::kObjectListFirstId + static_cast<int>(nFirst)))
+                << "the drop-down lists the teacher";
+            QCoreApplication::processEvents();
+            CPuxvrhWnd* pFloating = app.GetPlannerFloatingTimetable();
+            ASSERT_NE(pFloating, nullptr);
+            EXPECT_EQ(pFloating->m_nKind, 2);
+            ASSERT_NE(pFloating->m_pUcitel, nullptr);
+            EXPECT_EQ(pFloating->m_pUcitel->m_strName, pDoc->m_teachers[nFirst]->m_strName);
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w != pWindow && w->width() == 480)
+                    w->grab().save(QString::fromStdString((PlannerGuiArtifacts() / "floating_timetable.png").string()));
+            pFloating->m_fnClose();
+            for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+            EXPECT_EQ(app.GetPlannerFloatingTimetable(), nullptr);
+        }
 
         // The other skin.
         ASSERT_TRUE(pPlanner->ChangeSkin("Sand"));

@@ -390,6 +390,14 @@ void CZWnd::Refresh(bool bRedraw) {
         Invalidate();
         UpdatePanels();
     }
+    // The ribbon's object drop-downs follow the current day's version.
+    if (m_onObjectLists) {
+        SObjectLists lists = GetObjectLists();
+        if (!(lists == m_objectListsShown)) {
+            m_objectListsShown = std::move(lists);
+            m_onObjectLists(m_objectListsShown);
+        }
+    }
 }
 
 CRurazuriziAbstract* CZWnd::GetSelectedRecord() const {
@@ -785,6 +793,35 @@ void CZWnd::SubstituteLesson(const CKarta* pKarta, int nOffset) {
     Refresh(true);
 }
 
+CZWnd::SObjectLists CZWnd::GetObjectLists() const {
+    SObjectLists lists;
+    const CRok* pRok = m_doc.GetRokForDay(-1);
+    if (!pRok) return lists;
+    for (const auto& t : m_doc.m_teachers) {
+        const CUcitel* p = t->Resolve(pRok);
+        lists.m_teachers.push_back(p ? p->m_strName : std::string());
+    }
+    for (const auto& c : m_doc.m_classes) {
+        const CTrieda* p = c->Resolve(pRok);
+        lists.m_classes.push_back(p ? p->m_strName : std::string());
+    }
+    for (const auto& r : m_doc.m_rooms) {
+        const CUcebna* p = r->Resolve(pRok);
+        lists.m_rooms.push_back(p ? p->m_strName : std::string());
+    }
+    return lists;
+}
+
+void CZWnd::ShowFloatingTimetable(int nKind, CObject* pRecord) {
+    CSuplPuxvrh* pVersion = m_doc.GetVersionForDay(-1);
+    CPuxDoc* pTimetable = pVersion ? pVersion->GetDocument() : nullptr;
+    if (!pTimetable || !pRecord || !m_onShowTimetable) return;
+    const CRok* pRok = m_doc.GetRokForDay(-1);
+    const CDenInfo& day = m_doc.m_calendar[static_cast<std::size_t>(m_doc.ResolveDay(-1))];
+    const int nWeek = pRok && pRok->GetTyzdenCount() >= 2 ? day.m_nWeek : -1;
+    m_onShowTimetable(*pTimetable, nKind, pRecord, nWeek);
+}
+
 void CZWnd::ApplyMoveAdvice(const std::vector<SZProposedMove>& moves) {
     auto* pMoved = dynamic_cast<CRurazuriziSKartou*>(GetSelectedRecord());
     CRok* pRok = m_doc.GetRokForDay(-1);
@@ -863,6 +900,19 @@ bool CZWnd::OnFrameCommand(int nId) {
             SetPrintPreview(false);  // every other command leaves the preview first
             break;
         }
+    }
+    if (nId >= kObjectListFirstId && nId <= kObjectListFirstId + 3000) {
+        // An entry of the object drop-downs: its counterpart's timetable.
+        const int nList = (nId - kObjectListFirstId) / 1000;
+        const std::size_t i = static_cast<std::size_t>((nId - kObjectListFirstId) % 1000);
+        CRok* pRok = m_doc.GetRokForDay(-1);
+        if (!pRok) return true;
+        CObject* pRecord = nullptr;
+        if (nList == 0 && i < m_doc.m_teachers.size()) pRecord = m_doc.m_teachers[i]->Resolve(pRok);
+        if (nList == 1 && i < m_doc.m_classes.size()) pRecord = m_doc.m_classes[i]->Resolve(pRok);
+        if (nList == 2 && i < m_doc.m_rooms.size()) pRecord = m_doc.m_rooms[i]->Resolve(pRok);
+        ShowFloatingTimetable(nList == 0 ? 2 : nList == 1 ? 1 : 3, pRecord);
+        return true;
     }
     if (nId >= kReportGalleryFirstId && nId < kIntervalGalleryFirstId) {
         // A report of the gallery: its printout over its own interval.
@@ -992,8 +1042,13 @@ bool CZWnd::GetCommandState(int nId, bool& bEnabled, bool& bChecked) const {
     case 42718:
     case 5238:
     case 5240: break;
+    case 2220:
+    case 2221:
+    case 2222:
+    case 2223: break;
     default:
         if (nId >= kReportGalleryFirstId && nId < kIntervalGalleryFirstId + 20) break;
+        if (nId >= kObjectListFirstId && nId <= kObjectListFirstId + 3000) break;
         return false;
     }
     bEnabled = true;
@@ -1248,13 +1303,13 @@ void CZWnd::ShowCandidateMenu(int nRow, int nPeriod, CPoint point) {
             lessons.emplace_back(k, nPeriod - k->m_nPeriod);
         }
     }
-    CMenuEntry timeOff;
-    timeOff.m_nId = 5219;
-    timeOff.m_strText = TranslateText("#1118") + ": " + pUcitel->m_strName;
-    menu.m_entries.push_back(timeOff);
+    CMenuEntry timetable;
+    timetable.m_nId = 5219;
+    timetable.m_strText = TranslateText("#2757") + ": " + pUcitel->m_strName;
+    if (pTeacher) menu.m_entries.push_back(timetable);
     const int nId = TrackPopupMenu(menu, ClientToScreen(point));
     if (nId == 5219) {
-        ExecuteCommand(16, pUcitel);
+        ShowFloatingTimetable(2, const_cast<CUcitel*>(pTeacher));
     } else if (nId >= 32781 && nId - 32781 < static_cast<int>(lessons.size())) {
         const auto& [pKarta, nOffset] = lessons[static_cast<std::size_t>(nId - 32781)];
         SubstituteLesson(pKarta, nOffset);

@@ -20,6 +20,8 @@
 class CDovodChybania;
 class CKarta;
 class CHodina;
+class CObject;
+class CPuxDoc;
 struct SZProposedMove;
 class CSuplDoc;
 class CTlacZostavaSupl;
@@ -172,8 +174,9 @@ public:
         bool m_bCurrent = false;
         std::string m_strPicture;
     };
-    static constexpr int kReportGalleryFirstId = 44700;
-    static constexpr int kIntervalGalleryFirstId = 44720;
+    /// (Clear of the object drop-downs' 42752 to 45752.)
+    static constexpr int kReportGalleryFirstId = 46700;
+    static constexpr int kIntervalGalleryFirstId = 46720;
     std::vector<SGalleryEntry> GetReportGallery() const;
     std::vector<SGalleryEntry> GetIntervalGallery() const;
     /// The preview of the first report of the kind (0, 1, 2 or 3), over its interval.
@@ -181,6 +184,24 @@ public:
     /// The preview's sheet shown (0-based) and the pages of the printout shown.
     int m_nPreviewPage = 0;
     int GetPreviewPageCount() const;
+    /// The timetable of a teacher (kind 2), class (1) or room (3) of the current day's
+    /// timetable version in the floating timetable window, at the current day's week when
+    /// the timetable has weeks (else all of them).
+    void ShowFloatingTimetable(int nKind, CObject* pRecord);
+    /// Asked to show a floating timetable: the timetable document, the kind, the record and
+    /// the week (-1 all).
+    std::function<void(CPuxDoc& doc, int nKind, CObject* pRecord, int nWeek)> m_onShowTimetable;
+    /// The ribbon's object drop-downs (2221 teachers, 2222 classes, 2223 rooms): the names of
+    /// the teachers, classes and rooms with a counterpart in the current day's version, entry
+    /// i of list k running kObjectListFirstId + 1000 k + i (an empty name: no counterpart).
+    static constexpr int kObjectListFirstId = 42752;
+    struct SObjectLists {
+        std::vector<std::string> m_teachers, m_classes, m_rooms;
+        bool operator==(const SObjectLists&) const = default;
+    };
+    SObjectLists GetObjectLists() const;
+    /// Told when the object lists change (at a refresh).
+    std::function<void(const SObjectLists&)> m_onObjectLists;
     /// The teacher's time off; a teacher without a time map is reported.
     void EditTimeOff(CSuplUcitel* pUcitel);
 
@@ -235,4 +256,5 @@ private:
     std::unique_ptr<CZComponent> m_pRoot;
     bool m_bClosing = false;
     bool m_bPrintPreview = false;
+    SObjectLists m_objectListsShown;
 };

@@ -647,7 +647,7 @@ TEST_F(PlannerWindowTest, AbsencesOfThePreviousSchoolDayAreCopiedAfterAYes) {
     EXPECT_EQ(m_year.doc.CopyAbsencesFromPreviousDay(), 0);
 }
 
-TEST_F(PlannerWindowTest, CandidateMenuSubstitutesTheCandidatesLessonOrOpensHisTimeOff) {
+TEST_F(PlannerWindowTest, CandidateMenuSubstitutesTheCandidatesLessonOrShowsHisTimetable) {
     m_year.Absent("T1", suplfix::kMonday);
     m_wnd.ExecuteCommand(1);
     int nRow = -1;
@@ -681,10 +681,57 @@ TEST_F(PlannerWindowTest, CandidateMenuSubstitutesTheCandidatesLessonOrOpensHisT
     for (CRurazuriziAbstract* r : Records())
         if (!r->IsDuty() && r->GetOriginalTeacher() == m_year.T("T3") && r->m_nPeriod == 6) bT3Lesson = true;
     EXPECT_TRUE(bT3Lesson);
-    // The time-off entry opens the candidate's time off.
+    // The timetable entry shows the candidate's timetable of the day's version in the floating
+    // window, at the day's week.
+    CPuxDoc* pShownDoc = nullptr;
+    int nShownKind = -1, nShownWeek = -2;
+    CObject* pShown = nullptr;
+    m_wnd.m_onShowTimetable = [&](CPuxDoc& doc, int nKind, CObject* pTimetableRecord, int nWeek) {
+        pShownDoc = &doc;
+        nShownKind = nKind;
+        pShown = pTimetableRecord;
+        nShownWeek = nWeek;
+    };
     QueueMenuChoice(5219);
     m_wnd.OnRButtonDown(0, t3AtPeriod6());
-    EXPECT_EQ(m_actions.m_pTimeOff, m_year.T("T3"));
+    ASSERT_NE(pShownDoc, nullptr);
+    EXPECT_EQ(pShownDoc, m_year.doc.GetVersionForDay(-1)->GetDocument());
+    EXPECT_EQ(nShownKind, 2);
+    EXPECT_EQ(pShown, m_year.T("T3")->Resolve(m_year.doc.GetRokForDay(-1)));
+    EXPECT_EQ(nShownWeek, -1) << "a timetable of one week";
+    EXPECT_EQ(m_actions.m_pTimeOff, nullptr);
+}
+
+/// The ribbon's object drop-downs list the teachers, classes and rooms of the day's version;
+/// an entry shows its timetable in the floating window.
+TEST_F(PlannerWindowTest, ObjectDropdownsListTheDaysRecordsAndShowTheirTimetables) {
+    CZWnd::SObjectLists lists;
+    int nLists = 0;
+    m_wnd.m_onObjectLists = [&](const CZWnd::SObjectLists& l) {
+        lists = l;
+        ++nLists;
+    };
+    m_wnd.ExecuteCommand(1);
+    ASSERT_EQ(nLists, 1);
+    EXPECT_EQ(lists.m_teachers, (std::vector<std::string>{"T1", "T2", "T3"}));
+    EXPECT_EQ(lists.m_classes, (std::vector<std::string>{"1A", "2A"}));
+    EXPECT_EQ(lists.m_rooms, (std::vector<std::string>{"R1"}));
+    m_wnd.Refresh(true);
+    EXPECT_EQ(nLists, 1) << "told again only when the lists change";
+    bool bEnabled = false, bChecked = false;
+    EXPECT_TRUE(m_wnd.GetCommandState(2221, bEnabled, bChecked) && bEnabled);
+    EXPECT_TRUE(m_wnd.GetCommandState(CZWnd::kObjectListFirstId + 1000, bEnabled, bChecked) && bEnabled);
+    std::vector<std::pair<int, CObject*>> shown;
+    m_wnd.m_onShowTimetable = [&](CPuxDoc&, int nKind, CObject* pRecord, int) { shown.emplace_back(nKind, pRecord); };
+    const CRok* pRok = m_year.doc.GetRokForDay(-1);
+    EXPECT_TRUE(m_wnd.OnFrameCommand(CZWnd::kObjectListFirstId + 2));         // T3
+    EXPECT_TRUE(m_wnd.OnFrameCommand(CZWnd::kObjectListFirstId + 1000 + 1));  // 2A
+    EXPECT_TRUE(m_wnd.OnFrameCommand(CZWnd::kObjectListFirstId + 2000));      // R1
+    EXPECT_TRUE(m_wnd.OnFrameCommand(CZWnd::kObjectListFirstId + 2000 + 5));  // none there
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0], (std::pair<int, CObject*>{2, m_year.T("T3")->Resolve(pRok)}));
+    EXPECT_EQ(shown[1], (std::pair<int, CObject*>{1, m_year.doc.FindSuplTriedaByName("2A")->Resolve(pRok)}));
+    EXPECT_EQ(shown[2], (std::pair<int, CObject*>{3, m_year.doc.FindSuplUcebnaByName("R1")->Resolve(pRok)}));
 }
 
 // The candidates' name column: the layout's 35 px while the names fit, as wide as the widest
