@@ -12,6 +12,7 @@
 #include "records/CPredmet.h"
 #include "records/CSkupina.h"
 #include "records/CTrieda.h"
+#include "records/CUcebna.h"
 #include "records/CUcitel.h"
 #include "substitutions/CSuplDoc.h"
 #include "substitutions/SuplMan.h"
@@ -255,6 +256,18 @@ void CZSuvisPuxvrh::OnLButtonDown(unsigned /*nFlags*/, int x, int y) {
         }
         return;
     }
+}
+
+void CZNazovHodiny::OnRButtonUp(unsigned /*nFlags*/, int /*x*/, int /*y*/) {
+    const CChybajuci* a = m_pRecord ? m_pRecord->m_pAbsence : nullptr;
+    const CRok* pRok = a ? m_pWnd->m_doc.GetRokForDay(-1) : nullptr;
+    if (!pRok) return;
+    if (a->m_pUcitel)
+        m_pWnd->ShowFloatingTimetable(2, a->m_pUcitel->Resolve(pRok));
+    else if (a->m_pTrieda)
+        m_pWnd->ShowFloatingTimetable(1, a->m_pTrieda->Resolve(pRok));
+    else if (a->m_pUcebna)
+        m_pWnd->ShowFloatingTimetable(3, a->m_pUcebna->Resolve(pRok));
 }
 
 // --- candidate list ----------------------------------------------------------------------------------

@@ -700,6 +700,13 @@ TEST_F(PlannerWindowTest, CandidateMenuSubstitutesTheCandidatesLessonOrShowsHisT
     EXPECT_EQ(pShown, m_year.T("T3")->Resolve(m_year.doc.GetRokForDay(-1)));
     EXPECT_EQ(nShownWeek, -1) << "a timetable of one week";
     EXPECT_EQ(m_actions.m_pTimeOff, nullptr);
+    // The right button on the lesson's title: the absent teacher's timetable.
+    pShown = nullptr;
+    ASSERT_NE(m_wnd.m_pTitle, nullptr);
+    ASSERT_FALSE(m_wnd.m_pTitle->GetRect().IsRectEmpty());
+    m_wnd.OnRButtonUp(0, m_wnd.m_pTitle->GetRect().CenterPoint());
+    EXPECT_EQ(nShownKind, 2);
+    EXPECT_EQ(pShown, m_year.T("T1")->Resolve(m_year.doc.GetRokForDay(-1)));
 }
 
 /// The ribbon's object drop-downs list the teachers, classes and rooms of the day's version;
