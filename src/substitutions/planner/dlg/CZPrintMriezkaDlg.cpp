@@ -24,8 +24,7 @@ void RegisterSuplGridTemplate() {
             t.m_controls.push_back({nGroup, EControlKind::GroupBox, ""});
             t.m_controls.push_back({CZPrintMriezkaDlg::kListChecks[i], EControlKind::Check, kSuplGridListTexts[i], "",
                                     nGroup, DCS_NOTRANSLATE});
-            t.m_controls.push_back(
-                {CZPrintMriezkaDlg::kListHeadings[i], EControlKind::Edit, "", "", nGroup, DCS_SAMEROW});
+            t.m_controls.push_back({CZPrintMriezkaDlg::kListHeadings[i], EControlKind::Edit, "", "#6443", nGroup});
             t.m_controls.push_back({CZPrintMriezkaDlg::kListInline[i], EControlKind::Check, "#3871", "", nGroup});
             t.m_controls.push_back(
                 {CZPrintMriezkaDlg::kListShort[i], EControlKind::Check, "#1647", "", nGroup, DCS_SAMEROW});
