@@ -33,8 +33,8 @@ void RegisterSuplSettingsTemplate() {
         t.m_controls.push_back({IDC_SUPL_SETTINGS_HINTS, EControlKind::Check, "#1542"});
         t.m_controls.push_back({IDC_SUPL_SETTINGS_YEAR, EControlKind::DropDownList, "", "#1167"});
         t.m_controls.push_back({1093, EControlKind::GroupBox, "#1429"});
-        t.m_controls.push_back({IDC_SUPL_SETTINGS_PORTRAIT, EControlKind::Radio, "#6441", "", 1093, DCS_GROUPSTART});
-        t.m_controls.push_back({IDC_SUPL_SETTINGS_LANDSCAPE, EControlKind::Radio, "#6442", "", 1093, DCS_SAMEROW});
+        t.m_controls.push_back({IDC_SUPL_SETTINGS_PORTRAIT, EControlKind::Radio, "#6445", "", 1093, DCS_GROUPSTART});
+        t.m_controls.push_back({IDC_SUPL_SETTINGS_LANDSCAPE, EControlKind::Radio, "#6446", "", 1093, DCS_SAMEROW});
         t.m_controls.push_back({IDC_SUPL_SETTINGS_LINE_WIDTH, EControlKind::DropDownList, "", "#3221", 1093});
         t.m_controls.push_back({1092, EControlKind::GroupBox, "#1530"});
         for (int k : CSuplNastavenieDlg::kCriteria) {

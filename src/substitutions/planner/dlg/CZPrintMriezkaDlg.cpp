@@ -17,14 +17,14 @@ void RegisterSuplGridTemplate() {
         CDialogTemplate t;
         t.m_nId = IDD_SUPL_PRINT_GRID;
         t.m_strCaption = "#1429";
-        t.m_controls.push_back({IDC_SUPL_GRID_TITLE, EControlKind::Edit, "", "#6440"});
+        t.m_controls.push_back({IDC_SUPL_GRID_TITLE, EControlKind::Edit, "", "#6444"});
         t.m_controls.push_back({IDC_SUPL_GRID_DEFAULT_TITLE, EControlKind::Button, "#1345", "", 0, DCS_SAMEROW});
         for (std::size_t i = 0; i < 3; ++i) {
             const int nGroup = 1096 + static_cast<int>(i);
             t.m_controls.push_back({nGroup, EControlKind::GroupBox, ""});
             t.m_controls.push_back({CZPrintMriezkaDlg::kListChecks[i], EControlKind::Check, kSuplGridListTexts[i], "",
                                     nGroup, DCS_NOTRANSLATE});
-            t.m_controls.push_back({CZPrintMriezkaDlg::kListHeadings[i], EControlKind::Edit, "", "#6443", nGroup});
+            t.m_controls.push_back({CZPrintMriezkaDlg::kListHeadings[i], EControlKind::Edit, "", "#6447", nGroup});
             t.m_controls.push_back({CZPrintMriezkaDlg::kListInline[i], EControlKind::Check, "#3871", "", nGroup});
             t.m_controls.push_back(
                 {CZPrintMriezkaDlg::kListShort[i], EControlKind::Check, "#1647", "", nGroup, DCS_SAMEROW});
