@@ -34,6 +34,7 @@ class CGenerWindowHost;
 class CPuxDoc;
 class CSuplCommands;
 class CSuplDoc;
+class CPuxvrhWnd;
 class CZWnd;
 class IInstanceChannel;
 class IMainWindowHost;
@@ -146,6 +147,7 @@ public:
     /// The substitution planner window shown in substitution mode (null otherwise, or when no
     /// skin of the planner loads).
     CZWnd* GetPlannerWindow() const { return m_pPlanner.get(); }
+    CPuxvrhWnd* GetPlannerFloatingTimetable() const { return m_pSuplFloating.get(); }
     /// Takes the planner out of the main window and closes it.
     void ClosePlannerWindow();
     /// The designs folder + "general/".
@@ -363,6 +365,8 @@ private:
     std::unique_ptr<CSuplDoc> m_pSuplDoc;
     std::unique_ptr<CSuplCommands> m_pSuplCommands;
     std::unique_ptr<CZWnd> m_pPlanner;
+    /// The planner's floating timetable window (one at a time).
+    std::shared_ptr<CPuxvrhWnd> m_pSuplFloating;
     std::string m_strLastOpenError;
     bool m_bLastOpenErrorTold = false;  ///< the document's read has shown m_strLastOpenError's reason
     std::vector<std::string> m_recentFiles;

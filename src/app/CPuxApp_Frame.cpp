@@ -500,7 +500,7 @@ void CPuxApp::ShowPrintTab(CPuxDoc& doc) {
     MakeCurrentReportTheOnlySelected(doc);
     std::vector<CMainFrame::SPrintGalleryEntry> entries;
     for (const CTlacZostava* p : GetGalleryPrintReports(doc, CurrentLanguageCode() == "SK"))
-        entries.push_back({p->GetKindName(), p == doc.m_pCurrentZostava});
+        entries.push_back({p->GetKindName(), p == doc.m_pCurrentZostava, {}});
     m_pMainFrame->UpdatePrintTab(true, entries);
 }
 

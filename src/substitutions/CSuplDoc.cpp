@@ -86,6 +86,38 @@ CTlacZostavaSupl* CSuplDoc::FindPrintReport(int nKind) const {
     return nullptr;
 }
 
+CTlacZostavaSupl* CSuplDoc::GetCurrentPrintReport() const {
+    for (const auto& p : m_printReports)
+        if (p.get() == m_pCurrentPrintReport) return p.get();
+    return m_printReports.empty() ? nullptr : m_printReports.front().get();
+}
+
+void CSuplDoc::SetPrintReport(CTlacZostavaSupl* pReport) {
+    if (!pReport) return;
+    m_pCurrentPrintReport = pReport;
+    m_nPrintKind = pReport->m_nKind;
+    SetPrintInterval(pReport->GetIntervalKind());
+}
+
+void CSuplDoc::SetPrintInterval(int nIntervalKind) {
+    CTlacZostavaSupl* pReport = GetCurrentPrintReport();
+    if (!pReport || m_nDayCount <= 0) return;
+    pReport->m_nIntervalKind = nIntervalKind;
+    int nFirst = m_nCurrentDay, nLast = m_nCurrentDay;
+    GetDayRange(nIntervalKind, nFirst, nLast);
+}
+
+std::string CSuplDoc::GetPrintIntervalName(int nIntervalKind) {
+    switch (nIntervalKind) {
+    case 0: return TranslateText("#3831");
+    case 4: return TranslateText("#6443");  // the week
+    case 7: return TranslateText("#3832");
+    case 11: return TranslateText("#3833");
+    case 12: return TranslateText("#3818");  // the range the user picks
+    default: return {};
+    }
+}
+
 CSuplDoc::~CSuplDoc() = default;
 
 // --- lookups --------------------------------------------------------------------------------
@@ -309,7 +341,10 @@ void CSuplDoc::Serialize(CArchive& ar) {
             ar.WriteInt(nReports);
         else
             nReports = ar.ReadCount("the substitution data", "print reports", 4);
-        if (!bStore) m_printReports.clear();
+        if (!bStore) {
+            m_printReports.clear();
+            m_pCurrentPrintReport = nullptr;
+        }
         for (int i = 0; i < nReports; ++i) {
             if (!bStore) m_printReports.push_back(std::make_unique<CTlacZostavaSupl>());
             m_printReports[static_cast<std::size_t>(i)]->Serialize(ar, v, m_strPrintHeading);
@@ -317,6 +352,7 @@ void CSuplDoc::Serialize(CArchive& ar) {
         if (!bStore) NormalizeSuplPrintReports(m_printReports);
     } else if (!bStore) {
         m_printReports.clear();
+        m_pCurrentPrintReport = nullptr;
         NormalizeSuplPrintReports(m_printReports);
     }
     if (!bStore) BuildYearCalendar();

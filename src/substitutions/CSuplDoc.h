@@ -118,6 +118,18 @@ public:
     void RebuildPrintColumnTables();
     /// The report of the kind, or null.
     CTlacZostavaSupl* FindPrintReport(int nKind) const;
+    /// The current print report: the one chosen last in this session, else the first.
+    CTlacZostavaSupl* GetCurrentPrintReport() const;
+    /// Makes the report current (the print kind follows) and resolves its interval into the
+    /// print range.
+    void SetPrintReport(CTlacZostavaSupl* pReport);
+    /// Gives the current report the interval kind and resolves it into the print range.
+    void SetPrintInterval(int nIntervalKind);
+    /// The interval kinds offered for printing: the day, its week, its month, the month up to
+    /// the day and the range the user picks.
+    static constexpr std::array<int, 5> kPrintIntervalKinds{0, 4, 7, 11, 12};
+    /// The shown name of an interval kind.
+    static std::string GetPrintIntervalName(int nIntervalKind);
 
     // --- archive ----------------------------------------------------------------------
     int GetSuplArchiveVersion() const override { return m_nArchiveVersion; }
@@ -320,6 +332,8 @@ private:
     /// The time maps built so far, per version file and teacher (teachers live as long as the
     /// document); a map whose timetable was loaded again is built again.
     mutable std::map<std::pair<std::string, const CSuplUcitel*>, std::unique_ptr<CVolno>> m_timeMaps;
+    /// The report chosen in this session (null: the first of the list).
+    CTlacZostavaSupl* m_pCurrentPrintReport = nullptr;
     /// The grids handed out for editing (stored from then on).
     std::set<std::pair<std::string, const CSuplUcitel*>> m_editedTimeMaps;
     CVolno* TimeMapFor(const CSuplUcitel& ucitel, int nDay) const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
@@ -12,6 +13,7 @@
 #include "records/CDozor.h"
 #include "records/CUcebna.h"
 #include "substitutions/CSuplDoc.h"
+#include "substitutions/SuplSpreadsheet.h"
 
 namespace {
 
@@ -93,102 +95,6 @@ std::string FormatPrintedDayLine(const CSuplDoc& doc, int nDay) {
                        std::to_string(e.m_nYear);
     if (e.m_nHoliday) text = TranslateId(3882) + " - " + text;
     return text;
-}
-
-void DrawSubstitutionDayPage(const CSuplDoc& doc, CDC& dc, int nDay, const CRect& sheet) {
-    const int u = std::max(1, sheet.Height() / 297);  // a millimetre of an A4 sheet
-    CRect rect(sheet.left + 15 * u, sheet.top + 15 * u, sheet.right - 15 * u, sheet.bottom - 15 * u);
-    CFont title, date, heading, list, row;
-    title.CreateFont(8 * u, FW_BOLD, false, "");
-    date.CreateFont(5 * u, FW_NORMAL, false, "");
-    heading.CreateFont(5 * u, FW_BOLD, false, "");
-    list.CreateFont(4 * u, FW_NORMAL, false, "");
-    row.CreateFont(4 * u, FW_NORMAL, false, "");
-    const CFont* pOld = dc.SelectObject(&title);
-    SuplPrintCentred(dc, rect, rect.top, GetPrintTitle(doc, 0));
-    dc.SelectObject(&date);
-    const std::string dayLine = FormatPrintedDayLine(doc, nDay);
-    SuplPrintCentred(dc, rect, rect.top + 10 * u, dayLine);
-    int y = rect.top + 10 * u + dc.GetTextExtent(dayLine).cy + u;
-    if (doc.m_calendar[static_cast<std::size_t>(nDay)].m_nHoliday) {
-        dc.SelectObject(pOld);
-        return;
-    }
-    for (int nKind : {AbsenceListTeachers, AbsenceListClasses, AbsenceListRooms}) {
-        const SAbsenceListStyle style = DefaultAbsenceListStyle(nKind);
-        dc.SelectObject(&list);
-        const auto lines = LayoutAbsenceList(doc, nDay, nKind, style, rect.Width(),
-                                             [&](const std::string& s) { return dc.GetTextExtent(s).cx; });
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            dc.SelectObject(i == 0 && !style.m_bInlineHeading ? &heading : &list);
-            SuplPrintCentred(dc, rect, y, lines[i]);
-            y += dc.GetTextExtent(lines[i]).cy + 2;
-        }
-        if (!lines.empty()) y += u;
-    }
-    // The table of the day's records with the columns of table 0.
-    y += 3 * u;
-    dc.SelectObject(&row);
-    const CTlacStlpceManag& columns = doc.m_printColumns;
-    std::vector<const CTlacStlpec*> shown;
-    for (const CTlacStlpec* c = columns.GetNextVisibleColumn(0, -1); c;
-         c = columns.GetNextVisibleColumn(0, c->m_nPosition))
-        shown.push_back(c);
-    if (shown.empty()) {
-        dc.SelectObject(pOld);
-        return;  // no visible column: neither header nor cells
-    }
-    const int h = dc.GetTextExtent("Ag").cy + u;
-    const double scale = rect.Width() / 100.0;
-    const auto cellRect = [&](const CTlacStlpec& c, int top) {
-        return CRect(rect.left + static_cast<int>(scale * c.m_nStart), top,
-                     rect.left + static_cast<int>(scale * c.m_nEnd), top + h);
-    };
-    const auto drawCell = [&](const CTlacStlpec& c, int top, const std::string& text) {
-        CRect cell = cellRect(c, top);
-        cell.left += u / 2;
-        cell.right -= u / 2;
-        const unsigned nFormat = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS |
-                                 (c.m_nAlign == 7   ? DT_LEFT
-                                  : c.m_nAlign == 8 ? DT_RIGHT
-                                                    : DT_CENTER);
-        dc.DrawText(text, cell, nFormat);
-    };
-    CFont bold;
-    bold.CreateFont(4 * u, FW_BOLD, false, "");
-    dc.SelectObject(&bold);
-    for (const CTlacStlpec* c : shown) {
-        // A heading wider than its column is drawn smaller (down to three quarters) before it
-        // is cut: "Reason" read "Reas..." over a column that shows its texts whole.
-        CRect cell = cellRect(*c, y);
-        const int nRoom = cell.Width() - u;
-        const int nWidth = dc.GetTextExtent(c->m_strTitle).cx;
-        if (nWidth <= nRoom || nWidth <= 0) {
-            drawCell(*c, y, c->m_strTitle);
-            continue;
-        }
-        CFont smaller;
-        smaller.CreateFont(std::max(3 * u, 4 * u * nRoom / nWidth), FW_BOLD, false, "");
-        dc.SelectObject(&smaller);
-        drawCell(*c, y, c->m_strTitle);
-        dc.SelectObject(&bold);
-    }
-    dc.SelectObject(&row);
-    y += h;
-    CPen pen(PS_SOLID, std::max(1, u / 5) * std::max(1, doc.m_nLineWidth), RGB(0, 0, 0));
-    const CPen* pOldPen = dc.SelectObject(&pen);
-    const int nLeft = cellRect(*shown.front(), y).left, nRight = cellRect(*shown.back(), y).right;
-    dc.MoveTo(nLeft, y - 1);
-    dc.LineTo(nRight, y - 1);
-    for (const CRurazuriziAbstract* r : SortSuplPrintRows(doc, 0, nDay)) {
-        if (y + h > rect.bottom) break;
-        for (const CTlacStlpec* c : shown) drawCell(*c, y, GetSuplPrintCellText(*r, c->m_nKey));
-        y += h;
-        dc.MoveTo(nLeft, y - 1);
-        dc.LineTo(nRight, y - 1);
-    }
-    dc.SelectObject(pOldPen);
-    dc.SelectObject(pOld);
 }
 
 std::string GetSuplPrintCellText(const CRurazuriziAbstract& r, int nKind, std::string* pSortText) {
@@ -279,18 +185,6 @@ std::vector<const CRurazuriziAbstract*> SortSuplPrintRows(const CSuplDoc& doc, i
     return rows;
 }
 
-SPrintJob MakeSubstitutionPrintJob(const CSuplDoc& doc, int nFirst, int nLast) {
-    SPrintJob job;
-    job.m_strTitle = GetPrintTitle(doc, 0);
-    nFirst = std::max(0, nFirst);
-    nLast = std::min(nLast, doc.m_nDayCount - 1);
-    job.m_nPages = std::max(0, nLast - nFirst + 1);
-    job.m_drawPage = [&doc, nFirst](CDC& dc, int nPage, const CRect& sheet) {
-        DrawSubstitutionDayPage(doc, dc, nFirst + nPage, sheet);
-    };
-    return job;
-}
-
 bool PrintSubstitutionsToPdf(const CSuplDoc& doc, int nFirst, int nLast, const std::string& path, std::string& error) {
     const auto host = GetPrintHost();
     if (!host) {
@@ -303,4 +197,443 @@ bool PrintSubstitutionsToPdf(const CSuplDoc& doc, int nFirst, int nLast, const s
         return false;
     }
     return host->ExportPdf(path, job, error);
+}
+
+bool PrintSuplReportToPdf(const CSuplDoc& doc, const CTlacZostavaSupl& report, const std::string& path,
+                          std::string& error) {
+    const auto host = GetPrintHost();
+    if (!host) {
+        error = "Printing is not available in this run of the program.";
+        return false;
+    }
+    const int nFirst = std::max(0, doc.m_nPrintFirstDay < 0 ? doc.m_nCurrentDay : doc.m_nPrintFirstDay);
+    const int nLast = doc.m_nPrintLastDay < 0 ? doc.m_nCurrentDay : doc.m_nPrintLastDay;
+    const SPrintJob job = MakeSuplReportPrintJob(doc, &report, nFirst, nLast);
+    if (job.m_nPages <= 0) {
+        error = "No day to print.";
+        return false;
+    }
+    return host->ExportPdf(path, job, error);
+}
+
+SAbsenceListStyle ReportAbsenceListStyle(const CTlacZostavaSupl& report, int nListKind, bool& bShown) {
+    SAbsenceListStyle style;
+    bShown = false;
+    if (nListKind == AbsenceListTeachers) {
+        bShown = report.m_bListTeachers;
+        style = {report.m_strHeadingTeachers, report.m_bInlineTeachers, report.m_bShortTeachers};
+    } else if (nListKind == AbsenceListClasses) {
+        bShown = report.m_bListOthers;
+        style = {report.m_strHeadingOthers, report.m_bInlineOthers, report.m_bShortOthers};
+    } else if (nListKind == AbsenceListRooms) {
+        bShown = report.m_bListClasses;
+        style = {report.m_strHeadingClasses, report.m_bInlineClasses, report.m_bShortClasses};
+    }
+    return style;
+}
+
+// --- printouts of a report --------------------------------------------------------------------
+
+namespace {
+
+/// The record text kind (a column kind of table 0) of a column kind of a record table.
+int SuplPrintRecordKey(int nTable, int nKey) {
+    if (nTable != 1) return nKey;
+    // The table by class: class, period, absentee, teacher, substitute, note, room, groups.
+    static constexpr int kTable1[] = {2, 3, 0, 9, 6, 7, 11, 12};
+    return nKey >= 0 && nKey < 8 ? kTable1[nKey] : -1;
+}
+
+/// A text's width in the font: the context's when there is one, else a conservative figure
+/// (0.6 of the height a character, wider than the printed fonts) for laying pages out.
+int SuplPrintMeasure(CDC* pDC, int nHeight, const std::string& text) {
+    if (pDC) return pDC->GetTextExtent(text).cx;
+    int n = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n * std::max(1, (nHeight * 6 + 5) / 10);
+}
+
+/// The note of the day in lines (a carriage return before a line feed dropped).
+std::vector<std::string> SuplPrintNoteLines(const CSuplDoc& doc, int nDay) {
+    std::vector<std::string> lines;
+    if (!doc.IsDayValid(nDay)) return lines;
+    const std::string& note = doc.m_dayNotes[static_cast<std::size_t>(nDay)];
+    if (note.empty()) return lines;
+    std::size_t at = 0;
+    while (at <= note.size()) {
+        std::size_t end = note.find('\n', at);
+        if (end == std::string::npos) end = note.size();
+        std::string line = note.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+        at = end + 1;
+    }
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    return lines;
+}
+
+/// A millimetre of the sheet (its long side is 297 mm).
+int SuplPrintUnit(const CRect& sheet) { return std::max(1, std::max(sheet.Width(), sheet.Height()) / 297); }
+
+/// "%d (%d)" of two counts by the count mode (0 both, 1 the first, 2 the second); "-" for none.
+std::string SuplPrintCount(int nMode, int nFirst, int nSecond, std::string* pSortText) {
+    if (pSortText) {
+        char sort[32];
+        std::snprintf(sort, sizeof sort, "%08d%08d", std::max(0, nFirst), std::max(0, nSecond));
+        *pSortText = sort;
+    }
+    if (nFirst <= 0) return "-";
+    char buf[32];
+    if (nMode == 1)
+        std::snprintf(buf, sizeof buf, "%d", nFirst);
+    else if (nMode == 2)
+        std::snprintf(buf, sizeof buf, "%d", nSecond);
+    else
+        std::snprintf(buf, sizeof buf, "%d (%d)", nFirst, nSecond);
+    return buf;
+}
+
+}  // namespace
+
+CSuplPrintout::CSuplPrintout(const CSuplDoc& doc, const CTlacZostavaSupl* pReport, int nFirst, int nLast)
+    : m_doc(doc), m_pReport(pReport), m_nKind(pReport ? pReport->m_nKind : 0) {
+    m_nTable = m_nKind >= 0 && m_nKind < kSuplColumnTables ? m_nKind : 0;
+    m_nFirst = std::max(0, nFirst);
+    m_nLast = std::min(nLast, doc.m_nDayCount - 1);
+    if (IsSuplSummaryKind(m_nKind)) {
+        for (const CSuplUcitel* t : CollectListedTeachers(doc)) m_rows.push_back({nullptr, t, m_nFirst});
+        SortRows(m_rows);
+        return;
+    }
+    for (int d = m_nFirst; d <= m_nLast; ++d) {
+        std::vector<SRow> day;
+        for (const auto& r : doc.m_records.Day(d)) {
+            if (m_nKind == 1 && r->IsDuty()) continue;  // by class: the lessons alone
+            day.push_back({r.get(), nullptr, d});
+        }
+        SortRows(day);
+        m_rows.insert(m_rows.end(), day.begin(), day.end());
+    }
+}
+
+std::string CSuplPrintout::GetCellText(const SRow& row, int nKey, std::string* pSortText) const {
+    if (row.m_pRecord) return GetSuplPrintCellText(*row.m_pRecord, SuplPrintRecordKey(m_nTable, nKey), pSortText);
+    if (!row.m_pTeacher) return {};
+    const CSuplUcitel& t = *row.m_pTeacher;
+    if (nKey == 0) {
+        if (pSortText) *pSortText = t.m_strName;
+        return t.m_strName;
+    }
+    const int nMode = m_doc.m_nSummaryCountMode;
+    int nDays = 0;
+    if (m_nTable == 2) {
+        const auto& types = m_doc.m_types;
+        if (nKey >= 2 && nKey % 2 == 0 && static_cast<std::size_t>(nKey / 2 - 1) < types.size()) {
+            const int n = m_doc.CountSubstituteRecords(t, m_nFirst, m_nLast,
+                                                       types[static_cast<std::size_t>(nKey / 2 - 1)].get(), nDays);
+            return SuplPrintCount(nMode, n, nDays, pSortText);
+        }
+        if (nKey == 1) {
+            // The total of the types, and the days with a substitution of any of them.
+            int nTotal = 0, nTotalDays = 0;
+            for (const auto& type : types)
+                nTotal += m_doc.CountSubstituteRecords(t, m_nFirst, m_nLast, type.get(), nDays);
+            for (int d = m_nFirst; d <= m_nLast; ++d) {
+                int nOfDay = 0;
+                for (const auto& type : types) nOfDay += m_doc.CountSubstituteRecords(t, d, d, type.get(), nDays);
+                if (nOfDay > 0) ++nTotalDays;
+            }
+            return SuplPrintCount(nMode, nTotal, nTotalDays, pSortText);
+        }
+    }
+    if (m_nTable == 3) {
+        const auto& reasons = m_doc.m_reasons;
+        if (nKey >= 3 && nKey % 3 == 0 && static_cast<std::size_t>(nKey / 3 - 1) < reasons.size()) {
+            const int n = m_doc.CountAbsenceRecords(t, m_nFirst, m_nLast,
+                                                    reasons[static_cast<std::size_t>(nKey / 3 - 1)].get(), nDays);
+            return SuplPrintCount(nMode, n, nDays, pSortText);
+        }
+        if (nKey == 2) {
+            int nTotal = 0, nTotalDays = 0;
+            for (const auto& reason : reasons)
+                nTotal += m_doc.CountAbsenceRecords(t, m_nFirst, m_nLast, reason.get(), nDays);
+            for (int d = m_nFirst; d <= m_nLast; ++d) {
+                int nOfDay = 0;
+                for (const auto& reason : reasons) nOfDay += m_doc.CountAbsenceRecords(t, d, d, reason.get(), nDays);
+                if (nOfDay > 0) ++nTotalDays;
+            }
+            return SuplPrintCount(nMode, nTotal, nTotalDays, pSortText);
+        }
+        if (nKey == 1) {
+            // The periods marked as away with the class: a single number.
+            const int n = CountMarkedAbsencePeriods(m_doc, t, m_nFirst, m_nLast);
+            std::string text = SuplPrintCount(1, n, 0, pSortText);
+            return text;
+        }
+    }
+    if (pSortText) pSortText->clear();
+    return {};
+}
+
+int CSuplPrintout::RowHeight(const CRect& rect, int u) const {
+    // The grid's stored row height when its ratio gives a pixel or more of the table's
+    // height; else 5 mm, within the grid's least and largest ratios where it has them.
+    const CZPomerUdaj& r = m_doc.m_printGrids[static_cast<std::size_t>(m_nTable)].m_rowHeight;
+    const int nTable = rect.Height();
+    if (r.m_dRatio > 0.0 && static_cast<int>(r.m_dRatio * nTable) >= 1)
+        return std::min(static_cast<int>(r.m_dRatio * nTable), std::max(1, nTable / 2));
+    int h = 5 * u;
+    if (r.m_dMin >= 0.0) h = std::max(h, static_cast<int>(r.m_dMin * nTable));
+    if (r.m_dMax >= 0.0) h = std::min(h, static_cast<int>(r.m_dMax * nTable));
+    return std::max(1, h);
+}
+
+int CSuplPrintout::NoteFontHeight(const CRect& rect, int u) const {
+    CPrintFont font = m_doc.m_printGrids[static_cast<std::size_t>(m_nTable)].m_noteFont;
+    if (!font.m_LogFont || font.m_dRatio == 0.0) return 4 * u;
+    return font.GetScaledHeight(rect.Height());
+}
+
+bool CSuplPrintout::PrintsNote() const { return m_doc.m_printGrids[static_cast<std::size_t>(m_nTable)].m_nPrint != 0; }
+
+void CSuplPrintout::SortRows(std::vector<SRow>& rows) const {
+    const CTlacStlpceManag& columns = m_doc.m_printColumns;
+    std::vector<int> keys;
+    const auto& sortKeys = columns.m_sortKeys[static_cast<std::size_t>(m_nTable)];
+    for (std::size_t i = 0; i < sortKeys.size() && sortKeys[i] >= 0; ++i) keys.push_back(sortKeys[i]);
+    for (const CTlacStlpec* c = columns.GetNextVisibleColumn(m_nTable, -1); c;
+         c = columns.GetNextVisibleColumn(m_nTable, c->m_nPosition))
+        keys.push_back(c->m_nKey);
+    std::stable_sort(rows.begin(), rows.end(), [&](const SRow& a, const SRow& b) {
+        for (int nKey : keys) {
+            int n = 0;
+            if (a.m_pRecord && b.m_pRecord) {
+                const int nKind = SuplPrintRecordKey(m_nTable, nKey);
+                if (nKind < 0) continue;
+                n = CompareSuplPrintRows(nKind, *a.m_pRecord, *b.m_pRecord);
+            } else {
+                std::string sa, sb;
+                GetCellText(a, nKey, &sa);
+                GetCellText(b, nKey, &sb);
+                n = nKey == 0 ? std::strcoll(sa.c_str(), sb.c_str()) : sa.compare(sb);
+            }
+            if (n != 0) return n < 0;
+        }
+        return false;
+    });
+}
+
+int CSuplPrintout::DrawHeading(CDC* pDC, const SPage& page, const CRect& rect, int u) const {
+    CFont title, date, heading, list;
+    title.CreateFont(8 * u, FW_BOLD, false, "");
+    date.CreateFont(5 * u, FW_NORMAL, false, "");
+    heading.CreateFont(5 * u, FW_BOLD, false, "");
+    list.CreateFont(4 * u, FW_NORMAL, false, "");
+    const CFont* pOld = pDC ? pDC->SelectObject(&title) : nullptr;
+    const auto centred = [&](const CFont& font, int y, const std::string& text) {
+        if (!pDC) return;
+        pDC->SelectObject(&font);
+        SuplPrintCentred(*pDC, rect, y, text);
+    };
+    centred(title, rect.top, GetPrintTitle(m_doc, m_nKind));
+    int y = rect.top + 10 * u;
+    if (IsSuplSummaryKind(m_nKind)) {
+        centred(date, y, FormatDayRangeLong(m_doc, m_nFirst, m_nLast));
+        if (pDC) pDC->SelectObject(pOld);
+        return y + 5 * u + u;
+    }
+    centred(date, y, FormatPrintedDayLine(m_doc, page.m_nDay));
+    y += 5 * u + u;
+    if (m_nKind == 1) {
+        centred(heading, y, TranslateId(2087));
+        y += 5 * u + u;
+    }
+    if (m_doc.m_calendar[static_cast<std::size_t>(page.m_nDay)].m_nHoliday) {
+        if (pDC) pDC->SelectObject(pOld);
+        return y;
+    }
+    const CTlacZostavaSupl defaults;
+    const CTlacZostavaSupl& report = m_pReport ? *m_pReport : defaults;
+    for (int nList : {AbsenceListTeachers, AbsenceListClasses, AbsenceListRooms}) {
+        bool bShown = false;
+        const SAbsenceListStyle style = ReportAbsenceListStyle(report, nList, bShown);
+        if (!bShown) continue;
+        if (pDC) pDC->SelectObject(&list);
+        const auto lines = LayoutAbsenceList(m_doc, page.m_nDay, nList, style, rect.Width(),
+                                             [&](const std::string& s) { return SuplPrintMeasure(pDC, 4 * u, s); });
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const bool bHeading = i == 0 && !style.m_bInlineHeading;
+            centred(bHeading ? heading : list, y, lines[i]);
+            y += (bHeading ? 5 * u : 4 * u) + 2;
+        }
+        if (!lines.empty()) y += u;
+    }
+    if (pDC) pDC->SelectObject(pOld);
+    return y;
+}
+
+void CSuplPrintout::Paginate(const CRect& sheet) {
+    m_pages.clear();
+    const int u = SuplPrintUnit(sheet);
+    const CRect rect(sheet.left + 15 * u, sheet.top + 15 * u, sheet.right - 15 * u, sheet.bottom - 15 * u);
+    const int h = RowHeight(rect, u);
+    const auto capacity = [&](const SPage& page) {
+        const int nTop = DrawHeading(nullptr, page, rect, u) + 3 * u + 5 * u;
+        return std::max(1, (rect.bottom - nTop) / h);
+    };
+    if (IsSuplSummaryKind(m_nKind)) {
+        const int nRows = static_cast<int>(m_rows.size());
+        SPage page{m_nFirst, 0, 0};
+        const int n = capacity(page);
+        do {
+            page.m_nEndRow = std::min(nRows, page.m_nFirstRow + n);
+            m_pages.push_back(page);
+            page.m_nFirstRow = page.m_nEndRow;
+        } while (page.m_nFirstRow < nRows);
+        return;
+    }
+    std::size_t at = 0;
+    for (int d = m_nFirst; d <= m_nLast; ++d) {
+        std::size_t end = at;
+        while (end < m_rows.size() && m_rows[end].m_nDay == d) ++end;
+        SPage page{d, static_cast<int>(at), static_cast<int>(at)};
+        const int n = capacity(page);
+        const std::size_t nNote = PrintsNote() ? SuplPrintNoteLines(m_doc, d).size() : 0;
+        const int nNoteHeight = nNote ? u + static_cast<int>(nNote) * (NoteFontHeight(rect, u) + 2) : 0;
+        do {
+            int k = std::min<int>(n, static_cast<int>(end) - page.m_nFirstRow);
+            // The day's last rows take the note along: a last row leaves for the next page
+            // when the note would not fit under it.
+            if (page.m_nFirstRow + k == static_cast<int>(end) && k > 1 && (n - k) * h < nNoteHeight) --k;
+            page.m_nEndRow = page.m_nFirstRow + k;
+            m_pages.push_back(page);
+            page.m_nFirstRow = page.m_nEndRow;
+        } while (page.m_nFirstRow < static_cast<int>(end));
+        at = end;
+    }
+    if (m_pages.empty()) m_pages.push_back({m_nFirst, 0, 0});
+}
+
+void CSuplPrintout::DrawPage(CDC& dc, int nPage, const CRect& sheet) const {
+    if (nPage < 0 || static_cast<std::size_t>(nPage) >= m_pages.size()) return;
+    const SPage& page = m_pages[static_cast<std::size_t>(nPage)];
+    if (!m_doc.IsDayValid(page.m_nDay)) return;
+    const int u = SuplPrintUnit(sheet);
+    const CRect rect(sheet.left + 15 * u, sheet.top + 15 * u, sheet.right - 15 * u, sheet.bottom - 15 * u);
+    int y = DrawHeading(&dc, page, rect, u);
+    if (!IsSuplSummaryKind(m_nKind) && m_doc.m_calendar[static_cast<std::size_t>(page.m_nDay)].m_nHoliday) return;
+    // The table with the visible columns of the kind's table.
+    y += 3 * u;
+    // The cells in the table font of the table's grid when it has one, else the plain one.
+    CFont row, bold;
+    CPrintFont tableFont = m_doc.m_printGrids[static_cast<std::size_t>(m_nTable)].m_tableFont;
+    if (!tableFont.m_LogFont || tableFont.m_dRatio == 0.0 || !tableFont.CreateScaledFont(row, rect.Height()))
+        row.CreateFont(4 * u, FW_NORMAL, false, "");
+    bold.CreateFont(4 * u, FW_BOLD, false, "");
+    const CFont* pOld = dc.SelectObject(&row);
+    const CTlacStlpceManag& columns = m_doc.m_printColumns;
+    std::vector<const CTlacStlpec*> shown;
+    for (const CTlacStlpec* c = columns.GetNextVisibleColumn(m_nTable, -1); c;
+         c = columns.GetNextVisibleColumn(m_nTable, c->m_nPosition))
+        shown.push_back(c);
+    if (shown.empty()) {
+        dc.SelectObject(pOld);
+        return;  // no visible column: neither header nor cells
+    }
+    const int h = RowHeight(rect, u), nHeader = 5 * u;
+    const double scale = rect.Width() / 100.0;
+    const auto cellRect = [&](const CTlacStlpec& c, int top, int nHeight) {
+        return CRect(rect.left + static_cast<int>(scale * c.m_nStart), top,
+                     rect.left + static_cast<int>(scale * c.m_nEnd), top + nHeight);
+    };
+    const auto drawCell = [&](const CTlacStlpec& c, int top, const std::string& text, int nHeight) {
+        CRect cell = cellRect(c, top, nHeight);
+        cell.left += u / 2;
+        cell.right -= u / 2;
+        const unsigned nFormat = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS |
+                                 (c.m_nAlign == 7   ? DT_LEFT
+                                  : c.m_nAlign == 8 ? DT_RIGHT
+                                                    : DT_CENTER);
+        dc.DrawText(text, cell, nFormat);
+    };
+    dc.SelectObject(&bold);
+    for (const CTlacStlpec* c : shown) {
+        // A heading wider than its column is drawn smaller (down to three quarters) before it
+        // is cut: "Reason" read "Reas..." over a column that shows its texts whole.
+        CRect cell = cellRect(*c, y, nHeader);
+        const int nRoom = cell.Width() - u;
+        const int nWidth = dc.GetTextExtent(c->m_strTitle).cx;
+        if (nWidth <= nRoom || nWidth <= 0) {
+            drawCell(*c, y, c->m_strTitle, nHeader);
+            continue;
+        }
+        CFont smaller;
+        smaller.CreateFont(std::max(3 * u, 4 * u * nRoom / nWidth), FW_BOLD, false, "");
+        dc.SelectObject(&smaller);
+        drawCell(*c, y, c->m_strTitle, nHeader);
+        dc.SelectObject(&bold);
+    }
+    dc.SelectObject(&row);
+    y += nHeader;
+    CPen pen(PS_SOLID, std::max(1, u / 5) * std::max(1, m_doc.m_nLineWidth), RGB(0, 0, 0));
+    const CPen* pOldPen = dc.SelectObject(&pen);
+    const int nLeft = cellRect(*shown.front(), y, h).left, nRight = cellRect(*shown.back(), y, h).right;
+    dc.MoveTo(nLeft, y - 1);
+    dc.LineTo(nRight, y - 1);
+    for (int i = page.m_nFirstRow; i < page.m_nEndRow && i < static_cast<int>(m_rows.size()); ++i) {
+        if (y + h > rect.bottom) break;
+        for (const CTlacStlpec* c : shown)
+            drawCell(*c, y, GetCellText(m_rows[static_cast<std::size_t>(i)], c->m_nKey), h);
+        y += h;
+        dc.MoveTo(nLeft, y - 1);
+        dc.LineTo(nRight, y - 1);
+    }
+    dc.SelectObject(pOldPen);
+    // The day's note under its last row.
+    const bool bDayEnds =
+        !IsSuplSummaryKind(m_nKind) && (static_cast<std::size_t>(page.m_nEndRow) >= m_rows.size() ||
+                                        m_rows[static_cast<std::size_t>(page.m_nEndRow)].m_nDay != page.m_nDay);
+    if (bDayEnds && PrintsNote()) {
+        // In the note font of the table's grid when it has one.
+        CFont note;
+        CPrintFont noteFont = m_doc.m_printGrids[static_cast<std::size_t>(m_nTable)].m_noteFont;
+        if (!noteFont.m_LogFont || noteFont.m_dRatio == 0.0 || !noteFont.CreateScaledFont(note, rect.Height()))
+            note.CreateFont(4 * u, FW_NORMAL, false, "");
+        dc.SelectObject(&note);
+        const int nLine = NoteFontHeight(rect, u);
+        y += u;
+        for (const std::string& line : SuplPrintNoteLines(m_doc, page.m_nDay)) {
+            if (y + nLine > rect.bottom) break;
+            dc.TextOut(rect.left, y, line);
+            y += nLine + 2;
+        }
+    }
+    dc.SelectObject(pOld);
+}
+
+void DrawSubstitutionDayPage(const CSuplDoc& doc, CDC& dc, int nDay, const CRect& sheet) {
+    CSuplPrintout printout(doc, doc.FindPrintReport(0), nDay, nDay);
+    printout.Paginate(sheet);
+    printout.DrawPage(dc, 0, sheet);
+}
+
+SPrintJob MakeSuplReportPrintJob(const CSuplDoc& doc, const CTlacZostavaSupl* pReport, int nFirst, int nLast) {
+    SPrintJob job;
+    const int nKind = pReport ? pReport->m_nKind : 0;
+    job.m_strTitle = GetPrintTitle(doc, nKind);
+    if (std::max(0, nFirst) > std::min(nLast, doc.m_nDayCount - 1)) return job;
+    auto printout = std::make_shared<CSuplPrintout>(doc, pReport, nFirst, nLast);
+    const bool bLandscape = doc.m_nLandscape != 0;
+    const int nShort = static_cast<int>(job.m_dWidthMm * job.m_nDpi / 25.4);
+    const int nLong = static_cast<int>(job.m_dHeightMm * job.m_nDpi / 25.4);
+    printout->Paginate(bLandscape ? CRect(0, 0, nLong, nShort) : CRect(0, 0, nShort, nLong));
+    job.m_nPages = static_cast<int>(printout->m_pages.size());
+    if (bLandscape) job.m_isLandscape = [](int) { return true; };
+    job.m_drawPage = [printout](CDC& dc, int nPage, const CRect& sheet) { printout->DrawPage(dc, nPage, sheet); };
+    return job;
+}
+
+SPrintJob MakeSubstitutionPrintJob(const CSuplDoc& doc, int nFirst, int nLast) {
+    return MakeSuplReportPrintJob(doc, doc.FindPrintReport(0), nFirst, nLast);
 }

@@ -12,6 +12,8 @@ class CDC;
 struct CRect;
 class CRurazuriziAbstract;
 class CSuplDoc;
+class CSuplUcitel;
+class CTlacZostavaSupl;
 struct SPrintJob;
 
 /// `AbsenceListKind`: 3 teachers, 1 classes, 2 rooms.
@@ -52,9 +54,74 @@ int CompareSuplPrintRows(int nKind, const CRurazuriziAbstract& a, const CRurazur
 /// from left to right; equal rows keep their order.
 std::vector<const CRurazuriziAbstract*> SortSuplPrintRows(const CSuplDoc& doc, int nTable, int nDay);
 
+/// The report's style of a list kind: whether it is printed, its heading, inline heading and
+/// name form (the report's "others" list is the classes', its "classes" list the rooms').
+SAbsenceListStyle ReportAbsenceListStyle(const CTlacZostavaSupl& report, int nListKind, bool& bShown);
+
+/// The printout kinds that print days (0 the day's substitutions, 1 by class, 6 by
+/// substitute); 2 (substitutions by type) and 3 (absences by reason) are summaries of the
+/// print range, one row per listed teacher.
+inline bool IsSuplSummaryKind(int nKind) { return nKind == 2 || nKind == 3; }
+
+/// One printout: a report kind over the days first..last, its rows and its pages. The rows of
+/// a day printout are the records of each day in print order (kind 1 without duties), each
+/// day starting a page of its own; the rows of a summary are the listed teachers.
+class CSuplPrintout {
+public:
+    struct SRow {
+        const CRurazuriziAbstract* m_pRecord = nullptr;
+        const CSuplUcitel* m_pTeacher = nullptr;
+        int m_nDay = -1;
+    };
+    struct SPage {
+        int m_nDay = -1;      ///< the day the page prints (the first day of a summary)
+        int m_nFirstRow = 0;  ///< rows [first, end) of m_rows
+        int m_nEndRow = 0;
+    };
+    /// The report's kind, its list options; null report: kind 0 with the default options.
+    CSuplPrintout(const CSuplDoc& doc, const CTlacZostavaSupl* pReport, int nFirst, int nLast);
+    const CSuplDoc& m_doc;
+    const CTlacZostavaSupl* m_pReport;
+    int m_nKind = 0;
+    int m_nTable = 0;  ///< the column table (the kind's own)
+    int m_nFirst = 0, m_nLast = -1;
+    std::vector<SRow> m_rows;
+    std::vector<SPage> m_pages;
+
+    /// The text of a row's cell in a column of the table (summaries: the teacher's name, or
+    /// the count of a type or reason over the range as "%d (%d)", the records and the days
+    /// with one, by the document's count mode; "-" for none).
+    std::string GetCellText(const SRow& row, int nKey, std::string* pSortText = nullptr) const;
+    /// Cuts the rows into pages for a sheet of that size: each page has the heading, the
+    /// column headers and as many rows as fit above the foot; the day's note follows the
+    /// day's last row. At least one page.
+    void Paginate(const CRect& sheet);
+    /// Draws the page (0-based) into the sheet; nothing for a page outside the printout.
+    void DrawPage(CDC& dc, int nPage, const CRect& sheet) const;
+
+    /// The day's note is printed (the print flag of the table's grid).
+    bool PrintsNote() const;
+    /// The height of a row in a table of that rectangle: the grid's stored row height (its
+    /// ratio of the table's height), else 5 mm within the grid's bounds.
+    int RowHeight(const CRect& rect, int u) const;
+    /// The height of the note's lines: the grid's note font when it has one, else 4 mm.
+    int NoteFontHeight(const CRect& rect, int u) const;
+
+private:
+    /// The heading of a page; gives the height at which the column headers start.
+    int DrawHeading(CDC* pDC, const SPage& page, const CRect& rect, int u) const;
+    void SortRows(std::vector<SRow>& rows) const;
+};
+
 /// Draws the page of a day (heading, absence lists and the substitution rows) into the sheet.
 void DrawSubstitutionDayPage(const CSuplDoc& doc, CDC& dc, int nDay, const CRect& sheet);
-/// A job of one sheet per day of first..last (the document must outlive it).
+/// A job of the report's printout over first..last (the document must outlive it); a null
+/// report prints the day's substitutions.
+SPrintJob MakeSuplReportPrintJob(const CSuplDoc& doc, const CTlacZostavaSupl* pReport, int nFirst, int nLast);
+/// A job of the day's substitutions of first..last, a sheet (or more) per day.
 SPrintJob MakeSubstitutionPrintJob(const CSuplDoc& doc, int nFirst, int nLast);
 /// Writes the days as a PDF file through the print host; false with the reason.
 bool PrintSubstitutionsToPdf(const CSuplDoc& doc, int nFirst, int nLast, const std::string& path, std::string& error);
+/// Writes the report's printout over the print range as a PDF file; false with the reason.
+bool PrintSuplReportToPdf(const CSuplDoc& doc, const CTlacZostavaSupl& report, const std::string& path,
+                          std::string& error);

@@ -29,6 +29,8 @@ public:
     std::string m_strHeadingTeachers, m_strHeadingOthers, m_strHeadingClasses;
     bool m_bSkipFlagged = false;
     bool m_bColumnOption = false;
+    /// The interval kind the user chose for this report (not stored); -1: the kind's default.
+    int m_nIntervalKind = -1;
 
     /// "#2076", "#2077", "#2078", "#2079", "#3193" (translated) for kinds 0, 1, 2, 3, 6; else
     /// the own name.
@@ -37,6 +39,8 @@ public:
     std::string GetPictureFile() const;
     /// The interval type the kind prints by default: 0 (the day) for 0, 1, 6; 7 for 2, 3; -1.
     int GetDefaultIntervalType() const;
+    /// The chosen interval kind, else the default of the report's kind.
+    int GetIntervalKind() const { return m_nIntervalKind >= 0 ? m_nIntervalKind : GetDefaultIntervalType(); }
     /// The archive form at the version (fields a version lacks keep their defaults; before
     /// 135 the teachers' heading is the document's print heading, before 138 the classes'
     /// and others' headings get a ":" when they hold none).

@@ -1,4 +1,6 @@
 #pragma once
+
+#include <array>
 // The main frame: the ribbon of the main window (built from the layout and the command
 // table), the status bar's zoom controls and find box, and the document area. It talks to
 // the window only through the platform's ribbon host, so it runs headless in tests.
@@ -60,6 +62,7 @@ public:
     struct SPrintGalleryEntry {
         std::string m_strCaption;
         bool m_bCurrent = false;
+        std::string m_strPicture;  ///< the icon's name; empty (or none found): the printer
     };
     /// The first command of the report gallery: entry i runs kPrintReportFirstId + i.
     static constexpr int kPrintReportFirstId = 44600;
@@ -68,8 +71,17 @@ public:
     /// report gallery with the entries and selects the print tab (or the first tab again).
     void UpdatePrintTab(bool bShow, const std::vector<SPrintGalleryEntry>& reports);
     bool IsPrintTabShown() const;
-    /// Shows (and selects) or hides the substitution print preview's tab.
-    void ShowSubstitutionPrintTab(bool bShow);
+    /// Shows (and selects) or hides the substitution print preview's tab; shown, its report
+    /// gallery (42746, entry i runs kSuplReportFirstId + i) and its interval gallery (42748,
+    /// kSuplIntervalFirstId + i) get the entries.
+    void ShowSubstitutionPrintTab(bool bShow, const std::vector<SPrintGalleryEntry>& reports = {},
+                                  const std::vector<SPrintGalleryEntry>& intervals = {});
+    static constexpr int kSuplReportFirstId = 46700;
+    static constexpr int kSuplIntervalFirstId = 46720;
+    static constexpr int kSuplGalleryMaxCount = 20;
+    /// The substitution ribbon's object drop-downs (2221 teachers, 2222 classes, 2223 rooms):
+    /// entry i of list k runs 42752 + 1000 k + i; empty names are left out.
+    void SetSubstitutionObjectLists(const std::array<std::vector<std::string>, 3>& lists);
 
     /// Applies the look: the ticks of its commands, the icon size of its font size, the icons
     /// of its skin (read again when the skin or the font size changed) and the window's colour

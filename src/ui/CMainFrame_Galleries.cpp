@@ -115,16 +115,54 @@ bool CMainFrame::IsPrintTabShown() const {
     return false;
 }
 
-void CMainFrame::ShowSubstitutionPrintTab(bool bShow) {
+void CMainFrame::ShowSubstitutionPrintTab(bool bShow, const std::vector<SPrintGalleryEntry>& reports,
+                                          const std::vector<SPrintGalleryEntry>& intervals) {
     constexpr int kSubstPrintTab = 2184, kSubstFirstTab = 2179, kPreviewGroup = 42715;
+    constexpr int kReportsGallery = 42746, kIntervalsGallery = 42748;
     for (SRibbonTab& tab : m_model.m_tabs) {
         if (tab.m_nId == kSubstPrintTab) tab.m_bVisible = bShow;
         if (tab.m_nId != kSubstFirstTab) continue;
         for (SRibbonGroup& group : tab.m_groups)
             if (group.m_nId == kPreviewGroup) group.m_bVisible = bShow;
     }
+    const auto fill = [this](int nGallery, int nFirstId, const std::vector<SPrintGalleryEntry>& entries) {
+        SRibbonControl* pGallery = CRibbonLayout::FindControl(m_model, nGallery);
+        if (!pGallery) return;
+        std::vector<SRibbonControl> items;
+        for (std::size_t i = 0; i < entries.size() && i < static_cast<std::size_t>(kSuplGalleryMaxCount); ++i) {
+            SRibbonControl control;
+            control.m_nId = nFirstId + static_cast<int>(i);
+            control.m_strCaption = entries[i].m_strCaption;
+            control.m_bChecked = entries[i].m_bCurrent;
+            m_icons.LoadCommandIconSet(entries[i].m_strPicture, control.m_icons);
+            if (control.m_icons.empty()) m_icons.LoadCommandIconSet("printer", control.m_icons);
+            items.push_back(std::move(control));
+        }
+        GallerySetItems(*pGallery, std::move(items));
+    };
+    if (bShow) {
+        fill(kReportsGallery, kSuplReportFirstId, reports);
+        fill(kIntervalsGallery, kSuplIntervalFirstId, intervals);
+    }
     PushModel();
     if (m_pHost) m_pHost->SelectTab(bShow ? kSubstPrintTab : kSubstFirstTab);
+}
+
+void CMainFrame::SetSubstitutionObjectLists(const std::array<std::vector<std::string>, 3>& lists) {
+    constexpr int kFirstId = 42752;
+    for (std::size_t k = 0; k < lists.size(); ++k) {
+        SRibbonControl* pPopup = CRibbonLayout::FindControl(m_model, 2221 + static_cast<int>(k));
+        if (!pPopup) continue;
+        pPopup->m_items.clear();
+        for (std::size_t i = 0; i < lists[k].size() && i < 1000; ++i) {
+            if (lists[k][i].empty()) continue;
+            SRibbonControl entry;
+            entry.m_nId = kFirstId + 1000 * static_cast<int>(k) + static_cast<int>(i);
+            entry.m_strCaption = lists[k][i];
+            pPopup->m_items.push_back(std::move(entry));
+        }
+    }
+    PushModel();
 }
 
 void CMainFrame::RefreshDocumentGalleries() {

@@ -44,7 +44,9 @@
 #include "substitutions/planner/CZWnd.h"
 #include "substitutions/planner/ZPanels.h"
 #include "substitutions/planner/dlg/CSuplNastavenieDlg.h"
+#include "substitutions/planner/dlg/CZPrintMriezkaDlg.h"
 #include "ui/CMainFrame.h"
+#include "views/CPuxvrhWnd.h"
 
 namespace {
 
@@ -290,6 +292,95 @@ TEST_F(PlannerWindowGuiTest, AbsentTeacherGetsTheRankedSubstituteInThePlanner) {
         pWidget->repaint();
         EXPECT_TRUE(
             pWindow->grab().save(QString::fromStdString((PlannerGuiArtifacts() / "print_preview.png").string())));
+        // The preview's galleries: the reports and the intervals, the current ones shown.
+        const auto gallery = [&](int nId) {
+            QComboBox* pFound = nullptr;
+            for (QComboBox* p : pWindow->findChildren<QComboBox*>(QStringLiteral("cmd_%1").arg(nId)))
+                if (p->isVisibleTo(pWindow)) pFound = p;
+            return pFound;
+        };
+        const auto choose = [&](int nGallery, const std::string& caption) {
+            QComboBox* pCombo = gallery(nGallery);
+            if (!pCombo) return false;
+            const int i = pCombo->findText(QString::fromStdString(caption));
+            if (i < 0) return false;
+            pCombo->setCurrentIndex(i);
+            emit pCombo->activated(i);
+            for (int k = 0; k < 20; ++k) QCoreApplication::processEvents();
+            return true;
+        };
+        QComboBox* pReports = gallery(42746);
+        ASSERT_NE(pReports, nullptr);
+        int nReportItems = 0;
+        for (int i = 0; i < pReports->count(); ++i)
+            nReportItems += pReports->itemData(i).toInt() >= CZWnd::kReportGalleryFirstId ? 1 : 0;
+        EXPECT_EQ(nReportItems, static_cast<int>(pDoc->m_printReports.size()));
+        EXPECT_EQ(pReports->currentText().toStdString(), pDoc->FindPrintReport(0)->GetName());
+        ASSERT_NE(gallery(42748), nullptr);
+        EXPECT_EQ(gallery(42748)->count(), static_cast<int>(CSuplDoc::kPrintIntervalKinds.size()));
+        EXPECT_EQ(gallery(42748)->currentText().toStdString(), CSuplDoc::GetPrintIntervalName(0));
+        // The absences' summary over the month: the absent teacher's row counts his lessons
+        // of the day by the absence's reason.
+        ASSERT_TRUE(choose(42746, pDoc->FindPrintReport(3)->GetName()));
+        EXPECT_TRUE(pPlanner->IsPrintPreviewShown());
+        EXPECT_EQ(pDoc->m_nPrintKind, 3);
+        ASSERT_NE(gallery(42748), nullptr);
+        EXPECT_EQ(gallery(42748)->currentText().toStdString(), CSuplDoc::GetPrintIntervalName(7));
+        EXPECT_LE(pDoc->m_nPrintFirstDay, nDay);
+        EXPECT_GE(pDoc->m_nPrintLastDay, nDay);
+        pWidget->repaint();
+        EXPECT_TRUE(pWindow->grab().save(
+            QString::fromStdString((PlannerGuiArtifacts() / "print_preview_summary.png").string())));
+        {
+            const auto summary = PlannerGuiArtifacts() / "substitutions_summary.pdf";
+            std::string summaryError;
+            ASSERT_TRUE(PrintSuplReportToPdf(*pDoc, *pDoc->GetCurrentPrintReport(), summary.string(), summaryError))
+                << summaryError;
+            if (std::system("pdftotext -v >/dev/null 2>&1") == 0) {
+                const std::string text = PlannerGuiRun("pdftotext -layout '" + summary.string() + "' -");
+                EXPECT_NE(text.find(GetPrintTitle(*pDoc, 3)), std::string::npos) << text;
+                std::string line;
+                for (std::size_t at = text.find(teacher); at != std::string::npos && line.empty();
+                     at = text.find(teacher, at + 1)) {
+                    const std::size_t from = text.rfind('\n', at), to = text.find('\n', at);
+                    const std::string candidate =
+                        text.substr(from == std::string::npos ? 0 : from + 1,
+                                    to == std::string::npos ? std::string::npos : to - from - 1);
+                    if (candidate.find("(1)") != std::string::npos) line = candidate;
+                }
+                EXPECT_FALSE(line.empty()) << "the absent teacher's row counts his lessons of one day:\n" << text;
+            }
+        }
+        // The day interval from the gallery: the summary of the current day.
+        ASSERT_TRUE(choose(42748, CSuplDoc::GetPrintIntervalName(0)));
+        EXPECT_EQ(pDoc->m_nPrintKind, 3);
+        EXPECT_EQ(pDoc->m_nPrintFirstDay, nDay);
+        EXPECT_EQ(pDoc->m_nPrintLastDay, nDay);
+        // Back to the day's substitutions.
+        ASSERT_TRUE(choose(42746, pDoc->FindPrintReport(0)->GetName()));
+        EXPECT_EQ(pDoc->m_nPrintKind, 0);
+        EXPECT_TRUE(pPlanner->IsPrintPreviewShown());
+        // The right button on the sheet: the table's settings; the classes' list switched on.
+        {
+            user.Then([&](QWidget* pModal) {
+                if (pModal->objectName() != QStringLiteral("dialog443")) return false;
+                PlannerGuiDialogShot(pModal, "print_grid.png");
+                return PlannerGuiClickButton(pModal, CZPrintMriezkaDlg::kListChecks[1]) &&
+                       PlannerGuiClickButton(pModal, IDOK);
+            });
+            const QPointF at(pWidget->width() / 2.0, 300);
+            QMouseEvent press(QEvent::MouseButtonPress, at, pWidget->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(pWidget, &press);
+            ASSERT_TRUE(PlannerGuiWait([&] { return user.Done() && !QApplication::activeModalWidget(); }))
+                << (user.m_unexpected.empty() ? std::string("no dialog") : user.m_unexpected.front());
+            EXPECT_TRUE(user.m_unexpected.empty());
+            EXPECT_TRUE(pDoc->FindPrintReport(0)->m_bListOthers);
+            QMouseEvent release(QEvent::MouseButtonRelease, at, pWidget->mapToGlobal(at), Qt::RightButton, Qt::NoButton,
+                                Qt::NoModifier);
+            QApplication::sendEvent(pWidget, &release);
+            EXPECT_TRUE(pPlanner->IsPrintPreviewShown());
+        }
         // The day's table to PDF: the absent teacher and the substitute in the file's text.
         const auto pdf = PlannerGuiArtifacts() / "substitutions_day.pdf";
         std::string error;
@@ -322,6 +413,13 @@ TEST_F(PlannerWindowGuiTest, AbsentTeacherGetsTheRankedSubstituteInThePlanner) {
         user.Then([&](QWidget* pModal) {
             if (pModal->objectName() != QStringLiteral("dialog30760")) return false;
             PlannerGuiDialogShot(pModal, "settings.png");
+            // The school year of the data is the one chosen.
+            if (auto* pYear = PlannerGuiControl<QComboBox>(pModal, IDC_SUPL_SETTINGS_YEAR)) {
+                const int nYear = CSuplNastavenieDlg::SchoolYearOf(*pDoc);
+                EXPECT_EQ(pYear->currentText().toStdString(), std::to_string(nYear) + "/" + std::to_string(nYear + 1));
+            } else {
+                ADD_FAILURE() << "no school-year choice";
+            }
             // The criteria's fields end alike whatever weight stands beside them ("= 10",
             // "= 10000"), and each weight is shown whole.
             for (int k : CSuplNastavenieDlg::kCriteria) {
@@ -349,6 +447,29 @@ TEST_F(PlannerWindowGuiTest, AbsentTeacherGetsTheRankedSubstituteInThePlanner) {
         });
         ASSERT_TRUE(PlannerGuiRibbon(pWindow, 2218));
         ASSERT_TRUE(PlannerGuiWait([&] { return user.Done() && !QApplication::activeModalWidget(); }));
+
+        // The ribbon's teachers drop-down: the first teacher's timetable floats over the planner.
+        {
+            std::size_t nFirst = 0;
+            const CRok* pRok = pDoc->GetRokForDay(-1);
+            ASSERT_NE(pRok, nullptr);
+            while (nFirst < pDoc->m_teachers.size() && !pDoc->m_teachers[nFirst]->Resolve(pRok)) ++nFirst;
+            ASSERT_LT(nFirst, pDoc->m_teachers.size());
+            ASSERT_TRUE(PlannerGuiRibbon(pWindow, CZWnd::kObjectListFirstId + static_cast<int>(nFirst)))
+                << "the drop-down lists the teacher";
+            QCoreApplication::processEvents();
+            CPuxvrhWnd* pFloating = app.GetPlannerFloatingTimetable();
+            ASSERT_NE(pFloating, nullptr);
+            EXPECT_EQ(pFloating->m_nKind, 2);
+            ASSERT_NE(pFloating->m_pUcitel, nullptr);
+            EXPECT_EQ(pFloating->m_pUcitel->m_strName, pDoc->m_teachers[nFirst]->m_strName);
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w != pWindow && w->width() == 480)
+                    w->grab().save(QString::fromStdString((PlannerGuiArtifacts() / "floating_timetable.png").string()));
+            pFloating->m_fnClose();
+            for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+            EXPECT_EQ(app.GetPlannerFloatingTimetable(), nullptr);
+        }
 
         // The other skin.
         ASSERT_TRUE(pPlanner->ChangeSkin("Sand"));

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <tuple>
 
 #include "SuplFixture.h"
 #include "core/XMLNode.h"
@@ -13,6 +14,7 @@
 #include "platform/PrintHost.h"
 #include "platform/Translate.h"
 #include "substitutions/SuplPrint.h"
+#include "substitutions/SuplSpreadsheet.h"
 #include "substitutions/SuplXml.h"
 
 using namespace suplfix;
@@ -158,6 +160,242 @@ TEST(SuplPrint, TableRowsSortByPeriodAsNumbersAndBreaksBeforeTheirPeriod) {
     EXPECT_EQ(GetSuplPrintCellText(*card, 3), "1A");
     card->m_nCancelled = 1;
     EXPECT_EQ(GetSuplPrintCellText(*card, 6), TranslateId(2044));
+}
+
+/// The texts of the table cells a page drew, in drawing order.
+std::vector<std::string> SuplOutputCells(const CRecordingDC& dc) {
+    std::vector<std::string> out;
+    for (const DrawEntry* e : dc.GetEntries(DrawKind::DrawText)) out.push_back(e->ShownText());
+    return out;
+}
+
+/// The cells of the row whose first cell is the text (empty when no row begins with it).
+std::vector<std::string> SuplOutputRow(const std::vector<std::string>& cells, std::size_t nColumns,
+                                       const std::string& first) {
+    for (std::size_t i = nColumns; i + nColumns <= cells.size(); i += nColumns)
+        if (cells[i] == first)
+            return {cells.begin() + static_cast<long>(i), cells.begin() + static_cast<long>(i + nColumns)};
+    return {};
+}
+
+/// The summaries of a range: one row per teacher, the records of each type he covered (and
+/// the days with one) or of each reason his absences caused, by the shared count mode.
+TEST(SuplPrint, SummariesCountTheRangePerTeacher) {
+    SuplYear y;
+    y.doc.RebuildPrintColumnTables();
+    CChybajuci* a = y.Absent("T1", kMonday);
+    a->m_pDovod = y.doc.m_reasons.front().get();
+    int nCards = 0;
+    for (const auto& r : y.doc.m_records.Day(kMonday)) {
+        if (r->IsDuty()) continue;
+        y.doc.SetSubstitute(r.get(), y.T("T3"));
+        r->m_pType = y.doc.m_types.front().get();
+        ++nCards;
+    }
+    ASSERT_EQ(nCards, 2);  // the double lesson
+    struct SCase {
+        int nKind;
+        int nMode;
+        std::string teacher;
+        std::string first;  // the first count column
+        std::string total;
+    };
+    const std::vector<SCase> cases = {
+        {2, 0, "T3", "2 (1)", "2 (1)"}, {2, 1, "T3", "2", "2"},         {2, 2, "T3", "1", "1"},
+        {2, 0, "T2", "-", "-"},         {3, 0, "T1", "2 (1)", "2 (1)"}, {3, 0, "T3", "-", "-"},
+    };
+    for (const SCase& c : cases) {
+        y.doc.m_nSummaryCountMode = c.nMode;
+        CTlacZostavaSupl* pReport = y.doc.FindPrintReport(c.nKind);
+        ASSERT_NE(pReport, nullptr);
+        CSuplPrintout printout(y.doc, pReport, kMonday - 3, kMonday + 4);
+        ASSERT_EQ(printout.m_rows.size(), y.doc.m_teachers.size()) << "a row per listed teacher";
+        printout.Paginate(CRect(0, 0, 2100, 2970));
+        ASSERT_EQ(printout.m_pages.size(), 1u);
+        CRecordingDC dc(CSize(2100, 2970));
+        printout.DrawPage(dc, 0, CRect(0, 0, 2100, 2970));
+        const auto texts = SuplOutputTexts(dc);
+        ASSERT_GE(texts.size(), 2u);
+        EXPECT_EQ(texts[0], GetPrintTitle(y.doc, c.nKind));
+        EXPECT_EQ(texts[1], FormatDayRangeLong(y.doc, kMonday - 3, kMonday + 4)) << "the range under the title";
+        const std::size_t nColumns = static_cast<std::size_t>(y.doc.m_printColumns.CountVisibleColumns(c.nKind));
+        const auto cells = SuplOutputCells(dc);
+        ASSERT_EQ(cells.size(), nColumns * (1 + y.doc.m_teachers.size())) << "kind " << c.nKind;
+        EXPECT_EQ(cells[0], TranslateText("#2043"));
+        EXPECT_EQ(cells[1], c.nKind == 2 ? y.doc.m_types.front()->m_strName : y.doc.m_reasons.front()->m_strName);
+        const auto row = SuplOutputRow(cells, nColumns, c.teacher);
+        ASSERT_EQ(row.size(), nColumns) << c.teacher;
+        EXPECT_EQ(row[1], c.first) << "kind " << c.nKind << ", mode " << c.nMode << ", " << c.teacher;
+        EXPECT_EQ(row.back(), c.total) << "kind " << c.nKind << ", mode " << c.nMode << ", " << c.teacher;
+    }
+    // A range that misses the day counts nothing.
+    y.doc.m_nSummaryCountMode = 0;
+    CSuplPrintout later(y.doc, y.doc.FindPrintReport(2), kMonday + 1, kMonday + 4);
+    const auto it = std::find_if(later.m_rows.begin(), later.m_rows.end(),
+                                 [&](const CSuplPrintout::SRow& r) { return r.m_pTeacher == y.T("T3"); });
+    ASSERT_NE(it, later.m_rows.end());
+    EXPECT_EQ(later.GetCellText(*it, 2), "-");
+    EXPECT_EQ(later.GetCellText(*it, 1), "-");
+}
+
+/// Day printouts: each day of the range starts a page of its own; rows that do not fit go on
+/// to the next page, each row printed once; the note of the day comes after its last row and
+/// takes that row along to a page with room for it. The printout by class leaves out the
+/// duties and has its second heading line.
+TEST(SuplPrint, DayPrintoutsPageByDayAndByClass) {
+    SuplYear y;
+    y.Absent("T1", kMonday);
+    CSuplPrintout three(y.doc, y.doc.FindPrintReport(0), kMonday, kMonday + 2);
+    three.Paginate(CRect(0, 0, 2100, 2970));
+    ASSERT_EQ(three.m_pages.size(), 3u) << "a page per day, also without records";
+    EXPECT_EQ(three.m_pages[0].m_nEndRow - three.m_pages[0].m_nFirstRow, 3);
+    EXPECT_EQ(three.m_pages[1].m_nDay, kMonday + 1);
+    EXPECT_EQ(three.m_pages[1].m_nFirstRow, three.m_pages[1].m_nEndRow);
+    // A day whose rows need more than a sheet.
+    for (int i = 0; i < 60; ++i) y.doc.m_records.NewCardRecord(kMonday, 1, 0, i % 9, nullptr);
+    const int nRows = static_cast<int>(y.doc.m_records.Day(kMonday).size());
+    CSuplPrintout many(y.doc, y.doc.FindPrintReport(0), kMonday, kMonday);
+    many.Paginate(CRect(0, 0, 2100, 2970));
+    ASSERT_GE(many.m_pages.size(), 2u);
+    int nPrinted = 0;
+    for (std::size_t i = 0; i < many.m_pages.size(); ++i) {
+        const auto& page = many.m_pages[i];
+        EXPECT_EQ(page.m_nFirstRow, nPrinted) << "page " << i;
+        CRecordingDC dc(CSize(2100, 2970));
+        many.DrawPage(dc, static_cast<int>(i), CRect(0, 0, 2100, 2970));
+        const std::size_t nColumns = static_cast<std::size_t>(y.doc.m_printColumns.CountVisibleColumns(0));
+        EXPECT_EQ(SuplOutputCells(dc).size(),
+                  nColumns * static_cast<std::size_t>(1 + page.m_nEndRow - page.m_nFirstRow))
+            << "every row of the page is drawn, page " << i;
+        nPrinted = page.m_nEndRow;
+    }
+    EXPECT_EQ(nPrinted, nRows);
+    // The note: its lines after the last row; a full last page hands a row on.
+    y.doc.m_dayNotes[kMonday] = "Trip of 1A\r\nBack at noon";
+    CSuplPrintout noted(y.doc, y.doc.FindPrintReport(0), kMonday, kMonday);
+    noted.Paginate(CRect(0, 0, 2100, 2970));
+    CRecordingDC last(CSize(2100, 2970));
+    noted.DrawPage(last, static_cast<int>(noted.m_pages.size()) - 1, CRect(0, 0, 2100, 2970));
+    const auto texts = SuplOutputTexts(last);
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[texts.size() - 2], "Trip of 1A");
+    EXPECT_EQ(texts.back(), "Back at noon");
+    EXPECT_EQ(noted.m_pages.back().m_nEndRow, nRows);
+    EXPECT_GE(noted.m_pages.size(), many.m_pages.size());
+    // The table's grid not printing notes: none under the rows.
+    y.doc.m_printGrids[0].m_nPrint = 0;
+    CSuplPrintout without(y.doc, y.doc.FindPrintReport(0), kMonday, kMonday);
+    without.Paginate(CRect(0, 0, 2100, 2970));
+    CRecordingDC plain(CSize(2100, 2970));
+    without.DrawPage(plain, static_cast<int>(without.m_pages.size()) - 1, CRect(0, 0, 2100, 2970));
+    const auto plainTexts = SuplOutputTexts(plain);
+    EXPECT_EQ(std::find(plainTexts.begin(), plainTexts.end(), "Trip of 1A"), plainTexts.end());
+    y.doc.m_printGrids[0].m_nPrint = 1;
+    CRecordingDC first(CSize(2100, 2970));
+    noted.DrawPage(first, 0, CRect(0, 0, 2100, 2970));
+    const auto firstTexts = SuplOutputTexts(first);
+    EXPECT_EQ(std::find(firstTexts.begin(), firstTexts.end(), "Trip of 1A"), firstTexts.end())
+        << "the note only under the day's last row";
+
+    // By class: table 1, no duty, the class first; its second heading line.
+    SuplYear z;
+    z.Absent("T1", kMonday);
+    CSuplPrintout byClass(z.doc, z.doc.FindPrintReport(1), kMonday, kMonday);
+    ASSERT_EQ(byClass.m_nTable, 1);
+    ASSERT_EQ(byClass.m_rows.size(), 2u) << "the two lessons, not the duty";
+    for (const auto& r : byClass.m_rows) EXPECT_FALSE(r.m_pRecord->IsDuty());
+    EXPECT_EQ(byClass.GetCellText(byClass.m_rows[0], 1), "1A");
+    EXPECT_EQ(byClass.GetCellText(byClass.m_rows[0], 2), "T1");
+    byClass.Paginate(CRect(0, 0, 2100, 2970));
+    CRecordingDC dc(CSize(2100, 2970));
+    byClass.DrawPage(dc, 0, CRect(0, 0, 2100, 2970));
+    const auto heading = SuplOutputTexts(dc);
+    ASSERT_GE(heading.size(), 3u);
+    EXPECT_EQ(heading[2], TranslateId(2087));
+    EXPECT_EQ(SuplOutputCells(dc).front(), TranslateText("#2038")) << "the class column first";
+}
+
+/// The grid of a table gives its rows their height (its stored ratio of the table's height,
+/// else 5 mm within its bounds) and its cells and note their fonts.
+TEST(SuplPrint, TheTablesGridGivesRowHeightsAndFonts) {
+    SuplYear y;
+    y.Absent("T1", kMonday);
+    y.doc.m_dayNotes[kMonday] = "Trip";
+    const CRect sheet(0, 0, 2100, 2970);  // 10 pixels a millimetre
+    const int nTable = 2970 - 2 * 150;
+    const auto rowTops = [&] {
+        CSuplPrintout printout(y.doc, y.doc.FindPrintReport(0), kMonday, kMonday);
+        printout.Paginate(sheet);
+        CRecordingDC dc(CSize(2100, 2970));
+        printout.DrawPage(dc, 0, sheet);
+        std::vector<const DrawEntry*> cells;
+        for (const DrawEntry* e : dc.GetEntries(DrawKind::DrawText)) cells.push_back(e);
+        std::vector<int> tops;
+        std::vector<int> heights;
+        const std::size_t nColumns = static_cast<std::size_t>(y.doc.m_printColumns.CountVisibleColumns(0));
+        for (std::size_t i = nColumns; i < cells.size(); i += nColumns) {
+            tops.push_back(cells[i]->rect.top);
+            heights.push_back(cells[i]->font.nHeight);
+        }
+        const DrawEntry* pNote = nullptr;
+        for (const DrawEntry* e : dc.GetEntries(DrawKind::TextOut))
+            if (e->text == "Trip") pNote = e;
+        return std::make_tuple(tops, heights, pNote ? pNote->font.nHeight : -1);
+    };
+    struct SCase {
+        double dRatio, dMin, dMax;
+        int nPitch;
+    };
+    for (const SCase& c : {SCase{-1.0, -1.0, -1.0, 50}, SCase{0.03, -1.0, -1.0, static_cast<int>(0.03 * nTable)},
+                           SCase{0.0, 0.025, -1.0, static_cast<int>(0.025 * nTable)},
+                           SCase{0.0, -1.0, 0.01, static_cast<int>(0.01 * nTable)}}) {
+        CZPomerUdaj& r = y.doc.m_printGrids[0].m_rowHeight;
+        r.m_dRatio = c.dRatio;
+        r.m_dMin = c.dMin;
+        r.m_dMax = c.dMax;
+        const auto [tops, heights, nNote] = rowTops();
+        ASSERT_EQ(tops.size(), 3u);
+        EXPECT_EQ(tops[1] - tops[0], c.nPitch) << "ratio " << c.dRatio << ", bounds " << c.dMin << " " << c.dMax;
+        EXPECT_EQ(tops[2] - tops[1], c.nPitch);
+        EXPECT_EQ(heights[0], 40) << "the plain 4 mm without a table font";
+        EXPECT_EQ(nNote, 40);
+    }
+    y.doc.m_printGrids[0].m_rowHeight = CZPomerUdaj{};
+    y.doc.m_printGrids[0].m_tableFont.SetAppFont(0.02);
+    y.doc.m_printGrids[0].m_noteFont.SetAppFont(0.03);
+    const auto [tops, heights, nNote] = rowTops();
+    ASSERT_FALSE(heights.empty());
+    EXPECT_EQ(heights[0], static_cast<int>(0.02 * nTable + 0.5));
+    EXPECT_EQ(nNote, static_cast<int>(0.03 * nTable + 0.5));
+}
+
+/// The report says which absence lists the day prints: the teachers' by default; the
+/// classes' with its own heading when switched on, inline and in short names as set.
+TEST(SuplPrint, TheReportChoosesTheAbsenceLists) {
+    SuplYear y;
+    y.Absent("T1", kMonday + 1);
+    y.ClassAbsent("1A", kMonday + 1);
+    CTlacZostavaSupl& report = *y.doc.FindPrintReport(0);
+    const auto texts = [&] {
+        CSuplPrintout printout(y.doc, &report, kMonday + 1, kMonday + 1);
+        printout.Paginate(CRect(0, 0, 2100, 2970));
+        CRecordingDC dc(CSize(2100, 2970));
+        printout.DrawPage(dc, 0, CRect(0, 0, 2100, 2970));
+        return SuplOutputTexts(dc);
+    };
+    const auto has = [](const std::vector<std::string>& v, const std::string& s) {
+        return std::find(v.begin(), v.end(), s) != v.end();
+    };
+    auto shown = texts();
+    EXPECT_TRUE(has(shown, " T1"));
+    EXPECT_FALSE(has(shown, " 1A")) << "the classes' list is off by default";
+    report.m_bListOthers = true;
+    report.m_bInlineOthers = true;
+    report.m_strHeadingOthers = "Classes away:";
+    report.m_bListTeachers = false;
+    shown = texts();
+    EXPECT_FALSE(has(shown, " T1"));
+    EXPECT_TRUE(has(shown, "Classes away: 1A"));
 }
 
 TEST(SuplPrint, WithoutAPrintHostThePdfFailsWithAReason) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/CFastObList.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
@@ -15,6 +16,7 @@
 #include "records/CPredmet.h"
 #include "records/CSkupina.h"
 #include "records/CTrieda.h"
+#include "records/CUcebna.h"
 #include "records/CUcitel.h"
 #include "substitutions/CSuplDoc.h"
 #include "substitutions/SuplMan.h"
@@ -388,6 +390,14 @@ void CZWnd::Refresh(bool bRedraw) {
         Invalidate();
         UpdatePanels();
     }
+    // The ribbon's object drop-downs follow the current day's version.
+    if (m_onObjectLists) {
+        SObjectLists lists = GetObjectLists();
+        if (!(lists == m_objectListsShown)) {
+            m_objectListsShown = std::move(lists);
+            m_onObjectLists(m_objectListsShown);
+        }
+    }
 }
 
 CRurazuriziAbstract* CZWnd::GetSelectedRecord() const {
@@ -518,6 +528,19 @@ void CZWnd::NextDay() {
 
 bool CZWnd::Save() { return m_actions.Save(); }
 
+namespace {
+
+/// The preview's sheet (A4, upright or lying) as wide as the window lets it be, up to a
+/// readable size; its foot may be cut off in a low window.
+CRect PlannerPreviewSheet(const CRect& client, bool bLandscape) {
+    const int nWidth = std::clamp(client.Width() - 40, 1, bLandscape ? 1188 : 840);
+    const int nHeight = bLandscape ? nWidth * 210 / 297 : nWidth * 297 / 210;
+    const int nLeft = client.left + (client.Width() - nWidth) / 2;
+    return CRect(nLeft, client.top + 10, nLeft + nWidth, client.top + 10 + nHeight);
+}
+
+}  // namespace
+
 // --- commands ----------------------------------------------------------------------------------------
 
 void CZWnd::StoreColumnWidths() {
@@ -568,8 +591,11 @@ bool CZWnd::ExecuteCommand(int nCode, void* pData) {
         return true;
     case 17: EditItem(pData); return true;
     case 21:
-        // The day's table in the print preview, in place of the list and the panels.
-        SetPrintPreview(true);
+    case 23:
+    case 31:
+    case 33:
+        // The report's printout in the print preview, in place of the list and the panels.
+        ShowReportPreview(nCode == 21 ? 0 : nCode == 23 ? 1 : nCode == 31 ? 2 : 3);
         return false;
     case 35:
     case 36:
@@ -767,6 +793,78 @@ void CZWnd::SubstituteLesson(const CKarta* pKarta, int nOffset) {
     Refresh(true);
 }
 
+CZWnd::SObjectLists CZWnd::GetObjectLists() const {
+    SObjectLists lists;
+    const CRok* pRok = m_doc.GetRokForDay(-1);
+    if (!pRok) return lists;
+    for (const auto& t : m_doc.m_teachers) {
+        const CUcitel* p = t->Resolve(pRok);
+        lists.m_teachers.push_back(p ? p->m_strName : std::string());
+    }
+    for (const auto& c : m_doc.m_classes) {
+        const CTrieda* p = c->Resolve(pRok);
+        lists.m_classes.push_back(p ? p->m_strName : std::string());
+    }
+    for (const auto& r : m_doc.m_rooms) {
+        const CUcebna* p = r->Resolve(pRok);
+        lists.m_rooms.push_back(p ? p->m_strName : std::string());
+    }
+    return lists;
+}
+
+void CZWnd::ShowFloatingTimetable(int nKind, CObject* pRecord) {
+    CSuplPuxvrh* pVersion = m_doc.GetVersionForDay(-1);
+    CPuxDoc* pTimetable = pVersion ? pVersion->GetDocument() : nullptr;
+    if (!pTimetable || !pRecord || !m_onShowTimetable) return;
+    const CRok* pRok = m_doc.GetRokForDay(-1);
+    const CDenInfo& day = m_doc.m_calendar[static_cast<std::size_t>(m_doc.ResolveDay(-1))];
+    const int nWeek = pRok && pRok->GetTyzdenCount() >= 2 ? day.m_nWeek : -1;
+    m_onShowTimetable(*pTimetable, nKind, pRecord, nWeek);
+}
+
+void CZWnd::ApplyMoveAdvice(const std::vector<SZProposedMove>& moves) {
+    auto* pMoved = dynamic_cast<CRurazuriziSKartou*>(GetSelectedRecord());
+    CRok* pRok = m_doc.GetRokForDay(-1);
+    if (!pMoved || !pRok || moves.empty()) return;
+    std::vector<std::pair<std::string, const CHodina*>> rows;
+    const CKarta* pCard = pMoved->GetKarta();
+    rows.emplace_back(std::to_string(pMoved->GetOriginalPeriod()) + ". -> " + TranslateText("#1476"),
+                      pCard ? pCard->m_pHodina : nullptr);
+    for (const SZProposedMove& m : moves)
+        rows.emplace_back(std::to_string(m.m_nFrom) + ". -> " + std::to_string(m.m_nTo) + ".", m.m_pKarta->m_pHodina);
+    const int nCancelled = pMoved->m_nCancelled;
+    pMoved->m_nCancelled = 1;  // shown as leaving while the advisor asks
+    if (!m_actions.ConfirmMoves(rows)) {
+        pMoved->m_nCancelled = nCancelled;
+        Refresh(true);
+        return;
+    }
+    const int nDay = m_doc.m_nCurrentDay;
+    CTypSuplovania* pType = nullptr;
+    for (const auto& t : m_doc.m_types)
+        if (t->m_nMove && !pType) pType = t.get();
+    if (!pType && !m_doc.m_types.empty()) pType = m_doc.m_types.front().get();
+    for (const SZProposedMove& m : moves) {
+        CRurazuriziSKartou* pRecord =
+            m_doc.m_records.NewCardRecord(nDay, pRok->m_lstKarty.IndexOf(m.m_pKarta), m.m_nOffset, m.m_nTo, nullptr);
+        pRecord->m_pType = pType;
+        // The lesson's own teacher teaches it at the new period, in its room when it has one.
+        const CHodina* h = m.m_pKarta->m_pHodina;
+        if (h && h->m_lstUcitelia.GetCount() > 0)
+            if (CSuplUcitel* t = m_doc.FindTeacher(static_cast<CUcitel*>(h->m_lstUcitelia.GetHead())->m_strName))
+                m_doc.SetSubstitute(pRecord, t);
+        CFastObList rooms;
+        m.m_pKarta->GetUcebna(rooms);
+        if (rooms.GetCount() == 1)
+            pRecord->m_pUcebna = m_doc.FindSuplUcebnaByName(static_cast<CUcebna*>(rooms.GetAt(0))->m_strName);
+    }
+    m_doc.MarkDayChanged(nDay);
+    Save();
+    m_nMode = PlannerSubstitutions;
+    Refresh(true);
+    UpdatePanels();
+}
+
 bool CZWnd::OnFrameCommand(int nId) {
     if (m_bClosing) return false;
     if (m_bPrintPreview) {
@@ -777,7 +875,16 @@ bool CZWnd::OnFrameCommand(int nId) {
         case 45755:
         case 41177:
         case 2188:
-        case 41317: break;
+        case 41317:
+        case 41318:
+        case 41319:
+        case 41320: break;
+        case 42716:
+        case 42717:
+            m_nPreviewPage =
+                std::clamp(m_nPreviewPage + (nId == 42716 ? -1 : 1), 0, std::max(0, GetPreviewPageCount() - 1));
+            Invalidate();
+            return true;
         case 2197:
         case 5238:
             PreviousDay();
@@ -788,8 +895,44 @@ bool CZWnd::OnFrameCommand(int nId) {
             NextDay();
             SetPrintPreview(true);
             return true;
-        default: SetPrintPreview(false); break;  // every other command leaves the preview first
+        default:
+            if (nId >= kReportGalleryFirstId && nId < kIntervalGalleryFirstId + 20) break;
+            SetPrintPreview(false);  // every other command leaves the preview first
+            break;
         }
+    }
+    if (nId >= kObjectListFirstId && nId <= kObjectListFirstId + 3000) {
+        // An entry of the object drop-downs: its counterpart's timetable.
+        const int nList = (nId - kObjectListFirstId) / 1000;
+        const std::size_t i = static_cast<std::size_t>((nId - kObjectListFirstId) % 1000);
+        CRok* pRok = m_doc.GetRokForDay(-1);
+        if (!pRok) return true;
+        CObject* pRecord = nullptr;
+        if (nList == 0 && i < m_doc.m_teachers.size()) pRecord = m_doc.m_teachers[i]->Resolve(pRok);
+        if (nList == 1 && i < m_doc.m_classes.size()) pRecord = m_doc.m_classes[i]->Resolve(pRok);
+        if (nList == 2 && i < m_doc.m_rooms.size()) pRecord = m_doc.m_rooms[i]->Resolve(pRok);
+        ShowFloatingTimetable(nList == 0 ? 2 : nList == 1 ? 1 : 3, pRecord);
+        return true;
+    }
+    if (nId >= kReportGalleryFirstId && nId < kIntervalGalleryFirstId) {
+        // A report of the gallery: its printout over its own interval.
+        const std::size_t i = static_cast<std::size_t>(nId - kReportGalleryFirstId);
+        if (i >= m_doc.m_printReports.size()) return true;
+        m_doc.SetPrintReport(m_doc.m_printReports[i].get());
+        m_nPreviewPage = 0;
+        SetPrintPreview(true);
+        return true;
+    }
+    if (nId >= kIntervalGalleryFirstId && nId < kIntervalGalleryFirstId + 20) {
+        const std::size_t i = static_cast<std::size_t>(nId - kIntervalGalleryFirstId);
+        if (i >= CSuplDoc::kPrintIntervalKinds.size()) return true;
+        const int nKind = CSuplDoc::kPrintIntervalKinds[i];
+        // The range the user picks is asked for first; cancelled, the interval is still set.
+        if (nKind == 12 && m_actions.AskPrintRange()) Save();
+        m_doc.SetPrintInterval(nKind);
+        m_nPreviewPage = 0;
+        SetPrintPreview(true);
+        return true;
     }
     switch (nId) {
     case 2190: return ExecuteCommand(2);
@@ -826,7 +969,16 @@ bool CZWnd::OnFrameCommand(int nId) {
         Refresh(true);
         return true;
     case 2188:
+        // The current report, over its interval.
+        if (m_doc.m_versions.m_versions.empty()) return ExecuteCommand(18);
+        m_doc.SetPrintReport(m_doc.GetCurrentPrintReport());
+        m_nPreviewPage = 0;
+        SetPrintPreview(true);
+        return true;
     case 41317: ExecuteCommand(21); return true;
+    case 41318: ExecuteCommand(23); return true;
+    case 41319: ExecuteCommand(31); return true;
+    case 41320: ExecuteCommand(33); return true;
     case 2203:
         if (ExecuteCommand(37)) m_actions.Export(2203);
         Refresh(true);
@@ -841,7 +993,7 @@ bool CZWnd::OnFrameCommand(int nId) {
         if (ExecuteCommand(37)) m_actions.PrintDay();
         return true;
     case 45754:
-        if (ExecuteCommand(37) && m_actions.EditPrintColumns(0)) Invalidate();
+        if (ExecuteCommand(37) && m_actions.EditPrintColumns(m_doc.m_nPrintKind)) SetPrintPreview(m_bPrintPreview);
         return true;
     case 45755: ExecuteCommand(40); return true;
     default: break;
@@ -879,13 +1031,25 @@ bool CZWnd::GetCommandState(int nId, bool& bEnabled, bool& bChecked) const {
     case 38976:
     case 41177:
     case 41317:
+    case 41318:
+    case 41319:
+    case 41320:
+    case 42716:
+    case 42717:
     case 42750:
     case 45754:
     case 45755:
     case 42718:
     case 5238:
     case 5240: break;
-    default: return false;
+    case 2220:
+    case 2221:
+    case 2222:
+    case 2223: break;
+    default:
+        if (nId >= kReportGalleryFirstId && nId < kIntervalGalleryFirstId + 20) break;
+        if (nId >= kObjectListFirstId && nId <= kObjectListFirstId + 3000) break;
+        return false;
     }
     bEnabled = true;
     return true;
@@ -900,17 +1064,22 @@ void CZWnd::CaptureMouse(bool bCapture) {
         ReleaseCapture();
 }
 
+int CZWnd::GetPreviewPageCount() const {
+    CSuplPrintout printout(m_doc, m_doc.GetCurrentPrintReport(), m_doc.m_nPrintFirstDay, m_doc.m_nPrintLastDay);
+    printout.Paginate(PlannerPreviewSheet(GetClientRect(), m_doc.m_nLandscape != 0));
+    return static_cast<int>(printout.m_pages.size());
+}
+
 void CZWnd::OnPaint(CDC& dc) {
     if (m_bPrintPreview) {
-        // The current day's sheet (A4 upright) as wide as the window lets it be, up to a
-        // readable size; the table is at the top of the sheet, so its foot may be cut off.
+        // The sheet of the current report's printout over the print range.
         const CRect client = GetClientRect();
         dc.FillSolidRect(client, RGB(0x80, 0x80, 0x80));
-        const int nWidth = std::clamp(client.Width() - 40, 1, 840);
-        const CRect sheet(client.left + (client.Width() - nWidth) / 2, client.top + 10,
-                          client.left + (client.Width() - nWidth) / 2 + nWidth, client.top + 10 + nWidth * 297 / 210);
+        const CRect sheet = PlannerPreviewSheet(client, m_doc.m_nLandscape != 0);
         dc.FillSolidRect(sheet, RGB(255, 255, 255));
-        if (m_doc.IsDayValid(m_doc.m_nCurrentDay)) DrawSubstitutionDayPage(m_doc, dc, m_doc.m_nCurrentDay, sheet);
+        CSuplPrintout printout(m_doc, m_doc.GetCurrentPrintReport(), m_doc.m_nPrintFirstDay, m_doc.m_nPrintLastDay);
+        printout.Paginate(sheet);
+        printout.DrawPage(dc, std::min(m_nPreviewPage, static_cast<int>(printout.m_pages.size()) - 1), sheet);
         return;
     }
     dc.FillSolidRect(GetClientRect(), m_crListBackground);
@@ -918,14 +1087,40 @@ void CZWnd::OnPaint(CDC& dc) {
 }
 
 void CZWnd::SetPrintPreview(bool bShow) {
-    if (bShow) m_doc.RebuildDayRecords(-1);
-    if (m_bPrintPreview == bShow) {
-        Invalidate();
-        return;
+    if (bShow) {
+        // The days of the range as the records stand now; the range follows the current day.
+        if (m_doc.m_nDayCount > 0) m_doc.SetPrintReport(m_doc.GetCurrentPrintReport());
+        for (int d = std::max(0, m_doc.m_nPrintFirstDay); d <= m_doc.m_nPrintLastDay && m_doc.IsDayValid(d); ++d)
+            m_doc.RebuildDayRecords(d);
+        m_doc.RebuildDayRecords(-1);
+        m_nPreviewPage = std::clamp(m_nPreviewPage, 0, std::max(0, GetPreviewPageCount() - 1));
     }
+    const bool bChanged = m_bPrintPreview != bShow;
     m_bPrintPreview = bShow;
-    if (m_onPrintPreview) m_onPrintPreview(bShow);
+    // Shown again, the galleries follow the report and the interval.
+    if ((bChanged || bShow) && m_onPrintPreview) m_onPrintPreview(bShow);
     Invalidate();
+}
+
+std::vector<CZWnd::SGalleryEntry> CZWnd::GetReportGallery() const {
+    std::vector<SGalleryEntry> out;
+    const CTlacZostavaSupl* pCurrent = m_doc.GetCurrentPrintReport();
+    for (const auto& p : m_doc.m_printReports) out.push_back({p->GetName(), p.get() == pCurrent, p->GetPictureFile()});
+    return out;
+}
+
+std::vector<CZWnd::SGalleryEntry> CZWnd::GetIntervalGallery() const {
+    std::vector<SGalleryEntry> out;
+    const CTlacZostavaSupl* pCurrent = m_doc.GetCurrentPrintReport();
+    const int nKind = pCurrent ? pCurrent->GetIntervalKind() : 0;
+    for (int k : CSuplDoc::kPrintIntervalKinds) out.push_back({CSuplDoc::GetPrintIntervalName(k), k == nKind, {}});
+    return out;
+}
+
+void CZWnd::ShowReportPreview(int nKind) {
+    if (CTlacZostavaSupl* p = m_doc.FindPrintReport(nKind)) m_doc.SetPrintReport(p);
+    m_nPreviewPage = 0;
+    SetPrintPreview(true);
 }
 
 void CZWnd::OnSize(int /*cx*/, int /*cy*/) {
@@ -1108,13 +1303,13 @@ void CZWnd::ShowCandidateMenu(int nRow, int nPeriod, CPoint point) {
             lessons.emplace_back(k, nPeriod - k->m_nPeriod);
         }
     }
-    CMenuEntry timeOff;
-    timeOff.m_nId = 5219;
-    timeOff.m_strText = TranslateText("#1118") + ": " + pUcitel->m_strName;
-    menu.m_entries.push_back(timeOff);
+    CMenuEntry timetable;
+    timetable.m_nId = 5219;
+    timetable.m_strText = TranslateText("#2757") + ": " + pUcitel->m_strName;
+    if (pTeacher) menu.m_entries.push_back(timetable);
     const int nId = TrackPopupMenu(menu, ClientToScreen(point));
     if (nId == 5219) {
-        ExecuteCommand(16, pUcitel);
+        ShowFloatingTimetable(2, const_cast<CUcitel*>(pTeacher));
     } else if (nId >= 32781 && nId - 32781 < static_cast<int>(lessons.size())) {
         const auto& [pKarta, nOffset] = lessons[static_cast<std::size_t>(nId - 32781)];
         SubstituteLesson(pKarta, nOffset);
@@ -1151,7 +1346,17 @@ void CZWnd::EditTimeOff(CSuplUcitel* pUcitel) {
 }
 
 void CZWnd::OnRButtonDown(unsigned /*nFlags*/, CPoint point) {
-    if (m_bClosing || m_bPrintPreview) return;
+    if (m_bClosing) return;
+    if (m_bPrintPreview) {
+        // The right button on the sheet: the settings of its table.
+        CTlacZostavaSupl* pReport = m_doc.GetCurrentPrintReport();
+        if (pReport && PlannerPreviewSheet(GetClientRect(), m_doc.m_nLandscape != 0).PtInRect(point) &&
+            m_actions.EditPrintGrid(*pReport)) {
+            Save();
+            SetPrintPreview(true);
+        }
+        return;
+    }
     if (m_pCandidates && m_pCandidates->IsVisible() && m_pCandidates->HitTest(point.x, point.y)) {
         const int nRow = m_pCandidates->HitCandidate(point.x, point.y);
         if (nRow < 0) return;

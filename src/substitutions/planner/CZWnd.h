@@ -19,7 +19,12 @@
 
 class CDovodChybania;
 class CKarta;
+class CHodina;
+class CObject;
+class CPuxDoc;
+struct SZProposedMove;
 class CSuplDoc;
+class CTlacZostavaSupl;
 class CSuplUcitel;
 class CTypSuplovania;
 class CRurazuriziAbstract;
@@ -68,8 +73,18 @@ public:
     /// The other commands of the substitution ribbon (print, export, backup ...); false for
     /// an id that is not one of them.
     virtual bool RunCommand(int nId) = 0;
-    /// Prints the current day's table through the system's print dialog; a failure is shown.
+    /// Prints the current print report over the print range through the system's print
+    /// dialog; a failure is shown.
     virtual void PrintDay() = 0;
+    /// Asks for the days of the print range (from the first to the last); true after OK, the
+    /// range then set in the document.
+    virtual bool AskPrintRange() = 0;
+    /// The settings of the report's printed table (its title, absence lists and note); true
+    /// after OK.
+    virtual bool EditPrintGrid(CTlacZostavaSupl& report) = 0;
+    /// The moves advisor on its rows (the move's text and its lesson), the lesson that leaves
+    /// first; true when the user carries the moves out.
+    virtual bool ConfirmMoves(const std::vector<std::pair<std::string, const CHodina*>>& rows) = 0;
     /// The column dialog of the printed table of the report kind; true after OK.
     virtual bool EditPrintColumns(int nReportKind) = 0;
     /// The exports: 35 the day workbook, 36 the summary workbook, 38 subst.xml and the upload
@@ -128,6 +143,11 @@ public:
     /// A substitution record of its own for the card period of the current day, settled in
     /// the edit dialog (Cancel takes it away again).
     void SubstituteLesson(const CKarta* pKarta, int nOffset);
+    /// The moves advisor on the proposed moves of a related grid: the selected lesson leaves
+    /// its period (cancelled there) and each later lesson moves into the gap before it, a
+    /// record of its own with the type of moved lessons; after the advisor's OK the data are
+    /// stored (the records are removed like any other), Cancel changes nothing.
+    void ApplyMoveAdvice(const std::vector<SZProposedMove>& moves);
     /// Switches a column of the list between short and full names (after asking).
     void ToggleColumnShortNames(int nKind);
     /// The row's popup menu at the point: cancelling and removing a substitution, ordering
@@ -144,8 +164,44 @@ public:
     /// planner again); the print commands, the days and the columns work on it meanwhile.
     void SetPrintPreview(bool bShow);
     bool IsPrintPreviewShown() const { return m_bPrintPreview; }
-    /// Told when the print preview is shown or left (the main window shows its print tab).
+    /// Told when the print preview is shown (again) or left: the main window shows its print
+    /// tab with the galleries below.
     std::function<void(bool)> m_onPrintPreview;
+    /// An entry of the preview's galleries: the print reports (entry i is the ribbon command
+    /// kReportGalleryFirstId + i) and the print intervals (kIntervalGalleryFirstId + i).
+    struct SGalleryEntry {
+        std::string m_strCaption;
+        bool m_bCurrent = false;
+        std::string m_strPicture;
+    };
+    /// (Clear of the object drop-downs' 42752 to 45752.)
+    static constexpr int kReportGalleryFirstId = 46700;
+    static constexpr int kIntervalGalleryFirstId = 46720;
+    std::vector<SGalleryEntry> GetReportGallery() const;
+    std::vector<SGalleryEntry> GetIntervalGallery() const;
+    /// The preview of the first report of the kind (0, 1, 2 or 3), over its interval.
+    void ShowReportPreview(int nKind);
+    /// The preview's sheet shown (0-based) and the pages of the printout shown.
+    int m_nPreviewPage = 0;
+    int GetPreviewPageCount() const;
+    /// The timetable of a teacher (kind 2), class (1) or room (3) of the current day's
+    /// timetable version in the floating timetable window, at the current day's week when
+    /// the timetable has weeks (else all of them).
+    void ShowFloatingTimetable(int nKind, CObject* pRecord);
+    /// Asked to show a floating timetable: the timetable document, the kind, the record and
+    /// the week (-1 all).
+    std::function<void(CPuxDoc& doc, int nKind, CObject* pRecord, int nWeek)> m_onShowTimetable;
+    /// The ribbon's object drop-downs (2221 teachers, 2222 classes, 2223 rooms): the names of
+    /// the teachers, classes and rooms with a counterpart in the current day's version, entry
+    /// i of list k running kObjectListFirstId + 1000 k + i (an empty name: no counterpart).
+    static constexpr int kObjectListFirstId = 42752;
+    struct SObjectLists {
+        std::vector<std::string> m_teachers, m_classes, m_rooms;
+        bool operator==(const SObjectLists&) const = default;
+    };
+    SObjectLists GetObjectLists() const;
+    /// Told when the object lists change (at a refresh).
+    std::function<void(const SObjectLists&)> m_onObjectLists;
     /// The teacher's time off; a teacher without a time map is reported.
     void EditTimeOff(CSuplUcitel* pUcitel);
 
@@ -200,4 +256,5 @@ private:
     std::unique_ptr<CZComponent> m_pRoot;
     bool m_bClosing = false;
     bool m_bPrintPreview = false;
+    SObjectLists m_objectListsShown;
 };

@@ -12,6 +12,7 @@
 #include "records/CPredmet.h"
 #include "records/CSkupina.h"
 #include "records/CTrieda.h"
+#include "records/CUcebna.h"
 #include "records/CUcitel.h"
 #include "substitutions/CSuplDoc.h"
 #include "substitutions/SuplMan.h"
@@ -231,16 +232,42 @@ void CZSuvisPuxvrh::OnLButtonDown(unsigned /*nFlags*/, int x, int y) {
         const CHodina* h = item.m_pKarta->m_pHodina;
         if (!h) return;
         CMenuModel menu;
+        // A lesson a proposed move takes away: the moves advisor first.
+        bool bMoved = false;
+        for (const SZProposedMove& m : m_moves)
+            bMoved |= m.m_pKarta == item.m_pKarta && m.m_nOffset == item.m_nOffset && m.m_nFrom == item.m_nPeriod;
+        if (bMoved) {
+            CMenuEntry advisor;
+            advisor.m_nId = 32781;
+            advisor.m_strText = TranslateText("#3195");
+            menu.m_entries.push_back(advisor);
+        }
         CMenuEntry entry;
         entry.m_nId = 32782;
         entry.m_strText = TranslateText("#3196") + " " +
                           (h->m_pPredmet ? h->m_pPredmet->m_strShortName : std::string()) + " " +
                           h->GetUcitelText(false, true) + " " + h->GetTriedaAndSkupinaText();
         menu.m_entries.push_back(entry);
-        if (TrackPopupMenu(menu, m_pWnd->ClientToScreen(CPoint(x, y))) == 32782)
-            m_pWnd->SubstituteLesson(item.m_pKarta, item.m_nOffset);
+        const int nChosen = TrackPopupMenu(menu, m_pWnd->ClientToScreen(CPoint(x, y)));
+        if (nChosen == 32782) m_pWnd->SubstituteLesson(item.m_pKarta, item.m_nOffset);
+        if (nChosen == 32781) {
+            const std::vector<SZProposedMove> moves = m_moves;  // the refresh fills the grid anew
+            m_pWnd->ApplyMoveAdvice(moves);
+        }
         return;
     }
+}
+
+void CZNazovHodiny::OnRButtonUp(unsigned /*nFlags*/, int /*x*/, int /*y*/) {
+    const CChybajuci* a = m_pRecord ? m_pRecord->m_pAbsence : nullptr;
+    const CRok* pRok = a ? m_pWnd->m_doc.GetRokForDay(-1) : nullptr;
+    if (!pRok) return;
+    if (a->m_pUcitel)
+        m_pWnd->ShowFloatingTimetable(2, a->m_pUcitel->Resolve(pRok));
+    else if (a->m_pTrieda)
+        m_pWnd->ShowFloatingTimetable(1, a->m_pTrieda->Resolve(pRok));
+    else if (a->m_pUcebna)
+        m_pWnd->ShowFloatingTimetable(3, a->m_pUcebna->Resolve(pRok));
 }
 
 // --- candidate list ----------------------------------------------------------------------------------

@@ -113,6 +113,9 @@ public:
     void CalcPreferredSize() override { m_preferred = CSize(200, 24); }
     void CalcMinSize() override;
     void Paint(CDC& dc) override;
+    /// The right button: the timetable of the record's absent teacher, class or room in the
+    /// floating timetable window.
+    void OnRButtonUp(unsigned nFlags, int x, int y) override;
     CZWnd* m_pWnd;
     CRurazuriziAbstract* m_pRecord = nullptr;
 };

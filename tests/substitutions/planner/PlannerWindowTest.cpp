@@ -7,11 +7,14 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "lessons/CHodina.h"
 #include "platform/CRecordingDC.h"
 #include "platform/DialogMenu.h"
 #include "platform/MessageBox.h"
+#include "platform/Translate.h"
 #include "substitutions/SuplFixture.h"
 #include "substitutions/SuplMan.h"
+#include "substitutions/SuplPrint.h"
 #include "substitutions/SuplPuxMan.h"
 #include "substitutions/planner/CZWnd.h"
 #include "substitutions/planner/ZPanels.h"
@@ -45,6 +48,21 @@ public:
     bool RunCommand(int) override { return false; }
     std::string GetImagePath(const std::string&) override { return {}; }
     void PrintDay() override { ++m_nPrints; }
+    bool AskPrintRange() override {
+        ++m_nRangeQuestions;
+        return m_bRangeAnswer;
+    }
+    bool EditPrintGrid(CTlacZostavaSupl& report) override {
+        m_pGridReport = &report;
+        return true;
+    }
+    CTlacZostavaSupl* m_pGridReport = nullptr;
+    bool ConfirmMoves(const std::vector<std::pair<std::string, const CHodina*>>& rows) override {
+        m_moveRows = rows;
+        return m_bMovesOk;
+    }
+    std::vector<std::pair<std::string, const CHodina*>> m_moveRows;
+    bool m_bMovesOk = true;
     bool EditPrintColumns(int) override { return true; }
     void Export(int nCode) override { m_exports.push_back(nCode); }
     bool EditDayNote() override {
@@ -60,6 +78,8 @@ public:
     CSuplUcitel* m_pTimeOff = nullptr;
     CSuplDoc& m_doc;
     bool m_bEditOk = true;
+    int m_nRangeQuestions = 0;
+    bool m_bRangeAnswer = false;
     int m_nSaves = 0;
 };
 
@@ -261,6 +281,87 @@ TEST_F(PlannerWindowTest, MovesAreProposedUnlessASecondTeacherStillTeaches) {
     EXPECT_TRUE(m_wnd.m_pCandidates->GetGrid(0)->m_moves.empty());
 }
 
+/// The moves advisor from the grid's lesson that a proposed move takes away: it lists the
+/// lesson leaving and the move; Cancel changes nothing, OK cancels the lesson at its period and
+/// moves the later lesson into the gap (its own teacher, the type of moved lessons), stored.
+TEST_F(PlannerWindowTest, MovesAdvisorCarriesTheProposedMovesOut) {
+    m_year.Absent("T1", suplfix::kMonday);
+    m_wnd.ExecuteCommand(1);
+    m_wnd.OnSize(1024, 700);
+    const auto selectDouble = [&]() -> CRurazuriziAbstract* {
+        for (int r = 0; r < m_wnd.m_list.GetRowCount(); ++r) {
+            auto* p = static_cast<CRurazuriziAbstract*>(m_wnd.m_list.GetItemData(r));
+            if (p && !p->IsDuty() && p->m_nPeriod == 3) {
+                m_wnd.m_list.m_nSelected = r;
+                m_wnd.UpdatePanels();
+                return p;
+            }
+        }
+        return nullptr;
+    };
+    const auto clickLessonAt6 = [&](int nChoice) {
+        CRecordingDC dc(CSize(1024, 700));
+        m_wnd.OnPaint(dc);
+        CZSuvisPuxvrh* pGrid = m_wnd.m_pCandidates->GetGrid(0);
+        const auto it = std::find_if(pGrid->m_items.begin(), pGrid->m_items.end(),
+                                     [](const SZGridItem& i) { return i.m_nPeriod == 6; });
+        ASSERT_NE(it, pGrid->m_items.end());
+        QueueMenuChoice(nChoice);
+        pGrid->OnLButtonDown(0, it->m_rect.CenterPoint().x, it->m_rect.CenterPoint().y);
+    };
+    CRurazuriziAbstract* pMoved = selectDouble();
+    ASSERT_NE(pMoved, nullptr);
+    ASSERT_EQ(m_wnd.m_pCandidates->GetGrid(0)->m_moves.size(), 1u);
+    const std::size_t nBefore = Records().size();
+    const int nSaves = m_actions.m_nSaves;
+    // Cancelled: nothing changes.
+    m_actions.m_bMovesOk = false;
+    clickLessonAt6(32781);
+    ASSERT_EQ(m_actions.m_moveRows.size(), 2u);
+    EXPECT_EQ(m_actions.m_moveRows[0].first, "3. -> " + TranslateText("#1476"));
+    EXPECT_EQ(m_actions.m_moveRows[1].first, "6. -> 3.");
+    ASSERT_NE(m_actions.m_moveRows[1].second, nullptr);
+    EXPECT_EQ(m_actions.m_moveRows[1].second->GetUcitelText(false, true), "T3");
+    EXPECT_EQ(Records().size(), nBefore);
+    EXPECT_EQ(pMoved->m_nCancelled, 0);
+    EXPECT_EQ(m_actions.m_nSaves, nSaves);
+    // Carried out.
+    m_actions.m_bMovesOk = true;
+    pMoved = selectDouble();
+    ASSERT_NE(pMoved, nullptr);
+    clickLessonAt6(32781);
+    ASSERT_EQ(Records().size(), nBefore + 1);
+    EXPECT_EQ(pMoved->m_nCancelled, 1) << "the lesson leaves its period";
+    EXPECT_EQ(m_actions.m_nSaves, nSaves + 1);
+    CRurazuriziSKartou* pMove = nullptr;
+    for (CRurazuriziAbstract* r : Records())
+        if (!r->IsDuty() && !r->m_pAbsence) pMove = static_cast<CRurazuriziSKartou*>(r);
+    ASSERT_NE(pMove, nullptr);
+    EXPECT_EQ(pMove->GetOriginalPeriod(), 6);
+    EXPECT_EQ(pMove->m_nPeriod, 3);
+    ASSERT_NE(pMove->m_pSubstitute, nullptr);
+    EXPECT_EQ(pMove->m_pSubstitute->m_strName, "T3");
+    ASSERT_NE(pMove->m_pType, nullptr);
+    EXPECT_EQ(pMove->m_pType->m_nMove, 1);
+    EXPECT_EQ(m_wnd.m_nMode, PlannerSubstitutions);
+    // Stored and read again alike.
+    const auto bytes = m_year.doc.SaveToBytes();
+    CSuplDoc again;
+    again.m_folder = m_year.doc.m_folder;
+    again.m_today = m_year.doc.m_today;
+    std::string error;
+    ASSERT_TRUE(again.LoadFromBytes(bytes, error)) << error;
+    bool bFound = false;
+    for (const auto& r : again.m_records.Day(suplfix::kMonday))
+        if (!r->IsDuty() && !r->m_pAbsence && r->m_nPeriod == 3 && r->m_pSubstitute &&
+            r->m_pSubstitute->m_strName == "T3")
+            bFound = true;
+    EXPECT_TRUE(bFound) << "the moved lesson is stored";
+    // A move is taken back like any other record: removed from the list.
+    m_year.doc.RemoveSubstitution(suplfix::kMonday, pMove);
+    EXPECT_EQ(Records().size(), nBefore);
+}
+
 TEST_F(PlannerWindowTest, AcceptingACandidateKeepsItOnlyWhenTheDialogSaysOk) {
     m_year.Absent("T1", suplfix::kMonday);
     m_wnd.ExecuteCommand(1);
@@ -413,6 +514,109 @@ TEST_F(PlannerWindowTest, RibbonPrintExportAndNoteReachTheirCommands) {
     EXPECT_EQ(m_actions.m_nSaves, nSaves + 1);
 }
 
+/// The preview's galleries: a report chosen prints over its own interval, an interval chosen
+/// gives the current report its days; the choices show as the galleries' current entries and
+/// the print kind is kept with the data (the range follows the current day again).
+TEST_F(PlannerWindowTest, PreviewGalleriesChooseTheReportAndItsDays) {
+    m_year.Absent("T1", suplfix::kMonday);
+    m_wnd.ExecuteCommand(1);
+    int nShown = 0;
+    m_wnd.m_onPrintPreview = [&nShown](bool bShow) { nShown += bShow ? 1 : 0; };
+    const auto current = [](const std::vector<CZWnd::SGalleryEntry>& entries) {
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].m_bCurrent) return static_cast<int>(i);
+        return -1;
+    };
+    const auto texts = [&] {
+        CRecordingDC dc(CSize(1024, 700));
+        m_wnd.OnPaint(dc);
+        std::vector<std::string> out;
+        for (const DrawEntry* e : dc.GetEntries(DrawKind::TextOut)) out.push_back(e->text);
+        for (const DrawEntry* e : dc.GetEntries(DrawKind::DrawText)) out.push_back(e->text);
+        return out;
+    };
+    const auto has = [](const std::vector<std::string>& v, const std::string& s) {
+        return std::find(v.begin(), v.end(), s) != v.end();
+    };
+    CSuplDoc& doc = m_year.doc;
+    // The ribbon's summary of substitutions: the month of the current day.
+    bool bEnabled = false, bChecked = false;
+    for (int nId :
+         {41317, 41318, 41319, 41320, 42716, 42717, CZWnd::kReportGalleryFirstId, CZWnd::kIntervalGalleryFirstId + 4})
+        EXPECT_TRUE(m_wnd.GetCommandState(nId, bEnabled, bChecked) && bEnabled) << nId;
+    EXPECT_TRUE(m_wnd.OnFrameCommand(41319));
+    ASSERT_TRUE(m_wnd.IsPrintPreviewShown());
+    EXPECT_GE(nShown, 1);
+    EXPECT_EQ(doc.m_nPrintKind, 2);
+    EXPECT_EQ(doc.m_nPrintFirstDay, 0);  // 1 September
+    EXPECT_EQ(doc.m_nPrintLastDay, 29);  // 30 September
+    const auto reports = m_wnd.GetReportGallery();
+    ASSERT_EQ(reports.size(), doc.m_printReports.size());
+    ASSERT_GE(current(reports), 0);
+    EXPECT_EQ(doc.m_printReports[static_cast<std::size_t>(current(reports))]->m_nKind, 2);
+    EXPECT_EQ(CSuplDoc::kPrintIntervalKinds[static_cast<std::size_t>(current(m_wnd.GetIntervalGallery()))], 7);
+    auto shown = texts();
+    EXPECT_TRUE(has(shown, GetPrintTitle(doc, 2)));
+    EXPECT_TRUE(has(shown, "T3")) << "a row per teacher";
+    // The day interval from the gallery, in the preview.
+    EXPECT_TRUE(m_wnd.OnFrameCommand(CZWnd::kIntervalGalleryFirstId + 0));
+    EXPECT_TRUE(m_wnd.IsPrintPreviewShown());
+    EXPECT_EQ(doc.m_nPrintFirstDay, suplfix::kMonday);
+    EXPECT_EQ(doc.m_nPrintLastDay, suplfix::kMonday);
+    EXPECT_EQ(current(m_wnd.GetIntervalGallery()), 0);
+    // The week: Monday to Friday.
+    EXPECT_TRUE(m_wnd.OnFrameCommand(CZWnd::kIntervalGalleryFirstId + 1));
+    EXPECT_EQ(doc.m_nPrintFirstDay, suplfix::kMonday);
+    EXPECT_EQ(doc.m_nPrintLastDay, suplfix::kMonday + 4);
+    // The range the user picks is asked for; cancelled, the range stays.
+    EXPECT_TRUE(m_wnd.OnFrameCommand(CZWnd::kIntervalGalleryFirstId + 4));
+    EXPECT_EQ(m_actions.m_nRangeQuestions, 1);
+    EXPECT_EQ(doc.m_nPrintFirstDay, suplfix::kMonday);
+    EXPECT_EQ(doc.m_nPrintLastDay, suplfix::kMonday + 4);
+    // The day's substitutions from the report gallery: back to its own interval, the day.
+    const auto it = std::find_if(doc.m_printReports.begin(), doc.m_printReports.end(),
+                                 [](const auto& p) { return p->m_nKind == 0; });
+    ASSERT_NE(it, doc.m_printReports.end());
+    const int nDayReport = static_cast<int>(it - doc.m_printReports.begin());
+    EXPECT_TRUE(m_wnd.OnFrameCommand(CZWnd::kReportGalleryFirstId + nDayReport));
+    EXPECT_TRUE(m_wnd.IsPrintPreviewShown());
+    EXPECT_EQ(doc.m_nPrintKind, 0);
+    EXPECT_EQ(doc.m_nPrintFirstDay, suplfix::kMonday);
+    EXPECT_EQ(doc.m_nPrintLastDay, suplfix::kMonday);
+    shown = texts();
+    EXPECT_TRUE(has(shown, "T1"));
+    EXPECT_TRUE(has(shown, FormatPrintedDayLine(doc, suplfix::kMonday)));
+    // One sheet: the page buttons stay on it.
+    EXPECT_TRUE(m_wnd.OnFrameCommand(42717));
+    EXPECT_EQ(m_wnd.m_nPreviewPage, 0);
+    EXPECT_TRUE(m_wnd.IsPrintPreviewShown());
+    // The absences' summary from the ribbon over a week; stored and read again.
+    EXPECT_TRUE(m_wnd.OnFrameCommand(41320));
+    EXPECT_EQ(doc.m_nPrintKind, 3);
+    EXPECT_TRUE(m_wnd.OnFrameCommand(CZWnd::kIntervalGalleryFirstId + 1));
+    const auto bytes = doc.SaveToBytes();
+    CSuplDoc again;
+    again.m_folder = doc.m_folder;
+    again.m_today = {2023, 9, 4};
+    std::string error;
+    ASSERT_TRUE(again.LoadFromBytes(bytes, error)) << error;
+    EXPECT_EQ(again.m_nPrintKind, 3);
+    EXPECT_EQ(again.SaveToBytes(), bytes) << "what was read is stored alike";
+    // The right button on the sheet opens the settings of the shown report's table; its
+    // answer is stored.
+    const int nSavesBefore = m_actions.m_nSaves;
+    m_wnd.OnRButtonDown(0, CPoint(512, 300));
+    EXPECT_EQ(m_actions.m_pGridReport, doc.GetCurrentPrintReport());
+    EXPECT_EQ(m_actions.m_pGridReport->m_nKind, 3);
+    EXPECT_EQ(m_actions.m_nSaves, nSavesBefore + 1);
+    m_actions.m_pGridReport = nullptr;
+    m_wnd.OnRButtonDown(0, CPoint(2, 300));  // beside the sheet
+    EXPECT_EQ(m_actions.m_pGridReport, nullptr);
+    // Leaving the preview.
+    EXPECT_TRUE(m_wnd.OnFrameCommand(42718));
+    EXPECT_FALSE(m_wnd.IsPrintPreviewShown());
+}
+
 TEST_F(PlannerWindowTest, AbsencesOfThePreviousSchoolDayAreCopiedAfterAYes) {
     // Friday (day 0) is the school day before Monday; the weekend between is skipped.
     auto one = [&](const std::string& t, int nFirst, int nLast) {
@@ -443,7 +647,7 @@ TEST_F(PlannerWindowTest, AbsencesOfThePreviousSchoolDayAreCopiedAfterAYes) {
     EXPECT_EQ(m_year.doc.CopyAbsencesFromPreviousDay(), 0);
 }
 
-TEST_F(PlannerWindowTest, CandidateMenuSubstitutesTheCandidatesLessonOrOpensHisTimeOff) {
+TEST_F(PlannerWindowTest, CandidateMenuSubstitutesTheCandidatesLessonOrShowsHisTimetable) {
     m_year.Absent("T1", suplfix::kMonday);
     m_wnd.ExecuteCommand(1);
     int nRow = -1;
@@ -477,10 +681,64 @@ TEST_F(PlannerWindowTest, CandidateMenuSubstitutesTheCandidatesLessonOrOpensHisT
     for (CRurazuriziAbstract* r : Records())
         if (!r->IsDuty() && r->GetOriginalTeacher() == m_year.T("T3") && r->m_nPeriod == 6) bT3Lesson = true;
     EXPECT_TRUE(bT3Lesson);
-    // The time-off entry opens the candidate's time off.
+    // The timetable entry shows the candidate's timetable of the day's version in the floating
+    // window, at the day's week.
+    CPuxDoc* pShownDoc = nullptr;
+    int nShownKind = -1, nShownWeek = -2;
+    CObject* pShown = nullptr;
+    m_wnd.m_onShowTimetable = [&](CPuxDoc& doc, int nKind, CObject* pTimetableRecord, int nWeek) {
+        pShownDoc = &doc;
+        nShownKind = nKind;
+        pShown = pTimetableRecord;
+        nShownWeek = nWeek;
+    };
     QueueMenuChoice(5219);
     m_wnd.OnRButtonDown(0, t3AtPeriod6());
-    EXPECT_EQ(m_actions.m_pTimeOff, m_year.T("T3"));
+    ASSERT_NE(pShownDoc, nullptr);
+    EXPECT_EQ(pShownDoc, m_year.doc.GetVersionForDay(-1)->GetDocument());
+    EXPECT_EQ(nShownKind, 2);
+    EXPECT_EQ(pShown, m_year.T("T3")->Resolve(m_year.doc.GetRokForDay(-1)));
+    EXPECT_EQ(nShownWeek, -1) << "a timetable of one week";
+    EXPECT_EQ(m_actions.m_pTimeOff, nullptr);
+    // The right button on the lesson's title: the absent teacher's timetable.
+    pShown = nullptr;
+    ASSERT_NE(m_wnd.m_pTitle, nullptr);
+    ASSERT_FALSE(m_wnd.m_pTitle->GetRect().IsRectEmpty());
+    m_wnd.OnRButtonUp(0, m_wnd.m_pTitle->GetRect().CenterPoint());
+    EXPECT_EQ(nShownKind, 2);
+    EXPECT_EQ(pShown, m_year.T("T1")->Resolve(m_year.doc.GetRokForDay(-1)));
+}
+
+/// The ribbon's object drop-downs list the teachers, classes and rooms of the day's version;
+/// an entry shows its timetable in the floating window.
+TEST_F(PlannerWindowTest, ObjectDropdownsListTheDaysRecordsAndShowTheirTimetables) {
+    CZWnd::SObjectLists lists;
+    int nLists = 0;
+    m_wnd.m_onObjectLists = [&](const CZWnd::SObjectLists& l) {
+        lists = l;
+        ++nLists;
+    };
+    m_wnd.ExecuteCommand(1);
+    ASSERT_EQ(nLists, 1);
+    EXPECT_EQ(lists.m_teachers, (std::vector<std::string>{"T1", "T2", "T3"}));
+    EXPECT_EQ(lists.m_classes, (std::vector<std::string>{"1A", "2A"}));
+    EXPECT_EQ(lists.m_rooms, (std::vector<std::string>{"R1"}));
+    m_wnd.Refresh(true);
+    EXPECT_EQ(nLists, 1) << "told again only when the lists change";
+    bool bEnabled = false, bChecked = false;
+    EXPECT_TRUE(m_wnd.GetCommandState(2221, bEnabled, bChecked) && bEnabled);
+    EXPECT_TRUE(m_wnd.GetCommandState(CZWnd::kObjectListFirstId + 1000, bEnabled, bChecked) && bEnabled);
+    std::vector<std::pair<int, CObject*>> shown;
+    m_wnd.m_onShowTimetable = [&](CPuxDoc&, int nKind, CObject* pRecord, int) { shown.emplace_back(nKind, pRecord); };
+    const CRok* pRok = m_year.doc.GetRokForDay(-1);
+    EXPECT_TRUE(m_wnd.OnFrameCommand(CZWnd::kObjectListFirstId + 2));         // T3
+    EXPECT_TRUE(m_wnd.OnFrameCommand(CZWnd::kObjectListFirstId + 1000 + 1));  // 2A
+    EXPECT_TRUE(m_wnd.OnFrameCommand(CZWnd::kObjectListFirstId + 2000));      // R1
+    EXPECT_TRUE(m_wnd.OnFrameCommand(CZWnd::kObjectListFirstId + 2000 + 5));  // none there
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0], (std::pair<int, CObject*>{2, m_year.T("T3")->Resolve(pRok)}));
+    EXPECT_EQ(shown[1], (std::pair<int, CObject*>{1, m_year.doc.FindSuplTriedaByName("2A")->Resolve(pRok)}));
+    EXPECT_EQ(shown[2], (std::pair<int, CObject*>{3, m_year.doc.FindSuplUcebnaByName("R1")->Resolve(pRok)}));
 }
 
 // The candidates' name column: the layout's 35 px while the names fit, as wide as the widest

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/UniqueId.h"
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
 #include "substitutions/CSuplDoc.h"
@@ -30,6 +31,11 @@ void RegisterSuplSettingsTemplate() {
         t.m_controls.push_back({IDC_SUPL_SETTINGS_KEEP_DAY, EControlKind::Radio, "#1552", "", 1091, DCS_GROUPSTART});
         t.m_controls.push_back({IDC_SUPL_SETTINGS_TODAY, EControlKind::Radio, "#1553", "", 1091, DCS_SAMEROW});
         t.m_controls.push_back({IDC_SUPL_SETTINGS_HINTS, EControlKind::Check, "#1542"});
+        t.m_controls.push_back({IDC_SUPL_SETTINGS_YEAR, EControlKind::DropDownList, "", "#1167"});
+        t.m_controls.push_back({1093, EControlKind::GroupBox, "#1429"});
+        t.m_controls.push_back({IDC_SUPL_SETTINGS_PORTRAIT, EControlKind::Radio, "#6445", "", 1093, DCS_GROUPSTART});
+        t.m_controls.push_back({IDC_SUPL_SETTINGS_LANDSCAPE, EControlKind::Radio, "#6446", "", 1093, DCS_SAMEROW});
+        t.m_controls.push_back({IDC_SUPL_SETTINGS_LINE_WIDTH, EControlKind::DropDownList, "", "#3221", 1093});
         t.m_controls.push_back({1092, EControlKind::GroupBox, "#1530"});
         for (int k : CSuplNastavenieDlg::kCriteria) {
             t.m_controls.push_back(
@@ -58,6 +64,15 @@ bool SuplSettingsRead(const std::string& text, int& out) {
 
 }  // namespace
 
+int CSuplNastavenieDlg::SchoolYearOf(const CSuplDoc& doc) {
+    return doc.m_nSchoolYear != -1 ? doc.m_nSchoolYear : doc.m_calendar[0].m_nYear;
+}
+
+int CSuplNastavenieDlg::LastSchoolYear(const CSuplDoc& doc) {
+    // A list that stopped at 2018/2019 could not name the years the data are for.
+    return std::max(2018, SchoolYearOf(doc) + 1);
+}
+
 std::string CSuplNastavenieDlg::WeightText(int nSetting) {
     if (nSetting == 0) return TranslateText("#2173");
     return std::to_string(CriterionWeightFromSetting(nSetting));
@@ -77,6 +92,16 @@ bool CSuplNastavenieDlg::OnInitDialog() {
     CheckRadioButton(IDC_SUPL_SETTINGS_KEEP_DAY, IDC_SUPL_SETTINGS_TODAY,
                      m_doc.m_nKeepCurrentDay ? IDC_SUPL_SETTINGS_KEEP_DAY : IDC_SUPL_SETTINGS_TODAY);
     CheckDlgButton(IDC_SUPL_SETTINGS_HINTS, m_doc.m_nTooltips == 1 ? 1 : 0);
+    CDialogControl* pYear = GetDlgItem(IDC_SUPL_SETTINGS_YEAR);
+    for (int y = kFirstSchoolYear; y <= LastSchoolYear(m_doc); ++y)
+        pYear->AddString(std::to_string(y) + "/" + std::to_string(y + 1));
+    const int nYear = SchoolYearOf(m_doc) - kFirstSchoolYear;
+    pYear->SetCurSel(nYear >= 0 && nYear < pYear->GetCount() ? nYear : -1);
+    CheckRadioButton(IDC_SUPL_SETTINGS_PORTRAIT, IDC_SUPL_SETTINGS_LANDSCAPE,
+                     m_doc.m_nLandscape ? IDC_SUPL_SETTINGS_LANDSCAPE : IDC_SUPL_SETTINGS_PORTRAIT);
+    CDialogControl* pWidth = GetDlgItem(IDC_SUPL_SETTINGS_LINE_WIDTH);
+    for (int w = 1; w <= 10; ++w) pWidth->AddString(std::to_string(w));
+    pWidth->SetCurSel(m_doc.m_nLineWidth >= 1 && m_doc.m_nLineWidth <= 10 ? m_doc.m_nLineWidth - 1 : -1);
     for (int k : kCriteria) {
         SetDlgItemText(FieldId(k), std::to_string(m_doc.m_criteriaSettings[static_cast<std::size_t>(k)]));
         ShowWeight(k);
@@ -116,5 +141,19 @@ void CSuplNastavenieDlg::OnOK() {
         GetCheckedRadioButton(IDC_SUPL_SETTINGS_KEEP_DAY, IDC_SUPL_SETTINGS_TODAY) == IDC_SUPL_SETTINGS_KEEP_DAY ? 1
                                                                                                                  : 0;
     m_doc.m_nTooltips = IsDlgButtonChecked(IDC_SUPL_SETTINGS_HINTS) ? 1 : 0;
+    // Another school year is another set of data for the web: it gets an id of its own.
+    if (const int nYear = GetDlgItem(IDC_SUPL_SETTINGS_YEAR)->GetCurSel(); nYear >= 0) {
+        if (kFirstSchoolYear + nYear != SchoolYearOf(m_doc)) {
+            m_doc.m_nSchoolYear = kFirstSchoolYear + nYear;
+            m_doc.m_nDocumentId = MakeUniqueId64();
+        }
+    }
+    m_doc.m_nLandscape =
+        GetCheckedRadioButton(IDC_SUPL_SETTINGS_PORTRAIT, IDC_SUPL_SETTINGS_LANDSCAPE) == IDC_SUPL_SETTINGS_LANDSCAPE
+            ? 1
+            : 0;
+    // No choice (a width of 11 to 30 from older data) gives 1.
+    const int nWidth = GetDlgItem(IDC_SUPL_SETTINGS_LINE_WIDTH)->GetCurSel();
+    m_doc.m_nLineWidth = nWidth >= 0 ? nWidth + 1 : 1;
     CMLDialog::OnOK();
 }

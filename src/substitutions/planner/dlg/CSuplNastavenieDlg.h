@@ -1,7 +1,8 @@
 #pragma once
-// The substitution settings: the school days, the day shown after opening, the hints, and
-// the settings of the criteria that rank substitute teachers (each shown with the weight it
-// gives). The settings are written into the document when OK is pressed.
+// The substitution settings: the school days, the day shown after opening, the hints, the
+// school year, the printouts' orientation and line width, and the settings of the criteria
+// that rank substitute teachers (each shown with the weight it gives). The settings are
+// written into the document when OK is pressed.
 
 #include <array>
 
@@ -15,6 +16,10 @@ inline constexpr int IDC_SUPL_SETTINGS_KEEP_DAY = 1364;
 inline constexpr int IDC_SUPL_SETTINGS_TODAY = 1365;
 inline constexpr int IDC_SUPL_SETTINGS_HINTS = 1173;
 inline constexpr int IDC_SUPL_SETTINGS_RESET = 1363;
+inline constexpr int IDC_SUPL_SETTINGS_YEAR = 2261;
+inline constexpr int IDC_SUPL_SETTINGS_PORTRAIT = 1534;
+inline constexpr int IDC_SUPL_SETTINGS_LANDSCAPE = 1535;
+inline constexpr int IDC_SUPL_SETTINGS_LINE_WIDTH = 1945;
 
 class CSuplNastavenieDlg : public CMLDialog {
     DECLARE_DYNAMIC(CSuplNastavenieDlg)
@@ -26,6 +31,13 @@ public:
     static int LabelId(int nCriterion) { return 1700 + nCriterion; }
     /// The weight a setting gives, as the page shows it ("#2173" for 0).
     static std::string WeightText(int nSetting);
+    /// The first year of the school years offered: 2012/2013 on, to the year after the
+    /// document's (its school-year number, else the year of its first day) and at least to
+    /// 2018/2019.
+    static constexpr int kFirstSchoolYear = 2012;
+    static int LastSchoolYear(const CSuplDoc& doc);
+    /// The document's school year: its number, else the year of its first day.
+    static int SchoolYearOf(const CSuplDoc& doc);
 
     CSuplNastavenieDlg(CSuplDoc& doc, CWnd* pParent = nullptr);
     bool OnInitDialog() override;

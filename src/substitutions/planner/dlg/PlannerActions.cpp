@@ -16,9 +16,11 @@
 #include "substitutions/dlg/CTlacStlpceDlg.h"
 #include "substitutions/dlg/SuplCommands.h"
 #include "substitutions/planner/CZWnd.h"
+#include "substitutions/planner/dlg/CPresunyAdvisorDlg.h"
 #include "substitutions/planner/dlg/CSuplEditPoznamka.h"
 #include "substitutions/planner/dlg/CSuplLessonChangeDlg.h"
 #include "substitutions/planner/dlg/CSuplNastavenieDlg.h"
+#include "substitutions/planner/dlg/CZPrintMriezkaDlg.h"
 #include "substitutions/planner/dlg/CZastBackup.h"
 #include "ui/CInputDateRangeDlg.h"
 #include "ui/SkinImage.h"
@@ -86,12 +88,47 @@ public:
     bool Save() override { return m_commands.Save(); }
     bool RunCommand(int nId) override { return CSuplCommands::IsCommand(nId) && m_commands.Run(nId); }
     void PrintDay() override {
+        const int nFirst = std::max(0, m_doc.m_nPrintFirstDay < 0 ? m_doc.m_nCurrentDay : m_doc.m_nPrintFirstDay);
+        const int nLast = m_doc.m_nPrintLastDay < 0 ? m_doc.m_nCurrentDay : m_doc.m_nPrintLastDay;
+        for (int d = nFirst; d <= nLast && m_doc.IsDayValid(d); ++d) m_doc.RebuildDayRecords(d);
         m_doc.RebuildDayRecords(-1);
         const std::shared_ptr<IPrintHost> host = GetPrintHost();
         std::string error = host ? std::string() : "Printing is not available in this run of the program.";
-        const int nDay = m_doc.m_nCurrentDay;
-        if (host && host->PrintWithDialog(MakeSubstitutionPrintJob(m_doc, nDay, nDay), error)) return;
+        if (host &&
+            host->PrintWithDialog(MakeSuplReportPrintJob(m_doc, m_doc.GetCurrentPrintReport(), nFirst, nLast), error))
+            return;
         if (!error.empty()) tyvBox(error, "", MB_OK | MB_ICONERROR);  // cancelled: nothing to say
+    }
+    bool AskPrintRange() override {
+        if (m_doc.m_nDayCount <= 0) return false;
+        const int nFrom = m_doc.IsDayValid(m_doc.m_nPrintFirstDay) ? m_doc.m_nPrintFirstDay : m_doc.m_nCurrentDay;
+        const int nTo = m_doc.IsDayValid(m_doc.m_nPrintLastDay) ? m_doc.m_nPrintLastDay : nFrom;
+        CTime start = SuplPlannerDayTime(m_doc, nFrom);
+        CTime end = SuplPlannerDayTime(m_doc, nTo);
+        CInputDateRangeDlg dlg(&start, &end, SuplPlannerDayTime(m_doc, 0),
+                               SuplPlannerDayTime(m_doc, std::min(364, m_doc.m_nDayCount - 1)), false);
+        if (dlg.DoModal() != IDOK) return false;
+        const auto day = [this](const CTime& at) {
+            const std::time_t t = static_cast<std::time_t>(at.GetTime());
+            std::tm local{};
+            localtime_r(&t, &local);
+            return m_doc.FindDayIndex(local.tm_mday, local.tm_mon + 1, local.tm_year + 1900, 0);
+        };
+        const int nFirst = day(start), nLast = day(end);
+        if (!m_doc.IsDayValid(nFirst) || !m_doc.IsDayValid(nLast)) return false;
+        m_doc.m_nPrintFirstDay = std::min(nFirst, nLast);
+        m_doc.m_nPrintLastDay = std::max(nFirst, nLast);
+        return true;
+    }
+    bool ConfirmMoves(const std::vector<std::pair<std::string, const CHodina*>>& rows) override {
+        std::vector<CPresunyAdvisorDlg::SRow> list;
+        for (const auto& [text, pHodina] : rows) list.push_back({text, pHodina});
+        CPresunyAdvisorDlg dlg(std::move(list));
+        return dlg.DoModal() == IDOK;
+    }
+    bool EditPrintGrid(CTlacZostavaSupl& report) override {
+        CZPrintMriezkaDlg dlg(m_doc, report);
+        return dlg.DoModal() == IDOK;
     }
     bool EditPrintColumns(int nReportKind) override {
         if (!RunSuplPrintColumnsDialog(m_doc, nReportKind)) return false;

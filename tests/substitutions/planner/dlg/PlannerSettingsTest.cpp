@@ -6,10 +6,14 @@
 #include "platform/DialogRunner.h"
 #include "platform/FileChooser.h"
 #include "platform/MessageBox.h"
+#include "platform/PrintHost.h"
 #include "substitutions/SuplFixture.h"
 #include "substitutions/SuplMan.h"
+#include "substitutions/SuplPrint.h"
+#include "substitutions/planner/dlg/CPresunyAdvisorDlg.h"
 #include "substitutions/planner/dlg/CSuplLessonChangeDlg.h"
 #include "substitutions/planner/dlg/CSuplNastavenieDlg.h"
+#include "substitutions/planner/dlg/CZPrintMriezkaDlg.h"
 #include "substitutions/planner/dlg/CZastBackup.h"
 #include "ui/DialogKitFixture.h"
 
@@ -100,6 +104,150 @@ TEST_F(PlannerSettingsTest, LessonChangeMakesTheChosenNumberOfRecords) {
         EXPECT_EQ(c.m_nPeriod, 4);
         EXPECT_EQ(c.m_pAbsence, nullptr);
     }
+}
+
+/// The settings of a printed table: the title (the default kept as none), the absence lists
+/// the day printout shows with their headings, forms and the note; a summary offers only its
+/// title.
+TEST_F(PlannerSettingsTest, PrintGridSettingsChooseTheTitleTheListsAndTheNote) {
+    suplfix::SuplYear y;
+    CTlacZostavaSupl& day = *y.doc.FindPrintReport(0);
+    using D = CZPrintMriezkaDlg;
+    QueueCall([&](CDialog& d) {
+        EXPECT_EQ(d.GetDlgItemText(IDC_SUPL_GRID_TITLE), GetDefaultPrintTitle(0));
+        EXPECT_EQ(d.IsDlgButtonChecked(D::kListChecks[0]), 1);
+        EXPECT_EQ(d.IsDlgButtonChecked(D::kListChecks[1]), 0);
+        EXPECT_FALSE(d.GetDlgItem(D::kListHeadings[1])->IsWindowEnabled()) << "a list not printed has no heading";
+        EXPECT_EQ(d.IsDlgButtonChecked(IDC_SUPL_GRID_NOTE), 1);
+    });
+    QueueSetText(IDC_SUPL_GRID_TITLE, "Changes today");
+    QueueClick(D::kListChecks[1]);
+    QueueCall([](CDialog& d) { EXPECT_TRUE(d.GetDlgItem(D::kListHeadings[1])->IsWindowEnabled()); });
+    QueueSetText(D::kListHeadings[1], "Classes away:");
+    QueueCheck(D::kListInline[1], 1);
+    QueueCheck(D::kListShort[0], 1);
+    QueueCheck(IDC_SUPL_GRID_NOTE, 0);
+    QueueClick(IDOK);
+    {
+        CZPrintMriezkaDlg dlg(y.doc, day);
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+    }
+    EXPECT_EQ(y.doc.m_printTitles[0], "Changes today");
+    EXPECT_TRUE(day.m_bListOthers);
+    EXPECT_EQ(day.m_strHeadingOthers, "Classes away:");
+    EXPECT_TRUE(day.m_bInlineOthers);
+    EXPECT_TRUE(day.m_bShortTeachers);
+    EXPECT_FALSE(day.m_bShortOthers);
+    EXPECT_EQ(y.doc.m_printGrids[0].m_nPrint, 0);
+    // The default title again: stored as none; Cancel changes nothing.
+    QueueClick(IDC_SUPL_GRID_DEFAULT_TITLE);
+    QueueClick(IDOK);
+    {
+        CZPrintMriezkaDlg dlg(y.doc, day);
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+    }
+    EXPECT_EQ(y.doc.m_printTitles[0], "");
+    QueueCheck(D::kListChecks[0], 0);
+    QueueClick(IDCANCEL);
+    {
+        CZPrintMriezkaDlg dlg(y.doc, day);
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    }
+    EXPECT_TRUE(day.m_bListTeachers);
+    // A summary: the title alone.
+    QueueCall([](CDialog& d) {
+        EXPECT_FALSE(d.GetDlgItem(D::kListChecks[0])->IsWindowVisible());
+        EXPECT_FALSE(d.GetDlgItem(IDC_SUPL_GRID_NOTE)->IsWindowVisible());
+    });
+    QueueSetText(IDC_SUPL_GRID_TITLE, "Month");
+    QueueClick(IDOK);
+    CZPrintMriezkaDlg summary(y.doc, *y.doc.FindPrintReport(3));
+    ASSERT_EQ(summary.DoModal(), IDOK);
+    EXPECT_EQ(y.doc.m_printTitles[3], "Month");
+    EXPECT_EQ(y.doc.m_printGrids[3].m_nPrint, 1);
+}
+
+/// The school year, the orientation and the line width of the printouts: the year shown is the
+/// data's (its first day's year while no number is set); another year gets a new id of the
+/// data; a width the list does not hold is stored as 1.
+TEST_F(PlannerSettingsTest, SchoolYearOrientationAndLineWidth) {
+    suplfix::SuplYear y;  // from 1 September 2023
+    ASSERT_EQ(y.doc.m_nSchoolYear, -1);
+    const std::int64_t nId = y.doc.m_nDocumentId;
+    y.doc.m_nLineWidth = 12;  // older data may hold up to 30
+    QueueCall([](CDialog& d) {
+        const CDialogControl* pYear = d.GetDlgItem(IDC_SUPL_SETTINGS_YEAR);
+        ASSERT_EQ(pYear->GetCount(), 2024 - 2012 + 1) << "2012/2013 to the year after the data's";
+        EXPECT_EQ(pYear->GetItemText(pYear->GetCurSel()), "2023/2024");
+        EXPECT_EQ(d.GetDlgItem(IDC_SUPL_SETTINGS_LINE_WIDTH)->GetCurSel(), -1);
+        EXPECT_EQ(d.GetCheckedRadioButton(IDC_SUPL_SETTINGS_PORTRAIT, IDC_SUPL_SETTINGS_LANDSCAPE),
+                  IDC_SUPL_SETTINGS_PORTRAIT);
+    });
+    QueueClick(IDOK);
+    {
+        CSuplNastavenieDlg dlg(y.doc);
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+    }
+    EXPECT_EQ(y.doc.m_nSchoolYear, -1) << "the year kept as it was";
+    EXPECT_EQ(y.doc.m_nDocumentId, nId);
+    EXPECT_EQ(y.doc.m_nLineWidth, 1);
+    QueueSelectText(IDC_SUPL_SETTINGS_YEAR, "2024/2025");
+    QueueCheck(IDC_SUPL_SETTINGS_PORTRAIT, 0);
+    QueueCheck(IDC_SUPL_SETTINGS_LANDSCAPE, 1);
+    QueueSelectText(IDC_SUPL_SETTINGS_LINE_WIDTH, "4");
+    QueueClick(IDOK);
+    {
+        CSuplNastavenieDlg dlg(y.doc);
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+    }
+    EXPECT_EQ(y.doc.m_nSchoolYear, 2024);
+    EXPECT_NE(y.doc.m_nDocumentId, nId);
+    EXPECT_EQ(y.doc.m_nLandscape, 1);
+    EXPECT_EQ(y.doc.m_nLineWidth, 4);
+    // Stored and read again alike; the printouts lie on their side.
+    const auto bytes = y.doc.SaveToBytes();
+    CSuplDoc again;
+    again.m_folder = y.doc.m_folder;
+    again.m_today = y.doc.m_today;
+    std::string error;
+    ASSERT_TRUE(again.LoadFromBytes(bytes, error)) << error;
+    EXPECT_EQ(again.m_nSchoolYear, 2024);
+    EXPECT_EQ(again.m_nDocumentId, y.doc.m_nDocumentId);
+    EXPECT_EQ(again.m_nLandscape, 1);
+    EXPECT_EQ(again.m_nLineWidth, 4);
+    again.m_nCurrentDay = y.doc.m_nCurrentDay;  // the day opened follows today
+    EXPECT_EQ(again.SaveToBytes(), bytes);
+    const SPrintJob job = MakeSuplReportPrintJob(again, again.FindPrintReport(0), 3, 3);
+    ASSERT_TRUE(job.m_isLandscape);
+    EXPECT_TRUE(job.m_isLandscape(0));
+}
+
+/// The moves advisor lists the lesson leaving first and each move with its lesson.
+TEST_F(PlannerSettingsTest, MovesAdvisorListsTheLessonLeavingAndTheMoves) {
+    suplfix::SuplYear y;
+    CRok* pRok = y.doc.GetRokForDay(suplfix::kMonday);
+    ASSERT_NE(pRok, nullptr);
+    const CHodina* pFirst = nullptr;
+    const CHodina* pSecond = nullptr;
+    for (CKarta* k : pRok->m_lstKarty) {
+        if (!k->m_pHodina) continue;
+        if (!pFirst)
+            pFirst = k->m_pHodina;
+        else if (k->m_pHodina != pFirst && !pSecond)
+            pSecond = k->m_pHodina;
+    }
+    ASSERT_NE(pSecond, nullptr);
+    QueueCall([&](CDialog& d) {
+        CListCtrlEx& list = static_cast<CPresunyAdvisorDlg&>(d).GetList();
+        ASSERT_EQ(list.GetItemCount(), 2);
+        EXPECT_EQ(list.GetItemText(0, 0), "3. -> #1476");
+        EXPECT_EQ(list.GetItemText(1, 0), "6. -> 3.");
+        EXPECT_EQ(list.GetItemText(1, 2), pSecond->GetUcitelText(false, true));
+        EXPECT_EQ(list.GetItemText(1, 4), pSecond->GetTriedaAndSkupinaText());
+    });
+    QueueClick(IDOK);
+    CPresunyAdvisorDlg dlg({{"3. -> #1476", pFirst}, {"6. -> 3.", pSecond}});
+    EXPECT_EQ(dlg.DoModal(), IDOK);
 }
 
 }  // namespace
