@@ -110,10 +110,10 @@ void CSuplDoc::SetPrintInterval(int nIntervalKind) {
 std::string CSuplDoc::GetPrintIntervalName(int nIntervalKind) {
     switch (nIntervalKind) {
     case 0: return TranslateText("#3831");
-    case 4: return TranslateText("#6443");  // the week
+    case 4: return TranslateText("#3834");  // the week
     case 7: return TranslateText("#3832");
     case 11: return TranslateText("#3833");
-    case 12: return TranslateText("#3818");  // the range the user picks
+    case 12: return TranslateText("#3835");  // the range the user picks
     default: return {};
     }
 }

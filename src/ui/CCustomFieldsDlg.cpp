@@ -18,9 +18,9 @@ bool CCustomFieldsDlg::LoadTemplate() {
         t.m_controls.push_back(
             {IDC_CUSTOM_FIRST_FIELD + static_cast<int>(i), EControlKind::Edit, "", TranslateIfTextId(m_names[i])});
     }
-    t.m_controls.push_back({IDC_CUSTOM_NEW_GROUP, EControlKind::GroupBox, "#3834"});
+    t.m_controls.push_back({IDC_CUSTOM_NEW_GROUP, EControlKind::GroupBox, "#6443"});
     t.m_controls.push_back({IDC_CUSTOM_NEW_NAME, EControlKind::Edit, "", "#1050", IDC_CUSTOM_NEW_GROUP});
-    t.m_controls.push_back({IDC_CUSTOM_NEW_VALUE, EControlKind::Edit, "", "#3835", IDC_CUSTOM_NEW_GROUP});
+    t.m_controls.push_back({IDC_CUSTOM_NEW_VALUE, EControlKind::Edit, "", "#6448", IDC_CUSTOM_NEW_GROUP});
     t.m_controls.push_back({IDOK, EControlKind::Button, "#3333", "", 0, DCS_DEFAULT});
     t.m_controls.push_back({IDCANCEL, EControlKind::Button, "#1007"});
     RegisterDialogTemplate(t);
