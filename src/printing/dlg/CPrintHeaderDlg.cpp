@@ -27,16 +27,13 @@ void RegisterPrintHeaderTemplate() {
         t.m_nId = IDD_PRINT_HEADER;
         t.m_strCaption = "#1429";
         // The page title: its font, the record's note in front of it and the name format.
-        t.m_controls.push_back({kPageTitleGroup, EControlKind::GroupBox, "Page title", "", 0, DCS_NOTRANSLATE});
+        t.m_controls.push_back({kPageTitleGroup, EControlKind::GroupBox, "#2960"});
         t.m_controls.push_back({IDC_HEADER_TITLE_FONT, EControlKind::Button, "#2864", "", kPageTitleGroup});
         t.m_controls.push_back({IDC_HEADER_PREFIX, EControlKind::Check, "#3601", "", kPageTitleGroup});
         t.m_controls.push_back({IDC_HEADER_NOTE, EControlKind::Edit, "", "#3487", kPageTitleGroup, DCS_HIDDEN,
                                 {}, CRect(0, 0, 240, 24)});
-        t.m_controls.push_back({IDC_HEADER_NOTE_COPY, EControlKind::Button, "Copy the note to...", "",
-                                kPageTitleGroup, DCS_HIDDEN | DCS_NOTRANSLATE});
-        t.m_controls.push_back({IDC_HEADER_NOTE_HINT, EControlKind::Static,
-                                "The note of the record printed stands before its name.", "", kPageTitleGroup,
-                                DCS_HIDDEN | DCS_NOTRANSLATE});
+        t.m_controls.push_back({IDC_HEADER_NOTE_COPY, EControlKind::Button, "#1216", "", kPageTitleGroup, DCS_HIDDEN});
+        t.m_controls.push_back({IDC_HEADER_NOTE_HINT, EControlKind::Static, "#3598", "", kPageTitleGroup, DCS_HIDDEN});
         t.m_controls.push_back(
             {IDC_HEADER_NAME_FORMAT, EControlKind::DropDownList, "", "#1048", kPageTitleGroup, DCS_HIDDEN});
         // The print title line under it, with its font.

@@ -40,7 +40,7 @@ void RegisterGridHeaderTemplates() {
         t.m_controls.push_back({IDC_GRID_GENERAL_TIMES, EControlKind::Check, "The school's bell times for every class",
                                 "", kGridHeaderTimesGroup, DCS_NOTRANSLATE});
         t.m_controls.push_back({IDC_GRID_TIMES_TWO_LINES, EControlKind::Check, "#3766", "", kGridHeaderTimesGroup});
-        t.m_controls.push_back({kGridHeaderNamesGroup, EControlKind::GroupBox, "#2043", "", 0, DCS_NEWCOLUMN});
+        t.m_controls.push_back({kGridHeaderNamesGroup, EControlKind::GroupBox, "#6449", "", 0, DCS_NEWCOLUMN});
         t.m_controls.push_back({IDC_GRID_DAY_FONT, EControlKind::Button, "#2871", "", kGridHeaderNamesGroup});
         t.m_controls.push_back({IDC_GRID_PERIOD_FONT, EControlKind::Button, "#2870", "", kGridHeaderNamesGroup});
         t.m_controls.push_back({IDC_GRID_PERIOD_POS,
