@@ -26,10 +26,10 @@ void RegisterVztahyTemplate() {
         CDialogTemplate t;
         t.m_nId = IDD_VZTAHY;
         t.m_strCaption = "#1400";
-        // "#1401" reads "Add by names" and "#3543"/"#3544" name moves of a card by a period:
-        // the buttons that add and move relationships say what they do.
+        // "#3543"/"#3544" name moves of a card by a period: the buttons that move
+        // relationships say what they do.
         t.m_controls = {
-            {IDC_VZTAHY_NEW, EControlKind::Button, "Add..."},
+            {IDC_VZTAHY_NEW, EControlKind::Button, "#1401"},
             {IDC_VZTAHY_EDIT, EControlKind::Button, "#1402"},
             {IDC_VZTAHY_DELETE, EControlKind::Button, "#1403"},
             {IDC_VZTAHY_NEW_ADVANCED, EControlKind::Button, "#2929"},

@@ -21,7 +21,7 @@ void RegisterBudovyTemplates() {
         t.m_strCaption = "#2968";
         t.m_controls = {
             {IDC_BUDOVY_LIST, EControlKind::ListBox, "", "", 0, DCS_MULTISELECT, {}, CRect(0, 0, 260, 180)},
-            {IDC_BUDOVY_NEW, EControlKind::Button, "Add...", "", 0, DCS_NEWCOLUMN},
+            {IDC_BUDOVY_NEW, EControlKind::Button, "#1401", "", 0, DCS_NEWCOLUMN},
             {IDC_BUDOVY_EDIT, EControlKind::Button, "#1402"},
             {IDC_BUDOVY_DELETE, EControlKind::Button, "#1403"},
             {IDC_BUDOVY_ONE_PER_DAY, EControlKind::Check, "#3090"},

@@ -36,7 +36,7 @@ void RegisterCourseGroupTemplates() {
         t.m_size = CSize(820, 420);
         t.m_controls = {
             {IDC_COURSE_GROUPS_LIST, EControlKind::OwnerDraw},
-            {IDC_COURSE_GROUPS_NEW, EControlKind::Button, "Add..."},
+            {IDC_COURSE_GROUPS_NEW, EControlKind::Button, "#1401"},
             {IDC_COURSE_GROUPS_EDIT, EControlKind::Button, "#1402", "", 0, DCS_SAMEROW},
             {IDC_COURSE_GROUPS_REMOVE, EControlKind::Button, "#1403", "", 0, DCS_SAMEROW},
             {IDOK, EControlKind::Button, "#3333", "", 0, DCS_DEFAULT},

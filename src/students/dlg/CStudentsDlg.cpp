@@ -44,7 +44,7 @@ void RegisterStudentsTemplates() {
         t.m_nId = IDD_STUDENTS;
         t.m_strCaption = "#2604";
         t.m_controls = {
-            {IDC_STUDENTS_ADD, EControlKind::Button, "Add..."},
+            {IDC_STUDENTS_ADD, EControlKind::Button, "#1401"},
             {IDC_STUDENTS_EDIT, EControlKind::Button, "#1402", "", 0, DCS_SAMEROW},
             {IDC_STUDENTS_DELETE, EControlKind::Button, "#1403", "", 0, DCS_SAMEROW},
             {IDC_STUDENTS_SEARCH, EControlKind::Button, "#3518", "", 0, DCS_SAMEROW},

@@ -48,7 +48,7 @@ void RegisterZiakTemplates() {
             {IDC_ZIAK_MALE, EControlKind::Check, "#1056"},
             {IDC_ZIAK_CUSTOM, EControlKind::Button, "#3119"},
             {IDC_ZIAK_REQUESTS, EControlKind::OwnerDraw, "", "", 0, 0, {}, CRect(0, 0, kZiakDlgListWidth, 300)},
-            {IDC_ZIAK_ADD, EControlKind::Button, "Add..."},
+            {IDC_ZIAK_ADD, EControlKind::Button, "#1401"},
             {IDC_ZIAK_EDIT, EControlKind::Button, "#1402", "", 0, DCS_SAMEROW},
             {IDC_ZIAK_DELETE, EControlKind::Button, "#1403", "", 0, DCS_SAMEROW},
             {IDC_ZIAK_SUGGEST, EControlKind::Button, "Suggest", "", 0, DCS_SAMEROW | DCS_NOTRANSLATE},
