@@ -19,7 +19,7 @@ void RegisterPrintReportsTemplate() {
         t.m_controls.push_back({-1, EControlKind::Static, "Click on reports that you want to print:"});
         t.m_controls.push_back(
             {IDC_PRINT_REPORTS_GRID, EControlKind::OwnerDraw, "", "", 0, 0, {}, CRect(0, 0, 660, 380)});
-        t.m_controls.push_back({IDC_PRINT_REPORTS_ALL_OFF, EControlKind::Button, "Nič netlačiť[e]Print none"});
+        t.m_controls.push_back({IDC_PRINT_REPORTS_ALL_OFF, EControlKind::Button, "#2823"});
         t.m_controls.push_back({IDOK, EControlKind::Button, "#3333", "", 0, DCS_DEFAULT | DCS_SAMEROW});
         RegisterDialogTemplate(t);
         return true;
