@@ -84,7 +84,7 @@ bool ReportTablesIsCalendarType(int nType) { return nType == 0 || nType == 2 || 
 
 std::string GetReportTableTypeName(int nType) {
     static const char* const kNames[] = {
-        "#1503", "Hodiny[e]Periods", "#3410", "#3409", "#1035", "#1048", "#1011", "#1092", "#2956"};
+        "#1503", "#3324", "#3410", "#3409", "#1035", "#1048", "#1011", "#1092", "#2956"};
     if (nType < 0 || nType > 8) return {};
     return TrimLabel(TranslateText(kNames[nType]));
 }
