@@ -29,7 +29,7 @@ void RegisterPrintDesignsTemplate() {
         t.m_controls.push_back({IDC_DESIGNS_NEW, EControlKind::Button, "#3141"});
         t.m_controls.push_back({IDC_DESIGNS_DELETE, EControlKind::Button, "#3140"});
         t.m_controls.push_back({IDC_DESIGNS_EDIT, EControlKind::Button, "Edit in preview", "", 0, DCS_NOTRANSLATE});
-        t.m_controls.push_back({IDC_DESIGNS_SAVE, EControlKind::Button, "Save", "", 0, DCS_NOTRANSLATE});
+        t.m_controls.push_back({IDC_DESIGNS_SAVE, EControlKind::Button, "#2577"});
         t.m_controls.push_back({IDC_DESIGNS_SAVE_AS, EControlKind::Button, "Save as", "", 0, DCS_NOTRANSLATE});
         t.m_controls.push_back({IDC_DESIGNS_COPY, EControlKind::Button, "#3139"});
         t.m_controls.push_back({IDC_DESIGNS_LOGO, EControlKind::Check, "#4171"});
