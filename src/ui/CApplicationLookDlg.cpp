@@ -22,7 +22,7 @@ void RegisterApplicationLookTemplate() {
             {IDC_LOOK_BACK_SWATCH + 1, EControlKind::OwnerDraw, "", "", 0, DCS_SAMEROW, {}, CRect(0, 0, 60, 22)},
             {IDC_LOOK_INFO_CARD, EControlKind::Button, "#3261"},
             {IDC_LOOK_BACK_SWATCH + 2, EControlKind::OwnerDraw, "", "", 0, DCS_SAMEROW, {}, CRect(0, 0, 60, 22)},
-            {IDC_LOOK_SHADOWS, EControlKind::Check, "Card shadows"},
+            {IDC_LOOK_SHADOWS, EControlKind::Check, "#3257"},
             {IDC_LOOK_THEME_FIRST, EControlKind::Radio, "Office 2000", "", 0,
              DCS_GROUPSTART | DCS_HIDDEN | DCS_NOTRANSLATE},
             {IDC_LOOK_THEME_FIRST + 1, EControlKind::Radio, "Office XP", "", 0, DCS_HIDDEN | DCS_NOTRANSLATE},
