@@ -78,7 +78,7 @@ void RegisterLegendTemplate() {
     static const bool bDone = [] {
         CDialogTemplate t;
         t.m_nId = IDD_PRINT_LEGEND;
-        t.m_strCaption = "Legend";
+        t.m_strCaption = "#1119";
         t.m_controls.push_back({IDC_LEGEND_SUBJECTS, EControlKind::Radio, "#1021", "", 0, DCS_GROUPSTART});
         t.m_controls.push_back({IDC_LEGEND_TEACHERS, EControlKind::Radio, "#1038", "", 0, DCS_SAMEROW});
         t.m_controls.push_back({IDC_LEGEND_ROOMS, EControlKind::Radio, "#1085", "", 0, DCS_SAMEROW});

@@ -39,7 +39,7 @@ void RegisterVolnoTemplate() {
             {IDC_VOLNO_SAME_TERMS, EControlKind::Check, "#3675", "", 0, DCS_SAMEROW},
             {IDC_VOLNO_WEEKS, EControlKind::DropDownList, "", "#1608"},
             {IDC_VOLNO_SAME_WEEKS, EControlKind::Check, "#3674", "", 0, DCS_SAMEROW},
-            {-1, EControlKind::Static, "#1119"},
+            {-1, EControlKind::Static, "#6450"},
             {IDC_VOLNO_COPY, EControlKind::Button, "#1216"},
             {IDOK, EControlKind::Button, "#3333", "", 0, DCS_DEFAULT},
             {IDCANCEL, EControlKind::Button, "#1007"},
