@@ -137,8 +137,9 @@ public:
     /// Writes an int as int32.
     void WriteInt(int value);
     /// Reads the int32 count of the items that follow, each at least nItemBytes long. A
-    /// negative count, or one the bytes left cannot hold, is a damaged file: badFormat with
-    /// "Bad count of <items> in <record>" (record as "a teacher", "the year" ...).
+    /// negative count is a damaged file (badFormat), one the bytes left cannot hold a file that
+    /// ends early (endOfFile), both with "Bad count of <items> in <record>" (record as "a
+    /// teacher", "the year" ...).
     int ReadCount(const char* pszRecord, const char* pszItems, std::size_t nItemBytes = 4);
 
     /// Raises CArchiveException(badFormat) with the text; for readers that find an impossible value.

@@ -219,7 +219,14 @@ void CutPrintLinesToFit(CDC& dc, std::vector<std::string>& lines, int nRefHeight
 
 double FitAndDrawText(CDC& dc, const SPrintTextBox& box, const std::string& text, int nPos, int nRefHeight,
                       bool bVertical, bool bShrink, bool bBreakLines, bool bClip, double dRatio, bool bCut) {
-    const CRect rect = InsetRectForPosition(box.m_rcPage, nPos, box.m_anMargin);
+    CRect rect = InsetRectForPosition(box.m_rcPage, nPos, box.m_anMargin);
+    if (bVertical && nPos == 0) {
+        // A turned text runs along the height: it keeps the margins at both of its ends too
+        // (else its last letter stands on the cell's border line).
+        const int h = box.m_rcPage.Height();
+        rect.top += PrintTextMargin(box.m_anMargin[1], h);
+        rect.bottom -= PrintTextMargin(box.m_anMargin[3], h);
+    }
     double dFactor = 1.0;
     std::vector<std::string> lines;
     for (;;) {

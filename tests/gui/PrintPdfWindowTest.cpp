@@ -16,6 +16,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "GuiTestUtil.h"
 #include "document/CPuxDoc.h"
@@ -123,6 +124,47 @@ TEST(PrintPdf, DemoReportsToPdf) {
         const double d = PrintPdfImageDifference(page, expected);
         EXPECT_GE(d, 0.0) << "page size " << page.width() << "x" << page.height();
         EXPECT_LT(d, 4.0) << reference;
+    }
+    ClearTranslations();
+}
+
+/// The demo's daily attendance sheet, duty list and class list print their own rows and
+/// columns (the demo once held these reports as they were before they had any: the attendance
+/// sheet printed only its period numbers, the lists only the names). The lists are portrait.
+TEST(PrintPdf, DemoAttendanceAndListsPrintTheirRowsAndColumns) {
+    if (!PrintPdfHasPoppler()) GTEST_SKIP() << "poppler-utils (pdftotext, pdfinfo, pdftoppm) are not installed";
+    ASSERT_TRUE(EnsureQtApplication());
+    gui_test::LoadEnglishTexts();
+    PrintPdfDemo demo;
+    ASSERT_TRUE(demo.bLoaded);
+    const CRok& rok = *demo.doc.m_pRok;
+    ASSERT_GT(rok.m_lstTriedy.GetCount(), 0);
+    const CTrieda* pFirst = rok.m_lstTriedy.GetAt(0);
+    struct SCase {
+        int nKind;
+        bool bPortrait;
+        std::vector<std::string> texts;
+    };
+    const SCase cases[] = {
+        {26, false, {"Ders Adı", "Derse Gelmeyen Öğrenci Numaraları", "TOPLAM", "ÖĞRETMENİN İMZASI"}},
+        {27, true, {"Class teacher of"}},
+        {28, true, {"Class teacher", "Home classroom", pFirst->GetColumnText(22006)}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.nKind);
+        const fs::path pdf = gui_test::ArtifactDir() / ("print_demo_kind" + std::to_string(c.nKind) + ".pdf");
+        EXPECT_GT(demo.Export(c.nKind, pdf), 0);
+        const std::string text = PrintPdfRun("pdftotext -f 1 -l 1 '" + pdf.string() + "' -");
+        for (const std::string& wanted : c.texts) {
+            ASSERT_FALSE(wanted.empty());
+            EXPECT_NE(text.find(wanted), std::string::npos) << wanted << " not in\n" << text;
+        }
+        std::istringstream info(PrintPdfRun("pdfinfo '" + pdf.string() + "'"));
+        double dWidth = 0, dHeight = 0;
+        for (std::string line; std::getline(info, line);)
+            if (line.rfind("Page size:", 0) == 0) std::sscanf(line.c_str() + 10, " %lf x %lf", &dWidth, &dHeight);
+        ASSERT_GT(dWidth, 0.0);
+        EXPECT_EQ(dHeight > dWidth, c.bPortrait) << dWidth << " x " << dHeight;
     }
     ClearTranslations();
 }

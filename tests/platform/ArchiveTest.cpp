@@ -226,7 +226,8 @@ TEST(Archive, CountIsBoundedByTheBytesLeft) {
             in.ReadCount("a test record", "items", c.nItemBytes);
             ADD_FAILURE() << "accepted";
         } catch (const CArchiveException& e) {
-            EXPECT_EQ(e.m_cause, CArchiveException::badFormat);
+            // A negative count is no count; a count past the bytes left is data that ends early.
+            EXPECT_EQ(e.m_cause, c.nCount < 0 ? CArchiveException::badFormat : CArchiveException::endOfFile);
             EXPECT_STREQ(e.what(), "Bad count of items in a test record");
         }
     }

@@ -110,6 +110,38 @@ TEST(PrintText, ShrinkingStopsAtTheTwentySecondStep) {
     EXPECT_DOUBLE_EQ(FitAndDrawText(t.dc, box, "abc", 0, 20000, false, false, false, false, 1.0), 1.0);
 }
 
+/// A turned (upward) text keeps the margins at both of its ends as a level text keeps them at
+/// its sides: it shrinks until it fits the cell's height less a twentieth at the top and at the
+/// bottom, and stands centred (the attendance sheet's "Ders Adı" once ran onto the border line).
+TEST(PrintText, TurnedTextsKeepTheMarginsAtBothEnds) {
+    struct SCase {
+        CRect cell;
+        int nRef;
+        bool bShrinks;
+    };
+    const SCase cases[] = {
+        // 8 characters of round(0.6 x 20) = 12 units: 96 long in a cell 100 high must shrink.
+        {CRect(0, 0, 40, 100), 20, true},
+        // In a cell 200 high it fits as it is.
+        {CRect(10, 50, 50, 250), 20, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.cell.Height());
+        PrintTextFixture t;
+        SPrintTextBox box;
+        box.m_rcPage = c.cell;
+        const double dFactor = FitAndDrawText(t.dc, box, "Ders Adi", 0, c.nRef, true, true, true, false, 1.0);
+        EXPECT_EQ(dFactor < 1.0, c.bShrinks) << dFactor;
+        const auto texts = t.Texts();
+        ASSERT_EQ(texts.size(), 1u);
+        const CRect& drawn = texts[0]->rect;
+        const int nMargin = c.cell.Height() / 20;
+        EXPECT_GE(drawn.top, c.cell.top + nMargin) << t.dc.Describe();
+        EXPECT_LE(drawn.bottom, c.cell.bottom - nMargin) << t.dc.Describe();
+        EXPECT_LE(std::abs((drawn.top - c.cell.top) - (c.cell.bottom - drawn.bottom)), 1) << t.dc.Describe();
+    }
+}
+
 /// The fitted texts of the printed cards (bCut): they shrink rather than break a word while
 /// they are at least half their size, and what does not fit at all is cut with "...".
 TEST(PrintText, CutTextsShrinkBeforeBreakingAWordAndEndInAnEllipsis) {
