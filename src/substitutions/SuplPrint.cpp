@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
@@ -317,6 +318,24 @@ CSuplPrintout::CSuplPrintout(const CSuplDoc& doc, const CTlacZostavaSupl* pRepor
     }
 }
 
+namespace {
+
+/// The records of every entry of the list over the days (count(entry, first, last)), and the
+/// days with a record of any of them.
+template <class List, class Count>
+std::pair<int, int> CountOverDays(const List& list, int nFirst, int nLast, Count count) {
+    int nTotal = 0, nDays = 0;
+    for (const auto& p : list) nTotal += count(p.get(), nFirst, nLast);
+    for (int d = nFirst; d <= nLast; ++d) {
+        int nOfDay = 0;
+        for (const auto& p : list) nOfDay += count(p.get(), d, d);
+        if (nOfDay > 0) ++nDays;
+    }
+    return {nTotal, nDays};
+}
+
+}  // namespace
+
 std::string CSuplPrintout::GetCellText(const SRow& row, int nKey, std::string* pSortText) const {
     if (row.m_pRecord) return GetSuplPrintCellText(*row.m_pRecord, SuplPrintRecordKey(m_nTable, nKey), pSortText);
     if (!row.m_pTeacher) return {};
@@ -336,14 +355,9 @@ std::string CSuplPrintout::GetCellText(const SRow& row, int nKey, std::string* p
         }
         if (nKey == 1) {
             // The total of the types, and the days with a substitution of any of them.
-            int nTotal = 0, nTotalDays = 0;
-            for (const auto& type : types)
-                nTotal += m_doc.CountSubstituteRecords(t, m_nFirst, m_nLast, type.get(), nDays);
-            for (int d = m_nFirst; d <= m_nLast; ++d) {
-                int nOfDay = 0;
-                for (const auto& type : types) nOfDay += m_doc.CountSubstituteRecords(t, d, d, type.get(), nDays);
-                if (nOfDay > 0) ++nTotalDays;
-            }
+            const auto [nTotal, nTotalDays] = CountOverDays(types, m_nFirst, m_nLast, [&](const auto* pType, int a, int b) {
+                return m_doc.CountSubstituteRecords(t, a, b, pType, nDays);
+            });
             return SuplPrintCount(nMode, nTotal, nTotalDays, pSortText);
         }
     }
@@ -355,14 +369,9 @@ std::string CSuplPrintout::GetCellText(const SRow& row, int nKey, std::string* p
             return SuplPrintCount(nMode, n, nDays, pSortText);
         }
         if (nKey == 2) {
-            int nTotal = 0, nTotalDays = 0;
-            for (const auto& reason : reasons)
-                nTotal += m_doc.CountAbsenceRecords(t, m_nFirst, m_nLast, reason.get(), nDays);
-            for (int d = m_nFirst; d <= m_nLast; ++d) {
-                int nOfDay = 0;
-                for (const auto& reason : reasons) nOfDay += m_doc.CountAbsenceRecords(t, d, d, reason.get(), nDays);
-                if (nOfDay > 0) ++nTotalDays;
-            }
+            const auto [nTotal, nTotalDays] = CountOverDays(reasons, m_nFirst, m_nLast, [&](const auto* pReason, int a, int b) {
+                return m_doc.CountAbsenceRecords(t, a, b, pReason, nDays);
+            });
             return SuplPrintCount(nMode, nTotal, nTotalDays, pSortText);
         }
         if (nKey == 1) {

@@ -170,6 +170,9 @@ private:
     bool IsCommandShown(int nId) const;
     void UpdateZoomPanes();
     void PushModel();
+    /// Fills a print gallery with an entry a command from nFirstId on (at most nMaxCount), each
+    /// with its picture's icons, else the printer's.
+    void FillPrintGallery(int nGallery, int nFirstId, int nMaxCount, const std::vector<SPrintGalleryEntry>& entries);
     std::vector<const CRokObjectBase*> SearchableRecords() const;
 
     CCommandTable m_table;

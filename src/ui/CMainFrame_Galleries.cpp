@@ -85,6 +85,23 @@ void CMainFrame::FillDocumentGalleries() {
     }
 }
 
+void CMainFrame::FillPrintGallery(int nGallery, int nFirstId, int nMaxCount,
+                                  const std::vector<SPrintGalleryEntry>& entries) {
+    SRibbonControl* pGallery = CRibbonLayout::FindControl(m_model, nGallery);
+    if (!pGallery) return;
+    std::vector<SRibbonControl> items;
+    for (std::size_t i = 0; i < entries.size() && i < static_cast<std::size_t>(nMaxCount); ++i) {
+        SRibbonControl control;
+        control.m_nId = nFirstId + static_cast<int>(i);
+        control.m_strCaption = entries[i].m_strCaption;
+        control.m_bChecked = entries[i].m_bCurrent;
+        m_icons.LoadCommandIconSet(entries[i].m_strPicture, control.m_icons);
+        if (control.m_icons.empty()) m_icons.LoadCommandIconSet("printer", control.m_icons);
+        items.push_back(std::move(control));
+    }
+    GallerySetItems(*pGallery, std::move(items));
+}
+
 void CMainFrame::UpdatePrintTab(bool bShow, const std::vector<SPrintGalleryEntry>& reports) {
     constexpr int kPrintTab = 2036, kFirstTab = 1952, kPreviewGroup = 42715, kReportsGallery = 42710;
     for (SRibbonTab& tab : m_model.m_tabs) {
@@ -93,18 +110,7 @@ void CMainFrame::UpdatePrintTab(bool bShow, const std::vector<SPrintGalleryEntry
         for (SRibbonGroup& group : tab.m_groups)
             if (group.m_nId == kPreviewGroup) group.m_bVisible = bShow;
     }
-    if (SRibbonControl* pGallery = CRibbonLayout::FindControl(m_model, kReportsGallery)) {
-        std::vector<SRibbonControl> items;
-        for (std::size_t i = 0; i < reports.size() && i < static_cast<std::size_t>(kPrintReportMaxCount); ++i) {
-            SRibbonControl control;
-            control.m_nId = kPrintReportFirstId + static_cast<int>(i);
-            control.m_strCaption = reports[i].m_strCaption;
-            control.m_bChecked = reports[i].m_bCurrent;
-            m_icons.LoadCommandIconSet("printer", control.m_icons);
-            items.push_back(std::move(control));
-        }
-        GallerySetItems(*pGallery, std::move(items));
-    }
+    FillPrintGallery(kReportsGallery, kPrintReportFirstId, kPrintReportMaxCount, reports);
     PushModel();
     if (m_pHost) m_pHost->SelectTab(bShow ? kPrintTab : kFirstTab);
 }
@@ -125,24 +131,9 @@ void CMainFrame::ShowSubstitutionPrintTab(bool bShow, const std::vector<SPrintGa
         for (SRibbonGroup& group : tab.m_groups)
             if (group.m_nId == kPreviewGroup) group.m_bVisible = bShow;
     }
-    const auto fill = [this](int nGallery, int nFirstId, const std::vector<SPrintGalleryEntry>& entries) {
-        SRibbonControl* pGallery = CRibbonLayout::FindControl(m_model, nGallery);
-        if (!pGallery) return;
-        std::vector<SRibbonControl> items;
-        for (std::size_t i = 0; i < entries.size() && i < static_cast<std::size_t>(kSuplGalleryMaxCount); ++i) {
-            SRibbonControl control;
-            control.m_nId = nFirstId + static_cast<int>(i);
-            control.m_strCaption = entries[i].m_strCaption;
-            control.m_bChecked = entries[i].m_bCurrent;
-            m_icons.LoadCommandIconSet(entries[i].m_strPicture, control.m_icons);
-            if (control.m_icons.empty()) m_icons.LoadCommandIconSet("printer", control.m_icons);
-            items.push_back(std::move(control));
-        }
-        GallerySetItems(*pGallery, std::move(items));
-    };
     if (bShow) {
-        fill(kReportsGallery, kSuplReportFirstId, reports);
-        fill(kIntervalsGallery, kSuplIntervalFirstId, intervals);
+        FillPrintGallery(kReportsGallery, kSuplReportFirstId, kSuplGalleryMaxCount, reports);
+        FillPrintGallery(kIntervalsGallery, kSuplIntervalFirstId, kSuplGalleryMaxCount, intervals);
     }
     PushModel();
     if (m_pHost) m_pHost->SelectTab(bShow ? kSubstPrintTab : kSubstFirstTab);
