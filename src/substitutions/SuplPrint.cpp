@@ -355,9 +355,9 @@ std::string CSuplPrintout::GetCellText(const SRow& row, int nKey, std::string* p
         }
         if (nKey == 1) {
             // The total of the types, and the days with a substitution of any of them.
-            const auto [nTotal, nTotalDays] = CountOverDays(types, m_nFirst, m_nLast, [&](const auto* pType, int a, int b) {
-                return m_doc.CountSubstituteRecords(t, a, b, pType, nDays);
-            });
+            const auto [nTotal, nTotalDays] = CountOverDays(
+                types, m_nFirst, m_nLast,
+                [&](const auto* pType, int a, int b) { return m_doc.CountSubstituteRecords(t, a, b, pType, nDays); });
             return SuplPrintCount(nMode, nTotal, nTotalDays, pSortText);
         }
     }
@@ -369,9 +369,9 @@ std::string CSuplPrintout::GetCellText(const SRow& row, int nKey, std::string* p
             return SuplPrintCount(nMode, n, nDays, pSortText);
         }
         if (nKey == 2) {
-            const auto [nTotal, nTotalDays] = CountOverDays(reasons, m_nFirst, m_nLast, [&](const auto* pReason, int a, int b) {
-                return m_doc.CountAbsenceRecords(t, a, b, pReason, nDays);
-            });
+            const auto [nTotal, nTotalDays] = CountOverDays(
+                reasons, m_nFirst, m_nLast,
+                [&](const auto* pReason, int a, int b) { return m_doc.CountAbsenceRecords(t, a, b, pReason, nDays); });
             return SuplPrintCount(nMode, nTotal, nTotalDays, pSortText);
         }
         if (nKey == 1) {
