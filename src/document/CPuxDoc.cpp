@@ -330,20 +330,55 @@ std::unique_ptr<CTlacZostava> CPuxDoc::MakePrintCopy(const CTlacZostava& report)
     pCopy->m_pRok = m_pRok;
     pCopy->m_nTyp = report.m_nTyp;
     pCopy->CopyFrom(report);
-    if (pCopy->m_RowTables.GetCount() == 0 && pCopy->m_ColumnTables.GetCount() == 0) {
-        // A report stored without any table prints the built-in layout of its kind.
-        auto pDefault = std::make_unique<CTlacZostava>();
-        pDefault->m_pRok = m_pRok;
-        pDefault->m_nTyp = report.m_nTyp;
-        ApplyDefaultZostava(*pDefault, report.m_nTyp);
-        pCopy->m_RowTables = pDefault->m_RowTables;
-        pCopy->m_ColumnTables = pDefault->m_ColumnTables;
-        pCopy->m_PageTables = pDefault->m_PageTables;
-        pCopy->m_bFixedCellHeight = pDefault->m_bFixedCellHeight;
-        pCopy->m_bFixedCellWidth = pDefault->m_bFixedCellWidth;
-        pCopy->m_nCellType = pDefault->m_nCellType;
-    }
+    TakeBuiltInLayout(*pCopy);
     return pCopy;
+}
+
+bool CPuxDoc::TakeBuiltInLayout(CTlacZostava& report) const {
+    if (report.m_RowTables.GetCount() != 0 || report.m_ColumnTables.GetCount() != 0) return false;
+    // A report stored without any table prints the built-in layout of its kind: its tables and
+    // fit flags, and each size, orientation and split still at the plain value of a report
+    // (what a user chose stays), and the kind's extra rows and columns when it has none.
+    CTlacZostava plain, builtIn;
+    plain.m_pRok = builtIn.m_pRok = m_pRok;
+    plain.m_nTyp = builtIn.m_nTyp = report.m_nTyp;
+    plain.ResetToDefaults();
+    ApplyDefaultZostava(builtIn, report.m_nTyp);
+    report.m_RowTables = builtIn.m_RowTables;
+    report.m_ColumnTables = builtIn.m_ColumnTables;
+    report.m_PageTables = builtIn.m_PageTables;
+    report.m_bFixedCellHeight = builtIn.m_bFixedCellHeight;
+    report.m_bFixedCellWidth = builtIn.m_bFixedCellWidth;
+    report.m_nCellType = builtIn.m_nCellType;
+    const auto take = [](auto& value, const auto& plainValue, const auto& builtInValue) {
+        if (value == plainValue) value = builtInValue;
+    };
+    take(report.m_bLandscape, plain.m_bLandscape, builtIn.m_bLandscape);
+    take(report.m_nPagesAcross, plain.m_nPagesAcross, builtIn.m_nPagesAcross);
+    take(report.m_nPagesDown, plain.m_nPagesDown, builtIn.m_nPagesDown);
+    take(report.m_nHeaderWidth, plain.m_nHeaderWidth, builtIn.m_nHeaderWidth);
+    take(report.m_nHeaderHeight, plain.m_nHeaderHeight, builtIn.m_nHeaderHeight);
+    take(report.m_nCellHeight, plain.m_nCellHeight, builtIn.m_nCellHeight);
+    take(report.m_dTextSizeFactor, plain.m_dTextSizeFactor, builtIn.m_dTextSizeFactor);
+    AddBuiltInExtras(report);
+    return true;
+}
+
+void CPuxDoc::AddBuiltInExtras(CTlacZostava& report) {
+    // The daily attendance sheet's rows under the periods; the duty list's and the class list's
+    // property columns beside the names.
+    if (report.m_nTyp == 26 && report.m_ExtraRows.GetCount() == 0) report.AddAttendanceRows();
+    if (report.m_ExtraColumns.GetCount() != 0) return;
+    // The duty list: the teachers' duty days and places (a custom field of that name) and their
+    // classes; the class list: the class teacher and the home classroom.
+    if (report.m_nTyp == 27) {
+        report.AddTeacherPropertyColumn("Nöbet Günü Ve Yeri", 45);
+        report.AddTeacherPropertyColumn("#1052", 45);
+    }
+    if (report.m_nTyp == 28) {
+        report.AddClassPropertyColumn("#1532", 45);
+        report.AddClassPropertyColumn("#1067", 45);
+    }
 }
 
 void CPuxDoc::ApplyDefaultZostava(CTlacZostava& report, int nKind) {
@@ -373,26 +408,14 @@ void CPuxDoc::ApplyDefaultZostava(CTlacZostava& report, int nKind) {
             pReport->m_nPagesDown = 2;
             pReport->m_nHeaderWidth = 1000;
         }
-        if (nKind == 26) {
-            pReport->m_nPagesAcross = 2;
-            pReport->AddAttendanceRows();
-        }
+        if (nKind == 26) pReport->m_nPagesAcross = 2;
         if (nKind == 27 || nKind == 28) {
             pReport->m_bLandscape = false;
             pReport->m_nHeaderWidth = 2500;
             pReport->m_nHeaderHeight = 700;
             pReport->m_nCellHeight = 400;
         }
-        // The duty list: the teachers' duty days and places (a custom field of that name) and
-        // their classes; the class list: the class teacher and the home classroom.
-        if (nKind == 27) {
-            pReport->AddTeacherPropertyColumn("Nöbet Günü Ve Yeri", 45);
-            pReport->AddTeacherPropertyColumn("#1052", 45);
-        }
-        if (nKind == 28) {
-            pReport->AddClassPropertyColumn("#1532", 45);
-            pReport->AddClassPropertyColumn("#1067", 45);
-        }
+        AddBuiltInExtras(*pReport);
     }
     pReport->ArrangePeriodTables(true);
 }

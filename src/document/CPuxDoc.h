@@ -390,8 +390,16 @@ public:
     /// The first report of the kind, or null.
     CTlacZostava* FindZostava(int nKind) const;
     /// A copy of the report to print (the caller owns it); a report stored without any table
-    /// gets the built-in tables of its kind.
+    /// gets the built-in layout of its kind (`TakeBuiltInLayout`).
     std::unique_ptr<CTlacZostava> MakePrintCopy(const CTlacZostava& report) const;
+    /// A report without any row or column table takes the built-in layout of its kind: the
+    /// tables and fit flags, each size, orientation and split still at a plain report's value,
+    /// and the kind's extra rows and columns when it has none. False (and nothing changed) for
+    /// a report with tables.
+    bool TakeBuiltInLayout(CTlacZostava& report) const;
+    /// The kind's built-in extra rows (the daily attendance sheet) or extra columns (the duty
+    /// and class lists) for a report that has none.
+    static void AddBuiltInExtras(CTlacZostava& report);
     /// Sets the built-in tables and settings of a kind on a report.
     static void ApplyDefaultZostava(CTlacZostava& report, int nKind);
     /// The first report of the kind becomes current and the only selected one.

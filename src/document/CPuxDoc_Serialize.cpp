@@ -246,6 +246,9 @@ bool CPuxDoc::SerializeLoad(CArchive& ar) {
     if (nVersion >= 223) {
         DeleteAllZostavy();
         m_Zostavy.SerializeObjects(ar, RUNTIME_CLASS(CTlacZostava), m_pRok);
+        // Files saved before the daily attendance sheet and the duty and class lists had their
+        // rows and columns hold those reports without them: they take them as new ones do.
+        for (CObject* p : m_Zostavy) AddBuiltInExtras(*static_cast<CTlacZostava*>(p));
     }
     EnsureDefaultZostavy();
     ApplyBuildingColours();

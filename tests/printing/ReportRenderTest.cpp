@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <numeric>
 
 #include <memory>
@@ -413,6 +414,71 @@ TEST(PrintReports, AttendanceSheetAndListsPrintTheirExtraRowsAndColumns) {
     ASSERT_EQ(copy.m_ExtraRows.GetCount(), 4);
     EXPECT_EQ(copy.GetExtraItem(2, 1)->m_strCaption, "Derse Gelmeyen Öğrenci Numaraları");
     EXPECT_TRUE(copy.GetExtraItem(2, 1)->m_CellFont == pAttendance->GetExtraItem(2, 1)->m_CellFont);
+}
+
+/// Files saved before the attendance sheet and the lists had their rows and columns hold these
+/// reports without them: some with no table at all (they printed the period numbers, the names,
+/// landscape), some with their tables and no extra item. Read back, each takes its rows or
+/// columns, and a report without tables prints its kind's built-in layout; what a user chose
+/// stays.
+TEST(PrintReports, OldFilesAttendanceSheetAndListsTakeTheirBuiltInLayout) {
+    ReportFixture f;
+    f.pA->m_lstTriedy.AddTail(f.pTrieda);
+    const auto bare = [&f](int nKind, bool bTables) {
+        CTlacZostava* p = f.doc.FindZostava(nKind);
+        p->m_ExtraRows.RemoveAll();
+        p->m_ExtraColumns.RemoveAll();
+        if (!bTables) {
+            p->m_nTyp = nKind;
+            p->ResetToDefaults();
+        }
+    };
+    bare(26, false);
+    bare(27, true);
+    bare(28, false);
+    f.doc.FindZostava(28)->m_nHeaderWidth = 3000;  // the user's own header width
+    const std::string path = testing::TempDir() + "old_attendance_reports.pux";
+    ASSERT_TRUE(f.doc.OnSaveDocument(path));
+    CPuxDoc doc;
+    ASSERT_TRUE(doc.ReadDocumentFile(path));
+    std::remove(path.c_str());
+
+    CTlacZostava* pSheet = doc.FindZostava(26);
+    ASSERT_EQ(pSheet->m_ExtraRows.GetCount(), 4);
+    EXPECT_EQ(pSheet->m_RowTables.GetCount() + pSheet->m_ColumnTables.GetCount(), 0);  // as stored
+    EXPECT_EQ(doc.FindZostava(27)->m_ExtraColumns.GetCount(), 1);  // the classes (no duty field)
+    ASSERT_EQ(doc.FindZostava(28)->m_ExtraColumns.GetCount(), 2);
+
+    struct SCase {
+        int nKind;
+        bool bLandscape;
+        int nPagesAcross;
+        int nHeaderWidth;
+        std::vector<std::string> texts;
+    };
+    const SCase cases[] = {
+        {26, true, 2, 1000, {"DersAdı", "TOPLAM", "ÖĞRETMENİNİMZASI"}},
+        {27, false, 1, 2500, {f.pTrieda->GetShortName()}},
+        {28, false, 1, 3000, {TrimLabel(TranslateText("#1532"))}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.nKind);
+        const std::unique_ptr<CTlacZostava> pCopy = doc.MakePrintCopy(*doc.FindZostava(c.nKind));
+        EXPECT_GT(pCopy->m_RowTables.GetCount() + pCopy->m_ColumnTables.GetCount(), 0);
+        EXPECT_EQ(pCopy->m_bLandscape, c.bLandscape);
+        EXPECT_EQ(pCopy->m_nPagesAcross, c.nPagesAcross);
+        EXPECT_EQ(pCopy->m_nHeaderWidth, c.nHeaderWidth);
+        const std::string page = JoinedTexts(PageTexts(*pCopy, 0));
+        for (std::string text : c.texts) {
+            text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+            EXPECT_NE(page.find(text), std::string::npos) << text << " in " << page;
+        }
+    }
+    // The report itself keeps its stored form until the user changes its layout.
+    EXPECT_TRUE(doc.FindZostava(28)->m_bLandscape);
+    EXPECT_FALSE(doc.TakeBuiltInLayout(*doc.FindZostava(27)));  // it has its tables
+    EXPECT_TRUE(doc.TakeBuiltInLayout(*doc.FindZostava(28)));
+    EXPECT_FALSE(doc.FindZostava(28)->m_bLandscape);
 }
 
 TEST(PrintReports, PrintJobCountsSheetsOverReports) {

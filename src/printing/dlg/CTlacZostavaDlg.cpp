@@ -184,6 +184,8 @@ void CTlacZostavaDlg::OnOK() {
         choice.bHideEmptyColumns = IsDlgButtonChecked(IDC_REPORT_TABLES_HIDE_COLUMNS) != 0;
         if (const CDialogControl* pCell = GetDlgItem(IDC_REPORT_TABLES_CELL_TYPE))
             choice.nCellType = pCell->GetCurSel();
+        // A report stored without tables takes the layout it printed with before the choice.
+        if (m_pDoc) m_pDoc->TakeBuiltInLayout(*m_pReport);
         ApplyReportTablesChoice(*m_pReport, choice);
         if (m_pDoc) m_pDoc->SetModifiedFlag(true);
     }
