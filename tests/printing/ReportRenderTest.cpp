@@ -481,6 +481,85 @@ TEST(PrintReports, OldFilesAttendanceSheetAndListsTakeTheirBuiltInLayout) {
     EXPECT_FALSE(doc.FindZostava(28)->m_bLandscape);
 }
 
+/// The footer stands in the strip below the table and inside the sheet on every page, the
+/// compact summaries' low strip included (their footer ran over the sheet's bottom edge).
+TEST(PrintReports, FootersStayOnTheSheetBelowTheTable) {
+    ReportFixture f;
+    const std::string right = TranslateId(62559);
+    for (int nKind : {0, 1, 5, 8, 9, 10, 27}) {
+        SCOPED_TRACE(nKind);
+        for (const CSize sheet : {CSize(3000, 2000), CSize(2000, 3000), CSize(842, 595)}) {
+            CTlacZostava& report = *f.doc.FindZostava(nKind);
+            report.Prepare();
+            CRecordingDC dc(sheet);
+            STlacRenderArgs args;
+            args.m_bCountOnly = false;
+            args.m_pDC = &dc;
+            args.m_nPage = 0;
+            args.m_sheet = CRect(CPoint(0, 0), sheet);
+            report.Render(args);
+            int nFooters = 0;
+            for (const DrawEntry* e : dc.GetEntries(DrawKind::TextOut)) {
+                if (e->text != right && e->text.find(f.doc.GetPrintFooterText().empty() ? TranslateId(62669)
+                                                                                         : f.doc.GetPrintFooterText()) != 0)
+                    continue;
+                ++nFooters;
+                EXPECT_GE(e->rect.top, report.m_rcTable.bottom) << e->text << " " << sheet.cx << "x" << sheet.cy;
+                EXPECT_LE(e->rect.bottom, sheet.cy) << e->text << " " << sheet.cx << "x" << sheet.cy;
+                EXPECT_GE(e->rect.Height(), sheet.cy / 100) << e->text << " stays readable";
+            }
+            EXPECT_EQ(nFooters, 2) << sheet.cx << "x" << sheet.cy;
+        }
+    }
+}
+
+/// The lessons tables name their subjects in the header row as large as the header row lets
+/// them (they took 0.4 of a class row: a few points in a header row several rows tall), and the
+/// records of the rows keep the row's share.
+TEST(PrintReports, RecordNamesOfTheHeaderRowTakeItsHeight) {
+    CPuxDoc doc;
+    SSchoolSize size;
+    size.nClasses = 30;
+    size.nTeachers = 12;
+    size.nRooms = 4;
+    size.nLessons = 60;
+    size.nStudents = 0;
+    doc.AdoptRok(GenerateSchool(size, &doc));
+    const CRok& rok = *doc.m_pRok;
+    for (int nKind : {15, 25}) {
+        SCOPED_TRACE(nKind);
+        CTlacZostava& report = *doc.FindZostava(nKind);
+        report.Prepare();
+        CRecordingDC dc(CSize(3000, 2000));
+        STlacRenderArgs args;
+        args.m_bCountOnly = false;
+        args.m_pDC = &dc;
+        args.m_nPage = 0;
+        args.m_sheet = CRect(0, 0, 3000, 2000);
+        report.Render(args);
+        const CRect& table = report.m_rcTable;
+        int nColumnNames = 0, nRowNames = 0, nTallestRowName = 0, nLowestColumnName = table.Height();
+        for (const DrawEntry* e : dc.GetEntries(DrawKind::TextOut)) {
+            const bool bSubject = std::any_of(rok.m_lstPredmety.begin(), rok.m_lstPredmety.end(), [&](const CObject* p) {
+                return static_cast<const CPredmet*>(p)->GetShortName() == e->text;
+            });
+            if (bSubject && e->rect.top >= table.top && e->rect.left > table.left + table.Width() / 10) {
+                ++nColumnNames;
+                nLowestColumnName = std::min(nLowestColumnName, static_cast<int>(e->rect.Height()));
+            }
+            if (e->rect.left < table.left + table.Width() / 10 && e->rect.top > table.top) {
+                ++nRowNames;
+                nTallestRowName = std::max(nTallestRowName, static_cast<int>(e->rect.Height()));
+            }
+        }
+        EXPECT_GT(nColumnNames, 3);
+        EXPECT_GT(nRowNames, 10);
+        // The header row is a tenth of the table: its names at least a thirtieth of the table.
+        EXPECT_GE(nLowestColumnName, table.Height() / 30);
+        EXPECT_LE(nTallestRowName, table.Height() * 9 / 10 / nRowNames) << "a row's name keeps to its row";
+    }
+}
+
 TEST(PrintReports, PrintJobCountsSheetsOverReports) {
     ReportFixture f;
     std::vector<CTlacZostava*> reports = {f.doc.FindZostava(0), f.doc.FindZostava(1)};

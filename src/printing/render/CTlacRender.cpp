@@ -421,8 +421,10 @@ int CTlacRender::GetPeriodFontHeight() const {
     return static_cast<int>(0.6 * (!HasRowWithoutPeriod() ? m_dRowHeight : RenderHeaderShare(*this)));
 }
 
-int CTlacRender::GetRecordFontHeight() const {
-    const bool bAll = !m_splitRows.empty() &&
+int CTlacRender::GetRecordFontHeight(bool bInHeaderRow) const {
+    // The lessons tables name their subjects above the columns: at 0.4 of a class row they
+    // were a few points high in a header row several rows tall.
+    const bool bAll = !bInHeaderRow && !m_splitRows.empty() &&
                       std::all_of(m_splitRows.begin(), m_splitRows.end(), [](const auto& s) { return s->m_pRecord; });
     return static_cast<int>(0.4 * (bAll ? m_dRowHeight : RenderHeaderShare(*this)));
 }

@@ -128,7 +128,10 @@ public:
 
     bool HasRowWithoutPeriod() const;
     int GetPeriodFontHeight() const;
-    int GetRecordFontHeight() const;
+    /// The reference height of record names: 0.4 of the row when every row is a record (in the
+    /// header column), else of the header row's share; names in the header row always take the
+    /// header row's share.
+    int GetRecordFontHeight(bool bInHeaderRow = false) const;
     int GetDayFontHeight() const;
     int GetTimeFontHeight() const;
     CRect MirrorRect(double l, double t, double r, double b) const;

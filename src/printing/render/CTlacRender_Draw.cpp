@@ -496,7 +496,7 @@ void CTlacRender::DrawHeaderTable(int nKind, int nTable) {
     }
 }
 
-void CTlacRender::DrawHeaderText(CObject* pObject, CDen* pDen, const CRect& cell, int /*nKind*/) {
+void CTlacRender::DrawHeaderText(CObject* pObject, CDen* pDen, const CRect& cell, int nKind) {
     if (!m_pDC) return;
     CDC& dc = *m_pDC;
     CPrintMriezka defaults;
@@ -576,7 +576,7 @@ void CTlacRender::DrawHeaderText(CObject* pObject, CDen* pDen, const CRect& cell
                        pGrid->m_bNameWrap, pGrid->m_bNameClip, dRatio);
     } else if (auto* pRecord = DynamicDowncast<CRokObject>(pObject)) {
         double dRatio = 1.0;
-        const int nHeight = std::max(1, GetRecordFontHeight());
+        const int nHeight = std::max(1, GetRecordFontHeight(nKind == 2));
         select(pGrid->m_fontRecord, nHeight, font, dRatio);
         std::string text;
         if (pGrid->m_nRecordNameMode == 1) {

@@ -593,7 +593,15 @@ void CTlacZostava::DrawReportPage(CTlacRender& render, const STlacRenderArgs& ar
     if (!bScreen) {
         const int nTextLevel = dc.SaveDC();
         CFont textFont;
-        const int nTextHeight = std::max(1, T.Height() / 48);
+        int nTextHeight = std::max(1, T.Height() / 48);
+        // The footer keeps to the strip below the table: the compact summaries' strip is low
+        // (a fiftieth of the page), and a footer of the usual height ran over the page's edge;
+        // there it is at most three quarters of the strip, in its middle.
+        int nFooterTop = T.bottom + 2 + nTextHeight / 2;
+        if (const int nStrip = page.bottom - T.bottom; nStrip > 0 && nFooterTop + nTextHeight > page.bottom) {
+            nTextHeight = std::max(1, std::min(nTextHeight, nStrip * 3 / 4));
+            nFooterTop = T.bottom + (nStrip - nTextHeight) / 2;
+        }
         textFont.CreateFontIndirect(ReportPageFont(nTextHeight, m_strFont, false));
         dc.SelectObject(&textFont);
         int nOffset = 0;
@@ -607,10 +615,10 @@ void CTlacZostava::DrawReportPage(CTlacRender& render, const STlacRenderArgs& ar
         }
         std::string left = pDoc ? pDoc->GetPrintFooterText() : std::string();
         if (left.empty()) left = TranslateId(62669) + ReportToday();
-        dc.TextOut(T.left, T.bottom + 2 + nTextHeight / 2, left);
+        dc.TextOut(T.left, nFooterTop, left);
         const std::string right = TranslateId(62559);
         const CSize ext = dc.GetTextExtent(right);
-        dc.TextOut(T.right - ext.cx, T.bottom + 2 + nTextHeight / 2, right);
+        dc.TextOut(T.right - ext.cx, nFooterTop, right);
         dc.RestoreDC(nTextLevel);
     }
     dc.SetTextColor(0);
