@@ -515,7 +515,7 @@ TEST(PrintReports, FootersStayOnTheSheetBelowTheTable) {
 
 /// The lessons tables name their subjects in the header row as large as the header row lets
 /// them (they took 0.4 of a class row: a few points in a header row several rows tall), and the
-/// records of the rows keep the row's share.
+/// records of the rows take 0.6 of their row.
 TEST(PrintReports, RecordNamesOfTheHeaderRowTakeItsHeight) {
     CPuxDoc doc;
     SSchoolSize size;
@@ -539,6 +539,7 @@ TEST(PrintReports, RecordNamesOfTheHeaderRowTakeItsHeight) {
         report.Render(args);
         const CRect& table = report.m_rcTable;
         int nColumnNames = 0, nRowNames = 0, nTallestRowName = 0, nLowestColumnName = table.Height();
+        std::vector<std::pair<int, int>> rowNames;  // top and height of each row's name
         for (const DrawEntry* e : dc.GetEntries(DrawKind::TextOut)) {
             const bool bSubject = std::any_of(rok.m_lstPredmety.begin(), rok.m_lstPredmety.end(), [&](const CObject* p) {
                 return static_cast<const CPredmet*>(p)->GetShortName() == e->text;
@@ -550,6 +551,7 @@ TEST(PrintReports, RecordNamesOfTheHeaderRowTakeItsHeight) {
             if (e->rect.left < table.left + table.Width() / 10 && e->rect.top > table.top) {
                 ++nRowNames;
                 nTallestRowName = std::max(nTallestRowName, static_cast<int>(e->rect.Height()));
+                rowNames.emplace_back(e->rect.top, e->rect.Height());
             }
         }
         EXPECT_GT(nColumnNames, 3);
@@ -557,6 +559,11 @@ TEST(PrintReports, RecordNamesOfTheHeaderRowTakeItsHeight) {
         // The header row is a tenth of the table: its names at least a thirtieth of the table.
         EXPECT_GE(nLowestColumnName, table.Height() / 30);
         EXPECT_LE(nTallestRowName, table.Height() * 9 / 10 / nRowNames) << "a row's name keeps to its row";
+        // The classes' short names fill more than half of their rows (0.4 of a row before: about
+        // three points on paper).
+        std::sort(rowNames.begin(), rowNames.end());
+        for (std::size_t i = 1; nKind == 15 && i < rowNames.size(); ++i)
+            EXPECT_GE(rowNames[i].second * 2, rowNames[i].first - rowNames[i - 1].first) << i;
     }
 }
 

@@ -424,9 +424,11 @@ int CTlacRender::GetPeriodFontHeight() const {
 int CTlacRender::GetRecordFontHeight(bool bInHeaderRow) const {
     // The lessons tables name their subjects above the columns: at 0.4 of a class row they
     // were a few points high in a header row several rows tall.
+    // A summary's rows are low (up to sixty a page): its records' names take 0.6 of a row, as
+    // the periods do; at 0.4 they were about three points high on paper.
     const bool bAll = !bInHeaderRow && !m_splitRows.empty() &&
                       std::all_of(m_splitRows.begin(), m_splitRows.end(), [](const auto& s) { return s->m_pRecord; });
-    return static_cast<int>(0.4 * (bAll ? m_dRowHeight : RenderHeaderShare(*this)));
+    return static_cast<int>(bAll ? 0.6 * m_dRowHeight : 0.4 * RenderHeaderShare(*this));
 }
 
 int CTlacRender::GetDayFontHeight() const {

@@ -128,8 +128,8 @@ public:
 
     bool HasRowWithoutPeriod() const;
     int GetPeriodFontHeight() const;
-    /// The reference height of record names: 0.4 of the row when every row is a record (in the
-    /// header column), else of the header row's share; names in the header row always take the
+    /// The reference height of record names: 0.6 of the row when every row is a record (in the
+    /// header column), else 0.4 of the header row's share; names in the header row always take the
     /// header row's share.
     int GetRecordFontHeight(bool bInHeaderRow = false) const;
     int GetDayFontHeight() const;
