@@ -567,6 +567,36 @@ TEST(PrintReports, RecordNamesOfTheHeaderRowTakeItsHeight) {
     }
 }
 
+/// The extra columns' values of the page drawn, with and without the empty rows hidden: the
+/// teachers' occupancy beside each teacher; a teacher without cards prints "0/..." or, hidden,
+/// not at all.
+TEST(PrintReports, ExtraColumnValuesWithAndWithoutEmptyRowsHidden) {
+    ReportFixture f;
+    CRok& rok = *f.doc.m_pRok;
+    auto* pIdle = new CUcitel;
+    pIdle->m_strName = pIdle->m_strShortName = "Idle";
+    rok.AddUcitel(pIdle);
+    const int nSlots = (rok.IsZeroPeriodOff() ? rok.GetPeriodCount() - 1 : rok.GetPeriodCount()) * rok.GetDenCount();
+    const std::string all = "/" + std::to_string(nSlots);
+    CTlacZostava* pTeachers = f.doc.FindZostava(6);
+    auto* pItem = new CTlacZostavaExtraItem;
+    pItem->m_nContent = -206;
+    pItem->m_nSize = 60;  // wide enough for the value on one line
+    pTeachers->m_ExtraColumns.AddTail(pItem);
+    for (bool bHide : {false, true}) {
+        SCOPED_TRACE(bHide);
+        pTeachers->m_bHideEmptyRows = bHide;
+        // The extra columns go on the last band of columns.
+        const std::vector<std::string> texts = PageTexts(*pTeachers, pTeachers->GetPageCount() - 1);
+        const auto has = [&](const std::string& t) { return std::find(texts.begin(), texts.end(), t) != texts.end(); };
+        // Teacher A: the double period, the shared lesson, a half: 4; teacher B: 2.
+        EXPECT_TRUE(has("4" + all)) << JoinedTexts(texts);
+        EXPECT_TRUE(has("2" + all)) << JoinedTexts(texts);
+        EXPECT_EQ(has("0" + all), !bHide) << JoinedTexts(texts);
+        EXPECT_EQ(JoinedTexts(texts).find("Idle") != std::string::npos, !bHide) << JoinedTexts(texts);
+    }
+}
+
 TEST(PrintReports, PrintJobCountsSheetsOverReports) {
     ReportFixture f;
     std::vector<CTlacZostava*> reports = {f.doc.FindZostava(0), f.doc.FindZostava(1)};

@@ -448,18 +448,24 @@ int CTlacZostava::Render(const STlacRenderArgs& args) {
         render.m_nReportKind = m_nTyp;
         render.m_bRightToLeft = m_bRightToLeft;
         render.BuildAllStrips();
+        // The strips' cards: hiding the empty strips needs them to count the pages; the extra
+        // items' texts only on the page drawn (every page group's cards for every page drawn
+        // made the attendance sheets of a large school print five times slower).
+        const bool bHide = m_bHideEmptyRows || m_bHideEmptyColumns;
         const bool bExtras = m_ExtraColumns.GetCount() > 0 || m_ExtraRows.GetCount() > 0;
-        if (m_bHideEmptyRows || m_bHideEmptyColumns || bExtras) {
+        const auto fillStripCards = [&] {
             if (m_pRok)
                 for (CKarta* pKarta : m_pRok->m_lstKarty)
                     if (render.PageObjectsAccept(pKarta, 2)) render.m_pageCards.Add(static_cast<CObject*>(pKarta));
             if (m_bHideEmptyRows || m_ExtraColumns.GetCount() > 0) render.FillStripCards(0, m_bHideEmptyRows);
             if (m_bHideEmptyColumns || m_ExtraRows.GetCount() > 0) render.FillStripCards(1, m_bHideEmptyColumns);
-        }
+        };
+        if (bHide) fillStripCards();
         render.SelectPage(-1);
         const int n = render.CountPages(m_bFixedCellWidth, m_bFixedCellHeight);
         if (!args.m_bCountOnly && args.m_pDC && args.m_nPage >= nOffset && args.m_nPage < nOffset + n) {
             render.SelectPage(args.m_nPage - nOffset);
+            if (!bHide && bExtras) fillStripCards();
             const CRect page = GetCellRect(args.m_nCell, args.m_sheet);
             const int H = page.Height();
             CRect table(page.left + H / 50, page.top + H / 10, page.right - H / 50, page.bottom - H / 20);
