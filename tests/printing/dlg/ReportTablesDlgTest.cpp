@@ -182,6 +182,30 @@ TEST_F(ReportTablesDlgTest, TheDialogShowsAndStoresTheTables) {
     EXPECT_TRUE(pDoc->IsModified());
 }
 
+/// A report stored without tables (an older file) shows what it prints, and an unchanged OK
+/// keeps printing it so: the class list keeps its built-in columns, portrait and header width
+/// (OK stored the tables alone before, and the list printed the names only, landscape, for good).
+TEST_F(ReportTablesDlgTest, OkOnAReportStoredWithoutTablesKeepsItsBuiltInLayout) {
+    auto pDoc = ReportTablesDocument();
+    CTlacZostava* pList = pDoc->FindZostava(28);
+    ASSERT_NE(pList, nullptr);
+    pList->ResetToDefaults();  // as an older file holds it: no table, no column, landscape
+    ASSERT_EQ(pList->m_RowTables.GetCount(), 0);
+    CTlacZostavaDlg dlg(pDoc.get(), pList);
+    std::string firstRow;
+    QueueCall([&](CDialog& d) {
+        const CDialogControl* pRow = d.GetDlgItem(kReportRowTableCombos[0]);
+        firstRow = pRow->GetItemText(pRow->GetCurSel());
+    });
+    QueueClick(IDOK);
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(firstRow, GetReportTableTypeName(4));
+    EXPECT_EQ(ReportTablesTypes(pList->m_RowTables), (std::vector<int>{4}));
+    EXPECT_FALSE(pList->m_bLandscape);
+    EXPECT_EQ(pList->m_nHeaderWidth, 2500);
+    EXPECT_EQ(pList->m_ExtraColumns.GetCount(), 2);  // the class teacher and the home classroom
+}
+
 TEST_F(ReportTablesDlgTest, DefaultsRebuildTheFirstReportOfTheKind) {
     auto pDoc = ReportTablesDocument();
     CTlacZostava* pFirst = pDoc->FindZostava(0);
