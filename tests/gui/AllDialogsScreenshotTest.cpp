@@ -56,10 +56,15 @@
 #include "platform/qt/COwnerDrawWidget.h"
 #include "records/CDozoryKriteria.h"
 #include "records/CPredmet.h"
+#include "records/CTrieda.h"
 #include "records/CUcebna.h"
 #include "records/CUcitel.h"
 #include "records/dlg/CDozorGenerDlg.h"
+#include "records/dlg/CPredmetDetailsDlg.h"
 #include "records/dlg/CSettingsNameFormatDlg.h"
+#include "records/dlg/CTriedaDlg.h"
+#include "records/dlg/CUcebnaDlg.h"
+#include "records/dlg/CVolnoDlg.h"
 #include "records/dlg/CUcitelDetailsDlg.h"
 #include "records/dlg/CUcitelDlg.h"
 #include "students/CSeminareKombinacia.h"
@@ -597,6 +602,51 @@ TEST_F(AllDialogsScreenshotTest, RelationshipDialogsLookRight) {
     {
         CVztahyAdvDlg dlg(pAdv);
         Look("relationship-advanced", dlg);
+    }
+}
+
+// The rules' dialogs of every kind of record: the details (limits, gaps, days) of a teacher, a
+// class, a subject and a room, the class's advanced settings, and the time-off grid of each.
+TEST_F(AllDialogsScreenshotTest, RulesDialogsOfEveryRecordLookRight) {
+    CRok& rok = Rok();
+    ASSERT_GT(rok.m_lstTriedy.GetCount(), 0);
+    ASSERT_GT(rok.m_lstPredmety.GetCount(), 0);
+    ASSERT_GT(rok.m_lstUcebne.GetCount(), 0);
+    CTrieda* pClass = rok.m_lstTriedy.GetAt(0);
+    CPredmet* pSubject = rok.m_lstPredmety.GetAt(0);
+    CUcebna* pRoom = rok.m_lstUcebne.GetAt(0);
+    CUcitel* pTeacher = rok.m_lstUcitelia.GetAt(0);
+    {
+        CTriedaDetailyDlg dlg(pClass);
+        Look("class-details", dlg);
+    }
+    {
+        CTriedaAdvancedDlg dlg(pClass);
+        Look("class-advanced", dlg);
+    }
+    {
+        CPredmetDetailsDlg dlg(pSubject);
+        Look("subject-details", dlg);
+    }
+    {
+        CUcebnaDetailsDlg dlg(pRoom);
+        Look("room-details", dlg);
+    }
+    {
+        CVolnoDlg dlg(pTeacher->m_pVolno, pTeacher->GetName());
+        Look("timeoff-teacher", dlg);
+    }
+    {
+        CVolnoDlg dlg(pClass->m_pVolno, pClass->GetName());
+        Look("timeoff-class", dlg);
+    }
+    {
+        CVolnoDlg dlg(pSubject->m_pVolno, pSubject->GetName());
+        Look("timeoff-subject", dlg);
+    }
+    {
+        CVolnoDlg dlg(pRoom->m_pVolno, pRoom->GetName());
+        Look("timeoff-room", dlg);
     }
 }
 
