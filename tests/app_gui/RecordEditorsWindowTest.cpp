@@ -296,6 +296,52 @@ TEST_F(RecordEditorsWindowTest, TeachersCommandAddsATeacherAndSetsItsConstraints
     EXPECT_TRUE(m_pDoc->IsModified());
 }
 
+// A limit copied from a teacher's constraints to other teachers is in the year at once: the
+// list counts it a change when the constraints dialog is then closed with Cancel, so the
+// document is marked modified and the copies are saved.
+TEST_F(RecordEditorsWindowTest, ConstraintsCopiedToOtherTeachersCountAfterCancel) {
+    CRok& rok = *m_pDoc->m_pRok;
+    ASSERT_GE(rok.m_lstUcitelia.GetCount(), 3);
+    CUcitel* pSource = rok.m_lstUcitelia.GetAt(0);
+    CUcitel* pTarget = rok.m_lstUcitelia.GetAt(2);
+    pSource->m_bMaxDaysWeek = 0;
+    pTarget->m_bMaxDaysWeek = 0;
+    pTarget->m_nMaxDaysWeek = 5;
+    ASSERT_FALSE(m_pDoc->IsModified());
+    const std::string source = pSource->GetName();
+    const std::string target = pTarget->GetName();
+    const std::vector<std::string> left = RunRecordEditorScript(
+        *m_pApp, 32774,
+        {{"dialog133",
+          [source](QWidget* p) {
+              RecordEditorSelectRow(p, QString::fromStdString(source));
+              RecordEditorClick(p, IDC_RECORDLIST_CONSTRAINTS);
+          }},
+         {"dialog191",
+          [](QWidget* p) {
+              RecordEditorClick(p, IDC_UD_DAYS_CHECK);
+              QTimer::singleShot(0, p, [p] {
+                  gui_test::TypeText(p, IDC_UD_DAYS, QStringLiteral("3"));
+                  RecordEditorClick(p, IDC_UD_COPY_DAYS);
+              });
+          }},
+         {"dialog206",
+          [target](QWidget* p) {
+              auto* pNames = gui_test::Ctl<QPlainTextEdit>(p, IDC_VYBER_NAMES);
+              ASSERT_NE(pNames, nullptr);
+              pNames->setPlainText(QString::fromStdString(target));
+              RecordEditorClick(p, IDC_VYBER_ADD_NAMES);
+          }},
+         {"box", [](QWidget* p) { RecordEditorClick(p, IDOK); }},
+         {"dialog206", [](QWidget* p) { RecordEditorClick(p, IDOK); }},
+         {"dialog191", [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }},
+         {"dialog133", [](QWidget* p) { RecordEditorClick(p, IDOK); }}});
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_EQ(pTarget->m_bMaxDaysWeek, 1);
+    EXPECT_EQ(pTarget->m_nMaxDaysWeek, 3);
+    EXPECT_TRUE(m_pDoc->IsModified()) << "the copies are a change of the year";
+}
+
 TEST_F(RecordEditorsWindowTest, CancelChangesNothing) {
     CRok& rok = *m_pDoc->m_pRok;
     const int nBefore = rok.m_lstUcitelia.GetCount();
