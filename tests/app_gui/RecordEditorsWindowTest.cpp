@@ -732,6 +732,72 @@ TEST_F(RecordEditorsWindowTest, TimeOffOfATeacherFromTheList) {
     EXPECT_TRUE(m_pDoc->IsModified());
 }
 
+// The time-off grid without a mouse: Tab reaches it from the dialog's first control, the
+// arrow keys, Home and End move the framed cell, Space steps it forward and Shift+Space back;
+// Enter closes the dialog with OK, which stores the cells.
+TEST_F(RecordEditorsWindowTest, TimeOffGridFromTheKeyboard) {
+    CRok& rok = *m_pDoc->m_pRok;
+    CUcitel* pTeacher = rok.m_lstUcitelia.GetAt(0);
+    CVolno& grid = *pTeacher->m_pVolno;
+    grid.AccessCells(-1, -1, -1, -1, nullptr, CVolno::OpSet(kVolnoAvailable));
+    const int z = rok.GetFirstPeriod();
+    const int nLast = rok.GetPeriodCount() - 1;
+    const std::string name = pTeacher->GetName();
+    bool bReached = false;
+    const std::vector<std::string> left = RunRecordEditorScript(
+        *m_pApp, 32774,
+        {{"dialog133",
+          [name](QWidget* p) {
+              RecordEditorSelectRow(p, QString::fromStdString(name));
+              RecordEditorClick(p, IDC_RECORDLIST_TIMEOFF);
+          }},
+         {"dialog146",
+          [&](QWidget* p) {
+              QWidget* pGrid = gui_test::Ctl<QWidget>(p, IDC_VOLNO_GRID);
+              ASSERT_NE(pGrid, nullptr);
+              // Tab from wherever the focus is comes round to the grid.
+              for (int i = 0; i < 20 && QApplication::focusWidget() != pGrid; ++i) {
+                  QWidget* pFocus = QApplication::focusWidget() ? QApplication::focusWidget() : p;
+                  QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+                  QApplication::sendEvent(pFocus, &tab);
+                  QApplication::processEvents();
+              }
+              bReached = QApplication::focusWidget() == pGrid;
+              ASSERT_TRUE(bReached) << "Tab reaches the grid";
+              const auto key = [pGrid](int nKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+                  QKeyEvent press(QEvent::KeyPress, nKey, modifiers, nKey == Qt::Key_Space ? QStringLiteral(" ") : QString());
+                  QApplication::sendEvent(pGrid, &press);
+                  QKeyEvent release(QEvent::KeyRelease, nKey, modifiers);
+                  QApplication::sendEvent(pGrid, &release);
+              };
+              key(Qt::Key_Right);
+              key(Qt::Key_Space);  // Monday, second period: "question"
+              key(Qt::Key_Down);
+              key(Qt::Key_Space, Qt::ShiftModifier);  // Tuesday, second period: "no"
+              key(Qt::Key_End);
+              key(Qt::Key_Space);
+              key(Qt::Key_Space);  // Tuesday, last period: "no"
+              key(Qt::Key_Home);
+              key(Qt::Key_Up);
+              key(Qt::Key_Up);  // stays on Monday
+              key(Qt::Key_Left);  // stays on the first period
+              key(Qt::Key_Space, Qt::ShiftModifier);  // Monday, first period: "no"
+              QApplication::processEvents();
+              RecordEditorShot(p, "timeoff_keys.png");
+              key(Qt::Key_Return);
+          }},
+         {"dialog133", [](QWidget* p) { RecordEditorClick(p, IDOK); }}});
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_TRUE(bReached);
+    EXPECT_EQ(grid.AccessCellsAt(0, 0, 0, z, nullptr, CVolno::OpMin), kVolnoUnavailable);
+    EXPECT_EQ(grid.AccessCellsAt(0, 0, 0, z + 1, nullptr, CVolno::OpMin), kVolnoIfNecessary);
+    EXPECT_EQ(grid.AccessCellsAt(0, 0, 1, z + 1, nullptr, CVolno::OpMin), kVolnoUnavailable);
+    EXPECT_EQ(grid.AccessCellsAt(0, 0, 1, nLast, nullptr, CVolno::OpMin), kVolnoUnavailable);
+    EXPECT_EQ(grid.AccessCellsAt(0, 0, 1, z, nullptr, CVolno::OpMin), kVolnoAvailable);
+    EXPECT_EQ(grid.AccessCellsAt(0, 0, 2, -1, nullptr, CVolno::OpMin), kVolnoAvailable);
+    EXPECT_TRUE(m_pDoc->IsModified());
+}
+
 TEST_F(RecordEditorsWindowTest, RowTitleMenuOfTheGridOpensTheRecordsDialogs) {
     auto [pGrid, pWidget] = RecordEditorGrid();
     ASSERT_NE(pGrid, nullptr);
