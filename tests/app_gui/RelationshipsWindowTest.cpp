@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
@@ -31,6 +32,7 @@
 #include "lessons/dlg/CVztahyDlg.h"
 #include "model/CRok.h"
 #include "records/CPredmet.h"
+#include "gui/GuiTestUtil.h"
 #include "ui/CVyberDlg.h"
 
 namespace {
@@ -217,6 +219,127 @@ TEST_F(RelationshipsWindowTest, TheRibbonOpensTheListWhoseAddPutsARelationshipIn
     EXPECT_EQ(pPair->m_nTyp, VztahMusiaVJedenDenAnyOrder);
     EXPECT_EQ(pPair->m_lstPredmety.GetCount(), 2);
     EXPECT_TRUE(pPair->m_lstPredmety.Contains(pFirst) && pPair->m_lstPredmety.Contains(pSecond));
+}
+
+// Every kind the relationship dialog offers, typed through the window over two subjects with the
+// kind's own options, then the timetable saved and opened again: each relationship is stored
+// with its kind, options, importance, active flag and note as typed.
+TEST_F(RelationshipsWindowTest, EveryKindTypedInTheDialogIsSavedAsTyped) {
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    std::filesystem::copy_file(GetProgramFolder() + "demos/demo.pux", m_root / "demo.pux");
+    CPuxDoc* pDoc = app.OpenDocumentFile((m_root / "demo.pux").string());
+    ASSERT_NE(pDoc, nullptr);
+    CRok& rok = *pDoc->m_pRok;
+    ASSERT_GE(rok.m_lstPredmety.GetCount(), 2);
+    const std::string first = rok.m_lstPredmety.GetAt(0)->GetName();
+    const std::string second = rok.m_lstPredmety.GetAt(1)->GetName();
+    struct SKindCase {
+        int nRadio;
+        int nKind;          ///< the kind stored
+        int nOrderRadio;    ///< 0, or the order option of a pair kind
+        int nOman1 = -1;    ///< the combo entries chosen (-1: none)
+        int nOman2 = -1;
+        int nFirstLast = -1;
+        int nImportance = -1;
+        bool bSwitchOff = false;
+    };
+    const SKindCase cases[] = {
+        {IDC_VZTAH_KIND_NOT_IN_A_ROW, VztahNesmuZaSebou, 0, -1, -1, -1, 3},
+        {IDC_VZTAH_KIND_NOT_SAME_DAY, VztahNesmuVJedenDen, 0, -1, -1, -1, 0, true},
+        {IDC_VZTAH_KIND_EVEN, VztahRovnomerne, 0},
+        {IDC_VZTAH_KIND_IN_A_ROW, VztahMusiaZaSebouAnyOrder, IDC_VZTAH_ANY_ORDER},
+        {IDC_VZTAH_KIND_IN_A_ROW, VztahMusiaZaSebou, IDC_VZTAH_IN_ORDER},
+        {IDC_VZTAH_KIND_BREAKS, VztahMedziPrestavkami, 0},
+        {IDC_VZTAH_KIND_SAME_DAY, VztahMusiaVJedenDenAnyOrder, IDC_VZTAH_ANY_ORDER},
+        {IDC_VZTAH_KIND_SAME_DAY, VztahMusiaVJedenDen, IDC_VZTAH_IN_ORDER, -1, -1, -1, 2},
+        {IDC_VZTAH_KIND_10, VztahVJedenDenViacTried, 0},
+        {IDC_VZTAH_KIND_11, VztahDeleneMusiaVJedenDen, 0},
+        {IDC_VZTAH_KIND_12, VztahSubjectGroupsTogether, 0},
+        {IDC_VZTAH_KIND_13, VztahPredmetyMusiaNaraz, 0},
+        {IDC_VZTAH_KIND_14, VztahPredmetyTuIstuHodinu, 0},
+        {IDC_VZTAH_KIND_15, VztahOman, 0, 4, 1},
+        {IDC_VZTAH_KIND_16, VztahPrvaAleboPosledna, 0, -1, -1, 2},
+        {IDC_VZTAH_KIND_17, VztahBezBlokov, 0},
+    };
+    const int nBefore = rok.m_lstVztahy.GetCount();
+    const auto choose = [](QWidget* pDialog, int nId, int nIndex) {
+        auto* pCombo = qobject_cast<QComboBox*>(RelationshipsControl(pDialog, nId));
+        ASSERT_NE(pCombo, nullptr) << nId;
+        ASSERT_TRUE(pCombo->isVisible()) << nId;
+        pCombo->setCurrentIndex(nIndex);
+        Q_EMIT pCombo->activated(nIndex);
+    };
+    int nCase = 0;
+    for (const SKindCase& c : cases) {
+        SCOPED_TRACE(nCase);
+        const std::string note = "Kind case " + std::to_string(nCase++);
+        const std::size_t nPlayed = RunRelationshipsSteps(
+            kYearCommandRelationships,
+            {{IDD_VZTAHY, [](QWidget* pList) { RelationshipsClick(pList, IDC_VZTAHY_NEW); }},
+             {IDD_NOVY_VZTAH, [](QWidget* pDialog) { RelationshipsClick(pDialog, IDC_VZTAH_PICK_SUBJECTS); }},
+             {IDD_VYBER,
+              [&](QWidget* pPicker) {
+                  auto* pNames = qobject_cast<QPlainTextEdit*>(RelationshipsControl(pPicker, IDC_VYBER_NAMES));
+                  ASSERT_NE(pNames, nullptr);
+                  pNames->setPlainText(QString::fromStdString(first + "\n" + second));
+                  RelationshipsClick(pPicker, IDC_VYBER_ADD_NAMES);
+              }},
+             {0,
+              [](QWidget* pBox) {
+                  for (QAbstractButton* p : pBox->findChildren<QAbstractButton*>())
+                      if (p->isVisible()) return QTimer::singleShot(0, p, [p] { p->click(); });
+              }},
+             {IDD_VYBER, [](QWidget* pPicker) { RelationshipsClick(pPicker, IDOK); }},
+             {IDD_NOVY_VZTAH,
+              [&](QWidget* pDialog) {
+                  RelationshipsClick(pDialog, c.nRadio);
+                  QTimer::singleShot(10, pDialog, [&, pDialog] {
+                      if (c.nOrderRadio) RelationshipsClick(pDialog, c.nOrderRadio);
+                      QTimer::singleShot(10, pDialog, [&, pDialog] {
+                          if (c.nOman1 >= 0) choose(pDialog, IDC_VZTAH_OMAN1, c.nOman1);
+                          if (c.nOman2 >= 0) choose(pDialog, IDC_VZTAH_OMAN2, c.nOman2);
+                          if (c.nFirstLast >= 0) choose(pDialog, IDC_VZTAH_FIRST_LAST, c.nFirstLast);
+                          if (c.nImportance >= 0) choose(pDialog, IDC_VZTAH_IMPORTANCE, c.nImportance);
+                          if (c.bSwitchOff) RelationshipsClick(pDialog, IDC_VZTAH_ACTIVE);
+                          gui_test::TypeText(pDialog, IDC_VZTAH_NOTE, QString::fromStdString(note));
+                          QTimer::singleShot(10, pDialog, [pDialog] { RelationshipsClick(pDialog, IDOK); });
+                      });
+                  });
+              }},
+             {IDD_VZTAHY, [](QWidget* pList) { RelationshipsClick(pList, IDOK); }}});
+        EXPECT_EQ(nPlayed, 7u);
+    }
+    ASSERT_EQ(rok.m_lstVztahy.GetCount(), nBefore + static_cast<int>(std::size(cases)));
+    ASSERT_TRUE(pDoc->OnSaveDocument((m_root / "saved.pux").string()));
+
+    CPuxDoc reopened;
+    ASSERT_TRUE(reopened.ReadDocumentFile((m_root / "saved.pux").string())) << reopened.GetLastError();
+    ASSERT_EQ(reopened.m_pRok->m_lstVztahy.GetCount(), rok.m_lstVztahy.GetCount());
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        const SKindCase& c = cases[i];
+        const CVztah* pTyped = rok.m_lstVztahy.GetAt(nBefore + static_cast<int>(i));
+        const CVztah* pSaved = reopened.m_pRok->m_lstVztahy.GetAt(nBefore + static_cast<int>(i));
+        EXPECT_EQ(pSaved->m_strNote, "Kind case " + std::to_string(i));
+        EXPECT_EQ(pTyped->m_nTyp, c.nKind);
+        EXPECT_EQ(pSaved->m_nTyp, c.nKind);
+        ASSERT_EQ(pSaved->m_lstPredmety.GetCount(), 2);
+        EXPECT_EQ(static_cast<CPredmet*>(pSaved->m_lstPredmety.GetAt(0))->GetName(), first);
+        EXPECT_EQ(static_cast<CPredmet*>(pSaved->m_lstPredmety.GetAt(1))->GetName(), second);
+        EXPECT_EQ(pSaved->m_bVsetkyTriedy, 1);
+        EXPECT_EQ(pSaved->m_bEnabled, !c.bSwitchOff);
+        EXPECT_EQ(pSaved->m_nImportance, c.nImportance >= 0 ? c.nImportance : pTyped->m_nImportance);
+        if (c.nOman1 >= 0) {
+            EXPECT_EQ(pSaved->m_nOmanParam1, c.nOman1 - 1);
+            EXPECT_EQ(pSaved->m_nOmanParam2, c.nOman2 - 1);
+        }
+        if (c.nFirstLast >= 0) {
+            EXPECT_EQ(pSaved->m_nPrvaAleboPosledna, c.nFirstLast);
+        }
+        EXPECT_EQ(pSaved->m_pRovnomerne != nullptr, pTyped->m_pRovnomerne != nullptr);
+        EXPECT_EQ(pSaved->GetName(), pTyped->GetName()) << "the description";
+    }
 }
 
 }  // namespace
