@@ -798,6 +798,68 @@ TEST_F(RecordEditorsWindowTest, TimeOffGridFromTheKeyboard) {
     EXPECT_TRUE(m_pDoc->IsModified());
 }
 
+// Copy to... of the time-off dialog, from each kind of record's list: the day made "no" by a
+// right click on its header goes to the record picked by name (of the same kind), also when
+// the dialog is then cancelled; the list counts the copy as a change of the year.
+TEST_F(RecordEditorsWindowTest, TimeOffCopiedToAnotherRecordOfEachKind) {
+    CRok& rok = *m_pDoc->m_pRok;
+    struct SKind {
+        int nCommand;
+        const char* pszList;
+        CRokObject* pSource;
+        CRokObject* pTarget;
+    };
+    const SKind kinds[] = {
+        {32774, "dialog133", rok.m_lstUcitelia.GetAt(0), rok.m_lstUcitelia.GetAt(1)},
+        {32775, "dialog106", rok.m_lstPredmety.GetAt(0), rok.m_lstPredmety.GetAt(1)},
+        {32776, "dialog131", rok.m_lstTriedy.GetAt(0), rok.m_lstTriedy.GetAt(1)},
+        {32777, "dialog138", rok.m_lstUcebne.GetAt(0), rok.m_lstUcebne.GetAt(1)},
+    };
+    const int nRows = rok.GetDenCount();
+    const int nColumns = rok.GetPeriodCount() - rok.GetFirstPeriod();
+    for (const SKind& kind : kinds) {
+        SCOPED_TRACE(kind.pszList);
+        for (CRokObject* p : {kind.pSource, kind.pTarget})
+            p->m_pVolno->AccessCells(-1, -1, -1, -1, nullptr, CVolno::OpSet(kVolnoAvailable));
+        m_pDoc->SetModifiedFlag(false);
+        const std::string source = kind.pSource->GetName();
+        const std::string target = kind.pTarget->GetName();
+        const std::vector<std::string> left = RunRecordEditorScript(
+            *m_pApp, kind.nCommand,
+            {{kind.pszList,
+              [source](QWidget* p) {
+                  RecordEditorSelectRow(p, QString::fromStdString(source));
+                  RecordEditorClick(p, IDC_RECORDLIST_TIMEOFF);
+              }},
+             {"dialog146",
+              [&](QWidget* p) {
+                  QWidget* pGrid = gui_test::Ctl<QWidget>(p, IDC_VOLNO_GRID);
+                  ASSERT_NE(pGrid, nullptr);
+                  RecordEditorMouse(pGrid, RecordEditorTimeOffPoint(pGrid, nRows, nColumns, 2, -1), Qt::RightButton);
+                  RecordEditorClick(p, IDC_VOLNO_COPY);
+              }},
+             {"dialog206",
+              [target](QWidget* p) {
+                  auto* pNames = gui_test::Ctl<QPlainTextEdit>(p, IDC_VYBER_NAMES);
+                  ASSERT_NE(pNames, nullptr);
+                  pNames->setPlainText(QString::fromStdString(target));
+                  RecordEditorClick(p, IDC_VYBER_ADD_NAMES);
+              }},
+             {"box", [](QWidget* p) { RecordEditorClick(p, IDOK); }},
+             {"dialog206", [](QWidget* p) { RecordEditorClick(p, IDOK); }},
+             {"dialog146", [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }},
+             {kind.pszList, [](QWidget* p) { RecordEditorClick(p, IDOK); }}});
+        EXPECT_TRUE(left.empty()) << left.front();
+        for (CRokObject* p : {kind.pSource, kind.pTarget}) {
+            SCOPED_TRACE(p->GetName());
+            EXPECT_EQ(p->m_pVolno->AccessCellsAt(0, 0, 2, -1, nullptr, CVolno::OpMax), kVolnoUnavailable);
+            EXPECT_EQ(p->m_pVolno->AccessCellsAt(0, 0, 1, -1, nullptr, CVolno::OpMin), kVolnoAvailable);
+            EXPECT_EQ(p->m_pVolno->AccessCellsAt(0, 0, 3, -1, nullptr, CVolno::OpMin), kVolnoAvailable);
+        }
+        EXPECT_TRUE(m_pDoc->IsModified());
+    }
+}
+
 TEST_F(RecordEditorsWindowTest, RowTitleMenuOfTheGridOpensTheRecordsDialogs) {
     auto [pGrid, pWidget] = RecordEditorGrid();
     ASSERT_NE(pGrid, nullptr);
