@@ -34,6 +34,7 @@
 #include "core/StringUtil.h"
 #include "document/CPuxDoc.h"
 #include "document/PlacementView.h"
+#include "generation_ui/dlg/CGenerParamDlg.h"
 #include "gui/GuiTestUtil.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
@@ -340,6 +341,84 @@ TEST_F(RecordEditorsWindowTest, ConstraintsCopiedToOtherTeachersCountAfterCancel
     EXPECT_EQ(pTarget->m_bMaxDaysWeek, 1);
     EXPECT_EQ(pTarget->m_nMaxDaysWeek, 3);
     EXPECT_TRUE(m_pDoc->IsModified()) << "the copies are a change of the year";
+}
+
+// The generation's global settings (the teachers' gaps and periods in a row switched on with
+// their limits) and then every limit of a teacher's constraints typed in the window; the
+// timetable saved and opened again holds them as typed.
+TEST_F(RecordEditorsWindowTest, GlobalSettingsAndEveryTeacherLimitAreSavedAsTyped) {
+    CRok& rok = *m_pDoc->m_pRok;
+    std::vector<std::string> left = RunRecordEditorScript(
+        *m_pApp, 36940,
+        {{"dialog" + std::to_string(IDD_GENER_PARAM), [](QWidget* p) {
+              RecordEditorShot(p, "generation_settings.png");
+              for (int nId : {IDC_GPARAM_GAPS, IDC_GPARAM_CONSECUTIVE}) {
+                  auto* pCheck = gui_test::Ctl<QAbstractButton>(p, nId);
+                  ASSERT_NE(pCheck, nullptr);
+                  if (!pCheck->isChecked()) RecordEditorClick(p, nId);
+              }
+              QTimer::singleShot(0, p, [p] {
+                  gui_test::TypeText(p, IDC_GPARAM_GAPS_EDIT, QStringLiteral("2"));
+                  gui_test::TypeText(p, IDC_GPARAM_CONSECUTIVE_EDIT, QStringLiteral("5"));
+                  RecordEditorClick(p, IDOK);
+              });
+          }}});
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_TRUE(rok.m_bUcitelDiery);
+    EXPECT_EQ(rok.m_nUcitelDiery, 2);
+    EXPECT_TRUE(rok.m_bUcitelZaSebou);
+    EXPECT_EQ(rok.m_nUcitelZaSebou, 5);
+
+    CUcitel* pTeacher = rok.m_lstUcitelia.GetAt(1);
+    pTeacher->m_bMaxGapsWeek = pTeacher->m_bMaxDaysWeek = pTeacher->m_bMaxConsecutive = 0;
+    pTeacher->m_bPeriodsPerDay = pTeacher->m_bMaxQuestionMarked = pTeacher->m_nMaxGapsDayCode = 0;
+    const std::string name = pTeacher->GetName();
+    left = RunRecordEditorScript(
+        *m_pApp, 32774,
+        {{"dialog133",
+          [name](QWidget* p) {
+              RecordEditorSelectRow(p, QString::fromStdString(name));
+              RecordEditorClick(p, IDC_RECORDLIST_CONSTRAINTS);
+          }},
+         {"dialog191",
+          [](QWidget* p) {
+              for (int nId : {IDC_UD_GAPS_WEEK_CHECK, IDC_UD_DAYS_CHECK, IDC_UD_PERIODS_CHECK, IDC_UD_CONSEC_CHECK,
+                              IDC_UD_GAPS_DAY})
+                  RecordEditorClick(p, nId);
+              QTimer::singleShot(20, p, [p] {
+                  RecordEditorClick(p, IDC_UD_GAPS_DAY_STRICT);
+                  gui_test::TypeText(p, IDC_UD_GAPS_WEEK, QStringLiteral("3"));
+                  gui_test::TypeText(p, IDC_UD_DAYS, QStringLiteral("4"));
+                  gui_test::TypeText(p, IDC_UD_PERIODS_MIN, QStringLiteral("2"));
+                  gui_test::TypeText(p, IDC_UD_PERIODS_MAX, QStringLiteral("6"));
+                  gui_test::TypeText(p, IDC_UD_CONSEC, QStringLiteral("4"));
+                  RecordEditorChoose(p, IDC_UD_QUESTION, 2);
+                  QTimer::singleShot(20, p, [p] {
+                      RecordEditorShot(p, "teacher_limits.png");
+                      RecordEditorClick(p, IDOK);
+                  });
+              });
+          }},
+         {"dialog133", [](QWidget* p) { RecordEditorClick(p, IDOK); }}});
+    EXPECT_TRUE(left.empty()) << left.front();
+    ASSERT_TRUE(m_pDoc->OnSaveDocument((m_root / "limits.pux").string()));
+
+    CPuxDoc reopened;
+    ASSERT_TRUE(reopened.ReadDocumentFile((m_root / "limits.pux").string())) << reopened.GetLastError();
+    const CRok& saved = *reopened.m_pRok;
+    EXPECT_TRUE(saved.m_bUcitelDiery);
+    EXPECT_EQ(saved.m_nUcitelDiery, 2);
+    EXPECT_TRUE(saved.m_bUcitelZaSebou);
+    EXPECT_EQ(saved.m_nUcitelZaSebou, 5);
+    const CUcitel* pSaved = saved.m_lstUcitelia.GetAt(1);
+    ASSERT_EQ(pSaved->GetName(), name);
+    const std::pair<int, int> limits[] = {
+        {pSaved->m_bMaxGapsWeek, 1},      {pSaved->m_nMaxGapsWeek, 3},      {pSaved->m_bMaxDaysWeek, 1},
+        {pSaved->m_nMaxDaysWeek, 4},      {pSaved->m_bPeriodsPerDay, 1},    {pSaved->m_nMinPeriodsPerDay, 2},
+        {pSaved->m_nMaxPeriodsPerDay, 6}, {pSaved->m_bMaxConsecutive, 1},   {pSaved->m_nMaxConsecutive, 4},
+        {pSaved->m_nMaxGapsDayCode, 2},   {pSaved->m_bMaxQuestionMarked, 1}, {pSaved->m_nMaxQuestionMarked, 2},
+    };
+    for (std::size_t i = 0; i < std::size(limits); ++i) EXPECT_EQ(limits[i].first, limits[i].second) << "limit " << i;
 }
 
 TEST_F(RecordEditorsWindowTest, CancelChangesNothing) {
