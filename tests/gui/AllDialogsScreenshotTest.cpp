@@ -650,4 +650,36 @@ TEST_F(AllDialogsScreenshotTest, RulesDialogsOfEveryRecordLookRight) {
     }
 }
 
+// The advanced relationship dialog with every rule type chosen in its list, as a user goes
+// down the list: each type's controls fit the dialog, overlap nothing and keep their labels.
+TEST_F(AllDialogsScreenshotTest, AdvancedRelationshipDialogLooksRightForEveryType) {
+    CRok& rok = Rok();
+    CVztahAdv relation;
+    relation.SetOwner(&rok);
+    CVztahyAdvDlg dlg(&relation);
+    int nTypes = 0;
+    std::vector<std::string> faults;
+    gui_test::WhenModalShown([&](QWidget* pWindow) {
+        auto* pType = gui_test::Ctl<QComboBox>(pWindow, IDC_ADV_TYPE);
+        if (!pType) {
+            faults.push_back("no type list");
+            pWindow->close();
+            return;
+        }
+        nTypes = pType->count();
+        for (int i = 1; i < pType->count(); ++i) {
+            pType->setCurrentIndex(i);
+            Q_EMIT pType->activated(i);
+            // The window lays itself out again over a few turns of the event loop.
+            for (int n = 0; n < 5; ++n) QCoreApplication::processEvents();
+            for (const std::string& fault : ScreensCheckWindow(pWindow, "relationship-advanced-" + std::to_string(i)))
+                faults.push_back(pType->itemText(i).toStdString() + ": " + fault);
+        }
+        pWindow->close();
+    });
+    dlg.DoModal();
+    EXPECT_EQ(nTypes, CVztahAdv::kTypeCount);
+    for (const std::string& fault : faults) ADD_FAILURE() << fault;
+}
+
 }  // namespace
