@@ -813,7 +813,8 @@ TEST_F(RecordEditorsWindowTest, TimeOffOfATeacherFromTheList) {
 
 // The time-off grid without a mouse: Tab reaches it from the dialog's first control, the
 // arrow keys, Home and End move the framed cell, Space steps it forward and Shift+Space back;
-// Enter closes the dialog with OK, which stores the cells.
+// Tab goes on to the copy button past the legend's pictures, Shift+Tab comes back, and Enter
+// closes the dialog with OK, which stores the cells.
 TEST_F(RecordEditorsWindowTest, TimeOffGridFromTheKeyboard) {
     CRok& rok = *m_pDoc->m_pRok;
     CUcitel* pTeacher = rok.m_lstUcitelia.GetAt(0);
@@ -863,6 +864,18 @@ TEST_F(RecordEditorsWindowTest, TimeOffGridFromTheKeyboard) {
               key(Qt::Key_Space, Qt::ShiftModifier);  // Monday, first period: "no"
               QApplication::processEvents();
               RecordEditorShot(p, "timeoff_keys.png");
+              // The legend's pictures take no Tab stop: the next one is the copy button.
+              key(Qt::Key_Tab);
+              QApplication::processEvents();
+              QWidget* pNext = QApplication::focusWidget();
+              EXPECT_TRUE(pNext && pNext->property("puxControlId").toInt() == IDC_VOLNO_COPY)
+                  << (pNext ? pNext->objectName().toStdString() : std::string("nothing"));
+              if (pNext) {
+                  QKeyEvent back(QEvent::KeyPress, Qt::Key_Backtab, Qt::ShiftModifier);
+                  QApplication::sendEvent(pNext, &back);
+                  QApplication::processEvents();
+              }
+              EXPECT_EQ(QApplication::focusWidget(), pGrid) << "Shift+Tab comes back to the grid";
               key(Qt::Key_Return);
           }},
          {"dialog133", [](QWidget* p) { RecordEditorClick(p, IDOK); }}});

@@ -29,11 +29,11 @@ void RegisterVolnoTemplate() {
         t.m_strCaption = "#1118";
         t.m_controls = {
             {IDC_VOLNO_GRID, EControlKind::OwnerDraw, "", "", 0, DCS_NOTRANSLATE},
-            {IDC_VOLNO_PICTURE1, EControlKind::OwnerDraw, "", "", 0, DCS_NOTRANSLATE},
+            {IDC_VOLNO_PICTURE1, EControlKind::Static, "", "", 0, DCS_NOTRANSLATE},
             {IDC_VOLNO_LEGEND1, EControlKind::Static, "#1120", "", 0, DCS_SAMEROW},
-            {IDC_VOLNO_PICTURE2, EControlKind::OwnerDraw, "", "", 0, DCS_NOTRANSLATE | DCS_SAMEROW},
+            {IDC_VOLNO_PICTURE2, EControlKind::Static, "", "", 0, DCS_NOTRANSLATE | DCS_SAMEROW},
             {IDC_VOLNO_LEGEND2, EControlKind::Static, "#1121", "", 0, DCS_SAMEROW},
-            {IDC_VOLNO_PICTURE3, EControlKind::OwnerDraw, "", "", 0, DCS_NOTRANSLATE | DCS_SAMEROW},
+            {IDC_VOLNO_PICTURE3, EControlKind::Static, "", "", 0, DCS_NOTRANSLATE | DCS_SAMEROW},
             {IDC_VOLNO_LEGEND3, EControlKind::Static, "#1122", "", 0, DCS_SAMEROW},
             {IDC_VOLNO_TERMS, EControlKind::DropDownList, "", "#3327"},
             {IDC_VOLNO_SAME_TERMS, EControlKind::Check, "#3675", "", 0, DCS_SAMEROW},
