@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -28,6 +29,10 @@
 #include "document/CPuxDoc.h"
 #include "document/RecordEditors.h"
 #include "lessons/CVztah.h"
+#include "lessons/CVztahAdv.h"
+#include "lessons/dlg/CVztahAdvDlg.h"
+#include "records/CVolno.h"
+#include "records/dlg/CVolnoDlg.h"
 #include "lessons/dlg/CVztahDlg.h"
 #include "lessons/dlg/CVztahyDlg.h"
 #include "model/CRok.h"
@@ -340,6 +345,143 @@ TEST_F(RelationshipsWindowTest, EveryKindTypedInTheDialogIsSavedAsTyped) {
         EXPECT_EQ(pSaved->m_pRovnomerne != nullptr, pTyped->m_pRovnomerne != nullptr);
         EXPECT_EQ(pSaved->GetName(), pTyped->GetName()) << "the description";
     }
+}
+
+// An advanced relationship typed through the window: "New advanced" in the list, a rule type
+// with a positions grid chosen, side A's subject picked by name, two positions made "no" (a
+// click and the keyboard) and a note; saved and opened again, it holds them. Opened again by
+// Edit and cancelled after another click, it stays as it was.
+TEST_F(RelationshipsWindowTest, AnAdvancedRelationshipWithItsPositionsIsSavedAsTyped) {
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    std::filesystem::copy_file(GetProgramFolder() + "demos/demo.pux", m_root / "demo.pux");
+    CPuxDoc* pDoc = app.OpenDocumentFile((m_root / "demo.pux").string());
+    ASSERT_NE(pDoc, nullptr);
+    CRok& rok = *pDoc->m_pRok;
+    const std::string subject = rok.m_lstPredmety.GetAt(2)->GetName();
+    const int nBefore = rok.m_lstVztahyAdv.GetCount();
+    const int nRows = rok.GetDenCount();
+    const int nColumns = rok.GetPeriodCount() - rok.GetFirstPeriod();
+    int nType = -1;
+    // The centre of a cell of the positions grid.
+    const auto cell = [nRows, nColumns](QWidget* pGrid, int nRow, int nColumn) {
+        const int nHeaderWidth = std::min(pGrid->width() * 12 / 100, 50);
+        const int nHeaderHeight = pGrid->height() * 12 / 100;
+        const int nCellWidth = (pGrid->width() - nHeaderWidth) / nColumns;
+        const int nCellHeight = (pGrid->height() - nHeaderHeight) / nRows;
+        return QPointF(nHeaderWidth + nColumn * nCellWidth + nCellWidth / 2,
+                       nHeaderHeight + nRow * nCellHeight + nCellHeight / 2);
+    };
+    const auto click = [](QWidget* pGrid, const QPointF& at) {
+        QMouseEvent press(QEvent::MouseButtonPress, at, pGrid->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(pGrid, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, pGrid->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(pGrid, &release);
+    };
+    const std::size_t nPlayed = RunRelationshipsSteps(
+        kYearCommandRelationships,
+        {{IDD_VZTAHY, [](QWidget* pList) { RelationshipsClick(pList, IDC_VZTAHY_NEW_ADVANCED); }},
+         {IDD_VZTAH_ADV,
+          [&](QWidget* pDialog) {
+              auto* pType = qobject_cast<QComboBox*>(RelationshipsControl(pDialog, IDC_ADV_TYPE));
+              ASSERT_NE(pType, nullptr);
+              // The first rule type of the list (after the empty entry) with a positions grid.
+              for (int i = 1; i < pType->count() && nType < 0; ++i) {
+                  pType->setCurrentIndex(i);
+                  Q_EMIT pType->activated(i);
+                  QApplication::processEvents();
+                  if (QWidget* pGrid = RelationshipsControl(pDialog, IDC_ADV_POSITIONS_A); pGrid && pGrid->isVisible())
+                      nType = i;
+              }
+              ASSERT_GE(nType, 1);
+              RelationshipsClick(pDialog, IDC_ADV_SUBJECTS_A);
+          }},
+         {IDD_VYBER,
+          [&](QWidget* pPicker) {
+              auto* pNames = qobject_cast<QPlainTextEdit*>(RelationshipsControl(pPicker, IDC_VYBER_NAMES));
+              ASSERT_NE(pNames, nullptr);
+              pNames->setPlainText(QString::fromStdString(subject));
+              RelationshipsClick(pPicker, IDC_VYBER_ADD_NAMES);
+          }},
+         {0,
+          [](QWidget* pBox) {
+              for (QAbstractButton* p : pBox->findChildren<QAbstractButton*>())
+                  if (p->isVisible()) return QTimer::singleShot(0, p, [p] { p->click(); });
+          }},
+         {IDD_VYBER, [](QWidget* pPicker) { RelationshipsClick(pPicker, IDOK); }},
+         {IDD_VZTAH_ADV,
+          [&](QWidget* pDialog) {
+              QWidget* pGrid = RelationshipsControl(pDialog, IDC_ADV_POSITIONS_A);
+              ASSERT_NE(pGrid, nullptr);
+              click(pGrid, cell(pGrid, 1, 2));  // Tuesday, third period
+              pGrid->setFocus();
+              QApplication::processEvents();
+              for (int nKey : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Space}) {  // Wednesday, first period
+                  QKeyEvent press(QEvent::KeyPress, nKey, Qt::NoModifier, nKey == Qt::Key_Space ? QStringLiteral(" ") : QString());
+                  QApplication::sendEvent(pGrid, &press);
+              }
+              gui_test::TypeText(pDialog, IDC_ADV_NOTE, QStringLiteral("Typed positions"));
+              QApplication::processEvents();
+              pDialog->grab().save(QString::fromStdString((RelationshipsTestArtifacts() / "advanced.png").string()));
+              RelationshipsClick(pDialog, IDOK);
+          }},
+         {IDD_VZTAHY, [](QWidget* pList) { RelationshipsClick(pList, IDOK); }}});
+    EXPECT_EQ(nPlayed, 7u);
+    ASSERT_EQ(rok.m_lstVztahyAdv.GetCount(), nBefore + 1);
+    CVztahAdv* pAdded = rok.m_lstVztahyAdv.GetLast();
+    const int nTypeNumber = pAdded->m_nType;
+    const int z = rok.GetFirstPeriod();
+    const auto positionsAsTyped = [&](const CVztahAdv& v) {
+        std::vector<std::string> wrong;
+        for (int d = 0; d < nRows; ++d)
+            for (int h = z; h < rok.GetPeriodCount(); ++h) {
+                const bool bOff = (d == 1 && h == z + 2) || (d == 2 && h == z);
+                if (v.m_pPositionsA->AccessCellsAt(0, 0, d, h, nullptr, CVolno::OpMin) !=
+                    (bOff ? kVolnoUnavailable : kVolnoAvailable))
+                    wrong.push_back(std::to_string(d) + "/" + std::to_string(h));
+            }
+        return wrong;
+    };
+    EXPECT_EQ(positionsAsTyped(*pAdded), std::vector<std::string>{});
+
+    // Edit, another click, Cancel: the relationship stays as it was.
+    const std::size_t nCancelled = RunRelationshipsSteps(
+        kYearCommandRelationships,
+        {{IDD_VZTAHY,
+          [&](QWidget* pList) {
+              // The last row, the new relationship, chosen from the keyboard.
+              QWidget* pGrid = RelationshipsControl(pList, IDC_VZTAHY_GRID);
+              ASSERT_NE(pGrid, nullptr);
+              pGrid->setFocus();
+              QApplication::processEvents();
+              QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+              QApplication::sendEvent(pGrid, &end);
+              RelationshipsClick(pList, IDC_VZTAHY_EDIT);
+          }},
+         {IDD_VZTAH_ADV,
+          [&](QWidget* pDialog) {
+              QWidget* pGrid = RelationshipsControl(pDialog, IDC_ADV_POSITIONS_A);
+              ASSERT_NE(pGrid, nullptr);
+              click(pGrid, cell(pGrid, 3, 3));
+              RelationshipsClick(pDialog, IDCANCEL);
+          }},
+         {IDD_VZTAHY, [](QWidget* pList) { RelationshipsClick(pList, IDOK); }}});
+    EXPECT_EQ(nCancelled, 3u);
+    EXPECT_EQ(positionsAsTyped(*pAdded), std::vector<std::string>{});
+
+    ASSERT_TRUE(pDoc->OnSaveDocument((m_root / "saved.pux").string()));
+    CPuxDoc reopened;
+    ASSERT_TRUE(reopened.ReadDocumentFile((m_root / "saved.pux").string())) << reopened.GetLastError();
+    ASSERT_EQ(reopened.m_pRok->m_lstVztahyAdv.GetCount(), nBefore + 1);
+    const CVztahAdv* pSaved = reopened.m_pRok->m_lstVztahyAdv.GetLast();
+    EXPECT_EQ(pSaved->m_nType, nTypeNumber);
+    EXPECT_EQ(pSaved->m_strNote, "Typed positions");
+    EXPECT_EQ(pSaved->m_bAllPredmetA, 0);
+    ASSERT_EQ(pSaved->m_lstPredmetA.GetCount(), 1);
+    EXPECT_EQ(static_cast<CPredmet*>(pSaved->m_lstPredmetA.GetAt(0))->GetName(), subject);
+    EXPECT_EQ(positionsAsTyped(*pSaved), std::vector<std::string>{});
 }
 
 }  // namespace
