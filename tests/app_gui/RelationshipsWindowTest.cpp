@@ -7,6 +7,8 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
@@ -348,9 +350,10 @@ TEST_F(RelationshipsWindowTest, EveryKindTypedInTheDialogIsSavedAsTyped) {
 }
 
 // An advanced relationship typed through the window: "New advanced" in the list, a rule type
-// with a positions grid chosen, side A's subject picked by name, two positions made "no" (a
-// click and the keyboard) and a note; saved and opened again, it holds them. Opened again by
-// Edit and cancelled after another click, it stays as it was.
+// with a positions grid chosen (the window grows to the controls it shows, so the rule's name
+// reads whole), side A's subject picked by name, two positions made "no" (a click and the
+// keyboard) and a note; saved and opened again, it holds them. Opened again by Edit and
+// cancelled after another click, it stays as it was.
 TEST_F(RelationshipsWindowTest, AnAdvancedRelationshipWithItsPositionsIsSavedAsTyped) {
     CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
     ASSERT_TRUE(app.InitInstance({}));
@@ -413,6 +416,15 @@ TEST_F(RelationshipsWindowTest, AnAdvancedRelationshipWithItsPositionsIsSavedAsT
          {IDD_VYBER, [](QWidget* pPicker) { RelationshipsClick(pPicker, IDOK); }},
          {IDD_VZTAH_ADV,
           [&](QWidget* pDialog) {
+              // The window grew to the controls the rule type showed: the rule's name reads whole.
+              auto* pType = qobject_cast<QComboBox*>(RelationshipsControl(pDialog, IDC_ADV_TYPE));
+              ASSERT_NE(pType, nullptr);
+              QStyleOptionComboBox option;
+              option.initFrom(pType);
+              const QRect text =
+                  pType->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, pType);
+              EXPECT_LE(pType->fontMetrics().horizontalAdvance(pType->currentText()), text.width())
+                  << pType->currentText().toStdString();
               QWidget* pGrid = RelationshipsControl(pDialog, IDC_ADV_POSITIONS_A);
               ASSERT_NE(pGrid, nullptr);
               click(pGrid, cell(pGrid, 1, 2));  // Tuesday, third period
