@@ -682,4 +682,40 @@ TEST_F(AllDialogsScreenshotTest, AdvancedRelationshipDialogLooksRightForEveryTyp
     for (const std::string& fault : faults) ADD_FAILURE() << fault;
 }
 
+// The even distribution dialog of a new relationship, its four optional parts switched on by
+// their check boxes one after the other: the parts shown fit the window, overlap nothing and
+// show their chosen numbers whole.
+TEST_F(AllDialogsScreenshotTest, EvenDistributionDialogWithEveryPartSwitchedOn) {
+    CRok& rok = Rok();
+    CVztah relation;
+    relation.m_pRok = &rok;
+    relation.m_lstPredmety.AddTail(rok.m_lstPredmety.GetAt(0));
+    relation.SetTyp(VztahRovnomerne);
+    CVztahRovnomerneDlg dlg(&relation);
+    std::vector<std::string> faults;
+    gui_test::WhenModalShown([&](QWidget* pWindow) {
+        for (int nId : {IDC_ROVNOMERNE_LIMITS, IDC_ROVNOMERNE_BEFORE, IDC_ROVNOMERNE_DIVIDED, IDC_ROVNOMERNE_CLASS}) {
+            auto* pCheck = gui_test::Ctl<QAbstractButton>(pWindow, nId);
+            if (!pCheck) {
+                faults.push_back("no check box " + std::to_string(nId));
+                continue;
+            }
+            pCheck->click();
+            for (int n = 0; n < 5; ++n) QCoreApplication::processEvents();
+        }
+        for (const std::string& fault : ScreensCheckWindow(pWindow, "relationship-even-every-part")) faults.push_back(fault);
+        for (QComboBox* pCombo : pWindow->findChildren<QComboBox*>()) {
+            if (!pCombo->isVisible()) continue;
+            QStyleOptionComboBox option;
+            option.initFrom(pCombo);
+            const QRect text = pCombo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, pCombo);
+            if (pCombo->fontMetrics().horizontalAdvance(pCombo->currentText()) > text.width())
+                faults.push_back(pCombo->objectName().toStdString() + " cuts \"" + pCombo->currentText().toStdString() + "\"");
+        }
+        pWindow->close();
+    });
+    dlg.DoModal();
+    for (const std::string& fault : faults) ADD_FAILURE() << fault;
+}
+
 }  // namespace
