@@ -1,11 +1,12 @@
 // Rules that decide a small school's timetable, set as a user sets them and generated from the
 // ribbon: a seeded school of three classes opened from its file; a teacher's days a week
 // limited in the teacher's constraints, a class's first period of Monday and Tuesday made time
-// off by right clicks in its time-off grid, and two subjects kept off one day by a relationship
-// typed in the relationships list. Saved, the file opened again holds the three rules as
+// off by right clicks in its time-off grid, a subject's last day made time off by a right
+// click on the day, and two subjects kept off one day by a relationship typed in the
+// relationships list. Saved, the file opened again holds the four rules as
 // typed; generated from the ribbon, a plain count over the placed cards (not the engine's
-// checks) finds every card placed, nothing of the class on its time off and the two subjects
-// never on one day; the days a week are a wish of high importance, so a run may leave them,
+// checks) finds every card placed, nothing of the class or the subject on its time off and the
+// two subjects never on one day; the days a week are a wish of high importance, so a run may leave them,
 // and then the summary counts a broken wish and the check names the teacher. A card then
 // locked onto the class's time off is named by the check's report.
 
@@ -168,6 +169,7 @@ struct SRulesCount {
     int nTeacherDays = 0;          ///< days of the week with a card of the limited teacher
     int nOnClassTimeOff = 0;       ///< the class's cards over its time off
     int nSubjectsOnOneDay = 0;     ///< days on which a class has cards of both related subjects
+    int nOnSubjectTimeOff = 0;     ///< cards of the first related subject on its day off
 };
 
 SRulesCount RulesCount(const CRok& rok, const CUcitel* pTeacher, const CTrieda* pTrieda, int nOffDays,
@@ -187,6 +189,7 @@ SRulesCount RulesCount(const CRok& rok, const CUcitel* pTeacher, const CTrieda* 
         if (RulesCardOfClass(k, pTrieda) && (k->m_nDays & nOffDays) && k->m_nPeriod <= z &&
             z < k->m_nPeriod + k->GetLength())
             ++count.nOnClassTimeOff;
+        if (h->m_pPredmet == pA && (k->m_nDays >> (rok.GetDenCount() - 1)) & 1) ++count.nOnSubjectTimeOff;
         for (CObject* g : h->m_lstSkupiny) {
             auto& days = subjectDays[static_cast<CSkupina*>(g)->m_pTrieda];
             if (h->m_pPredmet == pA) days.first |= k->m_nDays;
@@ -304,6 +307,24 @@ TEST_F(RulesGenerationWindowTest, RulesSetInTheWindowAreSavedAndKeptByTheGenerat
           }},
          {"dialog131", [](QWidget* p) { RulesClick(p, IDOK); }}});
     EXPECT_TRUE(left.empty()) << left.front();
+    // The first related subject's last day: a right click on the day's header makes it "no".
+    const std::string subjectA = pA->GetName();
+    left = RunRulesScript(
+        app, 32775,
+        {{"dialog106",
+          [subjectA](QWidget* p) {
+              RulesSelectRow(p, subjectA);
+              RulesClick(p, IDC_RECORDLIST_TIMEOFF);
+          }},
+         {"dialog146",
+          [&](QWidget* p) {
+              QWidget* pGrid = gui_test::Ctl<QWidget>(p, IDC_VOLNO_GRID);
+              ASSERT_NE(pGrid, nullptr);
+              RulesRightClick(pGrid, RulesTimeOffPoint(pGrid, nDays, nPeriods, nDays - 1, -1));
+              RulesClick(p, IDOK);
+          }},
+         {"dialog106", [](QWidget* p) { RulesClick(p, IDOK); }}});
+    EXPECT_TRUE(left.empty()) << left.front();
     // The two subjects never on one day.
     std::vector<SRulesStep> relationship{
         {"dialog" + std::to_string(IDD_VZTAHY), [](QWidget* p) { RulesClick(p, IDC_VZTAHY_NEW); }},
@@ -341,6 +362,14 @@ TEST_F(RulesGenerationWindowTest, RulesSetInTheWindowAreSavedAndKeptByTheGenerat
                 EXPECT_EQ(pClass->m_pVolno->AccessCellsAt(0, 0, d, h, nullptr, CVolno::OpMin),
                           d <= 1 && h == z ? kVolnoUnavailable : kVolnoAvailable)
                     << "day " << d << " period " << h;
+        const CPredmet* pSubject = nullptr;
+        for (const CPredmet* p : rok.m_lstPredmety)
+            if (p->GetName() == subjectA) pSubject = p;
+        ASSERT_NE(pSubject, nullptr);
+        for (int d = 0; d < nDays; ++d)
+            EXPECT_EQ(pSubject->m_pVolno->AccessCellsAt(0, 0, d, -1, nullptr, d == nDays - 1 ? CVolno::OpMax : CVolno::OpMin),
+                      d == nDays - 1 ? kVolnoUnavailable : kVolnoAvailable)
+                << "day " << d;
         ASSERT_EQ(rok.m_lstVztahy.GetCount(), 1);
         const CVztah* pSavedRelation = rok.m_lstVztahy.GetAt(0);
         EXPECT_EQ(pSavedRelation->m_nTyp, VztahNesmuVJedenDen);
@@ -381,6 +410,7 @@ TEST_F(RulesGenerationWindowTest, RulesSetInTheWindowAreSavedAndKeptByTheGenerat
     EXPECT_EQ(count.nUnplaced, 0);
     EXPECT_EQ(count.nOnClassTimeOff, 0) << className;
     EXPECT_EQ(count.nSubjectsOnOneDay, 0);
+    EXPECT_EQ(count.nOnSubjectTimeOff, 0) << subjectA;
     // The days a week are a wish of high importance: a run may leave it, and then says so.
     if (count.nTeacherDays > nLimit) {
         EXPECT_GE(nWishes, 1) << "the summary tells the broken wish";
