@@ -1,14 +1,14 @@
 // Rules that decide a small school's timetable, set as a user sets them and generated from the
-// ribbon: a seeded school of three classes opened from its file; a teacher's days a week
-// limited in the teacher's constraints, a class's first period of Monday and Tuesday made time
-// off by right clicks in its time-off grid, a subject's last day made time off by a right
-// click on the day, and two subjects kept off one day by a relationship typed in the
-// relationships list. Saved, the file opened again holds the four rules as
-// typed; generated from the ribbon, a plain count over the placed cards (not the engine's
-// checks) finds every card placed, nothing of the class or the subject on its time off and the
-// two subjects never on one day; the days a week are a wish of high importance, so a run may leave them,
-// and then the summary counts a broken wish and the check names the teacher. A card then
-// locked onto the class's time off is named by the check's report.
+// ribbon: a seeded school of three classes opened from its file; a teacher's days a week limited
+// in the teacher's constraints, a class's first period of Monday and Tuesday made time off by
+// right clicks in its time-off grid, a subject's last day made time off by a right click on the
+// day, and two subjects kept off one day by a relationship typed in the relationships list. Saved,
+// the file opened again holds the four rules as typed; generated from the ribbon, a plain count
+// over the placed cards (not the engine's checks) finds every card placed, nothing of the class or
+// the subject on its time off and the two subjects never on one day; the days a week are a wish of
+// high importance, so a run may leave them, and then the summary counts a broken wish and the
+// check names the teacher. A card then locked onto the class's time off is named by the check's
+// report.
 
 #include <gtest/gtest.h>
 
