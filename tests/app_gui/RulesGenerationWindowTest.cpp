@@ -2,18 +2,20 @@
 // ribbon: a seeded school of three classes opened from its file; a teacher's days a week limited
 // in the teacher's constraints, a class's first period of Monday and Tuesday made time off by
 // right clicks in its time-off grid, a subject's last day made time off by a right click on the
-// day, and two subjects kept off one day by a relationship typed in the relationships list. Saved,
-// the file opened again holds the four rules as typed; generated from the ribbon, a plain count
-// over the placed cards (not the engine's checks) finds every card placed, nothing of the class or
-// the subject on its time off and the two subjects never on one day; the days a week are a wish of
-// high importance, so a run may leave them, and then the summary counts a broken wish and the
-// check names the teacher. A card then locked onto the class's time off is named by the check's
-// report.
+// day, two subjects kept off one day by a strict relationship typed in the relationships list, and
+// the second of them kept off the third day by a strict advanced relationship whose positions grid
+// masks that day. Saved, the file opened again holds the five rules as typed; generated from the
+// ribbon, a plain count over the placed cards (not the engine's checks) finds every card placed,
+// nothing of the class or the subject on its time off, the two subjects never on one day and
+// nothing of the second on its masked day; the days a week are a wish of high importance, so a run
+// may leave them, and then the summary counts a broken wish and the check names the teacher. A
+// card then locked onto the class's time off is named by the check's report.
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,6 +45,8 @@
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "lessons/CVztah.h"
+#include "lessons/CVztahAdv.h"
+#include "lessons/dlg/CVztahAdvDlg.h"
 #include "lessons/dlg/CVztahDlg.h"
 #include "lessons/dlg/CVztahyDlg.h"
 #include "model/CRok.h"
@@ -146,6 +150,17 @@ QPoint RulesTimeOffPoint(QWidget* pGrid, int nRows, int nColumns, int nRow, int 
     return nColumn < 0 ? QPoint(nHeaderWidth / 2, y) : QPoint(nHeaderWidth + nColumn * nCellWidth + nCellWidth / 2, y);
 }
 
+/// The importance list's entry of a strict rule (a wish of any other importance may be left).
+constexpr int kRulesStrict = 3;
+
+/// Chooses the entry of the combo box as the user would (the dialog hears of the choice).
+void RulesChoose(QWidget* pWindow, int nId, int nIndex) {
+    auto* pCombo = gui_test::Ctl<QComboBox>(pWindow, nId);
+    ASSERT_NE(pCombo, nullptr) << nId;
+    pCombo->setCurrentIndex(nIndex);
+    Q_EMIT pCombo->activated(nIndex);
+}
+
 void RulesRightClick(QWidget* pWidget, const QPoint& at) {
     const QPointF local(at);
     QMouseEvent press(QEvent::MouseButtonPress, local, pWidget->mapToGlobal(local), Qt::RightButton, Qt::RightButton,
@@ -170,6 +185,7 @@ struct SRulesCount {
     int nOnClassTimeOff = 0;       ///< the class's cards over its time off
     int nSubjectsOnOneDay = 0;     ///< days on which a class has cards of both related subjects
     int nOnSubjectTimeOff = 0;     ///< cards of the first related subject on its day off
+    int nOnMaskedDay = 0;          ///< cards of the second related subject on its masked day
 };
 
 SRulesCount RulesCount(const CRok& rok, const CUcitel* pTeacher, const CTrieda* pTrieda, int nOffDays,
@@ -190,6 +206,7 @@ SRulesCount RulesCount(const CRok& rok, const CUcitel* pTeacher, const CTrieda* 
             z < k->m_nPeriod + k->GetLength())
             ++count.nOnClassTimeOff;
         if (h->m_pPredmet == pA && (k->m_nDays >> (rok.GetDenCount() - 1)) & 1) ++count.nOnSubjectTimeOff;
+        if (h->m_pPredmet == pB && (k->m_nDays >> 2) & 1) ++count.nOnMaskedDay;
         for (CObject* g : h->m_lstSkupiny) {
             auto& days = subjectDays[static_cast<CSkupina*>(g)->m_pTrieda];
             if (h->m_pPredmet == pA) days.first |= k->m_nDays;
@@ -334,7 +351,29 @@ TEST_F(RulesGenerationWindowTest, RulesSetInTheWindowAreSavedAndKeptByTheGenerat
              QTimer::singleShot(10, p, [p] { RulesClick(p, IDC_VZTAH_PICK_SUBJECTS); });
          }}};
     for (SRulesStep& step : RulesPick(subjects)) relationship.push_back(step);
-    relationship.push_back({"dialog" + std::to_string(IDD_NOVY_VZTAH), [](QWidget* p) { RulesClick(p, IDOK); }});
+    relationship.push_back({"dialog" + std::to_string(IDD_NOVY_VZTAH), [](QWidget* p) {
+                                RulesChoose(p, IDC_VZTAH_IMPORTANCE, kRulesStrict);
+                                RulesClick(p, IDOK);
+                            }});
+    // The second subject never on the third day: an advanced relationship "No cards at the
+    // masked positions" over it, the day masked by a click on its header.
+    relationship.push_back({"dialog" + std::to_string(IDD_VZTAHY), [](QWidget* p) { RulesClick(p, IDC_VZTAHY_NEW_ADVANCED); }});
+    relationship.push_back({"dialog" + std::to_string(IDD_VZTAH_ADV), [](QWidget* p) {
+                                auto* pType = gui_test::Ctl<QComboBox>(p, IDC_ADV_TYPE);
+                                ASSERT_NE(pType, nullptr);
+                                const int nIndex = pType->findText(QStringLiteral("(#60)"), Qt::MatchEndsWith);
+                                ASSERT_GE(nIndex, 1);
+                                RulesChoose(p, IDC_ADV_TYPE, nIndex);
+                                QTimer::singleShot(10, p, [p] { RulesClick(p, IDC_ADV_SUBJECTS_A); });
+                            }});
+    for (SRulesStep& step : RulesPick(pB->GetName())) relationship.push_back(step);
+    relationship.push_back({"dialog" + std::to_string(IDD_VZTAH_ADV), [&](QWidget* p) {
+                                QWidget* pGrid = gui_test::Ctl<QWidget>(p, IDC_ADV_POSITIONS_A);
+                                ASSERT_NE(pGrid, nullptr);
+                                RulesRightClick(pGrid, RulesTimeOffPoint(pGrid, nDays, nPeriods, 2, -1));
+                                RulesChoose(p, IDC_ADV_IMPORTANCE, kRulesStrict);
+                                QTimer::singleShot(10, p, [p] { RulesClick(p, IDOK); });
+                            }});
     relationship.push_back({"dialog" + std::to_string(IDD_VZTAHY), [](QWidget* p) { RulesClick(p, IDOK); }});
     left = RunRulesScript(app, kYearCommandRelationships, relationship);
     EXPECT_TRUE(left.empty()) << left.front();
@@ -373,6 +412,17 @@ TEST_F(RulesGenerationWindowTest, RulesSetInTheWindowAreSavedAndKeptByTheGenerat
         ASSERT_EQ(rok.m_lstVztahy.GetCount(), 1);
         const CVztah* pSavedRelation = rok.m_lstVztahy.GetAt(0);
         EXPECT_EQ(pSavedRelation->m_nTyp, VztahNesmuVJedenDen);
+        EXPECT_EQ(pSavedRelation->m_nImportance, kRulesStrict);
+        ASSERT_EQ(rok.m_lstVztahyAdv.GetCount(), 1);
+        const CVztahAdv* pMask = rok.m_lstVztahyAdv.GetAt(0);
+        EXPECT_EQ(pMask->m_nType, 60);
+        EXPECT_EQ(pMask->m_nImportance, kRulesStrict);
+        ASSERT_EQ(pMask->m_lstPredmetA.GetCount(), 1);
+        EXPECT_EQ(static_cast<CPredmet*>(pMask->m_lstPredmetA.GetAt(0))->GetName(), pB->GetName());
+        for (int d = 0; d < nDays; ++d)
+            EXPECT_EQ(pMask->m_pPositionsA->AccessCellsAt(0, 0, d, -1, nullptr, d == 2 ? CVolno::OpMax : CVolno::OpMin),
+                      d == 2 ? kVolnoUnavailable : kVolnoAvailable)
+                << "day " << d;
         EXPECT_EQ(pSavedRelation->m_bVsetkyTriedy, 1);
         std::set<std::string> related;
         for (CObject* p : pSavedRelation->m_lstPredmety) related.insert(static_cast<CPredmet*>(p)->GetName());
@@ -411,6 +461,7 @@ TEST_F(RulesGenerationWindowTest, RulesSetInTheWindowAreSavedAndKeptByTheGenerat
     EXPECT_EQ(count.nOnClassTimeOff, 0) << className;
     EXPECT_EQ(count.nSubjectsOnOneDay, 0);
     EXPECT_EQ(count.nOnSubjectTimeOff, 0) << subjectA;
+    EXPECT_EQ(count.nOnMaskedDay, 0) << pB->GetName();
     // The days a week are a wish of high importance: a run may leave it, and then says so.
     if (count.nTeacherDays > nLimit) {
         EXPECT_GE(nWishes, 1) << "the summary tells the broken wish";
