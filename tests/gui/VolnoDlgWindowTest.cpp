@@ -91,6 +91,7 @@ TEST_F(VolnoDlgWindowTest, TwoWeeksEditedOneAfterTheOtherThroughTheWeekList) {
         EXPECT_EQ(dlg.GetCtrl()->GetDisplay(0, 0), 0) << "the second week shows its own cell";
         VolnoWindowClick(pGrid, *dlg.GetCtrl(), 1, 1, Qt::LeftButton);  // week 2, Tuesday, second period: "question"
         pWindow->grab().save(QString::fromStdString((gui_test::ArtifactDir() / "timeoff-two-weeks.png").string()));
+        EXPECT_EQ(gui_test::TextFaults(pWindow), std::vector<std::string>());
         for (QAbstractButton* p : pWindow->findChildren<QAbstractButton*>())
             if (p->property("puxControlId").toInt() == IDOK) p->click();
     });
