@@ -39,6 +39,7 @@
 #include "lessons/dlg/CVztahyDlg.h"
 #include "model/CRok.h"
 #include "records/CPredmet.h"
+#include "records/CTrieda.h"
 #include "gui/GuiTestUtil.h"
 #include "ui/CVyberDlg.h"
 
@@ -347,6 +348,75 @@ TEST_F(RelationshipsWindowTest, EveryKindTypedInTheDialogIsSavedAsTyped) {
         EXPECT_EQ(pSaved->m_pRovnomerne != nullptr, pTyped->m_pRovnomerne != nullptr);
         EXPECT_EQ(pSaved->GetName(), pTyped->GetName()) << "the description";
     }
+}
+
+// A pair relationship for chosen classes only: "these classes" with a class picked by name,
+// the divided lessons only, the subjects in order and turned round by the rotate button; saved
+// and opened again as typed.
+TEST_F(RelationshipsWindowTest, APairForChosenClassesAndDividedLessonsIsSavedAsTyped) {
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    std::filesystem::copy_file(GetProgramFolder() + "demos/demo.pux", m_root / "demo.pux");
+    CPuxDoc* pDoc = app.OpenDocumentFile((m_root / "demo.pux").string());
+    ASSERT_NE(pDoc, nullptr);
+    CRok& rok = *pDoc->m_pRok;
+    const std::string first = rok.m_lstPredmety.GetAt(0)->GetName();
+    const std::string second = rok.m_lstPredmety.GetAt(1)->GetName();
+    const std::string className = rok.m_lstTriedy.GetAt(2)->GetName();
+    const int nBefore = rok.m_lstVztahy.GetCount();
+    const auto pick = [](const std::string& names) {
+        return std::vector<SRelationshipsStep>{
+            {IDD_VYBER,
+             [names](QWidget* pPicker) {
+                 auto* pNames = qobject_cast<QPlainTextEdit*>(RelationshipsControl(pPicker, IDC_VYBER_NAMES));
+                 ASSERT_NE(pNames, nullptr);
+                 pNames->setPlainText(QString::fromStdString(names));
+                 RelationshipsClick(pPicker, IDC_VYBER_ADD_NAMES);
+             }},
+            {0,
+             [](QWidget* pBox) {
+                 for (QAbstractButton* p : pBox->findChildren<QAbstractButton*>())
+                     if (p->isVisible()) return QTimer::singleShot(0, p, [p] { p->click(); });
+             }},
+            {IDD_VYBER, [](QWidget* pPicker) { RelationshipsClick(pPicker, IDOK); }}};
+    };
+    std::vector<SRelationshipsStep> steps{
+        {IDD_VZTAHY, [](QWidget* pList) { RelationshipsClick(pList, IDC_VZTAHY_NEW); }},
+        {IDD_NOVY_VZTAH, [](QWidget* pDialog) { RelationshipsClick(pDialog, IDC_VZTAH_PICK_SUBJECTS); }}};
+    for (SRelationshipsStep& step : pick(first + "\n" + second)) steps.push_back(step);
+    steps.push_back({IDD_NOVY_VZTAH, [](QWidget* pDialog) {
+                         RelationshipsClick(pDialog, IDC_VZTAH_THESE_CLASSES);
+                         QTimer::singleShot(10, pDialog, [pDialog] { RelationshipsClick(pDialog, IDC_VZTAH_PICK_CLASSES); });
+                     }});
+    for (SRelationshipsStep& step : pick(className)) steps.push_back(step);
+    steps.push_back({IDD_NOVY_VZTAH, [](QWidget* pDialog) {
+                         RelationshipsClick(pDialog, IDC_VZTAH_KIND_IN_A_ROW);
+                         QTimer::singleShot(10, pDialog, [pDialog] {
+                             RelationshipsClick(pDialog, IDC_VZTAH_IN_ORDER);
+                             QTimer::singleShot(10, pDialog, [pDialog] {
+                                 RelationshipsClick(pDialog, IDC_VZTAH_ONLY_DIVIDED);
+                                 RelationshipsClick(pDialog, IDC_VZTAH_ROTATE);
+                                 QTimer::singleShot(10, pDialog, [pDialog] { RelationshipsClick(pDialog, IDOK); });
+                             });
+                         });
+                     }});
+    steps.push_back({IDD_VZTAHY, [](QWidget* pList) { RelationshipsClick(pList, IDOK); }});
+    EXPECT_EQ(RunRelationshipsSteps(kYearCommandRelationships, steps), steps.size());
+    ASSERT_EQ(rok.m_lstVztahy.GetCount(), nBefore + 1);
+    ASSERT_TRUE(pDoc->OnSaveDocument((m_root / "saved.pux").string()));
+
+    CPuxDoc reopened;
+    ASSERT_TRUE(reopened.ReadDocumentFile((m_root / "saved.pux").string())) << reopened.GetLastError();
+    ASSERT_EQ(reopened.m_pRok->m_lstVztahy.GetCount(), nBefore + 1);
+    const CVztah* pSaved = reopened.m_pRok->m_lstVztahy.GetLast();
+    EXPECT_EQ(pSaved->m_nTyp, VztahMusiaZaSebou);
+    EXPECT_EQ(pSaved->m_bIbaDelene, 1);
+    EXPECT_EQ(pSaved->m_bVsetkyTriedy, 0);
+    ASSERT_EQ(pSaved->m_lstTriedy.GetCount(), 1);
+    EXPECT_EQ(static_cast<CTrieda*>(pSaved->m_lstTriedy.GetAt(0))->GetName(), className);
+    ASSERT_EQ(pSaved->m_lstPredmety.GetCount(), 2);
+    EXPECT_EQ(static_cast<CPredmet*>(pSaved->m_lstPredmety.GetAt(0))->GetName(), second) << "turned round";
+    EXPECT_EQ(static_cast<CPredmet*>(pSaved->m_lstPredmety.GetAt(1))->GetName(), first);
 }
 
 // An advanced relationship typed through the window: "New advanced" in the list, a rule type
