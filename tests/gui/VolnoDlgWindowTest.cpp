@@ -104,4 +104,37 @@ TEST_F(VolnoDlgWindowTest, TwoWeeksEditedOneAfterTheOtherThroughTheWeekList) {
     EXPECT_EQ(cell(0, 1, z + 1), kVolnoAvailable);
 }
 
+// A year of sixteen periods: the wider grid still fits a 1024 x 768 screen, every period's
+// column has its number, and the dialog's texts read as the other dialogs'.
+TEST_F(VolnoDlgWindowTest, SixteenPeriodsFitTheSmallestScreen) {
+    CRok rok;
+    ASSERT_TRUE(rok.SetObdobieCounts(1, 1, 5));
+    rok.EnableZeroPeriod(true);
+    ASSERT_TRUE(rok.SetPeriodCount(16));
+    CRokObject owner;
+    owner.AttachOwner(&rok);
+    CVolno grid(VolnoKindRoom);
+    grid.SetOwner(&owner);
+    CVolnoDlg dlg(&grid, "Hall");
+    QSize size;
+    int nColumns = 0;
+    gui_test::WhenModalShown([&](QWidget* pWindow) {
+        size = pWindow->size();
+        nColumns = dlg.GetCtrl()->GetColumns();
+        pWindow->grab().save(QString::fromStdString((gui_test::ArtifactDir() / "timeoff-sixteen-periods.png").string()));
+        EXPECT_EQ(gui_test::TextFaults(pWindow), std::vector<std::string>());
+        QWidget* pGrid = Ctl<QWidget>(pWindow, IDC_VOLNO_GRID);
+        ASSERT_NE(pGrid, nullptr);
+        // The last period's cell lies inside the grid's window.
+        const CRect last = dlg.GetCtrl()->GetCellRect(0, nColumns - 1);
+        EXPECT_LE(last.right, pGrid->width());
+        pWindow->close();
+    });
+    dlg.DoModal();
+    EXPECT_TRUE(dlg.IsWide());
+    EXPECT_EQ(nColumns, 16);
+    EXPECT_LE(size.width(), 1024);
+    EXPECT_LE(size.height(), 768);
+}
+
 }  // namespace
