@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -52,6 +53,7 @@
 #include "model/CRok.h"
 #include "platform/MainWindowHost.h"
 #include "platform/MessageBox.h"
+#include "platform/Translate.h"
 #include "records/CPredmet.h"
 #include "records/CSkupina.h"
 #include "records/CTrieda.h"
@@ -94,7 +96,9 @@ std::vector<std::string> RunRulesScript(CPuxApp& app, int nCommand, std::vector<
             nIdle = 0;
             steps[nNext++].m_act(pModal);
         } else if (++nIdle > 100) {
-            ADD_FAILURE() << "unexpected window " << RulesWindowName(pModal);
+            const auto* pText = pModal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            ADD_FAILURE() << "unexpected window " << RulesWindowName(pModal) << " "
+                          << (pText ? pText->text().toStdString() : std::string());
             nIdle = 0;
             QTimer::singleShot(0, pModal, [pModal] { pModal->close(); });
         }
@@ -505,6 +509,103 @@ TEST_F(RulesGenerationWindowTest, RulesSetInTheWindowAreSavedAndKeptByTheGenerat
     EXPECT_EQ(bTeacherNamed, count.nTeacherDays > nLimit) << teacher;
 
     SetQuietMode(true);  // the generated timetable is not saved
+    GetMainWindowHost()->CloseMainWindow();
+    app.ExitInstance();
+    SetQuietMode(false);
+}
+
+// The relationships list's Test: a strict relationship of two subjects that must not share a
+// day, typed in the list of the small school, tested from the list (its question answered Yes):
+// the run places the two subjects' cards and leaves the others off the timetable, and a plain
+// count finds the two subjects never on one day in a class.
+TEST_F(RulesGenerationWindowTest, TheListsTestGeneratesTheRelationshipsSubjects) {
+    const std::filesystem::path file = m_root / "small.pux";
+    {
+        CPuxDoc doc;
+        SSchoolSize size;
+        size.nClasses = 3;
+        size.nTeachers = 6;
+        size.nRooms = 5;
+        size.nLessons = 30;
+        size.nStudents = 0;
+        size.nPlacedPercent = 0;
+        size.nSeed = 7;
+        size.bCompleteTimetable = true;
+        doc.AdoptRok(GenerateSchool(size, &doc));
+        ASSERT_TRUE(doc.OnSaveDocument(file.string())) << doc.GetLastError();
+    }
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    CPuxDoc* pDoc = app.OpenDocumentFile(file.string());
+    ASSERT_NE(pDoc, nullptr);
+    CRok* pRok = pDoc->m_pRok;
+    ASSERT_GE(pRok->m_lstPredmety.GetCount(), 2);
+    const CPredmet* pA = pRok->m_lstPredmety.GetAt(0);
+    const CPredmet* pB = pRok->m_lstPredmety.GetAt(1);
+    std::vector<SRulesStep> steps{
+        {"dialog" + std::to_string(IDD_VZTAHY), [](QWidget* p) { RulesClick(p, IDC_VZTAHY_NEW); }},
+        {"dialog" + std::to_string(IDD_NOVY_VZTAH),
+         [](QWidget* p) {
+             RulesClick(p, IDC_VZTAH_KIND_NOT_SAME_DAY);
+             QTimer::singleShot(10, p, [p] { RulesClick(p, IDC_VZTAH_PICK_SUBJECTS); });
+         }}};
+    for (SRulesStep& step : RulesPick(pA->GetName() + "\n" + pB->GetName())) steps.push_back(step);
+    steps.push_back({"dialog" + std::to_string(IDD_NOVY_VZTAH), [](QWidget* p) {
+                         RulesChoose(p, IDC_VZTAH_IMPORTANCE, kRulesStrict);
+                         RulesClick(p, IDOK);
+                     }});
+    // The new row chosen from the keyboard, then Test.
+    steps.push_back({"dialog" + std::to_string(IDD_VZTAHY), [](QWidget* p) {
+                         QWidget* pGrid = gui_test::Ctl<QWidget>(p, IDC_VZTAHY_GRID);
+                         ASSERT_NE(pGrid, nullptr);
+                         pGrid->setFocus();
+                         QApplication::processEvents();
+                         QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+                         QApplication::sendEvent(pGrid, &end);
+                         RulesClick(p, IDC_VZTAHY_TEST);
+                     }});
+    steps.push_back({"box", [](QWidget* p) { RulesClick(p, IDYES); }});
+    steps.push_back({"dialog563", [](QWidget* p) { RulesClick(p, IDOK); }});
+    bool bSummary = false;
+    // A run over chosen objects ends with a box that says how it went.
+    std::string summary;
+    steps.push_back({"box", [&](QWidget* p) {
+                         bSummary = true;
+                         if (const auto* pText = p->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+                             summary = pText->text().toStdString();
+                         RulesClick(p, IDOK);
+                     }});
+    const std::vector<std::string> left = RunRulesScript(app, kYearCommandRelationships, steps);
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_TRUE(bSummary);
+    EXPECT_EQ(summary, TranslateText("#2052"));
+
+    int nRelatedUnplaced = 0;
+    int nOthersPlaced = 0;
+    std::map<const CTrieda*, std::pair<int, int>> days;
+    for (const CKarta* k : pRok->m_lstKarty) {
+        if (!k->m_pHodina) continue;
+        const CPredmet* pSubject = k->m_pHodina->m_pPredmet;
+        const bool bRelated = pSubject == pA || pSubject == pB;
+        if (!bRelated) {
+            nOthersPlaced += k->IsPlaced() ? 1 : 0;
+            continue;
+        }
+        if (!k->IsPlaced()) {
+            ++nRelatedUnplaced;
+            continue;
+        }
+        for (CObject* g : k->m_pHodina->m_lstSkupiny) {
+            auto& d = days[static_cast<CSkupina*>(g)->m_pTrieda];
+            (pSubject == pA ? d.first : d.second) |= k->m_nDays;
+        }
+    }
+    EXPECT_EQ(nRelatedUnplaced, 0);
+    EXPECT_EQ(nOthersPlaced, 0) << "the test places only the relationship's subjects";
+    EXPECT_FALSE(days.empty());
+    for (const auto& [pClass, d] : days) EXPECT_EQ(d.first & d.second, 0) << pClass->GetName();
+
+    SetQuietMode(true);
     GetMainWindowHost()->CloseMainWindow();
     app.ExitInstance();
     SetQuietMode(false);
