@@ -793,6 +793,43 @@ TEST_F(ClassEditorsWindowTest, RightClickOnAClassRowOpensItsCommands) {
 
 namespace {
 
+// The class teacher's positions copied from a class's constraints to another class: the other
+// class gets the positions as its own grid, which then shows that class's cards (its owner),
+// not those of the class it was copied from.
+TEST_F(ClassEditorsWindowTest, ClassTeacherPositionsCopiedToAnotherClassBelongToIt) {
+    CRok& rok = *m_pDoc->m_pRok;
+    ASSERT_GE(rok.m_lstTriedy.GetCount(), 2);
+    CTrieda* pSource = rok.m_lstTriedy.GetAt(0);
+    CTrieda* pTarget = rok.m_lstTriedy.GetAt(1);
+    pSource->m_bClassTeacherPos = 1;
+    pSource->m_VolnoClassTeacher.AccessCells(-1, -1, -1, -1, nullptr, CVolno::OpSet(0));
+    pSource->m_VolnoClassTeacher.AccessCellsAt(0, 0, 1, -1, nullptr, CVolno::OpSet(kVolnoAvailable));
+    pTarget->m_bClassTeacherPos = 0;
+    const QString target = QString::fromStdString(pTarget->GetName());
+    const std::vector<std::string> left = RunClassEditorScript(
+        *m_pApp, kClassEditorClasses,
+        {OnClass(pSource->GetName(), IDC_RECORDLIST_CONSTRAINTS),
+         {"dialog233", [](QWidget* p) { ClassEditorClick(p, IDC_TD_CLASS_TEACHER_COPY); }},
+         {"dialog206",
+          [target](QWidget* p) {
+              auto* pNames = gui_test::Ctl<QPlainTextEdit>(p, IDC_VYBER_NAMES);
+              ASSERT_NE(pNames, nullptr);
+              pNames->setPlainText(target);
+              ClassEditorClick(p, IDC_VYBER_ADD_NAMES);
+          }},
+         {"box", [](QWidget* p) { ClassEditorClick(p, IDOK); }},
+         {"dialog206", [](QWidget* p) { ClassEditorClick(p, IDOK); }},
+         {"dialog233", [](QWidget* p) { ClassEditorClick(p, IDOK); }},
+         CloseList()});
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_EQ(pTarget->m_bClassTeacherPos, 1);
+    EXPECT_EQ(pTarget->m_VolnoClassTeacher.AccessCellsAt(0, 0, 1, -1, nullptr, CVolno::OpMin), kVolnoAvailable);
+    EXPECT_EQ(pTarget->m_VolnoClassTeacher.AccessCellsAt(0, 0, 0, -1, nullptr, CVolno::OpMax), 0);
+    EXPECT_EQ(pTarget->m_VolnoClassTeacher.m_pOwner, pTarget) << "the grid shows the cards of its own class";
+    EXPECT_EQ(pSource->m_VolnoClassTeacher.m_pOwner, pSource);
+    EXPECT_TRUE(m_pDoc->IsModified());
+}
+
 TEST_F(ClassEditorsWindowTest, BlockSettingsCopyTakesTheModeAndTheFourLimitsOnly) {
     CRok& rok = *m_pDoc->m_pRok;
     ASSERT_GE(rok.m_lstTriedy.GetCount(), 2);

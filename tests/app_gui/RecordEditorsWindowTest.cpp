@@ -34,6 +34,7 @@
 #include "core/StringUtil.h"
 #include "document/CPuxDoc.h"
 #include "document/PlacementView.h"
+#include "generation_ui/dlg/CGenerParamDlg.h"
 #include "gui/GuiTestUtil.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
@@ -294,6 +295,130 @@ TEST_F(RecordEditorsWindowTest, TeachersCommandAddsATeacherAndSetsItsConstraints
     EXPECT_DOUBLE_EQ(pNew->m_dContract, 22.5);
     EXPECT_EQ(pNew->m_pRok, &rok);
     EXPECT_TRUE(m_pDoc->IsModified());
+}
+
+// A limit copied from a teacher's constraints to other teachers is in the year at once: the
+// list counts it a change when the constraints dialog is then closed with Cancel, so the
+// document is marked modified and the copies are saved.
+TEST_F(RecordEditorsWindowTest, ConstraintsCopiedToOtherTeachersCountAfterCancel) {
+    CRok& rok = *m_pDoc->m_pRok;
+    ASSERT_GE(rok.m_lstUcitelia.GetCount(), 3);
+    CUcitel* pSource = rok.m_lstUcitelia.GetAt(0);
+    CUcitel* pTarget = rok.m_lstUcitelia.GetAt(2);
+    pSource->m_bMaxDaysWeek = 0;
+    pTarget->m_bMaxDaysWeek = 0;
+    pTarget->m_nMaxDaysWeek = 5;
+    ASSERT_FALSE(m_pDoc->IsModified());
+    const std::string source = pSource->GetName();
+    const std::string target = pTarget->GetName();
+    const std::vector<std::string> left = RunRecordEditorScript(
+        *m_pApp, 32774,
+        {{"dialog133",
+          [source](QWidget* p) {
+              RecordEditorSelectRow(p, QString::fromStdString(source));
+              RecordEditorClick(p, IDC_RECORDLIST_CONSTRAINTS);
+          }},
+         {"dialog191",
+          [](QWidget* p) {
+              RecordEditorClick(p, IDC_UD_DAYS_CHECK);
+              QTimer::singleShot(0, p, [p] {
+                  gui_test::TypeText(p, IDC_UD_DAYS, QStringLiteral("3"));
+                  RecordEditorClick(p, IDC_UD_COPY_DAYS);
+              });
+          }},
+         {"dialog206",
+          [target](QWidget* p) {
+              auto* pNames = gui_test::Ctl<QPlainTextEdit>(p, IDC_VYBER_NAMES);
+              ASSERT_NE(pNames, nullptr);
+              pNames->setPlainText(QString::fromStdString(target));
+              RecordEditorClick(p, IDC_VYBER_ADD_NAMES);
+          }},
+         {"box", [](QWidget* p) { RecordEditorClick(p, IDOK); }},
+         {"dialog206", [](QWidget* p) { RecordEditorClick(p, IDOK); }},
+         {"dialog191", [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }},
+         {"dialog133", [](QWidget* p) { RecordEditorClick(p, IDOK); }}});
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_EQ(pTarget->m_bMaxDaysWeek, 1);
+    EXPECT_EQ(pTarget->m_nMaxDaysWeek, 3);
+    EXPECT_TRUE(m_pDoc->IsModified()) << "the copies are a change of the year";
+}
+
+// The generation's global settings (the teachers' gaps and periods in a row switched on with
+// their limits) and then every limit of a teacher's constraints typed in the window; the
+// timetable saved and opened again holds them as typed.
+TEST_F(RecordEditorsWindowTest, GlobalSettingsAndEveryTeacherLimitAreSavedAsTyped) {
+    CRok& rok = *m_pDoc->m_pRok;
+    std::vector<std::string> left = RunRecordEditorScript(
+        *m_pApp, 36940,
+        {{"dialog" + std::to_string(IDD_GENER_PARAM), [](QWidget* p) {
+              RecordEditorShot(p, "generation_settings.png");
+              for (int nId : {IDC_GPARAM_GAPS, IDC_GPARAM_CONSECUTIVE}) {
+                  auto* pCheck = gui_test::Ctl<QAbstractButton>(p, nId);
+                  ASSERT_NE(pCheck, nullptr);
+                  if (!pCheck->isChecked()) RecordEditorClick(p, nId);
+              }
+              QTimer::singleShot(0, p, [p] {
+                  gui_test::TypeText(p, IDC_GPARAM_GAPS_EDIT, QStringLiteral("2"));
+                  gui_test::TypeText(p, IDC_GPARAM_CONSECUTIVE_EDIT, QStringLiteral("5"));
+                  RecordEditorClick(p, IDOK);
+              });
+          }}});
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_TRUE(rok.m_bUcitelDiery);
+    EXPECT_EQ(rok.m_nUcitelDiery, 2);
+    EXPECT_TRUE(rok.m_bUcitelZaSebou);
+    EXPECT_EQ(rok.m_nUcitelZaSebou, 5);
+
+    CUcitel* pTeacher = rok.m_lstUcitelia.GetAt(1);
+    pTeacher->m_bMaxGapsWeek = pTeacher->m_bMaxDaysWeek = pTeacher->m_bMaxConsecutive = 0;
+    pTeacher->m_bPeriodsPerDay = pTeacher->m_bMaxQuestionMarked = pTeacher->m_nMaxGapsDayCode = 0;
+    const std::string name = pTeacher->GetName();
+    left = RunRecordEditorScript(
+        *m_pApp, 32774,
+        {{"dialog133",
+          [name](QWidget* p) {
+              RecordEditorSelectRow(p, QString::fromStdString(name));
+              RecordEditorClick(p, IDC_RECORDLIST_CONSTRAINTS);
+          }},
+         {"dialog191",
+          [](QWidget* p) {
+              for (int nId : {IDC_UD_GAPS_WEEK_CHECK, IDC_UD_DAYS_CHECK, IDC_UD_PERIODS_CHECK, IDC_UD_CONSEC_CHECK,
+                              IDC_UD_GAPS_DAY})
+                  RecordEditorClick(p, nId);
+              QTimer::singleShot(20, p, [p] {
+                  RecordEditorClick(p, IDC_UD_GAPS_DAY_STRICT);
+                  gui_test::TypeText(p, IDC_UD_GAPS_WEEK, QStringLiteral("3"));
+                  gui_test::TypeText(p, IDC_UD_DAYS, QStringLiteral("4"));
+                  gui_test::TypeText(p, IDC_UD_PERIODS_MIN, QStringLiteral("2"));
+                  gui_test::TypeText(p, IDC_UD_PERIODS_MAX, QStringLiteral("6"));
+                  gui_test::TypeText(p, IDC_UD_CONSEC, QStringLiteral("4"));
+                  RecordEditorChoose(p, IDC_UD_QUESTION, 2);
+                  QTimer::singleShot(20, p, [p] {
+                      RecordEditorShot(p, "teacher_limits.png");
+                      RecordEditorClick(p, IDOK);
+                  });
+              });
+          }},
+         {"dialog133", [](QWidget* p) { RecordEditorClick(p, IDOK); }}});
+    EXPECT_TRUE(left.empty()) << left.front();
+    ASSERT_TRUE(m_pDoc->OnSaveDocument((m_root / "limits.pux").string()));
+
+    CPuxDoc reopened;
+    ASSERT_TRUE(reopened.ReadDocumentFile((m_root / "limits.pux").string())) << reopened.GetLastError();
+    const CRok& saved = *reopened.m_pRok;
+    EXPECT_TRUE(saved.m_bUcitelDiery);
+    EXPECT_EQ(saved.m_nUcitelDiery, 2);
+    EXPECT_TRUE(saved.m_bUcitelZaSebou);
+    EXPECT_EQ(saved.m_nUcitelZaSebou, 5);
+    const CUcitel* pSaved = saved.m_lstUcitelia.GetAt(1);
+    ASSERT_EQ(pSaved->GetName(), name);
+    const std::pair<int, int> limits[] = {
+        {pSaved->m_bMaxGapsWeek, 1},      {pSaved->m_nMaxGapsWeek, 3},      {pSaved->m_bMaxDaysWeek, 1},
+        {pSaved->m_nMaxDaysWeek, 4},      {pSaved->m_bPeriodsPerDay, 1},    {pSaved->m_nMinPeriodsPerDay, 2},
+        {pSaved->m_nMaxPeriodsPerDay, 6}, {pSaved->m_bMaxConsecutive, 1},   {pSaved->m_nMaxConsecutive, 4},
+        {pSaved->m_nMaxGapsDayCode, 2},   {pSaved->m_bMaxQuestionMarked, 1}, {pSaved->m_nMaxQuestionMarked, 2},
+    };
+    for (std::size_t i = 0; i < std::size(limits); ++i) EXPECT_EQ(limits[i].first, limits[i].second) << "limit " << i;
 }
 
 TEST_F(RecordEditorsWindowTest, CancelChangesNothing) {
@@ -684,6 +809,147 @@ TEST_F(RecordEditorsWindowTest, TimeOffOfATeacherFromTheList) {
     EXPECT_EQ(grid.AccessCellsAt(0, 0, 3, -1, nullptr, CVolno::OpMax), kVolnoUnavailable);
     EXPECT_EQ(grid.AccessCellsAt(0, 0, 2, -1, nullptr, CVolno::OpMin), kVolnoAvailable);
     EXPECT_TRUE(m_pDoc->IsModified());
+}
+
+// The time-off grid without a mouse: Tab reaches it from the dialog's first control, the
+// arrow keys, Home and End move the framed cell, Space steps it forward and Shift+Space back;
+// Tab goes on to the copy button past the legend's pictures, Shift+Tab comes back, and Enter
+// closes the dialog with OK, which stores the cells.
+TEST_F(RecordEditorsWindowTest, TimeOffGridFromTheKeyboard) {
+    CRok& rok = *m_pDoc->m_pRok;
+    CUcitel* pTeacher = rok.m_lstUcitelia.GetAt(0);
+    CVolno& grid = *pTeacher->m_pVolno;
+    grid.AccessCells(-1, -1, -1, -1, nullptr, CVolno::OpSet(kVolnoAvailable));
+    const int z = rok.GetFirstPeriod();
+    const int nLast = rok.GetPeriodCount() - 1;
+    const std::string name = pTeacher->GetName();
+    bool bReached = false;
+    const std::vector<std::string> left = RunRecordEditorScript(
+        *m_pApp, 32774,
+        {{"dialog133",
+          [name](QWidget* p) {
+              RecordEditorSelectRow(p, QString::fromStdString(name));
+              RecordEditorClick(p, IDC_RECORDLIST_TIMEOFF);
+          }},
+         {"dialog146",
+          [&](QWidget* p) {
+              QWidget* pGrid = gui_test::Ctl<QWidget>(p, IDC_VOLNO_GRID);
+              ASSERT_NE(pGrid, nullptr);
+              // Tab from wherever the focus is comes round to the grid.
+              for (int i = 0; i < 20 && QApplication::focusWidget() != pGrid; ++i) {
+                  QWidget* pFocus = QApplication::focusWidget() ? QApplication::focusWidget() : p;
+                  QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+                  QApplication::sendEvent(pFocus, &tab);
+                  QApplication::processEvents();
+              }
+              bReached = QApplication::focusWidget() == pGrid;
+              ASSERT_TRUE(bReached) << "Tab reaches the grid";
+              const auto key = [pGrid](int nKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+                  QKeyEvent press(QEvent::KeyPress, nKey, modifiers, nKey == Qt::Key_Space ? QStringLiteral(" ") : QString());
+                  QApplication::sendEvent(pGrid, &press);
+                  QKeyEvent release(QEvent::KeyRelease, nKey, modifiers);
+                  QApplication::sendEvent(pGrid, &release);
+              };
+              key(Qt::Key_Right);
+              key(Qt::Key_Space);  // Monday, second period: "question"
+              key(Qt::Key_Down);
+              key(Qt::Key_Space, Qt::ShiftModifier);  // Tuesday, second period: "no"
+              key(Qt::Key_End);
+              key(Qt::Key_Space);
+              key(Qt::Key_Space);  // Tuesday, last period: "no"
+              key(Qt::Key_Home);
+              key(Qt::Key_Up);
+              key(Qt::Key_Up);  // stays on Monday
+              key(Qt::Key_Left);  // stays on the first period
+              key(Qt::Key_Space, Qt::ShiftModifier);  // Monday, first period: "no"
+              QApplication::processEvents();
+              RecordEditorShot(p, "timeoff_keys.png");
+              // The legend's pictures take no Tab stop: the next one is the copy button.
+              key(Qt::Key_Tab);
+              QApplication::processEvents();
+              QWidget* pNext = QApplication::focusWidget();
+              EXPECT_TRUE(pNext && pNext->property("puxControlId").toInt() == IDC_VOLNO_COPY)
+                  << (pNext ? pNext->objectName().toStdString() : std::string("nothing"));
+              if (pNext) {
+                  QKeyEvent back(QEvent::KeyPress, Qt::Key_Backtab, Qt::ShiftModifier);
+                  QApplication::sendEvent(pNext, &back);
+                  QApplication::processEvents();
+              }
+              EXPECT_EQ(QApplication::focusWidget(), pGrid) << "Shift+Tab comes back to the grid";
+              key(Qt::Key_Return);
+          }},
+         {"dialog133", [](QWidget* p) { RecordEditorClick(p, IDOK); }}});
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_TRUE(bReached);
+    EXPECT_EQ(grid.AccessCellsAt(0, 0, 0, z, nullptr, CVolno::OpMin), kVolnoUnavailable);
+    EXPECT_EQ(grid.AccessCellsAt(0, 0, 0, z + 1, nullptr, CVolno::OpMin), kVolnoIfNecessary);
+    EXPECT_EQ(grid.AccessCellsAt(0, 0, 1, z + 1, nullptr, CVolno::OpMin), kVolnoUnavailable);
+    EXPECT_EQ(grid.AccessCellsAt(0, 0, 1, nLast, nullptr, CVolno::OpMin), kVolnoUnavailable);
+    EXPECT_EQ(grid.AccessCellsAt(0, 0, 1, z, nullptr, CVolno::OpMin), kVolnoAvailable);
+    EXPECT_EQ(grid.AccessCellsAt(0, 0, 2, -1, nullptr, CVolno::OpMin), kVolnoAvailable);
+    EXPECT_TRUE(m_pDoc->IsModified());
+}
+
+// Copy to... of the time-off dialog, from each kind of record's list: the day made "no" by a
+// right click on its header goes to the record picked by name (of the same kind), also when
+// the dialog is then cancelled; the list counts the copy as a change of the year.
+TEST_F(RecordEditorsWindowTest, TimeOffCopiedToAnotherRecordOfEachKind) {
+    CRok& rok = *m_pDoc->m_pRok;
+    struct SKind {
+        int nCommand;
+        const char* pszList;
+        CRokObject* pSource;
+        CRokObject* pTarget;
+    };
+    const SKind kinds[] = {
+        {32774, "dialog133", rok.m_lstUcitelia.GetAt(0), rok.m_lstUcitelia.GetAt(1)},
+        {32775, "dialog106", rok.m_lstPredmety.GetAt(0), rok.m_lstPredmety.GetAt(1)},
+        {32776, "dialog131", rok.m_lstTriedy.GetAt(0), rok.m_lstTriedy.GetAt(1)},
+        {32777, "dialog138", rok.m_lstUcebne.GetAt(0), rok.m_lstUcebne.GetAt(1)},
+    };
+    const int nRows = rok.GetDenCount();
+    const int nColumns = rok.GetPeriodCount() - rok.GetFirstPeriod();
+    for (const SKind& kind : kinds) {
+        SCOPED_TRACE(kind.pszList);
+        for (CRokObject* p : {kind.pSource, kind.pTarget})
+            p->m_pVolno->AccessCells(-1, -1, -1, -1, nullptr, CVolno::OpSet(kVolnoAvailable));
+        m_pDoc->SetModifiedFlag(false);
+        const std::string source = kind.pSource->GetName();
+        const std::string target = kind.pTarget->GetName();
+        const std::vector<std::string> left = RunRecordEditorScript(
+            *m_pApp, kind.nCommand,
+            {{kind.pszList,
+              [source](QWidget* p) {
+                  RecordEditorSelectRow(p, QString::fromStdString(source));
+                  RecordEditorClick(p, IDC_RECORDLIST_TIMEOFF);
+              }},
+             {"dialog146",
+              [&](QWidget* p) {
+                  QWidget* pGrid = gui_test::Ctl<QWidget>(p, IDC_VOLNO_GRID);
+                  ASSERT_NE(pGrid, nullptr);
+                  RecordEditorMouse(pGrid, RecordEditorTimeOffPoint(pGrid, nRows, nColumns, 2, -1), Qt::RightButton);
+                  RecordEditorClick(p, IDC_VOLNO_COPY);
+              }},
+             {"dialog206",
+              [target](QWidget* p) {
+                  auto* pNames = gui_test::Ctl<QPlainTextEdit>(p, IDC_VYBER_NAMES);
+                  ASSERT_NE(pNames, nullptr);
+                  pNames->setPlainText(QString::fromStdString(target));
+                  RecordEditorClick(p, IDC_VYBER_ADD_NAMES);
+              }},
+             {"box", [](QWidget* p) { RecordEditorClick(p, IDOK); }},
+             {"dialog206", [](QWidget* p) { RecordEditorClick(p, IDOK); }},
+             {"dialog146", [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }},
+             {kind.pszList, [](QWidget* p) { RecordEditorClick(p, IDOK); }}});
+        EXPECT_TRUE(left.empty()) << left.front();
+        for (CRokObject* p : {kind.pSource, kind.pTarget}) {
+            SCOPED_TRACE(p->GetName());
+            EXPECT_EQ(p->m_pVolno->AccessCellsAt(0, 0, 2, -1, nullptr, CVolno::OpMax), kVolnoUnavailable);
+            EXPECT_EQ(p->m_pVolno->AccessCellsAt(0, 0, 1, -1, nullptr, CVolno::OpMin), kVolnoAvailable);
+            EXPECT_EQ(p->m_pVolno->AccessCellsAt(0, 0, 3, -1, nullptr, CVolno::OpMin), kVolnoAvailable);
+        }
+        EXPECT_TRUE(m_pDoc->IsModified());
+    }
 }
 
 TEST_F(RecordEditorsWindowTest, RowTitleMenuOfTheGridOpensTheRecordsDialogs) {

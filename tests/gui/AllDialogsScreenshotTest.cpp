@@ -56,10 +56,15 @@
 #include "platform/qt/COwnerDrawWidget.h"
 #include "records/CDozoryKriteria.h"
 #include "records/CPredmet.h"
+#include "records/CTrieda.h"
 #include "records/CUcebna.h"
 #include "records/CUcitel.h"
 #include "records/dlg/CDozorGenerDlg.h"
+#include "records/dlg/CPredmetDetailsDlg.h"
 #include "records/dlg/CSettingsNameFormatDlg.h"
+#include "records/dlg/CTriedaDlg.h"
+#include "records/dlg/CUcebnaDlg.h"
+#include "records/dlg/CVolnoDlg.h"
 #include "records/dlg/CUcitelDetailsDlg.h"
 #include "records/dlg/CUcitelDlg.h"
 #include "students/CSeminareKombinacia.h"
@@ -598,6 +603,119 @@ TEST_F(AllDialogsScreenshotTest, RelationshipDialogsLookRight) {
         CVztahyAdvDlg dlg(pAdv);
         Look("relationship-advanced", dlg);
     }
+}
+
+// The rules' dialogs of every kind of record: the details (limits, gaps, days) of a teacher, a
+// class, a subject and a room, the class's advanced settings, and the time-off grid of each.
+TEST_F(AllDialogsScreenshotTest, RulesDialogsOfEveryRecordLookRight) {
+    CRok& rok = Rok();
+    ASSERT_GT(rok.m_lstTriedy.GetCount(), 0);
+    ASSERT_GT(rok.m_lstPredmety.GetCount(), 0);
+    ASSERT_GT(rok.m_lstUcebne.GetCount(), 0);
+    CTrieda* pClass = rok.m_lstTriedy.GetAt(0);
+    CPredmet* pSubject = rok.m_lstPredmety.GetAt(0);
+    CUcebna* pRoom = rok.m_lstUcebne.GetAt(0);
+    CUcitel* pTeacher = rok.m_lstUcitelia.GetAt(0);
+    {
+        CTriedaDetailyDlg dlg(pClass);
+        Look("class-details", dlg);
+    }
+    {
+        CTriedaAdvancedDlg dlg(pClass);
+        Look("class-advanced", dlg);
+    }
+    {
+        CPredmetDetailsDlg dlg(pSubject);
+        Look("subject-details", dlg);
+    }
+    {
+        CUcebnaDetailsDlg dlg(pRoom);
+        Look("room-details", dlg);
+    }
+    {
+        CVolnoDlg dlg(pTeacher->m_pVolno, pTeacher->GetName());
+        Look("timeoff-teacher", dlg);
+    }
+    {
+        CVolnoDlg dlg(pClass->m_pVolno, pClass->GetName());
+        Look("timeoff-class", dlg);
+    }
+    {
+        CVolnoDlg dlg(pSubject->m_pVolno, pSubject->GetName());
+        Look("timeoff-subject", dlg);
+    }
+    {
+        CVolnoDlg dlg(pRoom->m_pVolno, pRoom->GetName());
+        Look("timeoff-room", dlg);
+    }
+}
+
+// The advanced relationship dialog with every rule type chosen in its list, as a user goes
+// down the list: each type's controls fit the dialog, overlap nothing and keep their labels.
+TEST_F(AllDialogsScreenshotTest, AdvancedRelationshipDialogLooksRightForEveryType) {
+    CRok& rok = Rok();
+    CVztahAdv relation;
+    relation.SetOwner(&rok);
+    CVztahyAdvDlg dlg(&relation);
+    int nTypes = 0;
+    std::vector<std::string> faults;
+    gui_test::WhenModalShown([&](QWidget* pWindow) {
+        auto* pType = gui_test::Ctl<QComboBox>(pWindow, IDC_ADV_TYPE);
+        if (!pType) {
+            faults.push_back("no type list");
+            pWindow->close();
+            return;
+        }
+        nTypes = pType->count();
+        for (int i = 1; i < pType->count(); ++i) {
+            pType->setCurrentIndex(i);
+            Q_EMIT pType->activated(i);
+            // The window lays itself out again over a few turns of the event loop.
+            for (int n = 0; n < 5; ++n) QCoreApplication::processEvents();
+            for (const std::string& fault : ScreensCheckWindow(pWindow, "relationship-advanced-" + std::to_string(i)))
+                faults.push_back(pType->itemText(i).toStdString() + ": " + fault);
+        }
+        pWindow->close();
+    });
+    dlg.DoModal();
+    EXPECT_EQ(nTypes, CVztahAdv::kTypeCount);
+    for (const std::string& fault : faults) ADD_FAILURE() << fault;
+}
+
+// The even distribution dialog of a new relationship, its four optional parts switched on by
+// their check boxes one after the other: the parts shown fit the window, overlap nothing and
+// show their chosen numbers whole.
+TEST_F(AllDialogsScreenshotTest, EvenDistributionDialogWithEveryPartSwitchedOn) {
+    CRok& rok = Rok();
+    CVztah relation;
+    relation.m_pRok = &rok;
+    relation.m_lstPredmety.AddTail(rok.m_lstPredmety.GetAt(0));
+    relation.SetTyp(VztahRovnomerne);
+    CVztahRovnomerneDlg dlg(&relation);
+    std::vector<std::string> faults;
+    gui_test::WhenModalShown([&](QWidget* pWindow) {
+        for (int nId : {IDC_ROVNOMERNE_LIMITS, IDC_ROVNOMERNE_BEFORE, IDC_ROVNOMERNE_DIVIDED, IDC_ROVNOMERNE_CLASS}) {
+            auto* pCheck = gui_test::Ctl<QAbstractButton>(pWindow, nId);
+            if (!pCheck) {
+                faults.push_back("no check box " + std::to_string(nId));
+                continue;
+            }
+            pCheck->click();
+            for (int n = 0; n < 5; ++n) QCoreApplication::processEvents();
+        }
+        for (const std::string& fault : ScreensCheckWindow(pWindow, "relationship-even-every-part")) faults.push_back(fault);
+        for (QComboBox* pCombo : pWindow->findChildren<QComboBox*>()) {
+            if (!pCombo->isVisible()) continue;
+            QStyleOptionComboBox option;
+            option.initFrom(pCombo);
+            const QRect text = pCombo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, pCombo);
+            if (pCombo->fontMetrics().horizontalAdvance(pCombo->currentText()) > text.width())
+                faults.push_back(pCombo->objectName().toStdString() + " cuts \"" + pCombo->currentText().toStdString() + "\"");
+        }
+        pWindow->close();
+    });
+    dlg.DoModal();
+    for (const std::string& fault : faults) ADD_FAILURE() << fault;
 }
 
 }  // namespace

@@ -566,6 +566,23 @@ void CQtDialogWindow::UpdateBodyColumnStretch() {
         m_pBodyColumns->setStretch(m_pBodyColumns->count() - 1, bAnyStretch ? 0 : 1);
 }
 
+void CQtDialogWindow::GrowToShownControls() {
+    if (m_bGrowQueued) return;
+    m_bGrowQueued = true;
+    // The window was sized to the controls shown when it opened; controls shown later get
+    // only their least width from the layout (a drop-down list cut to a few characters).
+    QTimer::singleShot(0, this, [this] {
+        m_bGrowQueued = false;
+        if (!isVisible() || isMaximized()) return;
+        const QSize hint = sizeHint();
+        const QScreen* pScreen = screen() ? screen() : QGuiApplication::primaryScreen();
+        const QRect available = pScreen ? pScreen->availableGeometry() : QRect(0, 0, 1024, 768);
+        const int nWidth = std::max(width(), std::min(hint.width(), std::min(1024, available.width())));
+        const int nHeight = std::max(height(), std::min(hint.height(), available.height()));
+        if (nWidth != width() || nHeight != height()) resize(nWidth, nHeight);
+    });
+}
+
 void CQtDialogWindow::KeepColumnsNatural() {
     if (m_pColumnSplitter || !m_pBodyColumns || m_bNaturalColumns) return;
     m_bNaturalColumns = true;
@@ -1110,6 +1127,7 @@ void CQtDialogWindow::SyncView(View& view, unsigned what) {
         // A label shown or hidden can change the label column (AlignLabelColumns).
         if (pView->pLabel && m_bLabelsAligned) AlignLabelColumns();
         UpdateBodyColumnStretch();
+        if (bVisible && isVisible()) GrowToShownControls();
     }
     if (what & DCC_ENABLED) {
         pWidget->setEnabled(control.IsWindowEnabled());

@@ -154,6 +154,11 @@ private:
     std::vector<std::vector<const CDialogControl*>> m_bodyColumnControls;
     /// Columns whose controls are all hidden take no share of the width; the others share it.
     void UpdateBodyColumnStretch();
+    /// After controls were shown in the open window: grows it (never shrinks it) towards the
+    /// size its layout asks for, within the screen and 1024 pixels across, once the event
+    /// loop is back (several controls shown at once grow it once).
+    void GrowToShownControls();
+    bool m_bGrowQueued = false;
     bool m_bNaturalColumns = false;  ///< KeepColumnsNatural: a spacer after the columns
     /// Columns taken from the template's places: the controls that start a column, the
     /// template width of each column (its share of the width) and the first control of the

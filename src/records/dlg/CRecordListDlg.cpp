@@ -332,8 +332,9 @@ void CRecordListDlg::OnConstraints() {
     CObject* pRecord = SelectedRecord();
     if (!pRecord) return;
     if (auto* pUcitel = dynamic_cast<CUcitel*>(pRecord)) {
+        // A copy to other teachers writes into them whatever the result.
         CUcitelDetailyDlg dlg(pUcitel, this);
-        if (dlg.DoModal() == IDOK) m_bChanged = true;
+        if (dlg.DoModal() == IDOK || dlg.OtherTeachersChanged()) m_bChanged = true;
     }
     if (auto* pPredmet = dynamic_cast<CPredmet*>(pRecord)) {
         CPredmetDetailsDlg dlg(pPredmet, this);

@@ -359,7 +359,9 @@ void CTriedaDetailyDlg::OnCopyClassTeacher() {
         auto* pOther = dynamic_cast<CTrieda*>(p);
         if (!pOther || pOther == m_pTrieda) continue;
         pOther->m_bClassTeacherPos = bOn;
+        // The copy takes the cells, not the owner: the grid stays the other class's.
         pOther->m_VolnoClassTeacher.Assign(m_pTrieda->m_VolnoClassTeacher);
+        pOther->m_VolnoClassTeacher.SetOwner(pOther);
         m_bOtherClassesChanged = true;
     }
 }

@@ -280,6 +280,7 @@ void CUcitelDetailyDlg::OnCopyToTeachers(int nId) {
     CObList selection;
     CVyberDlg dlg(u.m_pRok, 2, &selection);
     if (dlg.DoModal() != IDOK) return;
+    m_bOtherTeachersChanged = true;
     bool bReload = false;
     if (nId == IDC_UD_COPY_GAPS_WEEK) {
         u.m_bMaxGapsWeek = IsDlgButtonChecked(IDC_UD_GAPS_WEEK_CHECK) == BST_CHECKED ? 1 : 0;

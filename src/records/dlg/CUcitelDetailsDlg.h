@@ -57,6 +57,9 @@ public:
     void OnLimitCheck(int nId);
     void OnDailyGapsCheck();
     void OnCopyToTeachers(int nId);
+    /// A copy to other teachers was confirmed: the teachers (and this one, whose values the copy
+    /// read) changed, whatever the dialog's end.
+    bool OtherTeachersChanged() const { return m_bOtherTeachersChanged; }
 
 private:
     bool GapsSwitch() const;
@@ -65,4 +68,5 @@ private:
     int DailyGapsCode() const;
 
     CUcitel* m_pUcitel;   ///< not owned
+    bool m_bOtherTeachersChanged = false;
 };

@@ -29,11 +29,11 @@ void RegisterVolnoTemplate() {
         t.m_strCaption = "#1118";
         t.m_controls = {
             {IDC_VOLNO_GRID, EControlKind::OwnerDraw, "", "", 0, DCS_NOTRANSLATE},
-            {IDC_VOLNO_PICTURE1, EControlKind::OwnerDraw, "", "", 0, DCS_NOTRANSLATE},
+            {IDC_VOLNO_PICTURE1, EControlKind::Static, "", "", 0, DCS_NOTRANSLATE},
             {IDC_VOLNO_LEGEND1, EControlKind::Static, "#1120", "", 0, DCS_SAMEROW},
-            {IDC_VOLNO_PICTURE2, EControlKind::OwnerDraw, "", "", 0, DCS_NOTRANSLATE | DCS_SAMEROW},
+            {IDC_VOLNO_PICTURE2, EControlKind::Static, "", "", 0, DCS_NOTRANSLATE | DCS_SAMEROW},
             {IDC_VOLNO_LEGEND2, EControlKind::Static, "#1121", "", 0, DCS_SAMEROW},
-            {IDC_VOLNO_PICTURE3, EControlKind::OwnerDraw, "", "", 0, DCS_NOTRANSLATE | DCS_SAMEROW},
+            {IDC_VOLNO_PICTURE3, EControlKind::Static, "", "", 0, DCS_NOTRANSLATE | DCS_SAMEROW},
             {IDC_VOLNO_LEGEND3, EControlKind::Static, "#1122", "", 0, DCS_SAMEROW},
             {IDC_VOLNO_TERMS, EControlKind::DropDownList, "", "#3327"},
             {IDC_VOLNO_SAME_TERMS, EControlKind::Check, "#3675", "", 0, DCS_SAMEROW},
@@ -250,6 +250,31 @@ bool CVolnoCtrl::OnMouse(const CControlMouseEvent& event) {
     }
 }
 
+bool CVolnoCtrl::OnKey(const CControlKeyEvent& event) {
+    if (!m_bCreated || event.m_kind != EKeyEvent::KeyDown) return false;
+    int nRow = m_nCursorRow;
+    int nColumn = m_nCursorColumn;
+    switch (event.m_nChar) {
+    case VK_LEFT: --nColumn; break;
+    case VK_RIGHT: ++nColumn; break;
+    case VK_UP: --nRow; break;
+    case VK_DOWN: ++nRow; break;
+    case VK_HOME: nColumn = 0; break;
+    case VK_END: nColumn = m_nColumns - 1; break;
+    case VK_SPACE: {
+        int& shown = m_display[static_cast<std::size_t>(m_nCursorRow)][static_cast<std::size_t>(m_nCursorColumn)];
+        shown = NextValue(shown, (event.m_nFlags & MK_SHIFT) ? -1 : 1);
+        if (m_pControl) m_pControl->Invalidate();
+        return true;
+    }
+    default: return false;
+    }
+    m_nCursorRow = std::clamp(nRow, 0, m_nRows - 1);
+    m_nCursorColumn = std::clamp(nColumn, 0, m_nColumns - 1);
+    if (m_pControl) m_pControl->Invalidate();
+    return true;
+}
+
 void CVolnoCtrl::OnPaint(CDC& dc, const CRect& client) {
     Layout(client);
     dc.FillSolidRect(client, RGB(255, 255, 255));
@@ -320,6 +345,18 @@ void CVolnoCtrl::OnPaint(CDC& dc, const CRect& client) {
     dc.LineTo(nRight, nBottom);
     dc.MoveTo(0, nBottom);
     dc.LineTo(nRight + 1, nBottom);
+    // The keyboard's cell, framed while the grid has the focus.
+    const CDialogModel* pModel = m_pControl ? m_pControl->GetModel() : nullptr;
+    if (pModel && pModel->GetFocusId() == m_pControl->GetDlgCtrlID()) {
+        CPen cursor(PS_SOLID, 2, RGB(0, 0, 0));
+        dc.SelectObject(&cursor);
+        const CGdiObject* pOldBrush = dc.SelectStockObject(NULL_BRUSH);
+        CRect frame = GetCellRect(m_nCursorRow, m_nCursorColumn);
+        frame.DeflateRect(2, 2);
+        dc.Rectangle(frame);
+        dc.SelectObject(pOldBrush);
+        dc.SelectObject(pOldPen);
+    }
     dc.SelectObject(pOldPen);
 }
 

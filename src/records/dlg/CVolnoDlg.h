@@ -1,8 +1,10 @@
 #pragma once
 // The time-off dialog: CVolnoDlg edits one time-off grid through CVolnoCtrl, a table of days
 // by periods of one term and week at a time. A left click steps a cell (or a whole row or
-// column from its header) forward through "ok", "question" and "no", a right click back; the
-// grid changes only when the shown block is stored (OK, a term or week switch, a copy).
+// column from its header) forward through "ok", "question" and "no", a right click back; from
+// the keyboard the arrow keys (Home, End) move the framed cell and Space steps it forward
+// (Shift+Space back). The grid changes only when the shown block is stored (OK, a term or week
+// switch, a copy).
 
 #include <array>
 #include <memory>
@@ -61,7 +63,12 @@ public:
 
     void OnPaint(CDC& dc, const CRect& client) override;
     bool OnMouse(const CControlMouseEvent& event) override;
+    /// The arrow keys, Home and End move the keyboard's cell; Space steps it +1, Shift+Space -1.
+    bool OnKey(const CControlKeyEvent& event) override;
     CSize GetPreferredSize() const override { return m_preferred; }
+    /// The keyboard's cell (day row, period column), framed while the grid has the focus.
+    int GetCursorRow() const { return m_nCursorRow; }
+    int GetCursorColumn() const { return m_nCursorColumn; }
 
     CSize m_preferred;
     CDialogControl* m_pControl = nullptr;  ///< the window, for repainting (not owned)
@@ -90,6 +97,8 @@ private:
     int m_nCellFont = 20;
     int m_nHotRow = -1;
     int m_nHotColumn = -1;
+    int m_nCursorRow = 0;
+    int m_nCursorColumn = 0;
 };
 
 class CVolnoDlg : public CMLDialog {
