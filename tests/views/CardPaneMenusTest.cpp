@@ -233,6 +233,14 @@ TEST(FloatingWindow, ArrowsWeekLabelAndPlace) {
     }
     EXPECT_EQ(nPrev, 1);
     EXPECT_EQ(nNext, 0);
+    // The window names the record it shows: the page's title, between the arrows.
+    std::string first, last, prefix, suffix;
+    pLast->GetNameParts(first, last, prefix, suffix);
+    ASSERT_FALSE(last.empty());
+    std::string titleText;
+    for (const std::string& text : CardPaneMenusTexts(dc))
+        if (text.find(last) != std::string::npos && text.rfind("<  ", 0) != 0) titleText = text;
+    EXPECT_FALSE(titleText.empty()) << pLast->GetName();
     const CRect next = wnd.m_rcNextArrow;
     wnd.OnLButtonDown(0, CPoint(next.right - 2, 30));
     EXPECT_EQ(wnd.GetRecord(), pLast);
