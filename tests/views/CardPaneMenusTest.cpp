@@ -274,6 +274,40 @@ TEST(FloatingWindow, ArrowsWeekLabelAndPlace) {
     EXPECT_EQ(CPuxvrhWnd::GetCentredRect(CRect(0, 0, 400, 200)), CRect(4, 4, 396, 196));
 }
 
+TEST(FloatingWindow, LongNeighbourNamesKeepToAThirdOfTheStripEachAndTheirArrows) {
+    CardPaneMenusFixture f;
+    CRok& rok = f.Rok();
+    ASSERT_GE(rok.m_lstUcitelia.GetCount(), 3);
+    CUcitel* pPrev = rok.m_lstUcitelia.GetAt(0);
+    CUcitel* pShown = rok.m_lstUcitelia.GetAt(1);
+    CUcitel* pNext = rok.m_lstUcitelia.GetAt(2);
+    pPrev->m_strName = "Wolfeschlegelsteinhausenbergerdorff Hubert Blaine";
+    pNext->m_strName = "Featherstonehaugh-Cholmondeley Alexandra Philippa";
+    f.doc.m_Selector.SelectOnly(2, pShown);
+    CPuxvrhWnd wnd(&f.doc, 100, 100, 600, 400, f.pane.get());
+    wnd.Create(nullptr, CRect(100, 100, 600, 400), 0);
+    CRecordingDC dc(CSize(500, 300));
+    wnd.OnPaint(dc);
+    const DrawEntry* pPrevText = nullptr;
+    const DrawEntry* pNextText = nullptr;
+    for (DrawKind kind : {DrawKind::DrawText, DrawKind::TextOut})
+        for (const DrawEntry* e : dc.GetEntries(kind)) {
+            if (e->text.rfind("<  ", 0) == 0) pPrevText = e;
+            if (e->text.size() > 3 && e->text.compare(e->text.size() - 3, 3, "  >") == 0) pNextText = e;
+        }
+    ASSERT_NE(pPrevText, nullptr);
+    ASSERT_NE(pNextText, nullptr);
+    // Cut with "...", each within a third of the 500 pixels, the middle free for the title.
+    EXPECT_NE(pPrevText->text.find("..."), std::string::npos) << pPrevText->text;
+    EXPECT_NE(pNextText->text.find("..."), std::string::npos) << pNextText->text;
+    EXPECT_EQ(pPrevText->text.rfind("<  Wolfe", 0), 0u) << pPrevText->text;
+    EXPECT_LE(wnd.m_rcPrevArrow.right, 500 / 3 + 10);
+    EXPECT_GE(wnd.m_rcNextArrow.left, 500 - 500 / 3 - 10);
+    // The arrows still step.
+    wnd.OnLButtonDown(0, CPoint(wnd.m_rcNextArrow.right - 2, 30));
+    EXPECT_EQ(wnd.GetRecord(), pNext);
+}
+
 TEST(FloatingWindow, OpenedFromTheHeaderIconAndNotReopenedWithinHalfASecond) {
     CardPaneMenusFixture f;
     f.doc.m_Selector.SelectOnly(1, f.Rok().m_lstTriedy.GetAt(0));
