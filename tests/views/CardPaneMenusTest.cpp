@@ -12,6 +12,7 @@
 #include "fixtures/SchoolGenerator.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
+#include "model/CObdobie.h"
 #include "model/CRok.h"
 #include "platform/CRecordingDC.h"
 #include "platform/DialogMenu.h"
@@ -140,6 +141,52 @@ TEST(CardPaneTabs, HeaderNamesTheSelectionAndTheRoomViewPutsMissingRoomsFirst) {
     for (const std::string& text : CardPaneMenusTexts(dc2))
         bHeader = bHeader || text == TranslateText("#3508") + ": " + pTrieda->GetName();
     EXPECT_TRUE(bHeader);
+}
+
+TEST(CardPaneTabs, HeaderNamesTheTermWeekAndDayTheGridShows) {
+    CardPaneMenusFixture f;
+    CRok& rok = f.Rok();
+    ASSERT_TRUE(rok.SetObdobieCounts(2, 2, rok.GetDenCount()));
+    f.doc.UpdateAllViews(122);
+    const auto single = [&](int nKind, int nIndex) -> CObdobie* {
+        for (CObject* p : *rok.GetObdobieList(nKind))
+            if (auto* pEntry = DynamicDowncast<CObdobie>(p); pEntry && pEntry->m_nTyp == ObdobieSingle && pEntry->m_nIndex == nIndex)
+                return pEntry;
+        return nullptr;
+    };
+    CObdobie* pWeek = single(ObdobieWeeks, 1);
+    CObdobie* pTerm = single(ObdobieTerms, 0);
+    CObdobie* pDay = single(ObdobieDays, 2);
+    ASSERT_TRUE(pWeek && pTerm && pDay);
+    const auto header = [&]() {
+        CRecordingDC dc(CSize(1000, 150));
+        f.pane->OnPaint(dc);
+        for (const std::string& text : CardPaneMenusTexts(dc))
+            if (text.rfind(TranslateText("#3508") + ": ", 0) == 0) return text.substr(TranslateText("#3508").size() + 2);
+        return std::string();
+    };
+    struct Case {
+        CObdobie* pTerm;
+        CObdobie* pWeek;
+        CObdobie* pDay;
+        bool bClass;
+        std::string expected;
+    };
+    CTrieda* pTrieda = rok.m_lstTriedy.GetAt(0);
+    for (const Case& c : {Case{nullptr, nullptr, nullptr, false, ""}, Case{nullptr, pWeek, nullptr, false, pWeek->GetName()},
+                          Case{pTerm, pWeek, pDay, false, pTerm->GetName() + ", " + pWeek->GetName() + ", " + pDay->GetName()},
+                          Case{nullptr, pWeek, nullptr, true, pTrieda->GetName() + ", " + pWeek->GetName()},
+                          Case{nullptr, nullptr, nullptr, true, pTrieda->GetName()}}) {
+        rok.SetCurrentObdobie(ObdobieTerms, c.pTerm);
+        rok.SetCurrentObdobie(ObdobieWeeks, c.pWeek);
+        rok.SetCurrentObdobie(ObdobieDays, c.pDay);
+        if (c.bClass)
+            f.doc.m_Selector.SelectOnly(1, pTrieda);
+        else
+            f.doc.m_Selector.Clear(true);
+        f.doc.UpdateAllViews(12);
+        EXPECT_EQ(header(), c.expected);
+    }
 }
 
 TEST(CardPaneEntryMenu, QuickPositionPlacesByPairsAndCancelStoresNothing) {
