@@ -10,12 +10,24 @@
 #include "ui/CApplicationLookDlg.h"
 #include "ui/CMainFrame.h"
 #include "ui/DialogServices.h"
+#include "views/CTriedyView.h"
 
 namespace {
 
 /// Every open timetable repaints with the look just chosen.
 void RepaintLookViews(const CPuxApp& app) {
     for (CPuxDoc* pDoc : app.GetOpenDocuments()) pDoc->UpdateAllViews(0);
+}
+
+/// The open timetables' grids take the text size (header, row height, the card pane's tabs
+/// after them) as soon as it is chosen, not only the windows opened afterwards.
+void ApplyDisplaySizeToViews(const CPuxApp& app, int nSize) {
+    for (CPuxDoc* pDoc : app.GetOpenDocuments()) {
+        for (IPuxDocView* pView : pDoc->GetViews())
+            if (auto* pGrid = dynamic_cast<CTriedyView*>(pView); pGrid && pGrid->GetDisplaySize() != nSize)
+                pGrid->SetDisplaySize(nSize);
+        pDoc->UpdateAllViews(0);
+    }
 }
 
 }  // namespace
@@ -101,7 +113,7 @@ bool CPuxApp::OnLookCommand(int nId) {
         SetDisplayFontSize(12);
         SaveDesignSettings();
         ApplyLookToFrame();
-        RepaintLookViews(*this);
+        ApplyDisplaySizeToViews(*this, 12);
         tyvBox(TranslateText("#4337"), "", MB_OK | MB_ICONINFORMATION);
         return true;
     }
@@ -111,5 +123,6 @@ bool CPuxApp::OnLookCommand(int nId) {
     SetDisplayFontSize(m_design.m_nFontSize);
     SaveDesignSettings();
     ApplyLookToFrame();
+    if (nId >= 696 && nId <= 699) ApplyDisplaySizeToViews(*this, m_design.m_nFontSize);
     return true;
 }

@@ -233,6 +233,9 @@ public:
     std::string GetTriedaShortNames(bool bWithSeminar) const;
     /// Per group the short name of its class, joined with "/"; "#2825" without groups.
     std::string GetSkupinaTriedaShortNames() const;
+    /// The lesson as a menu names it (the card menu's header, a card's entry in a list of
+    /// cards): the subject, the groups' classes and the teachers' short names, joined by " - ".
+    std::string GetMenuCaption() const;
     /// Group names joined with "/": the seminar text per seminar class (unless bNoSeminar),
     /// then the groups that are not automatic (entire-class groups only when wanted or when
     /// the lesson mixes them with parts); with bOnce and a single distinct name only once.

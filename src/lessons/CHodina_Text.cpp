@@ -82,6 +82,13 @@ std::string CHodina::GetTriedaShortNames(bool bWithSeminar) const {
     return text;
 }
 
+std::string CHodina::GetMenuCaption() const {
+    std::string caption = GetPredmetText(false);
+    for (const std::string& part : {GetSkupinaTriedaShortNames(), GetUcitelText(false, true)})
+        if (!part.empty()) caption += " - " + part;
+    return caption;
+}
+
 std::string CHodina::GetSkupinaTriedaShortNames() const {
     if (m_lstSkupiny.IsEmpty()) return HodinaNoClassesText();
     std::string text;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "lessons/CHodina.h"
+#include "lessons/CKarta.h"
 #include "model/CRokObject.h"
 #include "model/RokTypes.h"
 #include "platform/Translate.h"
@@ -106,6 +108,8 @@ std::string FillMenuMarkupTemplate(const std::string& tmpl,
 std::string GetMenuRecordCaption(const CObject* pRecord) {
     const auto* pRec = DynamicDowncast<CRokObject>(pRecord);
     if (!pRec) return {};
+    // A card has no name of its own: it reads as its lesson.
+    if (const auto* pKarta = DynamicDowncast<CKarta>(pRec)) return pKarta->m_pHodina ? pKarta->m_pHodina->GetMenuCaption() : "";
     switch (GetObjectTypeCode(pRec)) {
     case ObjectTypeTeacher:
     case ObjectTypeClass:

@@ -91,11 +91,13 @@ void CPuxView::RebuildItems() {
     const bool bClassView = pCurrentPohlad && pCurrentPohlad->GetRowObjectType() == ObjectTypeClass;
     const CObList* chosenClasses = m_doc.m_Selector.GetListOfMode(1);
 
-    // Cards not placed, in lesson order.
+    // Cards not placed, in lesson order; the lesson grid lists the placed cards as well (it
+    // shows the selection's whole load, the placed part grey).
+    const bool bAllCards = pCurrentPohlad && pCurrentPohlad->m_nType == PohladLessonGrid;
     std::vector<CKarta*> collected;
     for (CHodina* pHodina : lessons)
         for (CObject* p : pHodina->m_lstKarty)
-            if (!static_cast<CKarta*>(p)->IsPlaced()) collected.push_back(static_cast<CKarta*>(p));
+            if (bAllCards || !static_cast<CKarta*>(p)->IsPlaced()) collected.push_back(static_cast<CKarta*>(p));
     std::vector<bool> used(collected.size(), false);
     // Each lesson's collected cards, for the copies below.
     std::unordered_map<const CHodina*, std::vector<size_t>> byLesson;
@@ -163,6 +165,7 @@ void CPuxView::RebuildItems() {
     for (CPuxViewMHodina* pItem : unplaced) {
         bool bPlaceable = false;
         for (CObject* p : pItem->m_lstKarta) {
+            if (static_cast<CKarta*>(p)->IsPlaced()) continue;  // only a card to place makes it placeable
             const CHodina* pLesson = static_cast<CKarta*>(p)->m_pHodina;
             auto it = placeable.find(pLesson);
             if (it == placeable.end()) it = placeable.emplace(pLesson, GridTakesPartIn(pLesson)).first;

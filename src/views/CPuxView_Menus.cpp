@@ -101,8 +101,16 @@ std::string CPuxView::GetTabText(int nTab) const {
 
 std::string CPuxView::GetHeaderText() const {
     const CRadSelector& selector = m_doc.m_Selector;
-    if (selector.m_nMode == 0 && selector.m_nClassFilter == 0) return {};
-    return selector.GetDescription();
+    std::string text;
+    if (selector.m_nMode != 0 || selector.m_nClassFilter != 0) text = selector.GetDescription();
+    // The term, week and day the grid shows, when they leave out some of the year's.
+    if (const CRok* pRok = m_doc.m_pRok)
+        for (int nKind : {ObdobieTerms, ObdobieWeeks, ObdobieDays})
+            if (const CObdobie* pEntry = pRok->GetCurrentObdobie(nKind); pEntry && !pEntry->CoversAll()) {
+                if (!text.empty()) text += ", ";
+                text += pEntry->GetName();
+            }
+    return text;
 }
 
 void CPuxView::DrawTabs(CDC& dc) {

@@ -26,6 +26,19 @@ constexpr int kPuxvrhButton = 15;  ///< a title-bar button is 15 x 13
 constexpr int kPuxvrhButtonH = 13;
 constexpr int kPuxvrhTitle = 20;  ///< the content starts below the title strip
 
+/// The name as wide as nMax at most: cut at a character boundary with "..." after it.
+std::string PuxvrhFitName(const CDC& dc, const std::string& name, int nMax) {
+    if (dc.GetTextExtent(name).cx <= nMax) return name;
+    std::string cut = name;
+    while (!cut.empty()) {
+        // One whole letter off the end: its UTF-8 continuation bytes, then its first byte.
+        while (!cut.empty() && (static_cast<unsigned char>(cut.back()) & 0xC0) == 0x80) cut.pop_back();
+        if (!cut.empty()) cut.pop_back();
+        if (dc.GetTextExtent(cut + "...").cx <= nMax) break;
+    }
+    return cut + "...";
+}
+
 }  // namespace
 
 CPuxvrhWnd::CPuxvrhWnd(CPuxDoc* pDoc, int left, int top, int right, int bottom, CViewWindow* pParent)
@@ -205,8 +218,11 @@ void CPuxvrhWnd::OnPaint(CDC& dc) {
         dc.SetTextColor(RGB(0x80, 0x80, 0x80));
         const auto* pPrev = DynamicDowncast<CRecord>(GetNeighbour(-1));
         const auto* pNext = DynamicDowncast<CRecord>(GetNeighbour(+1));
-        const std::string prevText = pPrev ? "<  " + pPrev->GetName() : std::string();
-        const std::string nextText = pNext ? pNext->GetName() + "  >" : std::string();
+        // Each neighbour keeps to a third of the strip, so that its middle stays free for the
+        // page's title: a longer name is cut with "...", the arrows stay.
+        const int nNameMax = std::max(40, (w - 20) / 3) - dc.GetTextExtent("<  ").cx;
+        const std::string prevText = pPrev ? "<  " + PuxvrhFitName(dc, pPrev->GetName(), nNameMax) : std::string();
+        const std::string nextText = pNext ? PuxvrhFitName(dc, pNext->GetName(), nNameMax) + "  >" : std::string();
         const CSize prevSize = pPrev ? dc.GetTextExtent(prevText) : CSize();
         const CSize nextSize = pNext ? dc.GetTextExtent(nextText) : CSize();
         const int nWidest = std::max(prevSize.cx, nextSize.cx);

@@ -598,10 +598,7 @@ bool CTriedyView::ShowCardMenu(unsigned /*nFlags*/, int x, int y) {
     if (!pKarta || !pKarta->m_pHodina) return false;
     CHodina* pHodina = pKarta->m_pHodina;
     CPopupMenu menu;
-    std::string caption = pHodina->GetPredmetText(false);
-    for (const std::string& part : {pHodina->GetSkupinaTriedaShortNames(), pHodina->GetUcitelText(false, true)})
-        if (!part.empty()) caption += " - " + part;
-    menu.AddHeader(caption, "#e3efff");
+    menu.AddHeader(pHodina->GetMenuCaption(), "#e3efff");
     if (pKarta->IsLocked())
         menu.SetItemIcon(menu.AddCommand(35914, "#1619")->m_nId, "unlock");
     else

@@ -12,6 +12,7 @@
 #include "fixtures/SchoolGenerator.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
+#include "model/CObdobie.h"
 #include "model/CRok.h"
 #include "platform/CRecordingDC.h"
 #include "platform/DialogMenu.h"
@@ -142,6 +143,52 @@ TEST(CardPaneTabs, HeaderNamesTheSelectionAndTheRoomViewPutsMissingRoomsFirst) {
     EXPECT_TRUE(bHeader);
 }
 
+TEST(CardPaneTabs, HeaderNamesTheTermWeekAndDayTheGridShows) {
+    CardPaneMenusFixture f;
+    CRok& rok = f.Rok();
+    ASSERT_TRUE(rok.SetObdobieCounts(2, 2, rok.GetDenCount()));
+    f.doc.UpdateAllViews(122);
+    const auto single = [&](int nKind, int nIndex) -> CObdobie* {
+        for (CObject* p : *rok.GetObdobieList(nKind))
+            if (auto* pEntry = DynamicDowncast<CObdobie>(p); pEntry && pEntry->m_nTyp == ObdobieSingle && pEntry->m_nIndex == nIndex)
+                return pEntry;
+        return nullptr;
+    };
+    CObdobie* pWeek = single(ObdobieWeeks, 1);
+    CObdobie* pTerm = single(ObdobieTerms, 0);
+    CObdobie* pDay = single(ObdobieDays, 2);
+    ASSERT_TRUE(pWeek && pTerm && pDay);
+    const auto header = [&]() {
+        CRecordingDC dc(CSize(1000, 150));
+        f.pane->OnPaint(dc);
+        for (const std::string& text : CardPaneMenusTexts(dc))
+            if (text.rfind(TranslateText("#3508") + ": ", 0) == 0) return text.substr(TranslateText("#3508").size() + 2);
+        return std::string();
+    };
+    struct Case {
+        CObdobie* pTerm;
+        CObdobie* pWeek;
+        CObdobie* pDay;
+        bool bClass;
+        std::string expected;
+    };
+    CTrieda* pTrieda = rok.m_lstTriedy.GetAt(0);
+    for (const Case& c : {Case{nullptr, nullptr, nullptr, false, ""}, Case{nullptr, pWeek, nullptr, false, pWeek->GetName()},
+                          Case{pTerm, pWeek, pDay, false, pTerm->GetName() + ", " + pWeek->GetName() + ", " + pDay->GetName()},
+                          Case{nullptr, pWeek, nullptr, true, pTrieda->GetName() + ", " + pWeek->GetName()},
+                          Case{nullptr, nullptr, nullptr, true, pTrieda->GetName()}}) {
+        rok.SetCurrentObdobie(ObdobieTerms, c.pTerm);
+        rok.SetCurrentObdobie(ObdobieWeeks, c.pWeek);
+        rok.SetCurrentObdobie(ObdobieDays, c.pDay);
+        if (c.bClass)
+            f.doc.m_Selector.SelectOnly(1, pTrieda);
+        else
+            f.doc.m_Selector.Clear(true);
+        f.doc.UpdateAllViews(12);
+        EXPECT_EQ(header(), c.expected);
+    }
+}
+
 TEST(CardPaneEntryMenu, QuickPositionPlacesByPairsAndCancelStoresNothing) {
     CardPaneMenusFixture f;
     CHodina* pHodina = f.LessonWithCards(3);
@@ -233,6 +280,14 @@ TEST(FloatingWindow, ArrowsWeekLabelAndPlace) {
     }
     EXPECT_EQ(nPrev, 1);
     EXPECT_EQ(nNext, 0);
+    // The window names the record it shows: the page's title, between the arrows.
+    std::string first, last, prefix, suffix;
+    pLast->GetNameParts(first, last, prefix, suffix);
+    ASSERT_FALSE(last.empty());
+    std::string titleText;
+    for (const std::string& text : CardPaneMenusTexts(dc))
+        if (text.find(last) != std::string::npos && text.rfind("<  ", 0) != 0) titleText = text;
+    EXPECT_FALSE(titleText.empty()) << pLast->GetName();
     const CRect next = wnd.m_rcNextArrow;
     wnd.OnLButtonDown(0, CPoint(next.right - 2, 30));
     EXPECT_EQ(wnd.GetRecord(), pLast);
@@ -264,6 +319,40 @@ TEST(FloatingWindow, ArrowsWeekLabelAndPlace) {
     EXPECT_EQ(CPuxvrhWnd::GetCentredRect(CRect(0, 0, 1024, 768)), CRect(262, 234, 762, 534));
     EXPECT_EQ(CPuxvrhWnd::GetCentredRect(CRect(100, 50, 1124, 818)), CRect(362, 284, 862, 584));
     EXPECT_EQ(CPuxvrhWnd::GetCentredRect(CRect(0, 0, 400, 200)), CRect(4, 4, 396, 196));
+}
+
+TEST(FloatingWindow, LongNeighbourNamesKeepToAThirdOfTheStripEachAndTheirArrows) {
+    CardPaneMenusFixture f;
+    CRok& rok = f.Rok();
+    ASSERT_GE(rok.m_lstUcitelia.GetCount(), 3);
+    CUcitel* pPrev = rok.m_lstUcitelia.GetAt(0);
+    CUcitel* pShown = rok.m_lstUcitelia.GetAt(1);
+    CUcitel* pNext = rok.m_lstUcitelia.GetAt(2);
+    pPrev->m_strName = "Wolfeschlegelsteinhausenbergerdorff Hubert Blaine";
+    pNext->m_strName = "Featherstonehaugh-Cholmondeley Alexandra Philippa";
+    f.doc.m_Selector.SelectOnly(2, pShown);
+    CPuxvrhWnd wnd(&f.doc, 100, 100, 600, 400, f.pane.get());
+    wnd.Create(nullptr, CRect(100, 100, 600, 400), 0);
+    CRecordingDC dc(CSize(500, 300));
+    wnd.OnPaint(dc);
+    const DrawEntry* pPrevText = nullptr;
+    const DrawEntry* pNextText = nullptr;
+    for (DrawKind kind : {DrawKind::DrawText, DrawKind::TextOut})
+        for (const DrawEntry* e : dc.GetEntries(kind)) {
+            if (e->text.rfind("<  ", 0) == 0) pPrevText = e;
+            if (e->text.size() > 3 && e->text.compare(e->text.size() - 3, 3, "  >") == 0) pNextText = e;
+        }
+    ASSERT_NE(pPrevText, nullptr);
+    ASSERT_NE(pNextText, nullptr);
+    // Cut with "...", each within a third of the 500 pixels, the middle free for the title.
+    EXPECT_NE(pPrevText->text.find("..."), std::string::npos) << pPrevText->text;
+    EXPECT_NE(pNextText->text.find("..."), std::string::npos) << pNextText->text;
+    EXPECT_EQ(pPrevText->text.rfind("<  Wolfe", 0), 0u) << pPrevText->text;
+    EXPECT_LE(wnd.m_rcPrevArrow.right, 500 / 3 + 10);
+    EXPECT_GE(wnd.m_rcNextArrow.left, 500 - 500 / 3 - 10);
+    // The arrows still step.
+    wnd.OnLButtonDown(0, CPoint(wnd.m_rcNextArrow.right - 2, 30));
+    EXPECT_EQ(wnd.GetRecord(), pNext);
 }
 
 TEST(FloatingWindow, OpenedFromTheHeaderIconAndNotReopenedWithinHalfASecond) {

@@ -11,6 +11,7 @@
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
 #include "platform/CRecordingDC.h"
+#include "records/CPohlad.h"
 #include "records/CPredmet.h"
 #include "records/CSkupina.h"
 #include "records/CTrieda.h"
@@ -107,6 +108,40 @@ TEST(CardPaneEntries, EqualCardsStackAsOneEntryWithShadows) {
     for (const DrawEntry* e : dc.GetEntries(DrawKind::Line))
         if (e->colour == RGB(127, 127, 127) && e->from.y > rect.bottom - 1) ++nShadowLines;
     EXPECT_EQ(nShadowLines, 3 * 2);
+}
+
+TEST(CardPaneEntries, TheLessonGridListsThePlacedCardsTooGreyAndAfterTheCardsToPlace) {
+    CardPaneFixture f;
+    CHodina* pHodina = f.LessonWithCards(2);
+    ASSERT_NE(pHodina, nullptr);
+    auto* pKarta = static_cast<CKarta*>(pHodina->m_lstKarty.GetAt(0));
+    UnplaceKarta(pKarta);
+    int nCards = 0;
+    for (CHodina* p : f.Rok().m_lstHodiny) nCards += p->m_lstKarty.GetCount();
+    const auto listed = [&]() {
+        int n = 0;
+        for (int i = 0; i < f.pane->GetItems().GetCount(); ++i)
+            if (f.Item(i)->m_nKind == 0) n += f.Item(i)->m_nCount;
+        return n;
+    };
+    f.pane->RebuildItems();
+    EXPECT_EQ(listed(), 1) << "a view of classes lists only the card to place";
+
+    f.doc.SetActivePohladByType(PohladLessonGrid);
+    f.doc.UpdateAllViews(12);
+    ASSERT_TRUE(f.grid.m_bSubjectColumns);
+    f.pane->RebuildItems();
+    EXPECT_EQ(listed(), nCards) << "the lesson grid lists every card of the selection";
+    ASSERT_GT(f.pane->GetItems().GetCount(), 1);
+    EXPECT_TRUE(f.Item(0)->m_lstKarta.Contains(pKarta)) << "the card to place comes first";
+    EXPECT_FALSE(f.Item(0)->m_bDisabled);
+    for (int i = 1; i < f.pane->GetItems().GetCount(); ++i)
+        EXPECT_TRUE(f.Item(i)->m_bDisabled) << "placed cards are grey: entry " << i;
+
+    f.doc.SetActivePohladByType(PohladClasses);
+    f.doc.UpdateAllViews(12);
+    f.pane->RebuildItems();
+    EXPECT_EQ(listed(), 1);
 }
 
 TEST(CardPaneInteraction, AnEntryIsPickedAndPlacedInTheGrid) {

@@ -17,6 +17,7 @@
 #include "platform/Translate.h"
 #include "records/CDozor.h"
 #include "records/CPohlad.h"
+#include "records/CPredmet.h"
 #include "records/CTrieda.h"
 #include "records/CUcebna.h"
 #include "records/CUcitel.h"
@@ -314,10 +315,16 @@ TEST(GridMenus, AFreeCellOffersWaitingCardsOrSaysNoneAndSetsTimeOff) {
     menus = GetTrackedMenus();
     ASSERT_EQ(menus.size(), 1u);
     int nCardId = 0;
+    std::string cardText;
     for (const CMenuEntry& e : menus[0].m_entries)
-        if (!e.m_bMarkup && !e.m_bSeparator && e.m_nId && nCardId == 0 && e.m_strText != TranslateText("#1711"))
+        if (!e.m_bMarkup && !e.m_bSeparator && e.m_nId && nCardId == 0 && e.m_strText != TranslateText("#1711")) {
             nCardId = e.m_nId;
+            cardText = e.m_strText;
+        }
     ASSERT_NE(nCardId, 0);
+    // The entry says which card it is: its subject and its class, not only an icon.
+    EXPECT_NE(cardText.find(pKarta->m_pHodina->m_pPredmet->GetName()), std::string::npos) << cardText;
+    EXPECT_NE(cardText.find(pTrieda->GetShortName()), std::string::npos) << cardText;
     QueueMenuChoice(nCardId);
     f.view.OnRButtonDown(0, at);
     EXPECT_TRUE(pKarta->IsPlaced());

@@ -570,8 +570,9 @@ void CTlacZostava::DrawReportPage(CTlacRender& render, const STlacRenderArgs& ar
     dc.SetTextColor(0);
 
     const CRect& T = m_rcTable;
-    // The page title in the strip above the table.
-    if (!bScreen && !(m_nTyp >= 8 && m_nTyp <= 10) && !m_pPageDesign) {
+    // The page title in the strip above the table (on screen too: the timetable window names
+    // its record only so).
+    if (!(m_nTyp >= 8 && m_nTyp <= 10) && !m_pPageDesign) {
         const std::string title = GetPageTitle(group);
         const CPrintKartyManag* pSettings = pDoc ? pDoc->GetCardPrintSettings() : nullptr;
         double dRatio = 0.05;
