@@ -109,6 +109,22 @@ struct SGenerateBenchRun {
     /// The save a batch run makes: the copy written to a file with its backup (the disk's
     /// flush included).
     double m_dDiskSaveMs = 0.0;
+    // The run's parts (CAlgoritmus::m_RunPartsUs), milliseconds: a pass's set-up, the placement
+    // loop and of it its kick-out searches, the repair, the final counts, the end optimisation,
+    // the write-back, the bookkeeping between passes; the propagation functions compiled while
+    // the model was built and while it ran (inside the loop's placements and searches); the
+    // count of the wishes not kept, which a batch run makes after the run.
+    double m_dSetUpMs = 0.0;
+    double m_dLoopMs = 0.0;
+    double m_dLoopSearchMs = 0.0;
+    double m_dRepairMs = 0.0;
+    double m_dEndCountsMs = 0.0;
+    double m_dOptimizeMs = 0.0;
+    double m_dWriteBackMs = 0.0;
+    double m_dBetweenMs = 0.0;
+    double m_dBuildCompileMs = 0.0;
+    double m_dRunCompileMs = 0.0;
+    double m_dWishesMs = 0.0;
     double m_dDocumentMiB = 0.0;  ///< heap in use after reading the file, less before (the last pass)
     double m_dModelMiB = 0.0;     ///< heap in use after building the generator, less before (the last pass)
     int m_nWishes = 0;         ///< the user's wishes the result does not keep (the last pass)
@@ -203,6 +219,10 @@ SGenerateBenchRun GenerateBenchPass(const std::string& strPath, int nSeed, int n
 
     auto* pCompiler = dynamic_cast<CSJitAsmCompiler*>(GetProcessJitCompiler());
     const long nCompiledBefore = pCompiler ? pCompiler->GetCompiledCount() : 0;
+    const auto compileMs = [pCompiler] {
+        return pCompiler ? static_cast<double>(pCompiler->GetCompileMicros()) / 1000.0 : 0.0;
+    };
+    const double dCompileBefore = compileMs();
     double dUncountedMs = 0.0;
     const auto start = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point freeStart;
@@ -210,11 +230,24 @@ SGenerateBenchRun GenerateBenchPass(const std::string& strPath, int nSeed, int n
         CAlgoritmus alg(&rok, "", false, nullptr, false, &host);
         run.m_dBuildMs = GenerateBenchMsSince(start);
         run.m_dModelMiB = GenerateBenchHeapMiB() - dHeapLoaded;
+        const double dCompileBuilt = compileMs();
+        run.m_dBuildCompileMs = dCompileBuilt - dCompileBefore;
         const auto runStart = std::chrono::steady_clock::now();
         CFastObList objects;
         objects.Add(&rok);
         alg.Run(objects, 0);
         run.m_dRunMs = GenerateBenchMsSince(runStart);
+        run.m_dRunCompileMs = compileMs() - dCompileBuilt;
+        const CAlgoritmus::SRunPartsUs& parts = alg.m_RunPartsUs;
+        const auto ms = [](std::int64_t nUs) { return static_cast<double>(nUs) / 1000.0; };
+        run.m_dSetUpMs = ms(parts.nSetUp);
+        run.m_dLoopMs = ms(parts.nLoop);
+        run.m_dLoopSearchMs = ms(parts.nLoopSearch);
+        run.m_dRepairMs = ms(parts.nRepair);
+        run.m_dEndCountsMs = ms(parts.nEndCounts);
+        run.m_dOptimizeMs = ms(parts.nOptimize);
+        run.m_dWriteBackMs = ms(parts.nWriteBack);
+        run.m_dBetweenMs = ms(parts.nBetween);
         run.m_nStrict = alg.m_aReportedByType[ImportanceStrict];
         run.m_nPoints = alg.m_nBody;
         run.m_nTries = alg.m_nTries;
@@ -222,7 +255,8 @@ SGenerateBenchRun GenerateBenchPass(const std::string& strPath, int nSeed, int n
         // Counted outside the measured time: the count refreshes every check twice.
         const auto wishesStart = std::chrono::steady_clock::now();
         run.m_nWishes = alg.CountBrokenWishes();
-        dUncountedMs += GenerateBenchMsSince(wishesStart);
+        run.m_dWishesMs = GenerateBenchMsSince(wishesStart);
+        dUncountedMs += run.m_dWishesMs;
         const CBacktrack& search = *alg.m_pBacktrack;
         run.m_dSearchSeconds = static_cast<double>(search.m_nStatRunMicros) / 1e6;
         run.m_dSplittableSeconds = static_cast<double>(search.m_nStatSplittableMicros) / 1e6;
@@ -295,6 +329,17 @@ SGenerateBenchRun GenerateBenchRunOnce(const std::string& strPath, int nSeed, in
         run.m_dFreeMs += total.m_dFreeMs;
         run.m_dSaveMs += total.m_dSaveMs;
         run.m_dDiskSaveMs += total.m_dDiskSaveMs;
+        run.m_dSetUpMs += total.m_dSetUpMs;
+        run.m_dLoopMs += total.m_dLoopMs;
+        run.m_dLoopSearchMs += total.m_dLoopSearchMs;
+        run.m_dRepairMs += total.m_dRepairMs;
+        run.m_dEndCountsMs += total.m_dEndCountsMs;
+        run.m_dOptimizeMs += total.m_dOptimizeMs;
+        run.m_dWriteBackMs += total.m_dWriteBackMs;
+        run.m_dBetweenMs += total.m_dBetweenMs;
+        run.m_dBuildCompileMs += total.m_dBuildCompileMs;
+        run.m_dRunCompileMs += total.m_dRunCompileMs;
+        run.m_dWishesMs += total.m_dWishesMs;
         run.m_nJitFunctions += total.m_nJitFunctions;
         run.m_nPasses = nPass + 1;
         total = run;
@@ -316,16 +361,32 @@ void GenerateBenchPrintRun(const std::string& strSchool, const std::string& strS
                 GenerateBenchPercent(static_cast<double>(run.m_nSubtreeBranchings),
                                      static_cast<double>(run.m_nSubtreeBranchings + run.m_nSharedBranchings)),
                 run.Complete() ? "complete" : "INCOMPLETE");
-    // Outside the search as a batch run pays it: the load, the build, the run less its
-    // searches (the placement set-up and the write-back; all of the run with --time-limit 0),
-    // the save to the disk; a batch leaves its last model to the process's end (no free).
-    const double dRunOutside = std::max(0.0, run.m_dRunMs - run.m_dSearchSeconds * 1000.0);
+    // The search: the placement loop (its direct placements and tries, its kick-out steps and
+    // their searches), the repair and the end optimisation, less the propagation functions
+    // compiled meanwhile. Outside it, as a batch run pays it: the load, the build, the rest of
+    // the run (a pass's set-up, the final counts, the write-back, the bookkeeping between
+    // passes, the compiles, the run's own start), the count of the wishes not kept and the
+    // save to the disk; a batch leaves its last model to the process's end (no free).
+    // "less its kick-out searches" is the run less only the kick-out searches' own clock (the
+    // figure this line called the run outside the search before it told the parts apart).
+    const double dSearch = std::max(0.0, run.m_dLoopMs + run.m_dRepairMs + run.m_dOptimizeMs - run.m_dRunCompileMs);
+    const double dRunOutside = std::max(0.0, run.m_dRunMs - dSearch);
+    const double dParts = run.m_dSetUpMs + run.m_dLoopMs + run.m_dRepairMs + run.m_dEndCountsMs + run.m_dOptimizeMs +
+                          run.m_dWriteBackMs + run.m_dBetweenMs;
     std::printf(
-        "%-44s %10s phases ms: load %.1f  build %.1f  run %.1f (search %.1f)  free %.1f  save %.1f  disk save %.1f"
-        "  outside the search %.1f"
-        "  | heap MiB: document %.1f  model %.1f | wishes not kept %d, compiled functions %ld\n",
-        "", "", run.m_dLoadMs, run.m_dBuildMs, run.m_dRunMs, run.m_dSearchSeconds * 1000.0, run.m_dFreeMs,
-        run.m_dSaveMs, run.m_dDiskSaveMs, run.m_dLoadMs + run.m_dBuildMs + dRunOutside + run.m_dDiskSaveMs,
+        "%-44s %10s phases ms: load %.1f  build %.1f (compile %.1f)  run %.1f: set-up %.1f, loop %.1f (kick-out"
+        " searches %.1f, the rest: direct placements and tries %.1f), repair %.1f, end counts %.1f, optimisation %.1f,"
+        " write-back %.1f, between passes %.1f, compile %.1f, rest %.1f  wishes %.1f  free %.1f  save %.1f  disk save"
+        " %.1f\n",
+        "", "", run.m_dLoadMs, run.m_dBuildMs, run.m_dBuildCompileMs, run.m_dRunMs, run.m_dSetUpMs, run.m_dLoopMs,
+        run.m_dLoopSearchMs, std::max(0.0, run.m_dLoopMs - run.m_dLoopSearchMs), run.m_dRepairMs, run.m_dEndCountsMs,
+        run.m_dOptimizeMs, run.m_dWriteBackMs, run.m_dBetweenMs, run.m_dRunCompileMs,
+        std::max(0.0, run.m_dRunMs - dParts), run.m_dWishesMs, run.m_dFreeMs, run.m_dSaveMs, run.m_dDiskSaveMs);
+    std::printf(
+        "%-44s %10s search %.1f  outside the search %.1f (the run's part %.1f; with the run less its kick-out searches"
+        " %.1f)  | heap MiB: document %.1f  model %.1f | wishes not kept %d, compiled functions %ld\n",
+        "", "", dSearch, run.m_dLoadMs + run.m_dBuildMs + dRunOutside + run.m_dWishesMs + run.m_dDiskSaveMs, dRunOutside,
+        run.m_dLoadMs + run.m_dBuildMs + std::max(0.0, run.m_dRunMs - run.m_dSearchSeconds * 1000.0) + run.m_dDiskSaveMs,
         run.m_dDocumentMiB, run.m_dModelMiB, run.m_nWishes, run.m_nJitFunctions);
     std::fflush(stdout);
 }

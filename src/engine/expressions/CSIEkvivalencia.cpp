@@ -87,14 +87,18 @@ CSIEkvivalencia* CSIEkvivalencia::CombineWithZeroUnion(CSIEkvivalencia* pOther) 
 
 CSIEkvivalencia* CSIEkvivalencia::ProjectToLevel(int nLevel) {
     if (nLevel >= STypH) return this;
+    // A projection once made never changes: the model's build asks for it at every node it
+    // binds (some 13 000 times on a 360-card school), mostly after it was made, and needs
+    // the lock only to make it.
+    std::atomic<CSIEkvivalencia*>& cached = m_projection[static_cast<std::size_t>(nLevel)];
+    if (CSIEkvivalencia* pMade = cached.load(std::memory_order_acquire)) return pMade;
     std::lock_guard<std::recursive_mutex> lock(GetEkvivalenciaLock());
-    CSIEkvivalencia*& pCached = m_projection[static_cast<std::size_t>(nLevel)];
-    if (pCached) return pCached;
+    if (CSIEkvivalencia* pMade = cached.load(std::memory_order_relaxed)) return pMade;
     // Already constant inside every unit of the level: the projection is this partition.
     bool bCoarse = true;
     for (int l = nLevel + 1; l < kLevelCount; ++l) bCoarse = bCoarse && m_bIndependent[static_cast<std::size_t>(l)];
     if (bCoarse && m_nCanonicalIndex >= 0) {
-        pCached = this;
+        cached.store(this, std::memory_order_release);
         return this;
     }
     const int n = m_pPool->GetStride(nLevel);
@@ -124,8 +128,9 @@ CSIEkvivalencia* CSIEkvivalencia::ProjectToLevel(int nLevel) {
         blockClass[static_cast<std::size_t>(k)] = nClass;
         std::fill_n(classes.begin() + static_cast<std::ptrdiff_t>(k) * n, n, nClass);
     }
-    pCached = m_pPool->MakeCanonical(m_pPool->NewPartition(std::move(classes), nCount, -1, -1));
-    return pCached;
+    CSIEkvivalencia* pMade = m_pPool->MakeCanonical(m_pPool->NewPartition(std::move(classes), nCount, -1, -1));
+    cached.store(pMade, std::memory_order_release);
+    return pMade;
 }
 
 int CSIEkvivalencia::GetSlot(int nLevel) {

@@ -9,6 +9,7 @@
 // ((t * W + w) * D + d) * H + h; the levels are those of STyp (Y T W D H).
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -121,6 +122,7 @@ private:
     std::uint64_t m_nHash = 0;
     std::unordered_map<const CSIEkvivalencia*, CSIEkvivalencia*> m_combined;
     std::unordered_map<const CSIEkvivalencia*, CSIEkvivalencia*> m_combinedZeroUnion;
-    std::array<CSIEkvivalencia*, kLevelCount> m_projection{};
+    /// ProjectToLevel's results: written under the partitions' lock, read without it once set.
+    std::array<std::atomic<CSIEkvivalencia*>, kLevelCount> m_projection{};
     std::array<std::vector<SSITranslation>, kLevelCount> m_translation;  // by target slot
 };

@@ -1,6 +1,7 @@
 #include "engine/expressions/CSJitAsmCompiler.h"
 
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -530,6 +531,7 @@ struct CSJitAsmCompiler::SImpl {
     aj::JitAllocator::CreateParams m_params;
     aj::JitRuntime m_runtime;
     std::atomic<long> m_nCompiled{0};
+    std::atomic<std::int64_t> m_nCompileNanos{0};
 };
 
 CSJitAsmCompiler::CSJitAsmCompiler() : m_pImpl(new SImpl) {}
@@ -549,6 +551,32 @@ Fn JitDirectAdd(aj::JitRuntime& runtime, aj::CodeHolder& code, CSJitDirectEmitte
     }
     return pFn;
 }
+
+/// The calls into the compiler open on this thread (a listener's function is made inside
+/// its caller's): only the outermost call's time is counted.
+thread_local int t_nJitCompileDepth = 0;
+
+/// Adds the time of the outermost compile call it lives in to the compiler's total.
+class CJitCompileTimer {
+public:
+    explicit CJitCompileTimer(std::atomic<std::int64_t>& total)
+        : m_total(total), m_bOuter(t_nJitCompileDepth++ == 0),
+          m_start(m_bOuter ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{}) {}
+    ~CJitCompileTimer() {
+        --t_nJitCompileDepth;
+        if (m_bOuter)
+            m_total.fetch_add(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - m_start)
+                                  .count(),
+                              std::memory_order_relaxed);
+    }
+    CJitCompileTimer(const CJitCompileTimer&) = delete;
+    CJitCompileTimer& operator=(const CJitCompileTimer&) = delete;
+
+private:
+    std::atomic<std::int64_t>& m_total;
+    bool m_bOuter;
+    std::chrono::steady_clock::time_point m_start;
+};
 
 }  // namespace
 
@@ -581,6 +609,7 @@ void CSJitAsmCompiler::CompilePending(CSInteger& node, const CSJitEmitter& emitt
 }
 
 SJitChangeFn CSJitAsmCompiler::Compile(CSInteger& node) {
+    const CJitCompileTimer timer(m_pImpl->m_nCompileNanos);
     if (node.m_pAlgoritmus && node.m_pAlgoritmus->m_nJit >= 2) return CompileDirect(node);
     aj::CodeHolder code;
     code.init(m_pImpl->m_runtime.environment());
@@ -606,6 +635,7 @@ SJitChangeFn CSJitAsmCompiler::Compile(CSInteger& node) {
 }
 
 SJitPlacementFn CSJitAsmCompiler::CompilePlacementTest(CPlocha& plocha, CParameterBase& variable, bool bDirect) {
+    const CJitCompileTimer timer(m_pImpl->m_nCompileNanos);
     if (bDirect) {
         aj::CodeHolder code;
         code.init(m_pImpl->m_runtime.environment());
@@ -648,6 +678,7 @@ SJitPlacementFn CSJitAsmCompiler::CompilePlacementTest(CPlocha& plocha, CParamet
 
 SJitValueTestFn CSJitAsmCompiler::CompileValueTest(CScriptObject& root, const void* pAnchor, CSJitValueTestBody& body,
                                                    bool bDirect) {
+    const CJitCompileTimer timer(m_pImpl->m_nCompileNanos);
     if (bDirect) {
         aj::CodeHolder code;
         code.init(m_pImpl->m_runtime.environment());
@@ -697,6 +728,8 @@ void CSJitAsmCompiler::Release(SJitChangeFn pCode) {
 std::size_t CSJitAsmCompiler::GetAllocatedSize() const { return m_pImpl->m_runtime.allocator()->statistics().usedSize(); }
 
 long CSJitAsmCompiler::GetCompiledCount() const { return m_pImpl->m_nCompiled.load(); }
+
+std::int64_t CSJitAsmCompiler::GetCompileMicros() const { return m_pImpl->m_nCompileNanos.load() / 1000; }
 
 bool CSJitAsmCompiler::IsUsable() const {
     void* pRx = nullptr;
@@ -754,6 +787,8 @@ void CSJitAsmCompiler::Release(SJitChangeFn) {}
 std::size_t CSJitAsmCompiler::GetAllocatedSize() const { return 0; }
 
 long CSJitAsmCompiler::GetCompiledCount() const { return 0; }
+
+std::int64_t CSJitAsmCompiler::GetCompileMicros() const { return 0; }
 
 bool CSJitAsmCompiler::IsUsable() const { return false; }
 

@@ -7,6 +7,7 @@
 // and every node stays interpreted.
 
 #include <cstddef>
+#include <cstdint>
 
 #include "engine/expressions/CAlgoritmusBase.h"
 
@@ -35,6 +36,8 @@ public:
 
     /// Functions made so far by this compiler (for tests and benchmarks).
     long GetCompiledCount() const;
+    /// Wall time spent making them (microseconds, every thread's summed; for benchmarks).
+    std::int64_t GetCompileMicros() const;
     /// True when code memory can be had here (false without AsmJit or on another processor).
     bool IsUsable() const;
 

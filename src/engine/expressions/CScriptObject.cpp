@@ -33,8 +33,7 @@ void CScriptObject::EmitJitCall(CScriptObject*, CSJitEmitter& cc, CSInteger* pSo
     cc.CallOnSourceChanged(this, pSource, index, delta);
 }
 
-void CScriptObject::FreeDependentJit() {
-    if (m_JitDependents.IsEmpty()) return;
+void CScriptObject::FreeDependentJitCode() {
     const CScriptLazyLinks dependents(m_JitDependents);
     for (CObject* p : dependents) static_cast<CScriptObject*>(p)->FreeJit();
 }

@@ -181,12 +181,21 @@ public:
     /// Emits a call of this object's interpreted OnSourceChanged.
     virtual void EmitJitCall(CScriptObject* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index, SJitVar delta);
 
-    /// Releases the compiled code of every object whose code contains this object's step.
-    void FreeDependentJit();
+    /// Releases the compiled code of every object whose code contains this object's step. The
+    /// model's build calls it at every listener and partition it sets, almost always before
+    /// anything is compiled: the empty case costs no call.
+    void FreeDependentJit() {
+        if (!m_JitDependents.IsEmpty()) FreeDependentJitCode();
+    }
     /// Records that this object's compiled code contains the step of pObject.
     void AddJitContent(CScriptObject* pObject);
     /// Forgets the contents of this object's compiled code.
     void ClearJitContents();
+
+private:
+    void FreeDependentJitCode();
+
+public:
 
     /// The values v of a source, from nLow to nHigh (signed), at which this object's change
     /// step is known to do nothing: a change of any source it listens to whose old and new

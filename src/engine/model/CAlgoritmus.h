@@ -900,6 +900,21 @@ public:
     /// whole run, not each pass; 0 outside a run (the loop's own start counts then).
     std::int64_t m_nPassesStartUs = 0;
     std::int64_t m_nWallMs = 0;          ///< wall time of the last pass (ms)
+    /// Wall time of a run's parts (microseconds), summed over every pass of every run of this
+    /// generator; read by the benchmarks, never by the run. The placement loop, the repair and
+    /// the end optimisation hold the kick-out searches that ran inside them (nLoopSearch: those
+    /// of the loop).
+    struct SRunPartsUs {
+        std::int64_t nSetUp = 0;       ///< a pass's units and their order, the checks refreshed and relaxed
+        std::int64_t nLoop = 0;        ///< the placement loop (direct placements, tries, kick-out steps)
+        std::int64_t nLoopSearch = 0;  ///< of it, the kick-out searches' runs (CBacktrack::Run)
+        std::int64_t nRepair = 0;      ///< the given-up units' repair rounds
+        std::int64_t nEndCounts = 0;   ///< the final progress reports (units left, every check counted)
+        std::int64_t nOptimize = 0;    ///< the end optimisation
+        std::int64_t nWriteBack = 0;   ///< the result written to the year (ApplySolution)
+        std::int64_t nBetween = 0;     ///< between the passes of a batch (the best pass kept, values restored)
+    };
+    SRunPartsUs m_RunPartsUs;
     std::int64_t m_nKernelMs = 0;        ///< this thread's kernel time of the last pass (ms)
     std::int64_t m_nUserMs = 0;          ///< this thread's user time of the last pass (ms)
     std::int64_t m_nCycles = 0;          ///< this thread's cycles of the last pass

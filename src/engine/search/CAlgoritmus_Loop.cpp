@@ -338,6 +338,9 @@ bool CAlgoritmus::RunMainLoop() {
         m_pMCMaster->SyncValues();
     }
 
+    const std::int64_t nLoopBodyUs = LoopNowUs();
+    m_RunPartsUs.nSetUp += nLoopBodyUs - m_nLoopStartUs;
+    const std::int64_t nSearchUsAtLoop = m_pBacktrack->m_nStatRunMicros;
     bool bAborted = false;
     // A pass that nearly placed everything gives its given-up units another chance: at the end
     // of the order each takes its place again with a fresh kick-out budget, and the loop walks
@@ -530,6 +533,9 @@ bool CAlgoritmus::RunMainLoop() {
         ReportProgress(false);
     }
 
+    const std::int64_t nLoopEndUs = LoopNowUs();
+    m_RunPartsUs.nLoop += nLoopEndUs - nLoopBodyUs;
+    m_RunPartsUs.nLoopSearch += m_pBacktrack->m_nStatRunMicros - nSearchUsAtLoop;
     m_nEngine_max_vykop_celkom = nKickTotalAtStart;
     m_nEarlyCapStepsLeft = 0;
     if (m_nengine_blockunit > 0 && BlockUnitsInUse())
@@ -542,12 +548,16 @@ bool CAlgoritmus::RunMainLoop() {
         RepairInRounds(m_nengine_stop_time >= 0 ? nStart + static_cast<std::int64_t>(m_nengine_stop_time) * 1000000
                                                 : 0);
     }
+    const std::int64_t nRepairEndUs = LoopNowUs();
+    m_RunPartsUs.nRepair += nRepairEndUs - nLoopEndUs;
     // The widened budgets are the placement loop's and the repair's; the end optimisation keeps
     // the pass's own.
     m_nEngine_t2 = nT2AtStart;
     m_nEngine_max_vykop = nMaxKickAtStart;
     m_nEngine_min_vykop = nMinKickAtStart;
     ReportProgress(true);
+    const std::int64_t nCountedUs = LoopNowUs();
+    m_RunPartsUs.nEndCounts += nCountedUs - nRepairEndUs;
     if (optimize && !m_bStoppedByLimit && !bAborted && !m_bAbort && !m_bFinish && !bSkipPlacement) {
         const std::int64_t nTriesBefore = m_nTries;
         OptimizeByTightening();
@@ -559,7 +569,10 @@ bool CAlgoritmus::RunMainLoop() {
         AddDeveloperLog("p_TriesOptimalizujNaKonci2=" + std::to_string(m_nTriesOptimization) + "\n");
         ReportProgress(true);
     }
+    const std::int64_t nOptimizedUs = LoopNowUs();
+    m_RunPartsUs.nOptimize += nOptimizedUs - nCountedUs;
     ApplySolution();
+    m_RunPartsUs.nWriteBack += LoopNowUs() - nOptimizedUs;
     return m_nUnplaced == 0 && !m_bStoppedByLimit && !bAborted;
 }
 

@@ -353,7 +353,13 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
         m_nPassBaseMaxKick = m_nEngine_max_vykop;
     }
     int nCounter = 0;
+    std::int64_t nBetweenFromUs = 0;
+    const auto countBetween = [this, &nBetweenFromUs] {
+        if (nBetweenFromUs > 0) m_RunPartsUs.nBetween += RunNowUs() - nBetweenFromUs;
+        nBetweenFromUs = 0;
+    };
     for (;;) {
+        countBetween();
         m_nEngine_t2 = m_nPassBaseT2;
         m_nEngine_max_vykop = m_nPassBaseMaxKick;
         // Range values are drawn anew for each pass; a text without ranges is not parsed
@@ -382,6 +388,7 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
                                                 pUnit->m_nNavratov};
             }
         }
+        const std::int64_t nSetUpStartUs = RunNowUs();
         CreatePlacementUnits(*this, toPlace);
         m_nValueCompact = RunValueCompact();
         m_bValueHole = m_nengine_valuehole > 0 || (m_nengine_valuehole < 0 && BlockOrder());
@@ -418,12 +425,19 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
                                             static_cast<std::int64_t>(m_nengine_stop_time) * 1000000 * m_nengine_giveupcutuntil))
             m_bPassCutAtGiveUp = true;
         const std::int64_t nTriesBeforePass = static_cast<std::int64_t>(m_nTries);
+        m_RunPartsUs.nSetUp += RunNowUs() - nSetUpStartUs;
         bResult = RunMainLoop();
         m_nAllPassesTries += static_cast<std::int64_t>(m_nTries) - nTriesBeforePass;
         m_bPassCutAtGiveUp = bCutBefore;
         m_nPassTriesCap = nCapBefore;
         StopRunClock();
+        const std::int64_t nPassEndUs = RunNowUs();
         ReportProgress(true);
+        const std::int64_t nBetweenStartUs = RunNowUs();
+        m_RunPartsUs.nEndCounts += nBetweenStartUs - nPassEndUs;
+        // The bookkeeping between this pass and the next (or the run's end) is counted when the
+        // next pass starts or the passes end.
+        nBetweenFromUs = nBetweenStartUs;
         ++m_nBatchPasses;
 
         if (m_nEngine_batchmode < 1 || m_bAbort || m_bFinish || bKeepPlacement || bNoPlacement) break;
@@ -518,6 +532,7 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
         }
         break;
     }
+    countBetween();
 
     m_nPassesStartUs = 0;
     if (bOuterRun) {
@@ -531,6 +546,7 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
         // The figures name the pass written back: where each pass counts its own tries, the
         // tries are that pass's, not the last pass's.
         if (bResetStatistics) ShowFigure(m_nTries, nBestTries);
+        const std::int64_t nRestoreStartUs = RunNowUs();
         pBest->Restore();
         // The units' state of the last pass gives way to the restored values.
         RequireAssignedNow();
@@ -539,6 +555,7 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
             pUnit->m_bMrtvy = pUnit->m_pParameter->GetValue() < 0 ? 1 : 0;
         }
         ApplySolution();
+        m_RunPartsUs.nWriteBack += RunNowUs() - nRestoreStartUs;
         m_pReference = nullptr;
         pBest.reset();
         bResult = m_nUnplaced == 0 && !m_bAbort;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -242,6 +243,59 @@ TEST(RunDriver, BatchModeOneOnAnImpossibleYearEnds) {
             EXPECT_EQ(alg.m_nBatchPasses, c.nMaxPasses);
         }
         EXPECT_EQ(alg.m_strRunStatus, alg.m_nBatchPasses > 1 ? "Count: " + std::to_string(alg.m_nBatchPasses - 1) : "");
+    }
+}
+
+TEST(RunDriver, TheRunsPartsAreEachCountedOnceAndAddUpOverItsRuns) {
+    // The parts' clocks (read by the benchmarks) lie inside the run: together they never pass
+    // its wall time, the loop's kick-out searches lie inside the loop, and a second run adds to
+    // the first run's figures. A complete year with kick-out steps, and an impossible year whose
+    // batch runs three passes (set-up and write-back of every pass, the bookkeeping between them).
+    struct Case {
+        const char* pParameters;
+        bool bImpossible;
+    } cases[] = {
+        {"t0=1 t2=1", false},
+        {"rndseed=41 batchmode=1 m_nengine_batchmode_maxstagnacia=3 t0=1 t2=1 m_nengine_max_vykop_celkom=5", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pParameters);
+        pux_gen_test::TinyYear tiny;
+        RunTestYear year(40);
+        CRok& rok = c.bImpossible ? tiny.rok : year.rok;
+        if (c.bImpossible) tiny.AddLesson(tiny.s1, {tiny.t1}, {tiny.c1->GetEntireSkupina()}, 39);
+        auto host = MakeQuietHost();
+        CAlgoritmus alg(&rok, c.pParameters, false, nullptr, false, host.get());
+        const auto sum = [](const CAlgoritmus::SRunPartsUs& p) {
+            return p.nSetUp + p.nLoop + p.nRepair + p.nEndCounts + p.nOptimize + p.nWriteBack + p.nBetween;
+        };
+        std::int64_t nWallUs = 0;
+        CAlgoritmus::SRunPartsUs first;
+        for (int nRun = 0; nRun < 2; ++nRun) {
+            const auto start = std::chrono::steady_clock::now();
+            EXPECT_EQ(alg.RunAll(), !c.bImpossible);
+            nWallUs +=
+                std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
+            const CAlgoritmus::SRunPartsUs& parts = alg.m_RunPartsUs;
+            for (const std::int64_t n : {parts.nSetUp, parts.nLoop, parts.nLoopSearch, parts.nRepair, parts.nEndCounts,
+                                         parts.nOptimize, parts.nWriteBack, parts.nBetween})
+                EXPECT_GE(n, 0);
+            EXPECT_LE(parts.nLoopSearch, parts.nLoop);
+            EXPECT_LE(parts.nLoopSearch, alg.m_pBacktrack->m_nStatRunMicros);
+            EXPECT_LE(sum(parts), nWallUs);
+            if (nRun == 0) {
+                first = parts;
+                EXPECT_GT(alg.m_nKickOutSteps, 0);
+            } else {
+                EXPECT_GE(parts.nSetUp, first.nSetUp);
+                EXPECT_GE(parts.nLoop, first.nLoop);
+                EXPECT_GE(parts.nWriteBack, first.nWriteBack);
+                EXPECT_GE(sum(parts), sum(first));
+            }
+        }
+        if (c.bImpossible) {
+            EXPECT_EQ(alg.m_nBatchPasses, 3);
+        }
     }
 }
 
