@@ -386,6 +386,7 @@ TEST_F(MainWindowCommandsTest, HelpLanguageSwitchesTheInterfaceAndRenamesDefault
     EXPECT_EQ(pClasses->GetName(), "Classes");
     std::map<const CPohlad*, std::string> englishNames;
     for (const CPohlad* p : pDoc->m_pRok->m_lstPohlady) englishNames[p] = p->GetName();
+    for (const CPohladSeminar* p : pDoc->m_pRok->m_lstPohladySeminar) englishNames[p] = p->GetName();
     QueueCheck(1267, 1);  // Slovak
     QueueClick(IDOK);
     EXPECT_TRUE(app.GetMainFrame()->OnCommand(41009));
@@ -402,6 +403,12 @@ TEST_F(MainWindowCommandsTest, HelpLanguageSwitchesTheInterfaceAndRenamesDefault
         EXPECT_NE(p->GetName(), englishNames[p]) << p->m_nType;
     }
     EXPECT_GE(nBuiltIn, 8);
+    // And the students dialog's views ("Picks by student" stayed in its list of views).
+    ASSERT_FALSE(pDoc->m_pRok->m_lstPohladySeminar.IsEmpty());
+    for (const CPohladSeminar* p : pDoc->m_pRok->m_lstPohladySeminar) {
+        EXPECT_EQ(p->GetName(), CPohlad::GetDefaultName(p->m_nType)) << p->m_nType;
+        EXPECT_NE(p->GetName(), englishNames[p]) << p->m_nType;
+    }
     // The ribbon speaks the new language.
     EXPECT_EQ(app.GetMainFrame()->GetCommandTable().GetCommandInfo(57600).m_strCaption, FinishCommandText("#1585"));
     bool bSlovakTab = false;
