@@ -267,6 +267,12 @@ TEST_F(SlovakWindowTest, TheMainDialogsSpeakSlovakWholeAtTheSmallScreen) {
             EXPECT_LE(pModal->width(), 1024) << name;
             EXPECT_LE(pModal->height(), 768) << name;
             reader.Read(pModal, name);
+            // Lines the program puts together: none begins with an English label.
+            for (QLabel* pLabel : pModal->findChildren<QLabel*>())
+                for (const char* pszEnglish : {"Website: ", "Help pages: ", "Crash reports: ", "Error log: ",
+                                               "Backups: ", "No distributor", "(not set in the settings)"})
+                    EXPECT_FALSE(pLabel->text().contains(QString::fromUtf8(pszEnglish)))
+                        << name << ": " << pLabel->text().toStdString();
             pModal->grab().save(QString::fromStdString((out / (name + ".png")).string()));
             QAbstractButton* pCancel = nullptr;
             for (QAbstractButton* p : pModal->findChildren<QAbstractButton*>())
