@@ -217,6 +217,11 @@ void CPuxApp::OnArgumentsFromAnotherStart(const std::vector<std::string>& args) 
     if (m_pHost) m_pHost->ShowMainWindow(true);
 }
 
+void CPuxApp::OnFilesDropped(const std::vector<std::string>& files) {
+    if (m_bSubstMode) return;
+    for (const std::string& file : files) OpenFileFromFrame(file);
+}
+
 void CPuxApp::CreateDefaultPalettes() {
     std::copy(DefaultRecordColours.begin(), DefaultRecordColours.end(), m_palDefault.begin());
     m_palDefault2 = m_palDefault;

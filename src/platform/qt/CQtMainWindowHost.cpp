@@ -2,6 +2,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMainWindow>
@@ -17,12 +21,40 @@
 #include "platform/qt/QtConvert.h"
 
 
-/// The main window: asks the close handler before it closes.
+/// The main window: asks the close handler before it closes, and hands the files dropped on it
+/// to the drop handler.
 class CQtPuxMainWindow final : public QMainWindow {
 public:
+    CQtPuxMainWindow() { setAcceptDrops(true); }
     std::function<bool()> m_closeHandler;
+    std::function<void(const std::vector<std::string>&)> m_dropHandler;
+
+    /// The local files of a drag, in its order; empty when it carries none.
+    static std::vector<std::string> DroppedFiles(const QMimeData* pData) {
+        std::vector<std::string> files;
+        if (!pData || !pData->hasUrls()) return files;
+        for (const QUrl& url : pData->urls())
+            if (url.isLocalFile()) files.push_back(pux_qt::FromQString(url.toLocalFile()));
+        return files;
+    }
 
 protected:
+    void dragEnterEvent(QDragEnterEvent* pEvent) override {
+        if (m_dropHandler && !DroppedFiles(pEvent->mimeData()).empty()) pEvent->acceptProposedAction();
+    }
+    void dragMoveEvent(QDragMoveEvent* pEvent) override {
+        if (m_dropHandler && !DroppedFiles(pEvent->mimeData()).empty()) pEvent->acceptProposedAction();
+    }
+    void dropEvent(QDropEvent* pEvent) override {
+        const std::vector<std::string> files = DroppedFiles(pEvent->mimeData());
+        if (!m_dropHandler || files.empty()) return;
+        pEvent->acceptProposedAction();
+        // The files open once the drop is over: the source of the drag is not kept waiting
+        // while a file's questions or messages are answered.
+        QTimer::singleShot(0, this, [this, files] {
+            if (m_dropHandler) m_dropHandler(files);
+        });
+    }
     void closeEvent(QCloseEvent* pEvent) override {
         if (m_closeHandler && !m_closeHandler()) {
             pEvent->ignore();
@@ -66,6 +98,7 @@ struct CQtMainWindowHost::SImpl {
     QPointer<CQtPuxMainWindow> m_pWindow;
     QPointer<CQtPuxSplash> m_pSplash;
     std::function<bool()> m_closeHandler;
+    std::function<void(const std::vector<std::string>&)> m_dropHandler;
 };
 
 CQtMainWindowHost::CQtMainWindowHost() : m_pImpl(std::make_unique<SImpl>()) {}
@@ -84,6 +117,7 @@ bool CQtMainWindowHost::CreateMainWindow(const std::string& title) {
     pWindow->setCentralWidget(new QWidget(pWindow));
     pWindow->resize(1024, 700);
     pWindow->m_closeHandler = m_pImpl->m_closeHandler;
+    pWindow->m_dropHandler = m_pImpl->m_dropHandler;
     m_pImpl->m_pWindow = pWindow;
     return true;
 }
@@ -119,6 +153,11 @@ void CQtMainWindowHost::DestroyMainWindow() {
 void CQtMainWindowHost::SetCloseHandler(std::function<bool()> fn) {
     m_pImpl->m_closeHandler = std::move(fn);
     if (m_pImpl->m_pWindow) m_pImpl->m_pWindow->m_closeHandler = m_pImpl->m_closeHandler;
+}
+
+void CQtMainWindowHost::SetDropHandler(std::function<void(const std::vector<std::string>&)> fn) {
+    m_pImpl->m_dropHandler = std::move(fn);
+    if (m_pImpl->m_pWindow) m_pImpl->m_pWindow->m_dropHandler = m_pImpl->m_dropHandler;
 }
 
 bool CQtMainWindowHost::ShowSplash(const std::string& title, const std::string& picturePath, int nWidth, int nHeight) {
