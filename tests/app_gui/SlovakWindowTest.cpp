@@ -117,16 +117,19 @@ public:
     CSlovakReader(std::set<QString> englishOnly, std::set<QString> dataNames)
         : m_englishOnly(std::move(englishOnly)), m_dataNames(std::move(dataNames)) {}
 
+    /// One text as shown: a text id or an English text is noted.
+    void ReadText(const QString& text, const std::string& where, const char* pszWhat) {
+        if (text.isEmpty()) return;
+        static const QRegularExpression textId(QStringLiteral("#[0-9]{3,5}"));
+        if (textId.match(text).hasMatch())
+            m_problems.push_back(where + ": a text id in " + pszWhat + " \"" + text.toStdString() + "\"");
+        const QString plain = SlovakPlain(text);
+        if (m_englishOnly.count(plain) && !m_dataNames.count(plain))
+            m_problems.push_back(where + ": English " + pszWhat + " \"" + text.toStdString() + "\"");
+    }
+
     void Read(QWidget* pTop, const std::string& where) {
-        const auto note = [&](const QString& text, const char* pszWhat) {
-            if (text.isEmpty()) return;
-            static const QRegularExpression textId(QStringLiteral("#[0-9]{3,5}"));
-            if (textId.match(text).hasMatch())
-                m_problems.push_back(where + ": a text id in " + pszWhat + " \"" + text.toStdString() + "\"");
-            const QString plain = SlovakPlain(text);
-            if (m_englishOnly.count(plain) && !m_dataNames.count(plain))
-                m_problems.push_back(where + ": English " + pszWhat + " \"" + text.toStdString() + "\"");
-        };
+        const auto note = [&](const QString& text, const char* pszWhat) { ReadText(text, where, pszWhat); };
         note(pTop->windowTitle(), "title");
         for (QWidget* pWidget : pTop->findChildren<QWidget*>()) {
             if (!pWidget->isVisibleTo(pTop)) continue;
@@ -288,6 +291,31 @@ TEST_F(SlovakWindowTest, TheMainDialogsSpeakSlovakWholeAtTheSmallScreen) {
         EXPECT_GT(nShown, 0) << command.pszName << " showed nothing";
         QCoreApplication::processEvents();
     }
+
+    // The file menu, opened from its button, and each of its submenus.
+    auto* pFileButton = pWindow->findChild<QToolButton*>(QStringLiteral("puxFileButton"));
+    ASSERT_NE(pFileButton, nullptr);
+    int nMenus = 0;
+    QTimer menuReader;
+    QObject::connect(&menuReader, &QTimer::timeout, [&] {
+        auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!pMenu) return;
+        ++nMenus;
+        std::vector<QMenu*> menus{pMenu};
+        for (std::size_t i = 0; i < menus.size(); ++i)
+            for (QAction* pAction : menus[i]->actions()) {
+                if (pAction->menu()) menus.push_back(pAction->menu());
+                if (pAction->isSeparator() || pAction->text().isEmpty()) continue;
+                reader.ReadText(pAction->text(), "file menu", "entry");
+            }
+        pMenu->grab().save(QString::fromStdString((out / "file_menu.png").string()));
+        pMenu->close();
+    });
+    menuReader.start(60);
+    QTimer::singleShot(0, pFileButton, [pFileButton] { pFileButton->showMenu(); });
+    for (int i = 0; i < 100 && nMenus == 0; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    menuReader.stop();
+    EXPECT_GT(nMenus, 0) << "the file menu did not open";
 
     for (const std::string& problem : reader.m_problems) ADD_FAILURE() << problem;
     pDoc->SetModifiedFlag(false);  // the questions were answered No: nothing to keep
