@@ -271,11 +271,14 @@ TEST_F(SlovakWindowTest, TheMainDialogsSpeakSlovakWholeAtTheSmallScreen) {
             EXPECT_LE(pModal->height(), 768) << name;
             reader.Read(pModal, name);
             // Lines the program puts together: none begins with an English label.
-            for (QLabel* pLabel : pModal->findChildren<QLabel*>())
+            std::vector<QString> shown;
+            for (QLabel* pLabel : pModal->findChildren<QLabel*>()) shown.push_back(pLabel->text());
+            for (QAbstractButton* pShown : pModal->findChildren<QAbstractButton*>()) shown.push_back(pShown->text());
+            for (const QString& text : shown)
                 for (const char* pszEnglish : {"Website: ", "Help pages: ", "Crash reports: ", "Error log: ",
-                                               "Backups: ", "No distributor", "(not set in the settings)"})
-                    EXPECT_FALSE(pLabel->text().contains(QString::fromUtf8(pszEnglish)))
-                        << name << ": " << pLabel->text().toStdString();
+                                               "Backups: ", "No distributor", "(not set in the settings)",
+                                               "File with tips not found.", "Processor information"})
+                    EXPECT_FALSE(text.contains(QString::fromUtf8(pszEnglish))) << name << ": " << text.toStdString();
             pModal->grab().save(QString::fromStdString((out / (name + ".png")).string()));
             QAbstractButton* pCancel = nullptr;
             for (QAbstractButton* p : pModal->findChildren<QAbstractButton*>())
