@@ -222,6 +222,14 @@ void CPuxApp::OnFilesDropped(const std::vector<std::string>& files) {
     for (const std::string& file : files) OpenFileFromFrame(file);
 }
 
+void CPuxApp::OnTerminationRequested() {
+    if (m_bSubstMode) return;
+    for (CPuxDoc* pDoc : GetOpenDocuments())
+        if (pDoc->IsModified())
+            pDoc->SaveLocalBackup(pDoc->GetPathName().empty() ? pDoc->GetTitle() : pDoc->GetPathName(), true, "ended");
+    WriteErrorLogEntry("Ended:", "by the system", true);
+}
+
 void CPuxApp::CreateDefaultPalettes() {
     std::copy(DefaultRecordColours.begin(), DefaultRecordColours.end(), m_palDefault.begin());
     m_palDefault2 = m_palDefault;

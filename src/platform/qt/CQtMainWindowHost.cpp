@@ -13,8 +13,14 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QWidget>
+
+#include <csignal>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "platform/ViewWindow.h"
 #include "platform/qt/CQtViewWidget.h"
@@ -94,11 +100,49 @@ private:
 };
 
 
+namespace {
+
+/// The signals that ask the program to end, and the pipe their handler tells the event loop
+/// through (a signal handler may only write a byte).
+constexpr int kTerminationSignals[] = {SIGTERM, SIGHUP, SIGINT};
+int g_terminationPipe[2] = {-1, -1};
+
+extern "C" void PuxTerminationSignal(int nSignal) {
+    const unsigned char c = static_cast<unsigned char>(nSignal);
+    if (g_terminationPipe[1] >= 0) [[maybe_unused]] const ssize_t n = ::write(g_terminationPipe[1], &c, 1);
+}
+
+}  // namespace
+
 struct CQtMainWindowHost::SImpl {
     QPointer<CQtPuxMainWindow> m_pWindow;
     QPointer<CQtPuxSplash> m_pSplash;
     std::function<bool()> m_closeHandler;
     std::function<void(const std::vector<std::string>&)> m_dropHandler;
+    std::function<void()> m_terminationHandler;
+    QPointer<QSocketNotifier> m_pTerminationNotifier;
+
+    void InstallTerminationSignals() {
+        if (g_terminationPipe[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_terminationPipe) != 0) return;
+        if (!m_pTerminationNotifier && QCoreApplication::instance()) {
+            m_pTerminationNotifier = new QSocketNotifier(g_terminationPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+            QObject::connect(m_pTerminationNotifier.data(), &QSocketNotifier::activated, [this] {
+                unsigned char c = 0;
+                if (::read(g_terminationPipe[0], &c, 1) != 1) return;
+                if (m_terminationHandler) m_terminationHandler();
+                QCoreApplication::exit(128 + c);
+            });
+        }
+        struct sigaction action {};
+        action.sa_handler = PuxTerminationSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        for (int nSignal : kTerminationSignals) ::sigaction(nSignal, &action, nullptr);
+    }
+    void RemoveTerminationSignals() {
+        for (int nSignal : kTerminationSignals) std::signal(nSignal, SIG_DFL);
+        delete m_pTerminationNotifier.data();
+    }
 };
 
 CQtMainWindowHost::CQtMainWindowHost() : m_pImpl(std::make_unique<SImpl>()) {}
@@ -153,6 +197,14 @@ void CQtMainWindowHost::DestroyMainWindow() {
 void CQtMainWindowHost::SetCloseHandler(std::function<bool()> fn) {
     m_pImpl->m_closeHandler = std::move(fn);
     if (m_pImpl->m_pWindow) m_pImpl->m_pWindow->m_closeHandler = m_pImpl->m_closeHandler;
+}
+
+void CQtMainWindowHost::SetTerminationHandler(std::function<void()> fn) {
+    m_pImpl->m_terminationHandler = std::move(fn);
+    if (m_pImpl->m_terminationHandler)
+        m_pImpl->InstallTerminationSignals();
+    else
+        m_pImpl->RemoveTerminationSignals();
 }
 
 void CQtMainWindowHost::SetDropHandler(std::function<void(const std::vector<std::string>&)> fn) {
