@@ -232,13 +232,13 @@ TEST_F(SlovakWindowTest, TheMainDialogsSpeakSlovakWholeAtTheSmallScreen) {
         const char* pszName;
     };
     const SCommand commands[] = {
-        {32780, "school"},        {32775, "subjects"},   {32776, "classes"},     {32777, "teachers"},
-        {32774, "rooms"},         {41008, "students"},   {38961, "relationships"}, {42501, "record_constraints"},
-        {41152, "change_data"},   {45768, "workload"},   {35782, "views"},
-        {36940, "check"},         {35935, "advisor"},    {36943, "statistics"},  {37959, "assign_rooms"},
-        {35906, "lock_all"},      {35907, "unlock_all"}, {35905, "remove_cards"}, {41311, "settings"},
-        {41308, "advanced"},      {109, "tip"},          {57664, "about"},       {36941, "support"},
-        {36942, "school_year"},
+        {32780, "school"},          {32775, "subjects"},      {32776, "classes"},     {32777, "teachers"},
+        {32774, "rooms"},           {41008, "students"},      {38961, "relationships"},
+        {42501, "record_constraints"}, {41152, "change_data"}, {45768, "workload"},   {35782, "views"},
+        {36940, "parameters"},      {35935, "check"},         {36943, "advisor"},     {41149, "statistics"},
+        {37959, "assign_rooms"},    {35906, "lock_all"},      {35907, "unlock_all"},  {35905, "remove_cards"},
+        {41311, "settings"},        {41308, "advanced"},      {109, "tip"},           {57664, "about"},
+        {36941, "support"},         {36942, "school_year"},
     };
     for (const SCommand& command : commands) {
         SCOPED_TRACE(command.pszName);
