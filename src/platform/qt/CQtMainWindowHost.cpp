@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QSocketNotifier>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
@@ -120,6 +121,7 @@ struct CQtMainWindowHost::SImpl {
     std::function<bool()> m_closeHandler;
     std::function<void(const std::vector<std::string>&)> m_dropHandler;
     std::function<void()> m_terminationHandler;
+    int m_nPendingExit = 0;  ///< 128 + the signal that asked the program to end; 0 none
     QPointer<QSocketNotifier> m_pTerminationNotifier;
 
     void InstallTerminationSignals() {
@@ -130,7 +132,10 @@ struct CQtMainWindowHost::SImpl {
                 unsigned char c = 0;
                 if (::read(g_terminationPipe[0], &c, 1) != 1) return;
                 if (m_terminationHandler) m_terminationHandler();
-                QCoreApplication::exit(128 + c);
+                // The loops that run end; before the message loop runs, it is not started.
+                // (An exit with no loop running would make every later loop end at once.)
+                m_nPendingExit = 128 + c;
+                if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(m_nPendingExit);
             });
         }
         struct sigaction action {};
@@ -240,6 +245,7 @@ void CQtMainWindowHost::HideSplash() {
 
 int CQtMainWindowHost::RunMessageLoop() {
     if (!QCoreApplication::instance()) return -1;
+    if (m_pImpl->m_nPendingExit) return m_pImpl->m_nPendingExit;
     QApplication::setQuitOnLastWindowClosed(true);
     return QCoreApplication::exec();
 }
