@@ -59,10 +59,6 @@ public:
     CRok* m_pRok = nullptr;
     /// The timetable cells show the seminar groups of every class.
     bool m_bShowAllClasses = false;
-    /// A column of a fixed width that is narrower than its heading (its margins and, with
-    /// m_bSortOnClick, the sort mark) widens to it at each paint, so that a heading of another
-    /// language shows whole; a width the user dragged stays.
-    bool m_bHeadingsWhole = false;
     /// The program's folder: image cells drop it from their picture names.
     std::string m_strProgramFolder;
     /// The text of an object's cell for a column id; by default the record's column text.

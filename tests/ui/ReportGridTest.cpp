@@ -315,6 +315,14 @@ TEST(ReportGrid, FixedColumnsWidenToTheirWholeHeadingsWhenAsked) {
     CRecordingDC dc;
     grid.OnPaint(dc, CRect(0, 0, 2000, 300));
     EXPECT_EQ(ReportGridWidths(grid), (std::vector<int>{15, 90}));
+    // A plain list (the year statistics' teachers) the same way.
+    CListCtrlEx list;
+    list.m_bHeadingsWhole = true;
+    list.InsertColumn(0, "Skratka a dlhá", LVCFMT_LEFT, 10);
+    list.OnPaint(dc, CRect(0, 0, 2000, 300));
+    int nWidth = 0;
+    ASSERT_TRUE(list.GetColumn(0, nullptr, &nWidth));
+    EXPECT_EQ(nWidth, nHeading + 8);
 }
 
 TEST(ReportGrid, AutoSizeColumnsFitTheirTextsAndShareTheRoomLeft) {
