@@ -23,7 +23,7 @@ void RegisterAboutTemplate() {
         t.m_controls.push_back({IDC_ABOUT_PORTAL, EControlKind::Edit, "", "", 0, DCS_HIDDEN | DCS_NOTRANSLATE});
         t.m_controls.push_back({IDC_ABOUT_SUPPORT, EControlKind::Button, "#2808"});
         t.m_controls.push_back(
-            {IDC_ABOUT_PROCESSOR, EControlKind::Button, "Processor information", "", 0, DCS_SAMEROW | DCS_NOTRANSLATE});
+            {IDC_ABOUT_PROCESSOR, EControlKind::Button, "#6887", "", 0, DCS_SAMEROW});
         t.m_controls.push_back({IDOK, EControlKind::Button, "OK", "", 0, DCS_DEFAULT | DCS_SAMEROW | DCS_NOTRANSLATE});
         RegisterDialogTemplate(t);
         return true;

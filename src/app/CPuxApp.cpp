@@ -217,6 +217,19 @@ void CPuxApp::OnArgumentsFromAnotherStart(const std::vector<std::string>& args) 
     if (m_pHost) m_pHost->ShowMainWindow(true);
 }
 
+void CPuxApp::OnFilesDropped(const std::vector<std::string>& files) {
+    if (m_bSubstMode) return;
+    for (const std::string& file : files) OpenFileFromFrame(file);
+}
+
+void CPuxApp::OnTerminationRequested() {
+    if (m_bSubstMode) return;
+    for (CPuxDoc* pDoc : GetOpenDocuments())
+        if (pDoc->IsModified())
+            pDoc->SaveLocalBackup(pDoc->GetPathName().empty() ? pDoc->GetTitle() : pDoc->GetPathName(), true, "ended");
+    WriteErrorLogEntry("Ended:", "by the system", true);
+}
+
 void CPuxApp::CreateDefaultPalettes() {
     std::copy(DefaultRecordColours.begin(), DefaultRecordColours.end(), m_palDefault.begin());
     m_palDefault2 = m_palDefault;

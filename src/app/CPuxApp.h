@@ -257,6 +257,13 @@ public:
     /// The arguments of a later start, handed over by the desktop ("/dde"): their timetable
     /// files open here and the main window comes to the front.
     void OnArgumentsFromAnotherStart(const std::vector<std::string>& args);
+    /// Files dropped on the main window: each opens as File > Open opens it (a file that
+    /// cannot be opened says why); nothing in substitution mode.
+    void OnFilesDropped(const std::vector<std::string>& files);
+    /// The system ends the program (a logout, a shutdown, kill): every timetable with unsaved
+    /// changes leaves a backup of itself as it is (reason "ended"), to be opened again from
+    /// File > Backup; nothing is asked.
+    void OnTerminationRequested();
 
     // --- state read by the rest of the program ------------------------------------------------
     SAppServices m_services;

@@ -183,6 +183,8 @@ bool CPuxApp::InitInstance(const std::vector<std::string>& args) {
             return false;
         }
         m_pHost->SetCloseHandler([this] { return OnMainWindowClose(); });
+        m_pHost->SetDropHandler([this](const std::vector<std::string>& files) { OnFilesDropped(files); });
+        m_pHost->SetTerminationHandler([this] { OnTerminationRequested(); });
         GetPuxDocEnvironment().m_ModifiedChanged = [this](CPuxDoc* pDoc) {
             if (pDoc == GetActiveFrameDocument()) ApplyAppTitle();
         };
@@ -368,6 +370,8 @@ int CPuxApp::ExitInstance() {
     // callbacks its widgets hold.
     if (m_pHost) {
         m_pHost->SetCloseHandler({});
+        m_pHost->SetDropHandler({});
+        m_pHost->SetTerminationHandler({});
         m_pHost->DestroyMainWindow();
     }
     m_pMainFrame.reset();

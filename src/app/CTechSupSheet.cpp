@@ -32,20 +32,20 @@ void RegisterTechSupTemplates() {
 }
 
 std::string TechSupOrNone(const std::string& label, const std::string& value) {
-    return label + (value.empty() ? "(not set in the settings)" : value);
+    return TranslateText(label) + (value.empty() ? TranslateText("#6884") : value);
 }
 
 }  // namespace
 
 std::vector<std::string> FormatTechSupLines(const STechSupFacts& facts) {
     return {facts.m_strTitle,
-            facts.m_strDistributor.empty() ? "No distributor" : "Distributor: " + facts.m_strDistributor,
-            TechSupOrNone("Website: ", facts.m_strWebSite),
-            TechSupOrNone("Help pages: ", facts.m_strHelpSite),
-            TechSupOrNone("E-mail: ", facts.m_strMail),
-            "Crash reports: " + facts.m_strCrashFolder,
-            "Error log: " + facts.m_strErrorLog,
-            "Backups: " + facts.m_strBackupFolder};
+            facts.m_strDistributor.empty() ? TranslateText("#6876") : TranslateText("#6877") + facts.m_strDistributor,
+            TechSupOrNone("#6878", facts.m_strWebSite),
+            TechSupOrNone("#6879", facts.m_strHelpSite),
+            TechSupOrNone("#6880", facts.m_strMail),
+            TranslateText("#6881") + facts.m_strCrashFolder,
+            TranslateText("#6882") + facts.m_strErrorLog,
+            TranslateText("#6883") + facts.m_strBackupFolder};
 }
 
 CTechSupSheet::CTechSupSheet(STechSupFacts facts, CWnd* pParent)

@@ -98,7 +98,7 @@ std::string CTipReader::ReadNextTip() {
             if (!TipIsSkipped(line)) return line;
         }
         if (!Seek(0)) {
-            tyvBox("Problem reading the tip file.", "", MB_OK);
+            tyvBox(TranslateText("#6886"), "", MB_OK);
             return {};
         }
     }
@@ -111,7 +111,7 @@ CTipDlg::CTipDlg(const std::string& programFolder, int nLanguageLetter, CWnd* pP
     m_bStartup = GetProfileInt(kTipSection, "StartUp", 0) == 0;
     const long nPosition = GetProfileInt(kTipSection, "FilePos", 0);
     if (!m_reader.Open(programFolder + "resources/tips/" + GetTipFileName(nLanguageLetter))) {
-        m_strTip = "File with tips not found.";
+        m_strTip = TranslateText("#6885");
         return;
     }
     long nStart = nPosition > 0 ? nPosition : 0;
@@ -121,7 +121,7 @@ CTipDlg::CTipDlg(const std::string& programFolder, int nLanguageLetter, CWnd* pP
         WriteProfileString(kTipSection, "TimeStamp", stamp);
     }
     if (!m_reader.Seek(nStart)) {
-        tyvBox("Problem reading the tip file.", "", MB_OK);
+        tyvBox(TranslateText("#6886"), "", MB_OK);
         return;
     }
     m_strTip = m_reader.ReadNextTip();

@@ -15,7 +15,7 @@ void RegisterXXTestTemplate() {
     static const bool bDone = [] {
         CDialogTemplate t;
         t.m_nId = IDD_XXTEST;
-        t.m_strCaption = "Processor information";
+        t.m_strCaption = "#6887";
         t.m_controls.push_back(
             {IDC_XXTEST_REPORT, EControlKind::Edit, "", "", 0, DCS_MULTILINE | DCS_READONLY | DCS_NOTRANSLATE});
         t.m_controls.push_back({IDOK, EControlKind::Button, "OK", "", 0, DCS_DEFAULT | DCS_NOTRANSLATE});

@@ -130,6 +130,19 @@ SCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         else if (cl.m_strError.empty())
             cl.m_strError = "unknown switch " + arg;
     }
+    // Switches that the run would pass over without a word are refused, so that nobody
+    // takes a run for one it was not.
+    if (cl.m_strError.empty()) {
+        const bool bGeneratorSwitch = cl.m_nThreads > 0 || cl.m_nSeed != 0 || cl.m_nTimeLimit >= 0 || cl.m_bRepeat;
+        if (cl.WantsPrintPdf() && cl.m_bBatchSwitch)
+            cl.m_strError = "--print-pdf and /g cannot be combined (generate first, then print the saved copy)";
+        else if (cl.WantsPrintPdf() && cl.m_files.size() > 1)
+            cl.m_strError = "--print-pdf prints one timetable file, not " + std::to_string(cl.m_files.size());
+        else if (cl.m_nReport >= 0 && !cl.WantsPrintPdf())
+            cl.m_strError = "--report goes with --print-pdf";
+        else if (bGeneratorSwitch && !cl.m_bBatchSwitch)
+            cl.m_strError = "--threads, --seed, --time-limit and --repeat go with /g (batch generation)";
+    }
     return cl;
 }
 

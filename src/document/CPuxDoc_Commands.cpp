@@ -3,6 +3,7 @@
 // pane, the checks and the usage counters. Commands of other areas join the table
 // as they are built.
 
+#include <algorithm>
 #include <array>
 
 #include "document/CPositionsRecord.h"
@@ -354,6 +355,19 @@ void CPuxDoc::RetranslateDefaultNames(const std::vector<std::string>& oldTexts) 
                 pPohlad->SetName(TranslateText(textId));
                 break;
             }
+    // Every other built-in view too (subjects, students, supervision duties, the students'
+    // requests, and the students dialog's views): its name is never the user's, the load gives
+    // it its kind's name in the language of the moment, so it must not stay in the old
+    // language until the file is opened again.
+    const auto rename = [&kViewNames](CPohlad* pPohlad) {
+        const int nType = pPohlad->m_nType;
+        if (nType == PohladCustom ||
+            std::any_of(std::begin(kViewNames), std::end(kViewNames), [nType](const auto& v) { return v.first == nType; }))
+            return;
+        if (const std::string name = CPohlad::GetDefaultName(nType); !name.empty()) pPohlad->SetName(name);
+    };
+    for (CPohlad* pPohlad : m_pRok->m_lstPohlady) rename(pPohlad);
+    for (CPohladSeminar* pPohlad : m_pRok->m_lstPohladySeminar) rename(pPohlad);
     // The old texts in the switch's order: five group names, then three subject types.
     const char* const kGroupNames[] = {"#1689", "#1688", "#1690", "#1691", "#1643"};
     const char* const kSubjectTypeNames[] = {"#2226", "#2423", "#1687"};

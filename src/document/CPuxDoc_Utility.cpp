@@ -146,10 +146,15 @@ void CPuxDoc::OnLockAllCards() {
 void CPuxDoc::OnUnlockAllCards() {
     if (!m_pRok) return;
     if (tyvBox(TranslateText("#1703"), "", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    bool bChanged = false;
     for (CKarta* pKarta : m_pRok->m_lstKarty)
-        if (pKarta->IsPlaced() && pKarta->IsLocked()) pKarta->m_nLocked = 0;
-    // An undo step of its own; the command leaves the modified flag as it was.
-    TakeUndoCheckpoint();
+        if (pKarta->IsPlaced() && pKarta->IsLocked()) {
+            pKarta->m_nLocked = 0;
+            bChanged = true;
+        }
+    // An undo step of its own, and a change of the file as the locks are: the unlocks were
+    // left unmarked, so closing without saving dropped them without a question.
+    if (bChanged) SaveUndoAndSetModified();
     UpdateAllViews(0);
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Geometry.h"
 
@@ -29,6 +30,14 @@ public:
     virtual void DestroyMainWindow() = 0;
     /// Asked when the user closes the main window; false keeps it open.
     virtual void SetCloseHandler(std::function<bool()> fn) = 0;
+    /// Called with the local files the user drops on the main window, after the drop has
+    /// ended (so the handler may show dialogs). Headless there is nothing to drop on.
+    virtual void SetDropHandler(std::function<void(const std::vector<std::string>&)> /*fn*/) {}
+    /// Called on the user-interface thread when the system asks the program to end (SIGTERM,
+    /// SIGHUP, SIGINT: a logout or shutdown, kill, Ctrl+C in its terminal), before the message
+    /// loop ends with 128 + the signal's number; nothing is asked then. While no handler is
+    /// set the signals end the program at once, as they do without a window.
+    virtual void SetTerminationHandler(std::function<void()> /*fn*/) {}
 
     /// Shows the splash window (width x height, centred on the screen) with the title and,
     /// when the file exists, the picture; it is painted at once. False when it cannot.

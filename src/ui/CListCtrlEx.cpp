@@ -129,7 +129,18 @@ void CListCtrlEx::PlaceColumnWidth(int nCol, int nWidth) {
     if (nCol >= 0 && nCol < GetColumnCount()) m_columns[static_cast<std::size_t>(nCol)].nWidth = std::max(0, nWidth);
 }
 
-void CListCtrlEx::FitColumns(const CDC&) {}
+void CListCtrlEx::FitColumns(const CDC& dc) {
+    WidenColumnsToHeadings(dc, [](int) { return false; });
+}
+
+void CListCtrlEx::WidenColumnsToHeadings(const CDC& dc, const std::function<bool(int)>& bSized) {
+    if (!m_bHeadingsWhole) return;
+    for (int c = 0; c < GetColumnCount(); ++c) {
+        if (bSized(c) || IsColumnWidthSet(c)) continue;
+        const int nNeeded = dc.GetTextExtent(GetColumnHeading(c)).cx + 8 + (m_bSortOnClick ? 12 : 0);
+        if (m_columns[static_cast<std::size_t>(c)].nWidth < nNeeded) PlaceColumnWidth(c, nNeeded);
+    }
+}
 
 int CListCtrlEx::ColumnTextInset(int nCol) const { return nCol == 0 ? StateImageWidth() + m_nSmallImageCx : 0; }
 

@@ -87,6 +87,10 @@ public:
     std::vector<int> m_rowMarks1;          ///< one entry per row, 1 marks the row (m_crMark1)
     std::vector<int> m_rowMarks2;          ///< one entry per row, 1 marks the row (m_crMark2)
     bool m_bSortOnClick = false;
+    /// A column of a fixed width that is narrower than its heading (its margins and, with
+    /// m_bSortOnClick, the sort mark) widens to it at each paint, so that a heading of another
+    /// language shows whole; a width the user dragged stays.
+    bool m_bHeadingsWhole = false;
     COLORREF m_crMark1 = RGB(255, 179, 174);
     COLORREF m_crMark2 = RGB(0, 179, 174);
     /// Sub-item with the record's time-off miniature; -1: sub-item 3 for rooms, classes and
@@ -218,6 +222,9 @@ public:
     /// Called at each paint with the paint's DC (its font) before the fill column is sized:
     /// a subclass sizes its columns here (report grids: auto-size columns).
     virtual void FitColumns(const CDC& dc);
+    /// With m_bHeadingsWhole: widens the columns that FitColumns does not size (bSized gives
+    /// those) to their headings.
+    void WidenColumnsToHeadings(const CDC& dc, const std::function<bool(int)>& bSized);
     /// Pixels before a cell's text in the column (column 0: the check box and icon areas).
     int ColumnTextInset(int nCol) const;
     /// Counts every change of a text, row or column: equal counts, equal texts.

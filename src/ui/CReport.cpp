@@ -120,6 +120,9 @@ int CReport::MeasureAutoColumn(const CDC& dc, int nCol, int nCap) const {
 }
 
 void CReport::FitColumns(const CDC& dc) {
+    WidenColumnsToHeadings(dc, [this](int c) {
+        return c < static_cast<int>(m_reportColumns.size()) && m_reportColumns[static_cast<std::size_t>(c)].bAutoSize;
+    });
     std::vector<int> autoColumns;
     for (int c = 0; c < GetColumnCount() && c < static_cast<int>(m_reportColumns.size()); ++c)
         if (m_reportColumns[static_cast<std::size_t>(c)].bAutoSize && !IsColumnWidthSet(c)) autoColumns.push_back(c);

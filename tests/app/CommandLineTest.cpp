@@ -49,4 +49,35 @@ TEST(CommandLineTest, TheExportsThatAreNotBuiltSaySoAndFail) {
     }
 }
 
+TEST(CommandLineTest, SwitchesThatTheRunWouldPassOverAreRefused) {
+    // Each was dropped without a word: a second file beside --print-pdf was not printed, /g beside
+    // it generated nothing, and a window start took no notice of --report or the generator's
+    // switches. Each is now a message on standard error and exit code 2, before any file opens.
+    struct SCase {
+        std::vector<std::string> args;
+        const char* pszMessage;
+    };
+    const SCase cases[] = {
+        {{"a.pux", "b.pux", "--print-pdf", "out.pdf"}, "--print-pdf prints one timetable file, not 2"},
+        {{"a.pux", "/g", "--print-pdf", "out.pdf"}, "--print-pdf and /g cannot be combined"},
+        {{"a.pux", "--report", "3"}, "--report goes with --print-pdf"},
+        {{"a.pux", "--seed", "4"}, "go with /g"},
+        {{"a.pux", "--threads=2"}, "go with /g"},
+        {{"a.pux", "--repeat"}, "go with /g"},
+        {{"a.pux", "--time-limit", "0"}, "go with /g"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.pszMessage);
+        std::ostringstream out, err;
+        EXPECT_EQ(RunPuxApplication(c.args, out, err), 2);
+        EXPECT_NE(err.str().find(c.pszMessage), std::string::npos) << err.str();
+        EXPECT_EQ(out.str(), "");
+    }
+    // Their right company is no error.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"a.pux", "--print-pdf", "out.pdf", "--report", "3"},
+          std::vector<std::string>{"a.pux", "b.pux", "/g", "--seed", "4", "--threads=2", "--repeat", "--time-limit", "0"}})
+        EXPECT_EQ(ParseCommandLine(args).m_strError, "") << args.back();
+}
+
 }  // namespace

@@ -76,8 +76,9 @@ std::set<int> TextIdsUsedBySources() {
     return ids;
 }
 
-/// The ids that have a line of the language code, as the loader reads the file.
-std::set<int> TextIdsWithLine(const std::string& code) {
+/// The ids that have a line of the language code, as the loader reads the file; with
+/// bNonEmpty only those whose text is not empty.
+std::set<int> TextIdsWithLine(const std::string& code, bool bNonEmpty = false) {
     std::set<int> ids;
     std::vector<std::string> lines;
     EXPECT_TRUE(ReadTyvFileLines(LangFilePath(), lines));
@@ -86,7 +87,8 @@ std::set<int> TextIdsWithLine(const std::string& code) {
         const std::string line = ResolveTyvEscapes(raw);
         if (line.empty() || line[0] == '/') continue;
         if (line[0] == '#') nId = ReadTextIdNumber(std::string_view(line).substr(1));
-        else if (IsTyvTextLine(line) && line.compare(0, 2, code) == 0 && nId >= kFirstTextId && nId <= kLastTextId)
+        else if (IsTyvTextLine(line) && line.compare(0, 2, code) == 0 && nId >= kFirstTextId && nId <= kLastTextId &&
+                 (!bNonEmpty || !ExtractTyvTextToLastBracket(line).empty()))
             ids.insert(nId);
     }
     return ids;
@@ -108,6 +110,19 @@ TEST(LanguageFileTest, EveryTextIdTheSourcesUseHasAnEnglishText) {
     for (int id : used)
         if (!english.count(id)) missing << " #" << id;
     EXPECT_EQ(missing.str(), "") << "text ids used in src/ without an English text in data/lang/lang.tyv";
+}
+
+TEST(LanguageFileTest, EveryTextIdTheSourcesUseHasASlovakText) {
+    // Slovak is the program's second language: a text without its Slovak line shows in English
+    // in a Slovak window (the ribbon's "Workload", the check's and the advisor's lines, the
+    // settings sheet, the substitution dialogs: 637 texts were missing).
+    const std::set<int> used = TextIdsUsedBySources();
+    const std::set<int> english = TextIdsWithLine("EN", true);
+    const std::set<int> slovak = TextIdsWithLine("SK");
+    std::ostringstream missing;
+    for (int id : used)
+        if (english.count(id) && !slovak.count(id)) missing << " #" << id;
+    EXPECT_EQ(missing.str(), "") << "text ids used in src/ without a Slovak text in data/lang/lang.tyv";
 }
 
 TEST(LanguageFileTest, EverySlovakTextHasAnEnglishOne) {

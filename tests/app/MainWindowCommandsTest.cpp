@@ -5,6 +5,7 @@
 // About do what a user expects of them.
 
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "AppFixture.h"
@@ -383,12 +384,31 @@ TEST_F(MainWindowCommandsTest, HelpLanguageSwitchesTheInterfaceAndRenamesDefault
         if (p->m_nType == PohladClasses && !pClasses) pClasses = p;
     ASSERT_NE(pClasses, nullptr);
     EXPECT_EQ(pClasses->GetName(), "Classes");
+    std::map<const CPohlad*, std::string> englishNames;
+    for (const CPohlad* p : pDoc->m_pRok->m_lstPohlady) englishNames[p] = p->GetName();
+    for (const CPohladSeminar* p : pDoc->m_pRok->m_lstPohladySeminar) englishNames[p] = p->GetName();
     QueueCheck(1267, 1);  // Slovak
     QueueClick(IDOK);
     EXPECT_TRUE(app.GetMainFrame()->OnCommand(41009));
     EXPECT_EQ(app.GetLanguage(), 's');
     EXPECT_EQ(GetProfileString("Language", "Lang0"), "s");
     EXPECT_EQ(pClasses->GetName(), "Triedy") << "the built-in view takes the new language's name";
+    // Every built-in view does, not only the first four kinds: the strip of views showed
+    // "Subjects", "Students", "Unfulfilled requests" and "Supervision duties" in a Slovak window.
+    int nBuiltIn = 0;
+    for (const CPohlad* p : pDoc->m_pRok->m_lstPohlady) {
+        if (p->m_nType == PohladCustom || p->m_nType == PohladMaster) continue;
+        ++nBuiltIn;
+        EXPECT_EQ(p->GetName(), CPohlad::GetDefaultName(p->m_nType)) << p->m_nType;
+        EXPECT_NE(p->GetName(), englishNames[p]) << p->m_nType;
+    }
+    EXPECT_GE(nBuiltIn, 8);
+    // And the students dialog's views ("Picks by student" stayed in its list of views).
+    ASSERT_FALSE(pDoc->m_pRok->m_lstPohladySeminar.IsEmpty());
+    for (const CPohladSeminar* p : pDoc->m_pRok->m_lstPohladySeminar) {
+        EXPECT_EQ(p->GetName(), CPohlad::GetDefaultName(p->m_nType)) << p->m_nType;
+        EXPECT_NE(p->GetName(), englishNames[p]) << p->m_nType;
+    }
     // The ribbon speaks the new language.
     EXPECT_EQ(app.GetMainFrame()->GetCommandTable().GetCommandInfo(57600).m_strCaption, FinishCommandText("#1585"));
     bool bSlovakTab = false;

@@ -9,6 +9,7 @@
 #include "AppFixture.h"
 #include "app/CTipDlg.h"
 #include "platform/DialogRunner.h"
+#include "platform/Translate.h"
 
 namespace app_test {
 namespace {
@@ -57,7 +58,7 @@ TEST_F(TipDlgTest, AMissingFileOrOneWithoutTipsNeverLoops) {
     std::vector<std::string> seen;
     {
         CTipDlg dlg(ProgramFolder(), 'e');
-        EXPECT_EQ(dlg.GetTip(), "File with tips not found.");
+        EXPECT_EQ(dlg.GetTip(), TranslateText("#6885"));  // "File with tips not found."
         QueueCall([](CDialog& d) { EXPECT_FALSE(d.GetDlgItem(IDC_TIP_NEXT)->IsWindowEnabled()); });
         QueueClick(IDOK);
         dlg.DoModal();

@@ -2972,3 +2972,108 @@ TEST_F(JourneyTest, UndoAndRedoAroundTheRecordDialogsKeepTheRecordsAsEdited) {
 }
 
 }  // namespace
+
+namespace {
+
+// Save As into another folder under a name with blanks and accented letters, then closing a
+// changed timetable with each answer of the question: Cancel keeps it open and changed, No
+// closes it and leaves the file as it was saved, Yes saves it first (with its backup). The file
+// is read back by opening it again.
+TEST_F(JourneyTest, SaveAsUnderAnAccentedNameAndClosingAChangedTimetableWithEachAnswer) {
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    JourneyUser user;
+    const std::filesystem::path school = m_root / "school" / "demo.pux";
+    std::filesystem::create_directories(school.parent_path());
+    QMainWindow* pWindow = JourneyStartOnDemoCopy(app, user, school);
+    ASSERT_NE(pWindow, nullptr);
+    CPuxDoc* pDoc = app.GetActiveFrameDocument();
+    ASSERT_NE(pDoc, nullptr);
+    const std::string original = JourneyFileBytes(school);
+    const int nCards = pDoc->m_pRok->m_lstKarty.GetCount();
+    int nPlaced = 0;
+    for (const CKarta* p : pDoc->m_pRok->m_lstKarty) nPlaced += p->IsPlaced() ? 1 : 0;
+
+    // --- Save As: the copy in the other folder, the timetable now bound to it.
+    const std::filesystem::path other = m_root / "Iný priečinok" / "Školský rozvrh 2026 č. 1.pux";
+    std::filesystem::create_directories(other.parent_path());
+    pDoc->SetModifiedFlag(true);  // as any change would
+    user.SetAnswer(JourneyFileDialogAnswer(other));
+    ASSERT_TRUE(JourneyFileMenu(pWindow, user, kJourneyFileSaveAs,
+                                [&] { return std::filesystem::exists(other) && !QApplication::activeModalWidget(); }));
+    user.SetAnswer(nullptr);
+    EXPECT_EQ(pDoc->GetPathName(), other.string());
+    EXPECT_FALSE(pDoc->IsModified());
+    EXPECT_NE(pWindow->windowTitle().toStdString().find("Školský rozvrh 2026 č. 1"), std::string::npos)
+        << pWindow->windowTitle().toStdString();
+    EXPECT_EQ(JourneyFileBytes(school), original) << "Save As leaves the first file as it was";
+    const std::string saved = JourneyFileBytes(other);
+
+    // --- Close of a changed timetable: the question with the file's name, answered in turn.
+    const auto closeAnswering = [&](int nAnswer, const std::function<bool()>& done) {
+        std::vector<std::string> asked;
+        user.SetAnswer([&](QWidget* pModal) {
+            auto* pLabel = pModal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            if (!pLabel) return JourneyUser::Reply::Unknown;
+            asked.push_back(pLabel->text().toStdString());
+            return JourneyUser::ClickBoxButton(pModal, nAnswer) ? JourneyUser::Reply::Answered
+                                                                : JourneyUser::Reply::Waiting;
+        });
+        EXPECT_TRUE(JourneyFileMenu(pWindow, user, kJourneyFileClose,
+                                    [&] { return !asked.empty() && !QApplication::activeModalWidget() && done(); }));
+        user.SetAnswer(nullptr);
+        return asked;
+    };
+    pDoc->SetModifiedFlag(true);
+    {
+        SCOPED_TRACE("Cancel");
+        const std::vector<std::string> asked = closeAnswering(IDCANCEL, [] { return true; });
+        ASSERT_EQ(asked.size(), 1u) << ::testing::PrintToString(asked);
+        EXPECT_NE(asked[0].find("Školský rozvrh 2026 č. 1"), std::string::npos) << asked[0];
+        ASSERT_EQ(app.GetOpenDocuments().size(), 1u);
+        EXPECT_TRUE(pDoc->IsModified());
+    }
+    {
+        SCOPED_TRACE("No");
+        closeAnswering(IDNO, [&] { return app.GetOpenDocuments().empty(); });
+        EXPECT_TRUE(app.GetOpenDocuments().empty());
+        EXPECT_EQ(JourneyFileBytes(other), saved) << "No writes nothing";
+    }
+
+    // --- Opened again: the same timetable. Changed, closed, Yes: saved, with its backup.
+    ASSERT_TRUE(JourneyOpenFile(pWindow, user, app, other));
+    pDoc = app.GetActiveFrameDocument();
+    ASSERT_NE(pDoc, nullptr);
+    EXPECT_EQ(pDoc->m_pRok->m_lstKarty.GetCount(), nCards);
+    int nPlacedAgain = 0;
+    for (const CKarta* p : pDoc->m_pRok->m_lstKarty) nPlacedAgain += p->IsPlaced() ? 1 : 0;
+    EXPECT_EQ(nPlacedAgain, nPlaced);
+    CKarta* pTaken = nullptr;
+    for (CKarta* p : pDoc->m_pRok->m_lstKarty)
+        if (!pTaken && p->IsPlaced() && !p->IsLocked()) pTaken = p;
+    ASSERT_NE(pTaken, nullptr);
+    UnplaceKarta(pTaken);
+    pDoc->SaveUndoAndSetModified();
+    {
+        SCOPED_TRACE("Yes");
+        closeAnswering(IDYES, [&] { return app.GetOpenDocuments().empty(); });
+        EXPECT_TRUE(app.GetOpenDocuments().empty());
+    }
+    ASSERT_TRUE(JourneyOpenFile(pWindow, user, app, other));
+    pDoc = app.GetActiveFrameDocument();
+    ASSERT_NE(pDoc, nullptr);
+    nPlacedAgain = 0;
+    for (const CKarta* p : pDoc->m_pRok->m_lstKarty) nPlacedAgain += p->IsPlaced() ? 1 : 0;
+    EXPECT_EQ(nPlacedAgain, nPlaced - 1) << "Yes saved the card taken off";
+    bool bBackup = false;
+    for (const auto& entry : std::filesystem::directory_iterator(m_root / "user" / "backup"))
+        bBackup = bBackup || entry.path().filename().string().find("_Školský rozvrh 2026 č. 1_save.ziptt") !=
+                                 std::string::npos;
+    EXPECT_TRUE(bBackup) << "the save left its backup";
+
+    EXPECT_EQ(user.TakeUnknown(), std::vector<std::string>{});
+    GetMainWindowHost()->CloseMainWindow();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+}  // namespace

@@ -111,7 +111,7 @@ TEST_F(DocumentUtilityTest, NameTranslationsApplyInTurnToTheFirstOccurrence) {
     EXPECT_EQ(other, "xyz");
 }
 
-TEST_F(DocumentUtilityTest, LockingAsksAndUnlockingKeepsTheModifiedFlag) {
+TEST_F(DocumentUtilityTest, LockingAndUnlockingAllAskAndMarkTheTimetableModified) {
     CRok& rok = *m_doc.m_pRok;
     CKarta* pKarta = nullptr;
     for (CKarta* p : rok.m_lstKarty)
@@ -132,9 +132,19 @@ TEST_F(DocumentUtilityTest, LockingAsksAndUnlockingKeepsTheModifiedFlag) {
     m_doc.OnCommand(35906);
     EXPECT_EQ(GetAskedBoxes().size(), 1u);
     EXPECT_FALSE(m_doc.IsModified());
+    // Unlocking is a change of the file as locking is: closing without saving must ask.
+    QueueAnswer(IDNO);
+    m_doc.OnCommand(35907);
+    EXPECT_TRUE(pKarta->IsLocked());
+    EXPECT_FALSE(m_doc.IsModified());
     QueueAnswer(IDYES);
     m_doc.OnCommand(35907);
     EXPECT_FALSE(pKarta->IsLocked());
+    EXPECT_TRUE(m_doc.IsModified());
+    // Nothing locked any more: the question comes, nothing changes.
+    m_doc.SetModifiedFlag(false);
+    QueueAnswer(IDYES);
+    m_doc.OnCommand(35907);
     EXPECT_FALSE(m_doc.IsModified());
 }
 

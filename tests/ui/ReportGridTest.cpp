@@ -279,6 +279,52 @@ std::vector<int> ReportGridWidths(const CReport& grid) {
 
 }  // namespace
 
+TEST(ReportGrid, FixedColumnsWidenToTheirWholeHeadingsWhenAsked) {
+    // The record lists' widths suit the English headings; the Slovak ones were cut
+    // ("Skrat..." for "Skratka"). Asked, a fixed column widens to its heading, its margins and
+    // the sort mark; a wide enough one and a width the user dragged stay.
+    CRecordingDC measure;
+    const int nHeading = measure.GetTextExtent("Skratka a dlhá").cx;
+    const auto build = [](CReport& grid, bool bWhole, bool bSort) {
+        grid.m_bHeadingsWhole = bWhole;
+        grid.m_bSortOnClick = bSort;
+        grid.AddColumn(1, "Skratka a dlhá", ReportCellText, false, 10);
+        grid.AddColumn(2, "X", ReportCellText, false, 90);
+    };
+    const struct {
+        const char* pszWhat;
+        bool bWhole;
+        bool bSort;
+        int nFirst;
+    } cases[] = {
+        {"not asked", false, true, 10},
+        {"asked, with the sort mark", true, true, nHeading + 20},
+        {"asked, without sorting", true, false, nHeading + 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        CReport grid;
+        build(grid, c.bWhole, c.bSort);
+        CRecordingDC dc;
+        grid.OnPaint(dc, CRect(0, 0, 2000, 300));
+        EXPECT_EQ(ReportGridWidths(grid), (std::vector<int>{c.nFirst, 90}));
+    }
+    CReport grid;
+    build(grid, true, true);
+    grid.SetColumnWidth(0, 15);
+    CRecordingDC dc;
+    grid.OnPaint(dc, CRect(0, 0, 2000, 300));
+    EXPECT_EQ(ReportGridWidths(grid), (std::vector<int>{15, 90}));
+    // A plain list (the year statistics' teachers) the same way.
+    CListCtrlEx list;
+    list.m_bHeadingsWhole = true;
+    list.InsertColumn(0, "Skratka a dlhá", LVCFMT_LEFT, 10);
+    list.OnPaint(dc, CRect(0, 0, 2000, 300));
+    int nWidth = 0;
+    ASSERT_TRUE(list.GetColumn(0, nullptr, &nWidth));
+    EXPECT_EQ(nWidth, nHeading + 8);
+}
+
 TEST(ReportGrid, AutoSizeColumnsFitTheirTextsAndShareTheRoomLeft) {
     CRok rok;
     CTrieda* pShort = ReportGridClass(rok, "1A", "x");

@@ -143,6 +143,7 @@ bool CRokStatDlg::OnInitDialog() {
         if (!m_pDoc->m_bResetEditingTime) set(1153, FormatStatTime(m_pDoc->m_timeSaved.GetTime()));
     }
     m_list.Attach(this, IDC_ROK_STAT_LIST);
+    m_list.m_bHeadingsWhole = true;  // "Periods on uncertain positions" in 60 pixels
     m_list.InsertColumn(0, TranslateText("#1635"), LVCFMT_LEFT, 160);
     m_list.InsertColumn(1, TranslateText("#1745"), LVCFMT_LEFT, 60);
     m_list.InsertColumn(2, TranslateText("#1744"), LVCFMT_LEFT, 60);

@@ -2,6 +2,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMainWindow>
@@ -9,20 +13,55 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
+#include <QSocketNotifier>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
+
+#include <csignal>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "platform/ViewWindow.h"
 #include "platform/qt/CQtViewWidget.h"
 #include "platform/qt/QtConvert.h"
 
 
-/// The main window: asks the close handler before it closes.
+/// The main window: asks the close handler before it closes, and hands the files dropped on it
+/// to the drop handler.
 class CQtPuxMainWindow final : public QMainWindow {
 public:
+    CQtPuxMainWindow() { setAcceptDrops(true); }
     std::function<bool()> m_closeHandler;
+    std::function<void(const std::vector<std::string>&)> m_dropHandler;
+
+    /// The local files of a drag, in its order; empty when it carries none.
+    static std::vector<std::string> DroppedFiles(const QMimeData* pData) {
+        std::vector<std::string> files;
+        if (!pData || !pData->hasUrls()) return files;
+        for (const QUrl& url : pData->urls())
+            if (url.isLocalFile()) files.push_back(pux_qt::FromQString(url.toLocalFile()));
+        return files;
+    }
 
 protected:
+    void dragEnterEvent(QDragEnterEvent* pEvent) override {
+        if (m_dropHandler && !DroppedFiles(pEvent->mimeData()).empty()) pEvent->acceptProposedAction();
+    }
+    void dragMoveEvent(QDragMoveEvent* pEvent) override {
+        if (m_dropHandler && !DroppedFiles(pEvent->mimeData()).empty()) pEvent->acceptProposedAction();
+    }
+    void dropEvent(QDropEvent* pEvent) override {
+        const std::vector<std::string> files = DroppedFiles(pEvent->mimeData());
+        if (!m_dropHandler || files.empty()) return;
+        pEvent->acceptProposedAction();
+        // The files open once the drop is over: the source of the drag is not kept waiting
+        // while a file's questions or messages are answered.
+        QTimer::singleShot(0, this, [this, files] {
+            if (m_dropHandler) m_dropHandler(files);
+        });
+    }
     void closeEvent(QCloseEvent* pEvent) override {
         if (m_closeHandler && !m_closeHandler()) {
             pEvent->ignore();
@@ -62,10 +101,53 @@ private:
 };
 
 
+namespace {
+
+/// The signals that ask the program to end, and the pipe their handler tells the event loop
+/// through (a signal handler may only write a byte).
+constexpr int kTerminationSignals[] = {SIGTERM, SIGHUP, SIGINT};
+int g_terminationPipe[2] = {-1, -1};
+
+extern "C" void PuxTerminationSignal(int nSignal) {
+    const unsigned char c = static_cast<unsigned char>(nSignal);
+    if (g_terminationPipe[1] >= 0) [[maybe_unused]] const ssize_t n = ::write(g_terminationPipe[1], &c, 1);
+}
+
+}  // namespace
+
 struct CQtMainWindowHost::SImpl {
     QPointer<CQtPuxMainWindow> m_pWindow;
     QPointer<CQtPuxSplash> m_pSplash;
     std::function<bool()> m_closeHandler;
+    std::function<void(const std::vector<std::string>&)> m_dropHandler;
+    std::function<void()> m_terminationHandler;
+    int m_nPendingExit = 0;  ///< 128 + the signal that asked the program to end; 0 none
+    QPointer<QSocketNotifier> m_pTerminationNotifier;
+
+    void InstallTerminationSignals() {
+        if (g_terminationPipe[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_terminationPipe) != 0) return;
+        if (!m_pTerminationNotifier && QCoreApplication::instance()) {
+            m_pTerminationNotifier = new QSocketNotifier(g_terminationPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+            QObject::connect(m_pTerminationNotifier.data(), &QSocketNotifier::activated, [this] {
+                unsigned char c = 0;
+                if (::read(g_terminationPipe[0], &c, 1) != 1) return;
+                if (m_terminationHandler) m_terminationHandler();
+                // The loops that run end; before the message loop runs, it is not started.
+                // (An exit with no loop running would make every later loop end at once.)
+                m_nPendingExit = 128 + c;
+                if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(m_nPendingExit);
+            });
+        }
+        struct sigaction action {};
+        action.sa_handler = PuxTerminationSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        for (int nSignal : kTerminationSignals) ::sigaction(nSignal, &action, nullptr);
+    }
+    void RemoveTerminationSignals() {
+        for (int nSignal : kTerminationSignals) std::signal(nSignal, SIG_DFL);
+        delete m_pTerminationNotifier.data();
+    }
 };
 
 CQtMainWindowHost::CQtMainWindowHost() : m_pImpl(std::make_unique<SImpl>()) {}
@@ -84,6 +166,7 @@ bool CQtMainWindowHost::CreateMainWindow(const std::string& title) {
     pWindow->setCentralWidget(new QWidget(pWindow));
     pWindow->resize(1024, 700);
     pWindow->m_closeHandler = m_pImpl->m_closeHandler;
+    pWindow->m_dropHandler = m_pImpl->m_dropHandler;
     m_pImpl->m_pWindow = pWindow;
     return true;
 }
@@ -121,6 +204,19 @@ void CQtMainWindowHost::SetCloseHandler(std::function<bool()> fn) {
     if (m_pImpl->m_pWindow) m_pImpl->m_pWindow->m_closeHandler = m_pImpl->m_closeHandler;
 }
 
+void CQtMainWindowHost::SetTerminationHandler(std::function<void()> fn) {
+    m_pImpl->m_terminationHandler = std::move(fn);
+    if (m_pImpl->m_terminationHandler)
+        m_pImpl->InstallTerminationSignals();
+    else
+        m_pImpl->RemoveTerminationSignals();
+}
+
+void CQtMainWindowHost::SetDropHandler(std::function<void(const std::vector<std::string>&)> fn) {
+    m_pImpl->m_dropHandler = std::move(fn);
+    if (m_pImpl->m_pWindow) m_pImpl->m_pWindow->m_dropHandler = m_pImpl->m_dropHandler;
+}
+
 bool CQtMainWindowHost::ShowSplash(const std::string& title, const std::string& picturePath, int nWidth, int nHeight) {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
     HideSplash();
@@ -149,6 +245,7 @@ void CQtMainWindowHost::HideSplash() {
 
 int CQtMainWindowHost::RunMessageLoop() {
     if (!QCoreApplication::instance()) return -1;
+    if (m_pImpl->m_nPendingExit) return m_pImpl->m_nPendingExit;
     QApplication::setQuitOnLastWindowClosed(true);
     return QCoreApplication::exec();
 }

@@ -20,6 +20,8 @@ public:
     void CloseMainWindow() override;
     void DestroyMainWindow() override;
     void SetCloseHandler(std::function<bool()> fn) override;
+    void SetDropHandler(std::function<void(const std::vector<std::string>&)> fn) override;
+    void SetTerminationHandler(std::function<void()> fn) override;
     bool ShowSplash(const std::string& title, const std::string& picturePath, int nWidth, int nHeight) override;
     void HideSplash() override;
     int RunMessageLoop() override;

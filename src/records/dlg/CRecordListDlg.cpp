@@ -66,7 +66,7 @@ void RegisterRecordListTemplate(const SRecordListKindInfo& info) {
     t.m_strCaption = info.pszCaption;
     t.m_controls = {
         {IDC_RECORDLIST_LIST, EControlKind::OwnerDraw, "", "", 0, 0, {}, CRect(0, 0, 620, 340)},
-        {IDC_RECORDLIST_ADD, EControlKind::Button, "Add..."},
+        {IDC_RECORDLIST_ADD, EControlKind::Button, "#1401"},
         {IDC_RECORDLIST_EDIT, EControlKind::Button, "#1017"},
         {IDC_RECORDLIST_DELETE, EControlKind::Button, "#3793"},
         {IDC_RECORDLIST_CONSTRAINTS, EControlKind::Button, "#3071", "", 0, info.bConstraints ? 0u : DCS_HIDDEN},
@@ -133,8 +133,8 @@ std::vector<CRecordListDlg::SColumn> CRecordListDlg::ColumnsOfKind(int nKind) {
         break;
     case RecordListSubjects:
         columns.insert(columns.end(), {{20000, "#3606", 165},
-                                       {20002, "Unfulfilled/all requests", 195},
-                                       {20106, "Boys/girls per group", 165},
+                                       {20002, "#6873", 195},
+                                       {20106, "#6874", 165},
                                        {20108, "#3720", 150},
                                        {20111, "#3067", 100}});
         break;
@@ -172,6 +172,7 @@ bool CRecordListDlg::OnInitDialog() {
     m_list.Attach(this, IDC_RECORDLIST_LIST);
     m_list.m_bShowSelAlways = true;
     m_list.m_bSortOnClick = true;
+    m_list.m_bHeadingsWhole = true;  // the widths below suit English; other headings are longer
     m_list.m_nRowHeight = 22;
     m_columns = ColumnsOfKind(m_nKind);
     m_list.m_cellText = [](const CObject* pObject, int nId) {

@@ -50,7 +50,7 @@ void RegisterStudentsTemplates() {
             {IDC_STUDENTS_SEARCH, EControlKind::Button, "#3518", "", 0, DCS_SAMEROW},
             {IDC_STUDENTS_EXPORT, EControlKind::Button, "#2672", "", 0, DCS_SAMEROW},
             {IDC_STUDENTS_HIDE, EControlKind::Check, "#3373", "", 0, DCS_SAMEROW},
-            {IDC_STUDENTS_CO_REQUESTS, EControlKind::Check, "Co-requests", "", 0, DCS_SAMEROW | DCS_NOTRANSLATE},
+            {IDC_STUDENTS_CO_REQUESTS, EControlKind::Check, "#6875", "", 0, DCS_SAMEROW},
             {IDC_STUDENTS_STATUS, EControlKind::Static, "", "", 0, DCS_SAMEROW | DCS_NOTRANSLATE},
             {IDC_STUDENTS_LIST, EControlKind::OwnerDraw, "", "", 0, 0, {}, CRect(0, 0, 600, 500)},
             {IDC_STUDENTS_CLASSES, EControlKind::OwnerDraw, "", "", 0, DCS_NEWCOLUMN, {}, CRect(0, 0, 360, 240)},

@@ -231,11 +231,12 @@ void CPohladDlg::DoDataExchange(CDataExchange* pDX) {
         SetItemNumber(IDC_POHLAD_LAST_PERIOD, m_pPohlad->m_nLastPeriod == -1 ? nLastOfYear : m_pPohlad->m_nLastPeriod);
         return;
     }
-    m_pPohlad->SetName(name);
+    // Read only: the view takes the values on OK, once they are checked.
+    m_strName = name;
     const int nFirst = GetItemNumber(IDC_POHLAD_FIRST_PERIOD);
-    m_pPohlad->m_nFirstPeriod = nFirst == nFirstOfYear ? -1 : nFirst;
+    m_nFirstPeriod = nFirst == nFirstOfYear ? -1 : nFirst;
     const int nLast = GetItemNumber(IDC_POHLAD_LAST_PERIOD);
-    m_pPohlad->m_nLastPeriod = nLast == nLastOfYear ? -1 : nLast;
+    m_nLastPeriod = nLast == nLastOfYear ? -1 : nLast;
 }
 
 void CPohladDlg::OnPickClasses() {
@@ -257,6 +258,21 @@ void CPohladDlg::OnCardTexts() {
 
 void CPohladDlg::OnOK() {
     if (!UpdateData(true)) return;
+    // Check the range before anything reaches the view: a refused range keeps the dialog open,
+    // and a Cancel after it must leave the view as it was.
+    const CRok* pRok = m_pPohlad->m_pRok;
+    if (m_nFirstPeriod > 32 || m_nFirstPeriod < 1) m_nFirstPeriod = -1;
+    if (m_nLastPeriod > 32 || m_nLastPeriod < -1) m_nLastPeriod = -1;
+    const int nFirst = m_nFirstPeriod == -1 ? (pRok ? pRok->GetFirstPeriod() : 1) : m_nFirstPeriod;
+    const int nLast = m_nLastPeriod == -1 ? (pRok ? pRok->GetPeriodCount() - 1 : 0) : m_nLastPeriod;
+    if (nLast < nFirst) {
+        tyvBox(TranslateText("#2531") + ": " + TranslateText("#1452") + " > " + TranslateText("#1456"), "",
+               MB_OK | MB_ICONWARNING);
+        return;
+    }
+    m_pPohlad->SetName(m_strName);
+    m_pPohlad->m_nFirstPeriod = m_nFirstPeriod;
+    m_pPohlad->m_nLastPeriod = m_nLastPeriod;
     const int nOldKind = m_pPohlad->GetRowObjectType();
     const bool bClasses = IsDlgButtonChecked(IDC_POHLAD_CLASSES_RADIO) == BST_CHECKED;
     if (bClasses)
@@ -271,18 +287,6 @@ void CPohladDlg::OnOK() {
     if ((nOldKind == ObjectTypeTeacher && nNewKind == ObjectTypeClass) ||
         (nOldKind == ObjectTypeClass && nNewKind == ObjectTypeTeacher))
         m_pPohlad->UpdateObjectKinds();
-    const CRok* pRok = m_pPohlad->m_pRok;
-    if (m_pPohlad->m_nFirstPeriod > 32 || m_pPohlad->m_nFirstPeriod < 1) m_pPohlad->m_nFirstPeriod = -1;
-    if (m_pPohlad->m_nLastPeriod > 32 || m_pPohlad->m_nLastPeriod < -1) m_pPohlad->m_nLastPeriod = -1;
-    const int nFirst =
-        m_pPohlad->m_nFirstPeriod == -1 ? (pRok ? pRok->GetFirstPeriod() : 1) : m_pPohlad->m_nFirstPeriod;
-    const int nLast =
-        m_pPohlad->m_nLastPeriod == -1 ? (pRok ? pRok->GetPeriodCount() - 1 : 0) : m_pPohlad->m_nLastPeriod;
-    if (nLast < nFirst) {
-        tyvBox(TranslateText("#2531") + ": " + TranslateText("#1452") + " > " + TranslateText("#1456"), "",
-               MB_OK | MB_ICONWARNING);
-        return;
-    }
     EndDialog(IDOK);
 }
 

@@ -4,6 +4,7 @@
 // teachers and its period range; CCustomizeCardsInPohladDlg picks the card text kinds and the
 // colour kinds of any view.
 
+#include <string>
 #include <vector>
 
 #include "core/CXList.h"
@@ -74,6 +75,9 @@ private:
     CPohlad* m_pPohlad;  ///< not owned
     CXList m_classes;    ///< working copies, written into the view on OK
     CXList m_teachers;
+    std::string m_strName;    ///< the name and the period range as typed, written into the view on OK
+    int m_nFirstPeriod = -1;  ///< as the view stores it: -1 follows the year
+    int m_nLastPeriod = -1;
 };
 
 class CCustomizeCardsInPohladDlg : public CMLDialog {

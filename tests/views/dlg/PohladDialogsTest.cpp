@@ -146,9 +146,14 @@ TEST_F(PohladDialogsTest, PeriodRangeWithTheZeroPeriod) {
         EXPECT_EQ(pView->m_nFirstPeriod, c.nFirst) << c.first;
         EXPECT_EQ(pView->m_nLastPeriod, c.nLast) << c.last;
     }
-    // 6 > 3: the message, and the dialog stays open until the range is right.
+    // 6 > 3: the message, and the dialog stays open until the range is right; a Cancel then
+    // leaves the view as it was, its name, range and classes.
+    pView->m_classes.AddTail(rok.m_lstTriedy.GetAt(0));
     SetQuietMode(true);
     CPohladDlg dlg(pView);
+    QueueSetText(IDC_POHLAD_NAME, "Renamed");
+    QueueCheck(IDC_POHLAD_CLASSES_RADIO, BST_UNCHECKED);
+    QueueClick(IDC_POHLAD_TEACHERS_RADIO);
     QueueSetText(IDC_POHLAD_FIRST_PERIOD, "6");
     QueueSetText(IDC_POHLAD_LAST_PERIOD, "3");
     QueueClick(IDOK);
@@ -158,8 +163,10 @@ TEST_F(PohladDialogsTest, PeriodRangeWithTheZeroPeriod) {
     ASSERT_EQ(GetAskedBoxes().size(), 1u);
     EXPECT_EQ(GetAskedBoxes()[0].m_strText,
               TranslateText("#2531") + ": " + TranslateText("#1452") + " > " + TranslateText("#1456"));
-    EXPECT_EQ(pView->m_nFirstPeriod, 6);
-    EXPECT_EQ(pView->m_nLastPeriod, 3);
+    EXPECT_EQ(pView->m_nFirstPeriod, 2);
+    EXPECT_EQ(pView->m_nLastPeriod, 5);
+    EXPECT_EQ(pView->GetName(), "Range");
+    EXPECT_EQ(pView->m_classes.GetCount(), 1);
 }
 
 TEST_F(PohladDialogsTest, SwitchingToTeachersRecomputesTheCardKinds) {
