@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/CProfile.h"
+#include "platform/MessageBox.h"
 #include "platform/qt/QtApp.h"
 
 class CAppGuiTest : public ::testing::Test {
@@ -29,6 +30,8 @@ protected:
         ASSERT_TRUE(InstallQtBackend()) << GetQtApplicationError();
     }
     void TearDown() override {
+        // A test that ends its program quietly leaves the next test its message boxes.
+        SetQuietMode(false);
         UninstallQtBackend();
         SetProfilePathOverride({});
         std::filesystem::remove_all(m_root);

@@ -103,6 +103,7 @@ TEST_F(TerminationWindowTest, AChangedTimetableLeavesABackupWhenTheSystemEndsThe
     EXPECT_EQ(PlacedCards(*pRestored), nPlacedBefore - 1) << "the card taken off stays off";
     SetQuietMode(true);
     EXPECT_EQ(app.ExitInstance(), 0);
+    SetQuietMode(false);
 }
 
 }  // namespace

@@ -206,6 +206,8 @@ void CQtMainWindowHost::SetCloseHandler(std::function<bool()> fn) {
 
 void CQtMainWindowHost::SetTerminationHandler(std::function<void()> fn) {
     m_pImpl->m_terminationHandler = std::move(fn);
+    // The host outlives an application that was ended: the next one starts without its exit.
+    m_pImpl->m_nPendingExit = 0;
     if (m_pImpl->m_terminationHandler)
         m_pImpl->InstallTerminationSignals();
     else
