@@ -35,6 +35,19 @@ wait_for() {
         sleep 0.05
     done
 }
+# wait_focus NAME WHAT: waits up to 30 s until the window named so (a pattern) has the keys.
+wait_focus() {
+    i=0
+    while :; do
+        FOCUS=$(xdotool getwindowfocus 2>/dev/null)
+        for w in $(xdotool search --name "$1" 2>/dev/null); do
+            [ "$w" = "$FOCUS" ] && return 0
+        done
+        i=$((i + 1))
+        [ $i -gt 600 ] && fail "$2"
+        sleep 0.05
+    done
+}
 wait_gone() {
     i=0
     while windows | grep -q "$1"; do
@@ -62,10 +75,11 @@ xdotool mousemove 1020 764
 "$PUX" /dde "$ROOT/school.pux" </dev/null >"$ROOT/pux.log" 2>&1 &
 PROGRAM=$!
 wait_for '"[^"]*school.pux"' "the main window never showed"
-sleep 1
+wait_focus "school.pux\$" "the main window never took the keys"
 
 xdotool key ctrl+o
 wait_for '"Open"' "Ctrl+O opened no file dialog: the main window had no keys"
+wait_focus "^Open\$" "the file dialog never took the keys"
 xdotool key Escape
 wait_gone '"Open"' "Escape did not close the file dialog"
 echo "the main window took the keys"
