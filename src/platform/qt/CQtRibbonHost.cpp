@@ -755,6 +755,8 @@ struct CQtRibbonHost::SImpl {
             auto* pScroll = new CQtRibbonPageScroll(m_pPages);
             pScroll->setObjectName(QStringLiteral("tabScroll_%1").arg(tab.m_nId));
             pScroll->setFrameShape(QFrame::NoFrame);
+            // No stop of its own in the Tab order: it showed no focus and took no key.
+            pScroll->setFocusPolicy(Qt::NoFocus);
             pScroll->setWidgetResizable(true);
             pScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             pScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -986,6 +988,9 @@ void CQtRibbonHost::SetDocumentWindow(CViewWindow* pWindow) {
     pWidget->setFocusPolicy(Qt::StrongFocus);
     d.m_pDocHolder->layout()->addWidget(pWidget);
     d.m_pCentral->setCurrentWidget(d.m_pDocHolder);
+    // The opened timetable has the keys (arrows, Page keys, a subject's key), as the view of
+    // a new document window has: they stayed on the file button, 25 Tabs away.
+    pWidget->setFocus(Qt::OtherFocusReason);
 }
 
 void CQtRibbonHost::SetLook(const SRibbonLook& look) {

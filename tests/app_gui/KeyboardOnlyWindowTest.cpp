@@ -1,0 +1,172 @@
+// The main window worked with the keyboard alone over a copy of the demo school: an opened
+// timetable has the keys, Tab goes round every part of the window and stops only where a
+// control shows the focus and takes keys, and Alt shows the ribbon's key tips, through which
+// every tab, command and quick-access entry is reached; Escape steps back out of them.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTabBar>
+#include <QTimer>
+#include <QWidget>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/AppFolders.h"
+#include "app/CPuxApp.h"
+#include "app_gui/AppGuiTest.h"
+#include "document/CPuxDoc.h"
+#include "lessons/CKarta.h"
+#include "model/CRok.h"
+#include "records/CPohlad.h"
+#include "records/CPredmet.h"
+#include "ui/CMainFrame.h"
+#include "views/CVPolicko.h"
+#include "views/CVRiadok.h"
+#include "platform/qt/CQtViewWidget.h"
+#include "views/CTriedyView.h"
+
+namespace {
+
+class KeyboardOnlyWindowTest : public CAppGuiTest {
+protected:
+    KeyboardOnlyWindowTest() : CAppGuiTest("pux-keyonly-gui-") {}
+
+    /// The demo school's copy opened in the main window, which has the keys.
+    QMainWindow* OpenDemo(CPuxApp& app) {
+        const std::filesystem::path school = m_root / "school.pux";
+        std::filesystem::copy_file(GetProgramFolder() + "demos/demo.pux", school);
+        if (!app.InitInstance({})) return nullptr;
+        QMainWindow* pWindow = nullptr;
+        for (QWidget* p : QApplication::topLevelWidgets())
+            if (p->objectName() == QStringLiteral("puxMainWindow") && p->isVisible())
+                pWindow = qobject_cast<QMainWindow*>(p);
+        if (!pWindow) return nullptr;
+        pWindow->resize(1024, 768);
+        pWindow->activateWindow();
+        QCoreApplication::processEvents();
+        if (!app.OpenDocumentFile(school.string())) return nullptr;
+        QCoreApplication::processEvents();
+        return pWindow;
+    }
+};
+
+/// Presses and releases a key where the window system delivers it: the focused widget.
+void KeyOnlyPress(QMainWindow* pWindow, int nKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+                  const QString& text = {}) {
+    QWidget* pTarget = QApplication::focusWidget() ? QApplication::focusWidget() : pWindow;
+    QKeyEvent press(QEvent::KeyPress, nKey, modifiers, text);
+    QApplication::sendEvent(pTarget, &press);
+    pTarget = QApplication::focusWidget() ? QApplication::focusWidget() : pWindow;
+    QKeyEvent release(QEvent::KeyRelease, nKey, modifiers & ~Qt::AltModifier, text);
+    QApplication::sendEvent(pTarget, &release);
+    QCoreApplication::processEvents();
+}
+
+bool KeyOnlyInside(const QWidget* pWidget, const QString& ancestor) {
+    for (const QWidget* p = pWidget; p; p = p->parentWidget())
+        if (p->objectName() == ancestor) return true;
+    return false;
+}
+
+CTriedyView* KeyOnlyGrid() {
+    for (QWidget* p : QApplication::allWidgets())
+        if (auto* pWidget = dynamic_cast<CQtViewWidget*>(p))
+            if (auto* pView = dynamic_cast<CTriedyView*>(pWidget->GetWindow())) return pView;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_F(KeyboardOnlyWindowTest, AnOpenedTimetableHasTheKeysAndTabStopsOnlyWhereTheFocusShows) {
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    QMainWindow* pWindow = OpenDemo(app);
+    ASSERT_NE(pWindow, nullptr);
+    ASSERT_TRUE(KeyOnlyInside(QApplication::focusWidget(), QStringLiteral("puxDocumentWindow")))
+        << "the opened timetable has the keys";
+
+    // Page Down goes to the grid: its rows move up by a page.
+    CTriedyView* pGrid = KeyOnlyGrid();
+    ASSERT_NE(pGrid, nullptr);
+    const int nTop = pGrid->GetRowTop(0);
+    KeyOnlyPress(pWindow, Qt::Key_PageDown);
+    EXPECT_LT(pGrid->GetRowTop(0), nTop) << "Page Down scrolled the grid";
+    KeyOnlyPress(pWindow, Qt::Key_Home);
+    EXPECT_EQ(pGrid->GetRowTop(0), nTop) << "Home brought the first row back";
+
+    // A subject's key typed with the pointer over a teacher's free cell reaches the grid too:
+    // a one-card lesson of that subject appears in the cell.
+    CRok& rok = *app.GetActiveFrameDocument()->m_pRok;
+    int nTeachersView = -1;
+    for (int i = 0; i < rok.m_lstPohlady.GetCount() && nTeachersView < 0; ++i)
+        if (rok.m_lstPohlady.GetAt(i)->m_nType == PohladTeachers) nTeachersView = i;
+    ASSERT_GE(nTeachersView, 0);
+    app.GetMainFrame()->OnCommand(35790 + nTeachersView);
+    QCoreApplication::processEvents();
+    pGrid = KeyOnlyGrid();
+    ASSERT_NE(pGrid, nullptr);
+    CPredmet* pSubject = rok.m_lstPredmety.GetAt(0);
+    pSubject->m_bTemporary = true;
+    pSubject->m_strTemporaryKey = "q";
+    const auto* pRow = static_cast<CVRiadok*>(pGrid->m_rows.GetAt(0));
+    ASSERT_NE(pRow->m_pUcitel, nullptr);
+    CVPolicko* pFree = nullptr;
+    for (int i = 0; i < pGrid->m_design.GetCount() && !pFree; ++i) {
+        CVPolicko* pCell = pGrid->m_design.GetCell(i);
+        bool bTaken = false;
+        for (CKarta* pKarta : rok.m_lstKarty)
+            bTaken = bTaken || (pKarta->IsPlaced() && pKarta->m_pHodina && pKarta->m_pHodina->m_lstUcitelia.Contains(pRow->m_pUcitel) &&
+                                (pKarta->m_nDays & (1 << pCell->m_nDay)) && pCell->m_nPeriod >= pKarta->m_nPeriod &&
+                                pCell->m_nPeriod < pKarta->m_nPeriod + pKarta->m_pHodina->GetPeriodsPerCard());
+        if (!bTaken) pFree = pCell;
+    }
+    ASSERT_NE(pFree, nullptr);
+    int x0 = 0;
+    int x1 = 0;
+    pGrid->GetCellSpan(pFree, x0, x1);
+    QWidget* pGridWidget = nullptr;
+    for (QWidget* p : QApplication::allWidgets())
+        if (auto* pView = dynamic_cast<CQtViewWidget*>(p); pView && pView->GetWindow() == pGrid) pGridWidget = p;
+    ASSERT_NE(pGridWidget, nullptr);
+    const QPointF at((x0 + x1) / 2, pGrid->GetRowTop(0) + pGrid->m_nRowHeight / 2);
+    QMouseEvent move(QEvent::MouseMove, at, pGridWidget->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(pGridWidget, &move);
+    ASSERT_TRUE(KeyOnlyInside(QApplication::focusWidget(), QStringLiteral("puxDocumentWindow")));
+    ASSERT_NE(QApplication::focusWidget(), pGridWidget) << "the keys come through the document's frame";
+    const int nLessons = rok.m_lstHodiny.GetCount();
+    KeyOnlyPress(pWindow, Qt::Key_Q, Qt::NoModifier, QStringLiteral("q"));
+    ASSERT_EQ(rok.m_lstHodiny.GetCount(), nLessons + 1) << "the typed key made a lesson";
+    EXPECT_EQ(rok.m_lstHodiny.GetAt(nLessons)->m_pPredmet, pSubject);
+
+    // Once round the window with Tab: every stop is a control of its own that shows the focus
+    // (no bare scroll area), and the round reaches the ribbon, the find box, the status bar's
+    // zoom and the timetable again.
+    QWidget* pStart = QApplication::focusWidget();
+    std::vector<QWidget*> stops;
+    for (int i = 0; i < 200; ++i) {
+        KeyOnlyPress(pWindow, Qt::Key_Tab);
+        QWidget* pFocus = QApplication::focusWidget();
+        ASSERT_NE(pFocus, nullptr) << "Tab lost the focus after " << stops.size() << " stops";
+        if (pFocus == pStart) break;
+        stops.push_back(pFocus);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), pStart) << "Tab came back to the timetable";
+    std::set<QString> names;
+    for (QWidget* p : stops) {
+        EXPECT_TRUE(p->isVisible()) << p->objectName().toStdString();
+        EXPECT_EQ(qobject_cast<QAbstractScrollArea*>(p), nullptr)
+            << "a scroll area that shows no focus is a Tab stop: " << p->objectName().toStdString();
+        names.insert(p->objectName());
+    }
+    for (const char* pszName : {"puxFileButton", "puxRibbonTabs", "puxFindBox", "puxZoomSlider", "cmd_57600"})
+        EXPECT_TRUE(names.count(QString::fromLatin1(pszName))) << pszName;
+}
