@@ -5,18 +5,26 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QStackedWidget>
 #include <QTabBar>
+#include <QThread>
 #include <QTimer>
+#include <QToolBar>
 #include <QWidget>
 
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -170,3 +178,170 @@ TEST_F(KeyboardOnlyWindowTest, AnOpenedTimetableHasTheKeysAndTabStopsOnlyWhereTh
     for (const char* pszName : {"puxFileButton", "puxRibbonTabs", "puxFindBox", "puxZoomSlider", "cmd_57600"})
         EXPECT_TRUE(names.count(QString::fromLatin1(pszName))) << pszName;
 }
+
+namespace {
+
+/// The key tips shown now: key -> the object name of the control it names.
+std::map<QString, QString> KeyOnlyTips(QMainWindow* pWindow) {
+    std::map<QString, QString> tips;
+    for (QLabel* pLabel : pWindow->findChildren<QLabel*>(QStringLiteral("puxKeyTip")))
+        if (pLabel->isVisible()) {
+            const QString key = pLabel->property("keyTip").toString();
+            EXPECT_FALSE(tips.count(key)) << "two tips " << key.toStdString();
+            tips[key] = pLabel->property("keyTipFor").toString();
+        }
+    return tips;
+}
+
+QString KeyOnlyTipOf(const std::map<QString, QString>& tips, const QString& name) {
+    for (const auto& [key, target] : tips)
+        if (target == name) return key;
+    return {};
+}
+
+void KeyOnlyType(QMainWindow* pWindow, const QString& key) {
+    for (QChar c : key) {
+        const int nKey = c.isDigit() ? Qt::Key_0 + (c.unicode() - '0') : Qt::Key_A + (c.toUpper().unicode() - 'A');
+        KeyOnlyPress(pWindow, nKey, Qt::NoModifier, c.toLower());
+    }
+    QCoreApplication::processEvents();
+}
+
+/// Notes and closes the modal windows a tip opens.
+class KeyOnlyModalWatch {
+public:
+    KeyOnlyModalWatch() {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* pModal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!pModal) return;
+            m_seen.push_back(pModal->windowTitle().toStdString());
+            pModal->reject();
+        });
+        m_timer.start();
+    }
+    std::vector<std::string> m_seen;
+
+private:
+    QTimer m_timer;
+};
+
+void KeyOnlySettle() {
+    for (int i = 0; i < 10; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 30);
+        QThread::msleep(10);
+    }
+}
+
+}  // namespace
+
+TEST_F(KeyboardOnlyWindowTest, AltShowsKeyTipsThatReachEveryTabCommandAndQuickAccessEntry) {
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    QMainWindow* pWindow = OpenDemo(app);
+    ASSERT_NE(pWindow, nullptr);
+    QWidget* pDocument = QApplication::focusWidget();
+    ASSERT_TRUE(KeyOnlyInside(pDocument, QStringLiteral("puxDocumentWindow")));
+    auto* pTabs = pWindow->findChild<QTabBar*>(QStringLiteral("puxRibbonTabs"));
+    ASSERT_NE(pTabs, nullptr);
+    EXPECT_TRUE(KeyOnlyTips(pWindow).empty());
+
+    // Alt alone: a tip over every tab, the file menu, the find box and each quick-access
+    // entry (the first nine by digits 1 to 9); the focus stays in the timetable.
+    KeyOnlyPress(pWindow, Qt::Key_Alt, Qt::AltModifier);
+    std::map<QString, QString> tips = KeyOnlyTips(pWindow);
+    int nTabs = 0;
+    for (int i = 0; i < pTabs->count(); ++i) nTabs += pTabs->isTabVisible(i) ? 1 : 0;
+    int nTabTips = 0;
+    for (const auto& [key, target] : tips) nTabTips += target == QStringLiteral("puxRibbonTabs") ? 1 : 0;
+    EXPECT_EQ(nTabTips, nTabs);
+    EXPECT_FALSE(KeyOnlyTipOf(tips, QStringLiteral("puxFileButton")).isEmpty());
+    EXPECT_FALSE(KeyOnlyTipOf(tips, QStringLiteral("puxFindBox")).isEmpty());
+    auto* pQuick = pWindow->findChild<QToolBar*>(QStringLiteral("puxQuickAccess"));
+    ASSERT_NE(pQuick, nullptr);
+    ASSERT_FALSE(pQuick->actions().isEmpty());
+    EXPECT_EQ(KeyOnlyTipOf(tips, pQuick->actions().at(0)->objectName()), QStringLiteral("1"));
+    EXPECT_EQ(QApplication::focusWidget(), pDocument);
+
+    // Escape hides them; Alt again shows them, and Alt once more hides them.
+    KeyOnlyPress(pWindow, Qt::Key_Escape);
+    EXPECT_TRUE(KeyOnlyTips(pWindow).empty());
+    KeyOnlyPress(pWindow, Qt::Key_Alt, Qt::AltModifier);
+    EXPECT_FALSE(KeyOnlyTips(pWindow).empty());
+    KeyOnlyPress(pWindow, Qt::Key_Alt, Qt::AltModifier);
+    EXPECT_TRUE(KeyOnlyTips(pWindow).empty());
+
+    // Every tab's letter opens its page and shows a tip over each control shown on it;
+    // Escape steps back to the tabs' tips.
+    for (int i = 0; i < pTabs->count(); ++i) {
+        if (!pTabs->isTabVisible(i)) continue;
+        KeyOnlyPress(pWindow, Qt::Key_Alt, Qt::AltModifier);
+        tips = KeyOnlyTips(pWindow);
+        QString key;
+        std::vector<std::pair<int, QString>> byPlace;
+        for (QLabel* pLabel : pWindow->findChildren<QLabel*>(QStringLiteral("puxKeyTip")))
+            if (pLabel->isVisible() && pLabel->property("keyTipFor").toString() == QStringLiteral("puxRibbonTabs"))
+                byPlace.emplace_back(pTabs->tabAt(pTabs->mapFrom(pWindow, pLabel->geometry().center() -
+                                                                             QPoint(0, pLabel->height()))),
+                                     pLabel->property("keyTip").toString());
+        for (const auto& [nTab, tip] : byPlace)
+            if (nTab == i) key = tip;
+        ASSERT_FALSE(key.isEmpty()) << "no tip stands at tab " << i;
+        KeyOnlyType(pWindow, key);
+        EXPECT_EQ(pTabs->currentIndex(), i) << key.toStdString();
+        const std::map<QString, QString> page = KeyOnlyTips(pWindow);
+        EXPECT_FALSE(page.empty()) << "tab " << i;
+        auto* pPages = pWindow->findChild<QStackedWidget*>(QStringLiteral("puxRibbonPages"));
+        ASSERT_NE(pPages, nullptr);
+        int nShown = 0;
+        for (QWidget* p : pPages->currentWidget()->findChildren<QWidget*>())
+            if (p->isVisible() && (qobject_cast<QAbstractButton*>(p) || qobject_cast<QComboBox*>(p))) {
+                ++nShown;
+                EXPECT_FALSE(KeyOnlyTipOf(page, p->objectName()).isEmpty())
+                    << p->objectName().toStdString() << " on tab " << i << " has no tip";
+            }
+        EXPECT_EQ(static_cast<int>(page.size()), nShown);
+        KeyOnlyPress(pWindow, Qt::Key_Escape);
+        EXPECT_EQ(KeyOnlyTips(pWindow).size(), tips.size()) << "Escape went back to the tabs' tips";
+        KeyOnlyPress(pWindow, Qt::Key_Escape);
+        EXPECT_TRUE(KeyOnlyTips(pWindow).empty());
+        EXPECT_EQ(QApplication::focusWidget(), pDocument);
+    }
+
+    // A command's tip runs it: Alt, the Data tab, Subjects opens the subjects' list.
+    KeyOnlyModalWatch modals;
+    int nData = -1;
+    for (int i = 0; i < pTabs->count(); ++i)
+        if (pTabs->tabText(i) == QStringLiteral("Data")) nData = i;
+    ASSERT_GE(nData, 0);
+    // Alt with the tab's letter held goes to the page at once.
+    KeyOnlyPress(pWindow, Qt::Key_D, Qt::AltModifier, QStringLiteral("d"));
+    EXPECT_EQ(pTabs->currentIndex(), nData);
+    const std::map<QString, QString> data = KeyOnlyTips(pWindow);
+    const QString subjects = KeyOnlyTipOf(data, QStringLiteral("cmd_32775"));
+    ASSERT_FALSE(subjects.isEmpty());
+    KeyOnlyType(pWindow, subjects);
+    KeyOnlySettle();
+    EXPECT_TRUE(KeyOnlyTips(pWindow).empty());
+    ASSERT_EQ(modals.m_seen.size(), 1u);
+    EXPECT_EQ(modals.m_seen[0], "Subjects");
+
+    // The quick-access Save by its digit: the changed timetable is saved.
+    CPuxDoc* pDoc = app.GetActiveFrameDocument();
+    pDoc->SetModifiedFlag(true);
+    KeyOnlyPress(pWindow, Qt::Key_Alt, Qt::AltModifier);
+    const QString save = KeyOnlyTipOf(KeyOnlyTips(pWindow), QStringLiteral("cmd_57603"));
+    ASSERT_FALSE(save.isEmpty());
+    KeyOnlyType(pWindow, save);
+    KeyOnlySettle();
+    EXPECT_FALSE(pDoc->IsModified()) << "the quick-access Save ran";
+
+    // The find box's tip gives it the keys; Escape there gives them back to the timetable.
+    KeyOnlyPress(pWindow, Qt::Key_Alt, Qt::AltModifier);
+    KeyOnlyType(pWindow, KeyOnlyTipOf(KeyOnlyTips(pWindow), QStringLiteral("puxFindBox")));
+    KeyOnlySettle();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("puxFindBox"));
+    KeyOnlyPress(pWindow, Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), pDocument);
+}
+

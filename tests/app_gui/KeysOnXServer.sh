@@ -1,7 +1,7 @@
 #!/bin/sh
 # The real program on a bare X server (no window manager), driven by keys only: the main window
 # takes the keys when it shows, so Ctrl+O opens the file dialog and Escape closes it, without a
-# click first. Skipped (77) where no Xvfb or xdotool is installed. Usage: KeysOnXServer.sh PUX FILE
+# click first; Alt and the key tips open a list from the ribbon. Skipped (77) where no Xvfb or xdotool is installed. Usage: KeysOnXServer.sh PUX FILE
 set -u
 PUX=$1
 FILE=$2
@@ -82,4 +82,16 @@ wait_for '"Open"' "Ctrl+O opened no file dialog: the main window had no keys"
 wait_focus "^Open\$" "the file dialog never took the keys"
 xdotool key Escape
 wait_gone '"Open"' "Escape did not close the file dialog"
-echo "the main window took the keys"
+wait_focus "school.pux\$" "the main window did not get the keys back"
+
+# The ribbon by its key tips: Alt, D for the Data tab, U for Subjects opens the subjects' list.
+xdotool key alt
+sleep 0.3
+xdotool key d
+sleep 0.3
+xdotool key u
+wait_for '"Subjects"' "Alt, D, U opened no list of the subjects"
+wait_focus "^Subjects\$" "the subjects' list never took the keys"
+xdotool key Escape
+wait_gone '"Subjects"' "Escape did not close the subjects' list"
+echo "the main window took the keys, and the key tips reached a command"
