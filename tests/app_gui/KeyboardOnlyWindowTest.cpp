@@ -1,7 +1,8 @@
 // The main window worked with the keyboard alone over a copy of the demo school: an opened
 // timetable has the keys, Tab goes round every part of the window and stops only where a
 // control shows the focus and takes keys, and Alt shows the ribbon's key tips, through which
-// every tab, command and quick-access entry is reached; Escape steps back out of them.
+// every tab, command and quick-access entry is reached; Escape steps back out of them. A list
+// of a dialog that has the focus by the keyboard shows its chosen row.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
+#include <QImage>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,6 +25,7 @@
 #include <QToolBar>
 #include <QWidget>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -37,10 +40,12 @@
 #include "model/CRok.h"
 #include "records/CPohlad.h"
 #include "records/CPredmet.h"
+#include "ui/CListCtrlEx.h"
 #include "ui/CMainFrame.h"
 #include "views/CVPolicko.h"
 #include "views/CVRiadok.h"
 #include "platform/qt/CQtViewWidget.h"
+#include "records/dlg/CUvazokDlg.h"
 #include "views/CTriedyView.h"
 
 namespace {
@@ -68,14 +73,16 @@ protected:
     }
 };
 
-/// Presses and releases a key where the window system delivers it: the focused widget.
+/// Presses and releases a key where the window system delivers it: the focused widget. (Qt
+/// keeps a sent press's modifiers as the keyboard's state: a press with Shift would leave Shift
+/// held for the tests after this one.)
 void KeyOnlyPress(QMainWindow* pWindow, int nKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
                   const QString& text = {}) {
     QWidget* pTarget = QApplication::focusWidget() ? QApplication::focusWidget() : pWindow;
     QKeyEvent press(QEvent::KeyPress, nKey, modifiers, text);
     QApplication::sendEvent(pTarget, &press);
     pTarget = QApplication::focusWidget() ? QApplication::focusWidget() : pWindow;
-    QKeyEvent release(QEvent::KeyRelease, nKey, modifiers & ~Qt::AltModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, nKey, Qt::NoModifier, text);
     QApplication::sendEvent(pTarget, &release);
     QCoreApplication::processEvents();
 }
@@ -345,3 +352,63 @@ TEST_F(KeyboardOnlyWindowTest, AltShowsKeyTipsThatReachEveryTabCommandAndQuickAc
     EXPECT_EQ(QApplication::focusWidget(), pDocument);
 }
 
+
+namespace {
+
+/// Whether the list's widget shows the row chosen now: most of the pixels across the row's
+/// middle have the highlight colour (the texts on it aside).
+bool KeyOnlyRowShownChosen(QWidget* pList, CListCtrlEx& list, int nItem) {
+    const CRect rect = list.GetItemRect(nItem, LVIR_BOUNDS);
+    const QImage picture = pList->grab().toImage();
+    const QColor highlight(GetRValue(ListColours::kHighlight), GetGValue(ListColours::kHighlight),
+                           GetBValue(ListColours::kHighlight));
+    const int y = (rect.top + rect.bottom) / 2;
+    int nHighlight = 0;
+    for (int x = 0; x < picture.width(); ++x) nHighlight += picture.pixelColor(x, y) == highlight ? 1 : 0;
+    return nHighlight > picture.width() / 2;
+}
+
+}  // namespace
+
+TEST_F(KeyboardOnlyWindowTest, AListReachedByTheKeyboardShowsItsSelectedRow) {
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    QMainWindow* pWindow = OpenDemo(app);
+    ASSERT_NE(pWindow, nullptr);
+    CRok& rok = *app.GetActiveFrameDocument()->m_pRok;
+    // The lessons of a subject: the list has the dialog's first focus.
+    CUvazokDlg dlg(rok.m_lstPredmety.GetAt(0), UvazokSubject, &rok);
+    bool bRan = false;
+    auto check = [&] {
+        QWidget* pList = QApplication::focusWidget();
+        ASSERT_NE(pList, nullptr);
+        ASSERT_EQ(pList->property("puxControlId").toInt(), IDC_UVAZOK_LIST) << "the list has the first focus";
+        CListCtrlEx& list = dlg.GetList();
+        ASSERT_GT(list.GetItemCount(), 2);
+        // Down twice: the second row is chosen, and shown chosen.
+        KeyOnlyPress(pWindow, Qt::Key_Down);
+        KeyOnlyPress(pWindow, Qt::Key_Down);
+        ASSERT_EQ(list.GetSelectedItems(), std::vector<int>{1});
+        EXPECT_TRUE(KeyOnlyRowShownChosen(pList, list, 1)) << "the chosen row shows while the list has the focus";
+        EXPECT_FALSE(KeyOnlyRowShownChosen(pList, list, 0));
+        // Tab to the buttons: the list shows no focus; Tab round to it again: the row shows.
+        KeyOnlyPress(pWindow, Qt::Key_Tab);
+        ASSERT_NE(QApplication::focusWidget(), pList);
+        EXPECT_FALSE(KeyOnlyRowShownChosen(pList, list, 1)) << "the list without the focus shows no chosen row";
+        for (int i = 0; i < 20 && QApplication::focusWidget() != pList; ++i) KeyOnlyPress(pWindow, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), pList);
+        EXPECT_TRUE(KeyOnlyRowShownChosen(pList, list, 1));
+    };
+    // Once the dialog shows: the checks, then the dialog closes, whatever they found.
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* pDialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!pDialog || bRan || !pDialog->isAncestorOf(QApplication::focusWidget())) return;
+        bRan = true;
+        check();
+        pDialog->reject();
+    });
+    timer.start();
+    dlg.DoModal();
+    EXPECT_TRUE(bRan);
+}

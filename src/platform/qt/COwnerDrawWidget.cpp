@@ -177,6 +177,16 @@ void COwnerDrawWidget::mouseDoubleClickEvent(QMouseEvent* pEvent) {
 
 void COwnerDrawWidget::mouseMoveEvent(QMouseEvent* pEvent) { Send(EMouseEvent::MouseMove, *pEvent); }
 
+void COwnerDrawWidget::focusInEvent(QFocusEvent* pEvent) {
+    QWidget::focusInEvent(pEvent);
+    update();
+}
+
+void COwnerDrawWidget::focusOutEvent(QFocusEvent* pEvent) {
+    QWidget::focusOutEvent(pEvent);
+    update();
+}
+
 void COwnerDrawWidget::wheelEvent(QWheelEvent* pEvent) {
     CControlMouseEvent event;
     event.m_kind = EMouseEvent::MouseWheel;
