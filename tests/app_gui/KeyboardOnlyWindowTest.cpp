@@ -2,7 +2,7 @@
 // timetable has the keys, Tab goes round every part of the window and stops only where a
 // control shows the focus and takes keys, and Alt shows the ribbon's key tips, through which
 // every tab, command and quick-access entry is reached; Escape steps back out of them. A list
-// of a dialog that has the focus by the keyboard shows its chosen row.
+// of a dialog that has the focus by the keyboard shows its chosen row and a focus frame.
 
 #include <gtest/gtest.h>
 
@@ -370,7 +370,7 @@ bool KeyOnlyRowShownChosen(QWidget* pList, CListCtrlEx& list, int nItem) {
 
 }  // namespace
 
-TEST_F(KeyboardOnlyWindowTest, AListReachedByTheKeyboardShowsItsSelectedRow) {
+TEST_F(KeyboardOnlyWindowTest, AListReachedByTheKeyboardShowsItsChosenRowAndItsFocus) {
     CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
     QMainWindow* pWindow = OpenDemo(app);
     ASSERT_NE(pWindow, nullptr);
@@ -394,9 +394,14 @@ TEST_F(KeyboardOnlyWindowTest, AListReachedByTheKeyboardShowsItsSelectedRow) {
         KeyOnlyPress(pWindow, Qt::Key_Tab);
         ASSERT_NE(QApplication::focusWidget(), pList);
         EXPECT_FALSE(KeyOnlyRowShownChosen(pList, list, 1)) << "the list without the focus shows no chosen row";
+        // The left edge beside the first row, without the focus and with it.
+        const CRect first = list.GetItemRect(0, LVIR_BOUNDS);
+        const QPoint edge(0, (first.top + first.bottom) / 2);
+        const QColor without = pList->grab().toImage().pixelColor(edge);
         for (int i = 0; i < 20 && QApplication::focusWidget() != pList; ++i) KeyOnlyPress(pWindow, Qt::Key_Tab);
         ASSERT_EQ(QApplication::focusWidget(), pList);
         EXPECT_TRUE(KeyOnlyRowShownChosen(pList, list, 1));
+        EXPECT_NE(pList->grab().toImage().pixelColor(edge), without) << "the focus reached by Tab shows a frame";
     };
     // Once the dialog shows: the checks, then the dialog closes, whatever they found.
     QTimer timer;
