@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -45,6 +46,7 @@
 #include "views/CVPolicko.h"
 #include "views/CVRiadok.h"
 #include "platform/qt/CQtViewWidget.h"
+#include "records/dlg/CPredmetDlg.h"
 #include "records/dlg/CUvazokDlg.h"
 #include "views/CTriedyView.h"
 
@@ -98,6 +100,12 @@ CTriedyView* KeyOnlyGrid() {
         if (auto* pWidget = dynamic_cast<CQtViewWidget*>(p))
             if (auto* pView = dynamic_cast<CTriedyView*>(pWidget->GetWindow())) return pView;
     return nullptr;
+}
+
+/// The text of a line edit.
+std::string FromQStringForTest(QWidget* pWidget) {
+    auto* pEdit = qobject_cast<QLineEdit*>(pWidget);
+    return pEdit ? pEdit->text().toStdString() : std::string("(no field)");
 }
 
 }  // namespace
@@ -417,3 +425,43 @@ TEST_F(KeyboardOnlyWindowTest, AListReachedByTheKeyboardShowsItsChosenRowAndItsF
     dlg.DoModal();
     EXPECT_TRUE(bRan);
 }
+
+TEST_F(KeyboardOnlyWindowTest, TypingIntoAFieldTabReachedReplacesTheTextTheDialogFilledIn) {
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    QMainWindow* pWindow = OpenDemo(app);
+    ASSERT_NE(pWindow, nullptr);
+    // A new subject: typing its name fills in a short name; Tab goes to the short name, and
+    // what the user types there is the short name, Enter on OK keeps both.
+    CPredmet subject;
+    CPredmetDlg dlg(&subject);
+    bool bRan = false;
+    std::string strShortShown;
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* pDialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!pDialog || bRan || !pDialog->isAncestorOf(QApplication::focusWidget())) return;
+        bRan = true;
+        ASSERT_EQ(QApplication::focusWidget()->property("puxControlId").toInt(), IDC_PREDMET_NAME);
+        for (QChar c : QStringLiteral("Zoology"))
+            KeyOnlyPress(pWindow, Qt::Key_A + (c.toUpper().unicode() - 'A'), Qt::NoModifier, QString(c));
+        const std::string strFilled = dlg.GetDlgItemText(IDC_PREDMET_SHORT);
+        EXPECT_FALSE(strFilled.empty()) << "the name filled in a short name";
+        KeyOnlyPress(pWindow, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget()->property("puxControlId").toInt(), IDC_PREDMET_SHORT);
+        KeyOnlyPress(pWindow, Qt::Key_Z, Qt::NoModifier, QStringLiteral("Z"));
+        KeyOnlyPress(pWindow, Qt::Key_O, Qt::NoModifier, QStringLiteral("O"));
+        strShortShown = FromQStringForTest(QApplication::focusWidget());
+        // Enter in a field moves on or commits as the dialog's default button decides; OK commits.
+        for (int i = 0; i < 20 && QApplication::focusWidget()->property("puxControlId").toInt() != IDOK; ++i)
+            KeyOnlyPress(pWindow, Qt::Key_Tab);
+        KeyOnlyPress(pWindow, Qt::Key_Return);
+    });
+    timer.start();
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(bRan);
+    EXPECT_EQ(strShortShown, "ZO");
+    EXPECT_EQ(subject.m_strName, "Zoology");
+    EXPECT_EQ(subject.m_strShortName, "ZO");
+}
+
