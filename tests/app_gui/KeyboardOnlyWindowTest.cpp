@@ -48,6 +48,9 @@
 #include "platform/qt/CQtViewWidget.h"
 #include "records/dlg/CPredmetDlg.h"
 #include "records/dlg/CUvazokDlg.h"
+#include "records/dlg/CVolnoDlg.h"
+#include "records/CUcitel.h"
+#include "records/CVolno.h"
 #include "views/CTriedyView.h"
 
 namespace {
@@ -465,3 +468,57 @@ TEST_F(KeyboardOnlyWindowTest, TypingIntoAFieldTabReachedReplacesTheTextTheDialo
     EXPECT_EQ(subject.m_strShortName, "ZO");
 }
 
+TEST_F(KeyboardOnlyWindowTest, TheTimeOffGridIsSetWithTheArrowsAndSpaceAndEnterKeepsIt) {
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    QMainWindow* pWindow = OpenDemo(app);
+    ASSERT_NE(pWindow, nullptr);
+    CRok& rok = *app.GetActiveFrameDocument()->m_pRok;
+    CUcitel* pTeacher = rok.m_lstUcitelia.GetAt(0);
+    ASSERT_NE(pTeacher->m_pVolno, nullptr);
+    CVolno& volno = *pTeacher->m_pVolno;
+    const int nPeriod = volno.GetFirstPeriod() + 2;
+    // Tuesday's third period is free to teach; no other cell of Tuesday may change.
+    volno.AccessCells(1, 1, 1 << 1, nPeriod, nullptr, CVolno::OpSet(kVolnoAvailable));
+    CVolnoDlg dlg(pTeacher->m_pVolno, pTeacher->GetName());
+    bool bRan = false;
+    int nShownAfter = -1;
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* pDialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!pDialog || bRan || !pDialog->isAncestorOf(QApplication::focusWidget())) return;
+        bRan = true;
+        for (int i = 0; i < 20 && QApplication::focusWidget()->property("puxControlId").toInt() != IDC_VOLNO_GRID; ++i)
+            KeyOnlyPress(pWindow, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget()->property("puxControlId").toInt(), IDC_VOLNO_GRID) << "Tab reaches the grid";
+        CVolnoCtrl& grid = *dlg.GetCtrl();
+        // Down once and Right twice from the first cell: Tuesday, the third period.
+        KeyOnlyPress(pWindow, Qt::Key_Down);
+        KeyOnlyPress(pWindow, Qt::Key_Right);
+        KeyOnlyPress(pWindow, Qt::Key_Right);
+        EXPECT_EQ(grid.GetCursorRow(), 1);
+        EXPECT_EQ(grid.GetCursorColumn(), 2);
+        EXPECT_EQ(grid.GetDisplay(1, 2), 0) << "free to teach";
+        // Space steps the cell as a click does, Shift+Space back; twice forward: not available,
+        // then back once: if necessary.
+        KeyOnlyPress(pWindow, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        KeyOnlyPress(pWindow, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        EXPECT_EQ(grid.GetDisplay(1, 2), 2);
+        KeyOnlyPress(pWindow, Qt::Key_Space, Qt::ShiftModifier, QStringLiteral(" "));
+        KeyOnlyPress(pWindow, Qt::Key_Shift);  // lets go of Shift
+        nShownAfter = grid.GetDisplay(1, 2);
+        // Home and End go to the first and the last period of the row.
+        KeyOnlyPress(pWindow, Qt::Key_End);
+        EXPECT_EQ(grid.GetCursorColumn(), grid.GetColumns() - 1);
+        KeyOnlyPress(pWindow, Qt::Key_Home);
+        EXPECT_EQ(grid.GetCursorColumn(), 0);
+        // Enter: the grid keeps no key of it, the dialog's OK takes it.
+        KeyOnlyPress(pWindow, Qt::Key_Return);
+    });
+    timer.start();
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(bRan);
+    EXPECT_EQ(nShownAfter, 1);
+    ASSERT_NE(volno.GetBlock(0, 0), nullptr);
+    EXPECT_EQ(volno.GetBlock(0, 0)->Cell(1, nPeriod), kVolnoIfNecessary) << "OK kept the cell the keys set";
+}

@@ -214,9 +214,35 @@ bool CVolnoCtrl::Click(const CPoint& point, int nStep) {
         for (int c = 0; c < m_nColumns; ++c)
             if (GetCellRect(d, c).PtInRect(point)) {
                 set(d, c, NextValue(GetDisplay(d, c), nStep));
+                m_nCursorRow = d;
+                m_nCursorColumn = c;
                 return true;
             }
     return false;
+}
+
+bool CVolnoCtrl::OnKey(const CControlKeyEvent& event) {
+    if (!m_bCreated || event.m_kind != EKeyEvent::KeyDown || m_nRows <= 0 || m_nColumns <= 0) return false;
+    int nRow = std::clamp(m_nCursorRow, 0, m_nRows - 1);
+    int nColumn = std::clamp(m_nCursorColumn, 0, m_nColumns - 1);
+    switch (event.m_nChar) {
+    case VK_LEFT: nColumn = std::max(0, nColumn - 1); break;
+    case VK_RIGHT: nColumn = std::min(m_nColumns - 1, nColumn + 1); break;
+    case VK_UP: nRow = std::max(0, nRow - 1); break;
+    case VK_DOWN: nRow = std::min(m_nRows - 1, nRow + 1); break;
+    case VK_HOME: nColumn = 0; break;
+    case VK_END: nColumn = m_nColumns - 1; break;
+    case VK_SPACE: {
+        int& value = m_display[static_cast<std::size_t>(nRow)][static_cast<std::size_t>(nColumn)];
+        value = NextValue(value, (event.m_nFlags & MK_SHIFT) ? -1 : 1);
+        break;
+    }
+    default: return false;
+    }
+    m_nCursorRow = nRow;
+    m_nCursorColumn = nColumn;
+    if (m_pControl) m_pControl->Invalidate();
+    return true;
 }
 
 bool CVolnoCtrl::OnMouse(const CControlMouseEvent& event) {
@@ -320,6 +346,19 @@ void CVolnoCtrl::OnPaint(CDC& dc, const CRect& client) {
     dc.LineTo(nRight, nBottom);
     dc.MoveTo(0, nBottom);
     dc.LineTo(nRight + 1, nBottom);
+    // The cell cursor, while the grid has the keys.
+    const CDialogModel* pModel = m_pControl ? m_pControl->GetModel() : nullptr;
+    if (pModel && pModel->GetFocusId() == m_pControl->GetDlgCtrlID() && m_nCursorRow < m_nRows &&
+        m_nCursorColumn < m_nColumns) {
+        CPen cursor(PS_SOLID, 2, RGB(0, 120, 215));
+        dc.SelectObject(&cursor);
+        const CRect r = GetCellRect(m_nCursorRow, m_nCursorColumn);
+        dc.MoveTo(r.left + 1, r.top + 1);
+        dc.LineTo(r.right - 1, r.top + 1);
+        dc.LineTo(r.right - 1, r.bottom - 1);
+        dc.LineTo(r.left + 1, r.bottom - 1);
+        dc.LineTo(r.left + 1, r.top + 1);
+    }
     dc.SelectObject(pOldPen);
 }
 

@@ -61,6 +61,12 @@ public:
 
     void OnPaint(CDC& dc, const CRect& client) override;
     bool OnMouse(const CControlMouseEvent& event) override;
+    /// The keyboard's way to the cells: the arrows, Home and End move a cell cursor (framed
+    /// while the grid has the focus); Space changes the cell as a click does, Shift+Space as a
+    /// right click. A click puts the cursor on the cell clicked.
+    bool OnKey(const CControlKeyEvent& event) override;
+    int GetCursorRow() const { return m_nCursorRow; }
+    int GetCursorColumn() const { return m_nCursorColumn; }
     CSize GetPreferredSize() const override { return m_preferred; }
 
     CSize m_preferred;
@@ -90,6 +96,8 @@ private:
     int m_nCellFont = 20;
     int m_nHotRow = -1;
     int m_nHotColumn = -1;
+    int m_nCursorRow = 0;
+    int m_nCursorColumn = 0;
 };
 
 class CVolnoDlg : public CMLDialog {
