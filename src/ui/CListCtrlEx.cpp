@@ -434,7 +434,14 @@ void CListCtrlEx::SetBackgroundPicture(const std::string& file) { m_strIconPictu
 
 void CListCtrlEx::OnSetFocus() {
     m_bHasFocus = true;
+    // A click focuses the list in its dialog too, as it does on the screen.
+    if (m_pControl) m_pControl->SetFocus();
     Invalidate();
+}
+
+bool CListCtrlEx::HasFocus() const {
+    if (m_pControl && m_pControl->GetModel()) return m_pControl->GetModel()->GetFocusId() == m_pControl->GetDlgCtrlID();
+    return m_bHasFocus;
 }
 
 void CListCtrlEx::OnKillFocus() {
@@ -643,7 +650,7 @@ void CListCtrlEx::DrawItem(CDrawItemStruct& dis) {
     const Row& row = m_rows[static_cast<std::size_t>(nItem)];
     const unsigned state = row.nState;
     const bool bHighlight =
-        ((m_bHasFocus || m_bShowSelAlways) && (state & LVIS_SELECTED)) || (state & LVIS_DROPHILITED);
+        ((HasFocus() || m_bShowSelAlways) && (state & LVIS_SELECTED)) || (state & LVIS_DROPHILITED);
 
     CRect rcBounds = GetItemRect(nItem, LVIR_BOUNDS);
     const CRect rcLabel = GetItemRect(nItem, LVIR_LABEL);
@@ -885,7 +892,7 @@ bool CListCtrlEx::OnMouse(const CControlMouseEvent& event) {
     const int nItem = HitTest(pt, &nSub);
     switch (event.m_kind) {
     case EMouseEvent::LButtonDown:
-        if (!m_bHasFocus) OnSetFocus();
+        if (!HasFocus()) OnSetFocus();
         if (nItem < 0) {
             if (!(event.m_nFlags & (MK_CONTROL | MK_SHIFT)))
                 for (int i = 0; i < GetItemCount(); ++i) ChangeState(i, 0, LVIS_SELECTED, true);

@@ -167,7 +167,7 @@ public:
     void SetSmallImageSize(int cx, int cy);
 
     // --- state of the window ---------------------------------------------------------------------------
-    bool m_bHasFocus = false;
+    bool m_bHasFocus = false;  ///< a list of no dialog: whether it has the focus (see HasFocus)
     bool m_bShowSelAlways = false;
     int m_nHeaderHeight = 20;
     int m_nRowHeight = 20;
@@ -204,6 +204,10 @@ public:
     /// The focus came: the focused and selected rows are drawn again.
     void OnSetFocus();
     void OnKillFocus();
+    /// Whether the list has the keyboard focus: in a dialog, whether the dialog's focus is on
+    /// its control (whichever way it came: a click, Tab, the dialog's first focus); a list of
+    /// no dialog keeps m_bHasFocus.
+    bool HasFocus() const;
 
     // --- drawing ---------------------------------------------------------------------------------------------
     /// The background and text colour of a row that is neither selected nor marked.

@@ -48,6 +48,14 @@ void CChildFrame::OnCreateClient() {
     m_pSwitcher->OnInitialUpdate(m_views.bSubstitutionMode);
 }
 
+void CChildFrame::OnKeyDown(unsigned nChar, unsigned nRepCnt, unsigned nFlags) {
+    if (m_pSwitcher) m_pSwitcher->OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+void CChildFrame::OnChar(unsigned nChar, unsigned nRepCnt, unsigned nFlags) {
+    if (m_pSwitcher) m_pSwitcher->OnChar(nChar, nRepCnt, nFlags);
+}
+
 void CChildFrame::OnSize(int cx, int cy) {
     int cyLower = 0, cyMin = 0;
     // The splitter reports the row's real height, so no border allowance is added to it.

@@ -51,6 +51,10 @@ public:
 
     /// Keeps the lower row's height and gives the change to the upper row.
     void OnSize(int cx, int cy) override;
+    /// The frame's keys go to its view, the switcher with the grid (the frame is what takes
+    /// the focus when the document opens and what Tab reaches).
+    void OnKeyDown(unsigned nChar, unsigned nRepCnt, unsigned nFlags) override;
+    void OnChar(unsigned nChar, unsigned nRepCnt, unsigned nFlags) override;
 
     CPuxDoc& GetDocument() const { return m_doc; }
     CSplitterWnd& GetSplitter() { return m_splitter; }

@@ -303,3 +303,7 @@ void CPohladSwitcherView::OnMouseWheel(unsigned, int nDelta, CPoint point) {
 void CPohladSwitcherView::OnKeyDown(unsigned nChar, unsigned nRepCnt, unsigned nFlags) {
     if (m_pGrid) m_pGrid->OnKeyDown(nChar, nRepCnt, nFlags);
 }
+
+void CPohladSwitcherView::OnChar(unsigned nChar, unsigned nRepCnt, unsigned nFlags) {
+    if (m_pGrid) m_pGrid->OnChar(nChar, nRepCnt, nFlags);
+}

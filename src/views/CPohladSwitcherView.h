@@ -62,8 +62,9 @@ public:
     void OnLButtonUp(unsigned nFlags, CPoint point) override;
     /// The wheel over the strip scrolls the tabs.
     void OnMouseWheel(unsigned nFlags, int nDelta, CPoint point) override;
-    /// Keys go to the grid.
+    /// Keys and typed characters go to the grid.
     void OnKeyDown(unsigned nChar, unsigned nRepCnt, unsigned nFlags) override;
+    void OnChar(unsigned nChar, unsigned nRepCnt, unsigned nFlags) override;
 
     /// Lays the tabs out with the context's measure (the rotated font is selected) in the
     /// strip's height: the usual spacing while every name fits, then narrower gaps; a strip

@@ -6,6 +6,7 @@
 #include <QHelpEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QPen>
 #include <QToolTip>
 #include <QWheelEvent>
 
@@ -149,6 +150,13 @@ void COwnerDrawWidget::paintEvent(QPaintEvent*) {
     if (nScrollWidth && nScrollHeight)
         painter.fillRect(QRect(width() - nScrollWidth, height() - nScrollHeight, nScrollWidth, nScrollHeight),
                          palette().color(QPalette::Window));
+    if (hasFocus() && m_bKeyboardFocus) {
+        // A frame of one pixel in the highlight colour just inside the control's edge (the
+        // style's own focus rectangle tints the whole control).
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRect(0, 0, width() - nScrollWidth, height() - nScrollHeight).adjusted(0, 0, -1, -1));
+    }
 }
 
 void COwnerDrawWidget::mousePressEvent(QMouseEvent* pEvent) {
@@ -177,6 +185,18 @@ void COwnerDrawWidget::mouseDoubleClickEvent(QMouseEvent* pEvent) {
 
 void COwnerDrawWidget::mouseMoveEvent(QMouseEvent* pEvent) { Send(EMouseEvent::MouseMove, *pEvent); }
 
+void COwnerDrawWidget::focusInEvent(QFocusEvent* pEvent) {
+    QWidget::focusInEvent(pEvent);
+    m_bKeyboardFocus = pEvent->reason() == Qt::TabFocusReason || pEvent->reason() == Qt::BacktabFocusReason ||
+                       pEvent->reason() == Qt::ShortcutFocusReason;
+    update();
+}
+
+void COwnerDrawWidget::focusOutEvent(QFocusEvent* pEvent) {
+    QWidget::focusOutEvent(pEvent);
+    update();
+}
+
 void COwnerDrawWidget::wheelEvent(QWheelEvent* pEvent) {
     CControlMouseEvent event;
     event.m_kind = EMouseEvent::MouseWheel;
@@ -187,6 +207,10 @@ void COwnerDrawWidget::wheelEvent(QWheelEvent* pEvent) {
 }
 
 void COwnerDrawWidget::keyPressEvent(QKeyEvent* pEvent) {
+    if (!m_bKeyboardFocus) {
+        m_bKeyboardFocus = true;
+        update();
+    }
     const CControlKeyEvent key = KeyDownOf(*pEvent);
     const unsigned nChar = CharOf(*pEvent);
     m_window.Act(m_nId, [&]() {

@@ -38,6 +38,12 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
     void mouseMoveEvent(QMouseEvent* pEvent) override;
     void wheelEvent(QWheelEvent* pEvent) override;
+    /// The control paints its focus (a list's selected rows): it is painted again when the
+    /// focus comes or goes, by a click, Tab or the dialog. A focus that came by the keyboard
+    /// (Tab, a shortcut, or a key pressed here) shows a focus frame over the control too: the
+    /// slider or a help link reached by Tab showed nothing.
+    void focusInEvent(QFocusEvent* pEvent) override;
+    void focusOutEvent(QFocusEvent* pEvent) override;
     void keyPressEvent(QKeyEvent* pEvent) override;
     void keyReleaseEvent(QKeyEvent* pEvent) override;
     void contextMenuEvent(QContextMenuEvent* pEvent) override;
@@ -58,6 +64,7 @@ private:
     bool m_bClickable;
     QSize m_fallback;
     bool m_bPressed = false;
+    bool m_bKeyboardFocus = false;  ///< the focus came by Tab or a key was pressed here: a focus frame shows
     QScrollBar* m_pScrollBar = nullptr;
     QScrollBar* m_pHScrollBar = nullptr;
     int m_nSyncingScroll = 0;

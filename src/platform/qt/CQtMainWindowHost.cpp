@@ -183,10 +183,21 @@ std::string CQtMainWindowHost::GetMainWindowTitle() const {
 
 void CQtMainWindowHost::ShowMainWindow(bool bMaximized) {
     if (!m_pImpl->m_pWindow) return;
+    QMainWindow* pWindow = m_pImpl->m_pWindow;
     if (bMaximized)
-        m_pImpl->m_pWindow->showMaximized();
+        pWindow->showMaximized();
     else
-        m_pImpl->m_pWindow->show();
+        pWindow->show();
+    // Without a window manager nobody activates a window that shows (Qt asks only for modal
+    // ones): the keys went nowhere, Ctrl+O included, until the user clicked into the window.
+    // Asked once the window is mapped, and only while no other window of the program has them.
+    QTimer::singleShot(0, pWindow, [pWindow] {
+        const QWidget* pActive = QApplication::activeWindow();
+        if (!pWindow->isVisible() || QApplication::activeModalWidget() || QApplication::activePopupWidget() ||
+            (pActive && pActive->isVisible()))
+            return;
+        pWindow->activateWindow();
+    });
 }
 
 bool CQtMainWindowHost::IsMainWindowVisible() const { return m_pImpl->m_pWindow && m_pImpl->m_pWindow->isVisible(); }

@@ -36,6 +36,7 @@
 #include "platform/qt/CQtStartScreen.h"
 #include "platform/qt/CQtViewWidget.h"
 #include "platform/qt/QtConvert.h"
+#include "platform/qt/QtRibbonKeyTips.h"
 
 namespace {
 
@@ -420,6 +421,7 @@ struct CQtRibbonHost::SImpl {
     std::vector<int> m_tabIds;
     std::vector<QPointer<QShortcut>> m_shortcuts;
     std::unique_ptr<CQtRibbonKeyWatch> m_pKeypad;
+    std::unique_ptr<pux_qt::CQtRibbonKeyTips> m_pKeyTips;
     std::vector<SRibbonAccelerator> m_accelerators;  ///< what m_shortcuts were made from
     QPointer<QTimer> m_pIdle;  ///< asks the frame for its commands' states while the window is open
     SRibbonCallbacks m_callbacks;
@@ -662,8 +664,86 @@ struct CQtRibbonHost::SImpl {
         return pPage;
     }
 
+    /// The key tips' first level: the tabs, the file menu, the tab row's controls and the
+    /// quick-access entries (the digits 1 to 9 for the first nine).
+    std::vector<pux_qt::SKeyTipTarget> KeyTipTop() const {
+        std::vector<pux_qt::SKeyTipTarget> targets;
+        if (!m_pRibbon || !m_pTabs) return targets;
+        for (int i = 0; i < m_pTabs->count(); ++i)
+            if (m_pTabs->isTabVisible(i) && m_pTabs->isTabEnabled(i)) {
+                pux_qt::SKeyTipTarget target;
+                target.m_pWidget = m_pTabs;
+                target.m_caption = m_pTabs->tabText(i);
+                target.m_nTab = i;
+                target.m_area = m_pTabs->tabRect(i);
+                targets.push_back(std::move(target));
+            }
+        for (QWidget* pWidget : m_pTabs->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (pWidget == m_pTabs || !pWidget->isVisible()) continue;
+            pux_qt::SKeyTipTarget target;
+            target.m_pWidget = pWidget;
+            if (auto* pButton = qobject_cast<QAbstractButton*>(pWidget))
+                target.m_caption = pButton->text().isEmpty() ? pButton->toolTip() : pButton->text();
+            else if (auto* pEdit = qobject_cast<QLineEdit*>(pWidget))
+                target.m_caption = pEdit->placeholderText();
+            else
+                continue;
+            targets.push_back(std::move(target));
+        }
+        int nDigit = 0;
+        for (QAction* pAction : m_pQuickAccess->actions()) {
+            if (!pAction->isVisible() || pAction->isSeparator()) continue;
+            pux_qt::SKeyTipTarget target;
+            target.m_pAction = pAction;
+            target.m_caption = pAction->text();
+            if (nDigit < 9) target.m_fixedKey = QString::number(++nDigit);
+            targets.push_back(std::move(target));
+        }
+        return targets;
+    }
+
+    /// The key tips of a page: each button, check box and gallery shown on it, in order.
+    std::vector<pux_qt::SKeyTipTarget> KeyTipPage(int nTab) const {
+        std::vector<pux_qt::SKeyTipTarget> targets;
+        auto* pScroll = m_pPages ? qobject_cast<QScrollArea*>(m_pPages->widget(nTab)) : nullptr;
+        if (!pScroll || !pScroll->widget()) return targets;
+        for (QWidget* pWidget : pScroll->widget()->findChildren<QWidget*>()) {
+            if (!pWidget->isVisible()) continue;
+            pux_qt::SKeyTipTarget target;
+            target.m_pWidget = pWidget;
+            if (auto* pButton = qobject_cast<QAbstractButton*>(pWidget))
+                target.m_caption = pButton->text();
+            else if (auto* pCombo = qobject_cast<QComboBox*>(pWidget))
+                target.m_caption = pCombo->currentText();
+            else
+                continue;
+            targets.push_back(std::move(target));
+        }
+        return targets;
+    }
+
+    void MakeKeyTips() {
+        if (m_pKeyTips) return;
+        m_pKeyTips = std::make_unique<pux_qt::CQtRibbonKeyTips>();
+        m_pKeyTips->m_topTargets = [this] { return KeyTipTop(); };
+        m_pKeyTips->m_pageTargets = [this](int nTab) { return KeyTipPage(nTab); };
+        m_pKeyTips->m_selectTab = [this](int nTab) {
+            if (m_pTabs) m_pTabs->setCurrentIndex(nTab);
+        };
+        m_pKeyTips->m_focusDocument = [this] {
+            if (!m_pCentral || m_pCentral->currentWidget() != m_pDocHolder) return false;
+            auto* pView = m_pDocHolder->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+            if (!pView) return false;
+            pView->setFocus(Qt::ShortcutFocusReason);
+            return true;
+        };
+        qApp->installEventFilter(m_pKeyTips.get());
+    }
+
     void Build(const SRibbonModel& model) {
         QMainWindow* pWindow = m_pWindow;
+        MakeKeyTips();
+        m_pKeyTips->Hide();
         // The old ribbon may be the sender of the command that asked for this rebuild (a
         // menu action or a button whose handler is still running): it leaves the window now
         // and is deleted once control is back in the event loop.
@@ -755,6 +835,8 @@ struct CQtRibbonHost::SImpl {
             auto* pScroll = new CQtRibbonPageScroll(m_pPages);
             pScroll->setObjectName(QStringLiteral("tabScroll_%1").arg(tab.m_nId));
             pScroll->setFrameShape(QFrame::NoFrame);
+            // No stop of its own in the Tab order: it showed no focus and took no key.
+            pScroll->setFocusPolicy(Qt::NoFocus);
             pScroll->setWidgetResizable(true);
             pScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             pScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -779,6 +861,8 @@ struct CQtRibbonHost::SImpl {
         // and a picture of the window taken before (or a paint) had an empty ribbon.
         if (pWindow->isVisible()) pRibbon->show();
         m_pRibbon = pRibbon;
+        m_pKeyTips->m_pWindow = pWindow;
+        m_pKeyTips->m_pRibbon = pRibbon;
         ApplyLook();
     }
 
@@ -986,6 +1070,9 @@ void CQtRibbonHost::SetDocumentWindow(CViewWindow* pWindow) {
     pWidget->setFocusPolicy(Qt::StrongFocus);
     d.m_pDocHolder->layout()->addWidget(pWidget);
     d.m_pCentral->setCurrentWidget(d.m_pDocHolder);
+    // The opened timetable has the keys (arrows, Page keys, a subject's key), as the view of
+    // a new document window has: they stayed on the file button, 25 Tabs away.
+    pWidget->setFocus(Qt::OtherFocusReason);
 }
 
 void CQtRibbonHost::SetLook(const SRibbonLook& look) {

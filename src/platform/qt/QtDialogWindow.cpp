@@ -1081,7 +1081,11 @@ void CQtDialogWindow::SyncView(View& view, unsigned what) {
                 const QString text = ToQString(control.GetWindowText());
                 // The limit binds the user's typing only; the program may set a longer text.
                 const int nLimit = control.GetLimitText() > 0 ? control.GetLimitText() : 32767;
-                pEdit->setMaxLength(std::max(nLimit, static_cast<int>(text.size())));
+                // Only a new limit is set: Qt sets the text again with it, which took away the
+                // whole text Tab chooses in a field, so typing after Tab added to the text (a
+                // subject's short name that its name had filled in, "Z", became "ZZO").
+                const int nMaxLength = std::max(nLimit, static_cast<int>(text.size()));
+                if (pEdit->maxLength() != nMaxLength) pEdit->setMaxLength(nMaxLength);
                 if (pEdit->text() != text) {
                     const int nCursor = pEdit->cursorPosition();
                     pEdit->setText(text);

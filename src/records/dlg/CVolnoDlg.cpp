@@ -214,9 +214,35 @@ bool CVolnoCtrl::Click(const CPoint& point, int nStep) {
         for (int c = 0; c < m_nColumns; ++c)
             if (GetCellRect(d, c).PtInRect(point)) {
                 set(d, c, NextValue(GetDisplay(d, c), nStep));
+                m_nCursorRow = d;
+                m_nCursorColumn = c;
                 return true;
             }
     return false;
+}
+
+bool CVolnoCtrl::OnKey(const CControlKeyEvent& event) {
+    if (!m_bCreated || event.m_kind != EKeyEvent::KeyDown || m_nRows <= 0 || m_nColumns <= 0) return false;
+    int nRow = std::clamp(m_nCursorRow, 0, m_nRows - 1);
+    int nColumn = std::clamp(m_nCursorColumn, 0, m_nColumns - 1);
+    switch (event.m_nChar) {
+    case VK_LEFT: nColumn = std::max(0, nColumn - 1); break;
+    case VK_RIGHT: nColumn = std::min(m_nColumns - 1, nColumn + 1); break;
+    case VK_UP: nRow = std::max(0, nRow - 1); break;
+    case VK_DOWN: nRow = std::min(m_nRows - 1, nRow + 1); break;
+    case VK_HOME: nColumn = 0; break;
+    case VK_END: nColumn = m_nColumns - 1; break;
+    case VK_SPACE: {
+        int& value = m_display[static_cast<std::size_t>(nRow)][static_cast<std::size_t>(nColumn)];
+        value = NextValue(value, (event.m_nFlags & MK_SHIFT) ? -1 : 1);
+        break;
+    }
+    default: return false;
+    }
+    m_nCursorRow = nRow;
+    m_nCursorColumn = nColumn;
+    if (m_pControl) m_pControl->Invalidate();
+    return true;
 }
 
 bool CVolnoCtrl::OnMouse(const CControlMouseEvent& event) {
@@ -248,31 +274,6 @@ bool CVolnoCtrl::OnMouse(const CControlMouseEvent& event) {
     }
     default: return false;
     }
-}
-
-bool CVolnoCtrl::OnKey(const CControlKeyEvent& event) {
-    if (!m_bCreated || event.m_kind != EKeyEvent::KeyDown) return false;
-    int nRow = m_nCursorRow;
-    int nColumn = m_nCursorColumn;
-    switch (event.m_nChar) {
-    case VK_LEFT: --nColumn; break;
-    case VK_RIGHT: ++nColumn; break;
-    case VK_UP: --nRow; break;
-    case VK_DOWN: ++nRow; break;
-    case VK_HOME: nColumn = 0; break;
-    case VK_END: nColumn = m_nColumns - 1; break;
-    case VK_SPACE: {
-        int& shown = m_display[static_cast<std::size_t>(m_nCursorRow)][static_cast<std::size_t>(m_nCursorColumn)];
-        shown = NextValue(shown, (event.m_nFlags & MK_SHIFT) ? -1 : 1);
-        if (m_pControl) m_pControl->Invalidate();
-        return true;
-    }
-    default: return false;
-    }
-    m_nCursorRow = std::clamp(nRow, 0, m_nRows - 1);
-    m_nCursorColumn = std::clamp(nColumn, 0, m_nColumns - 1);
-    if (m_pControl) m_pControl->Invalidate();
-    return true;
 }
 
 void CVolnoCtrl::OnPaint(CDC& dc, const CRect& client) {
