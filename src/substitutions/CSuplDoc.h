@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "records/ISuplArchiveInfo.h"
+#include "substitutions/SuplHistory.h"
 #include "substitutions/SuplMan.h"
 #include "substitutions/SuplPrintColumns.h"
 #include "substitutions/SuplPuxMan.h"
@@ -141,9 +142,14 @@ public:
     /// Writes or reads the whole archive. Reading an archive before version 112 raises
     /// CSuplArchiveTooOld; a damaged one CArchiveException.
     void Serialize(CArchive& ar);
+    /// The absences in the archive's form (their references by position in the lists).
+    void SerializeAbsences(CArchive& ar);
     std::vector<std::uint8_t> SaveToBytes();
     /// Reads the bytes into this (empty) document; false with the message in error.
     bool LoadFromBytes(const std::vector<std::uint8_t>& data, std::string& error);
+
+    /// The undo history of the planner's edits (a checkpoint after each stored change).
+    CSuplHistory m_history{*this};
 
     // --- substitution folder ----------------------------------------------------------
     /// The folder of "main.spl" and the version files.

@@ -19,7 +19,9 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMouseEvent>
+#include <QShortcut>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <cstdio>
@@ -514,6 +516,138 @@ TEST_F(PlannerWindowGuiTest, AbsentTeacherGetsTheRankedSubstituteInThePlanner) {
     EXPECT_TRUE(again.GetSubstitutionDocument()->m_absences.empty()) << "the data before the absence";
     ASSERT_NE(again.GetPlannerWindow(), nullptr);
     EXPECT_NE(PlannerGuiWidget(), nullptr);
+    again.ExitInstance();
+}
+
+/// Ctrl+Z or Ctrl+Y (or the key the window binds to redo) pressed over the planner.
+void PlannerGuiUndoKey(QMainWindow* pWindow, QWidget* pWidget, bool bRedo) {
+    pWindow->activateWindow();
+    pWidget->setFocus();
+    QKeySequence keys(QKeySequence::Undo);
+    if (bRedo)
+        if (auto* pShortcut = pWindow->findChild<QShortcut*>(QStringLiteral("key_57644"))) keys = pShortcut->key();
+    ASSERT_FALSE(keys.isEmpty());
+    QWidget* pTarget = QApplication::focusWidget() ? QApplication::focusWidget() : pWidget;
+    QKeyEvent press(QEvent::KeyPress, keys[0].key(), keys[0].keyboardModifiers());
+    QApplication::sendEvent(pTarget, &press);
+    QKeyEvent release(QEvent::KeyRelease, keys[0].key(), keys[0].keyboardModifiers());
+    QApplication::sendEvent(pTarget, &release);
+    QCoreApplication::processEvents();
+}
+
+TEST_F(PlannerWindowGuiTest, PlannerEditsAreTakenBackAndDoneAgainThenStored) {
+    const std::filesystem::path supl = m_root / "user" / "supl";
+    std::filesystem::create_directories(supl);
+    for (const auto& entry : std::filesystem::directory_iterator(GetProgramFolder() + "demos/supl"))
+        std::filesystem::copy_file(entry.path(), supl / entry.path().filename());
+    int nDay = -1;
+    std::string teacher;
+    {
+        CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+        ASSERT_TRUE(app.InitInstance({"-Z1"}));
+        QMainWindow* pWindow = PlannerGuiMainWindow();
+        ASSERT_NE(pWindow, nullptr);
+        pWindow->showNormal();
+        pWindow->resize(1024, 768);
+        QCoreApplication::processEvents();
+        CZWnd* pPlanner = app.GetPlannerWindow();
+        ASSERT_NE(pPlanner, nullptr);
+        CQtViewWidget* pWidget = PlannerGuiWidget();
+        ASSERT_NE(pWidget, nullptr);
+        CSuplDoc* pDoc = app.GetSubstitutionDocument();
+        for (int i = 0; i < 7 && PlannerGuiTeacherOfTheDay(*pDoc).empty(); ++i)
+            ASSERT_TRUE(PlannerGuiRibbon(pWindow, 2199));
+        teacher = PlannerGuiTeacherOfTheDay(*pDoc);
+        ASSERT_FALSE(teacher.empty());
+        nDay = pDoc->m_nCurrentDay;
+        // The quick-access bar's undo and redo, enabled as the window's idle update leaves them.
+        auto* pQuickAccess = pWindow->findChild<QToolBar*>(QStringLiteral("puxQuickAccess"));
+        ASSERT_NE(pQuickAccess, nullptr);
+        const auto quick = [&](int nId) {
+            return pQuickAccess->findChild<QAction*>(QStringLiteral("cmd_%1").arg(nId));
+        };
+        ASSERT_NE(quick(57643), nullptr);
+        ASSERT_NE(quick(57644), nullptr);
+        const auto undoState = [&](int nId) {
+            app.GetMainFrame()->UpdateCommandStates();
+            EXPECT_EQ(quick(nId)->isEnabled(), app.GetMainFrame()->GetCommandState(nId).m_bEnabled);
+            return quick(nId)->isEnabled();
+        };
+        EXPECT_FALSE(undoState(57643)) << "nothing to take back after opening";
+        EXPECT_FALSE(undoState(57644));
+
+        // An absence from the ribbon, then the best candidate taken for the first lesson.
+        PlannerGuiUser user;
+        user.Then([&](QWidget* pModal) {
+            if (pModal->objectName() != QStringLiteral("dialog265")) return false;
+            auto* pCombo = PlannerGuiControl<QComboBox>(pModal, 1306);
+            if (!pCombo || !pCombo->lineEdit()) return false;
+            pCombo->lineEdit()->setText(QString::fromStdString(teacher));
+            return PlannerGuiClickButton(pModal, IDOK);
+        });
+        ASSERT_TRUE(PlannerGuiRibbon(pWindow, 2200));
+        ASSERT_TRUE(PlannerGuiWait([&] { return user.Done() && !QApplication::activeModalWidget(); }));
+        ASSERT_NE(pPlanner->m_list.GetItemData(0), nullptr);
+        const int nRows = pPlanner->m_list.GetRowCount();
+        EXPECT_TRUE(undoState(57643));
+        PlannerGuiMouse(pWidget, pPlanner->m_pTable->GetCellRect(0, 2).CenterPoint(), false);
+        ASSERT_GT(pPlanner->m_candidateRows.size(), 1u);
+        const std::string substitute = pPlanner->m_candidateRows.front().m_pUcitel->m_strName;
+        user.Then([&](QWidget* pModal) {
+            if (pModal->objectName() != QStringLiteral("dialog332")) return false;
+            return PlannerGuiClickButton(pModal, IDOK);
+        });
+        const CRect list = pPlanner->m_pCandidates->m_listRect;
+        PlannerGuiMouse(pWidget, CPoint(list.left + 10, list.top + 10), true);
+        ASSERT_TRUE(PlannerGuiWait([&] { return user.Done() && !QApplication::activeModalWidget(); }));
+        EXPECT_TRUE(user.m_unexpected.empty()) << user.m_unexpected.front();
+        const auto shownSubstitute = [&]() -> std::string {
+            const auto* r = static_cast<const CRurazuriziAbstract*>(pPlanner->m_list.GetItemData(0));
+            return r && r->m_pSubstitute ? r->m_pSubstitute->m_strName : std::string();
+        };
+        ASSERT_EQ(shownSubstitute(), substitute);
+
+        // Ctrl+Z takes the substitute back: the row stays selected with its candidates.
+        PlannerGuiUndoKey(pWindow, pWidget, false);
+        EXPECT_EQ(shownSubstitute(), "");
+        EXPECT_EQ(pPlanner->m_list.GetRowCount(), nRows);
+        EXPECT_EQ(pPlanner->m_list.m_nSelected, 0);
+        EXPECT_EQ(pPlanner->GetSelectedRecord(), pPlanner->m_list.GetItemData(0));
+        EXPECT_GT(pPlanner->m_candidateRows.size(), 1u);
+        EXPECT_TRUE(undoState(57644));
+        pWidget->repaint();
+        EXPECT_TRUE(pWindow->grab().save(QString::fromStdString((PlannerGuiArtifacts() / "planner_undone.png").string())));
+        // Again: the absence goes, and with it the day's substitutions.
+        PlannerGuiUndoKey(pWindow, pWidget, false);
+        EXPECT_TRUE(pDoc->m_absences.empty());
+        EXPECT_EQ(pPlanner->m_list.GetItemData(0), nullptr);
+        EXPECT_FALSE(undoState(57643));
+        // The quick-access redo brings the absence back, the key the substitute.
+        quick(57644)->trigger();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(pDoc->m_absences.size(), 1u);
+        EXPECT_EQ(pDoc->m_absences.front()->GetAbsenteeName(), teacher);
+        EXPECT_EQ(pPlanner->m_list.GetRowCount(), nRows);
+        PlannerGuiUndoKey(pWindow, pWidget, true);
+        EXPECT_EQ(shownSubstitute(), substitute);
+        EXPECT_FALSE(undoState(57644));
+        // The quick-access undo once more: the data are stored as they stand then.
+        ASSERT_TRUE(undoState(57643));
+        quick(57643)->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shownSubstitute(), "");
+        app.ExitInstance();
+    }
+    CPuxApp again({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(again.InitInstance({"-Z1"}));
+    const CSuplDoc* pDoc = again.GetSubstitutionDocument();
+    ASSERT_NE(pDoc, nullptr);
+    ASSERT_EQ(pDoc->m_absences.size(), 1u);
+    EXPECT_EQ(pDoc->m_absences.front()->GetAbsenteeName(), teacher);
+    ASSERT_FALSE(pDoc->m_records.Day(nDay).empty());
+    for (const auto& r : pDoc->m_records.Day(nDay)) EXPECT_EQ(r->m_pSubstitute, nullptr) << r->GetDescription();
+    again.GetMainFrame()->UpdateCommandStates();
+    EXPECT_FALSE(again.GetMainFrame()->GetCommandState(57643).m_bEnabled) << "a new session starts a new history";
     again.ExitInstance();
 }
 
