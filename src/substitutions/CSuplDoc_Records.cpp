@@ -223,10 +223,13 @@ void CSuplDoc::RebuildDayRecords(int nDay) {
                 for (int off = 0; off < k->GetLength(); ++off) {
                     const int nPeriod = k->m_nPeriod + off;
                     if (!a->CoversPeriod(nPeriod)) continue;
+                    // Any record of that lesson period concerns its room (the card's room is the
+                    // original room of each): the lesson of an absent teacher in a closed room is
+                    // one record, whichever absence came first.
                     bool bHas = false;
                     for (const auto& r : list)
                         if (!r->IsDuty() && static_cast<CRurazuriziSKartou&>(*r).m_nCardId == nCardId &&
-                            static_cast<CRurazuriziSKartou&>(*r).m_nOffset == off && r->m_pAbsence == a)
+                            static_cast<CRurazuriziSKartou&>(*r).m_nOffset == off)
                             bHas = true;
                     if (!bHas && !AreAllGroupsAbsent(nDay, nPeriod, k))
                         m_records.NewCardRecord(nDay, nCardId, off, nPeriod, a);
