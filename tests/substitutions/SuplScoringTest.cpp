@@ -4,6 +4,7 @@
 
 #include <minizip/unzip.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 
@@ -121,6 +122,36 @@ TEST(SuplRanking, BusyCandidatesLoseAndTheChosenOneComesFirst) {
     y.T("T3")->m_nMaySubstitute = 0;
     rows = BuildCandidateList(doc, r);
     EXPECT_EQ(rows.back().m_scores[6], doc.m_criteriaWeights[6]);
+}
+
+TEST(SuplRanking, TeachersAwayAtThePeriodAreNoCandidates) {
+    // T1's double lesson at periods 3 and 4 needs a substitute; T2 and T3 are the others.
+    struct SCase {
+        const char* pszName;
+        int nFirst, nLast;  // T3's absence on the day (0..32: the whole day)
+        bool bT3Offered;
+    };
+    const SCase cases[] = {
+        {"T3 away the whole day", 0, 32, false},
+        {"T3 away at periods 3 to 5", 3, 5, false},
+        {"T3 away at periods 6 to 8 only", 6, 8, true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        SuplYear y;
+        y.doc.m_nCurrentDay = kMonday;
+        y.Absent("T1", kMonday);
+        y.Absent("T3", kMonday, c.nFirst, c.nLast);
+        CRurazuriziAbstract* r = nullptr;
+        for (const auto& p : y.doc.m_records.Day(kMonday))
+            if (!p->IsDuty() && p->GetOriginalTeacher() == y.T("T1") && !r) r = p.get();
+        ASSERT_NE(r, nullptr);
+        std::vector<std::string> names;
+        for (const CSuplCandidate& row : BuildCandidateList(y.doc, *r)) names.push_back(row.m_pUcitel->m_strName);
+        EXPECT_NE(std::find(names.begin(), names.end(), "T2"), names.end());
+        EXPECT_EQ(std::find(names.begin(), names.end(), "T3") != names.end(), c.bT3Offered);
+        EXPECT_EQ(std::find(names.begin(), names.end(), "T1"), names.end());
+    }
 }
 
 TEST(SuplRanking, StableSortWithTheChosenRowFirst) {
