@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <functional>
 
 #include "SuplFixture.h"
 #include "records/CVolno.h"
@@ -151,6 +152,42 @@ TEST(SuplRanking, TeachersAwayAtThePeriodAreNoCandidates) {
         EXPECT_NE(std::find(names.begin(), names.end(), "T2"), names.end());
         EXPECT_EQ(std::find(names.begin(), names.end(), "T3") != names.end(), c.bT3Offered);
         EXPECT_EQ(std::find(names.begin(), names.end(), "T1"), names.end());
+    }
+}
+
+TEST(SuplRanking, ALessonInAClosedRoomStillKeepsItsTeacherBusy) {
+    // T2 teaches card 1 at period 1 in R1, which is closed: a record for the lesson, nobody
+    // chosen. T2 still teaches it there (elsewhere) unless the record gives it to another.
+    struct SCase {
+        const char* pszName;
+        std::function<void(SuplYear&, CRurazuriziAbstract&)> apply;
+        int nCell;
+    };
+    const std::vector<SCase> cases = {
+        {"nobody chosen", [](SuplYear&, CRurazuriziAbstract&) {}, SuplCellLesson},
+        {"T2 keeps it", [](SuplYear& y, CRurazuriziAbstract& r) { y.doc.SetSubstitute(&r, y.T("T2")); },
+         SuplCellSubstitution},
+        {"T3 takes it", [](SuplYear& y, CRurazuriziAbstract& r) { y.doc.SetSubstitute(&r, y.T("T3")); },
+         SuplCellCancelled},
+        {"cancelled", [](SuplYear&, CRurazuriziAbstract& r) { r.m_nCancelled = 1; }, SuplCellCancelled},
+        {"T2 away too", [](SuplYear& y, CRurazuriziAbstract&) { y.Absent("T2", kMonday); }, SuplCellCancelled},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        SuplYear y;
+        y.doc.m_nCurrentDay = kMonday;
+        CRok* pRok = y.doc.GetRokForDay(kMonday);
+        auto* k = static_cast<CKarta*>(pRok->m_lstKarty.GetAt(1));
+        k->m_apUcebna[0] = pRok->FindUcebnaByName("R1", true);
+        k->m_anUcebnaAssigned[0] = 1;
+        auto a = std::make_unique<CChybajuci>();
+        a->m_nKind = AbsentRoom;
+        a->m_pUcebna = y.doc.FindSuplUcebnaByName("R1");
+        a->m_nFirstDay = a->m_nLastDay = kMonday;
+        y.doc.AddAbsence(std::move(a));
+        ASSERT_EQ(y.doc.m_records.Day(kMonday).size(), 1u);
+        c.apply(y, *y.doc.m_records.Day(kMonday).front());
+        EXPECT_EQ(BuildTeacherDay(y.doc, *y.T("T2"), kMonday, nullptr)[1], c.nCell);
     }
 }
 
