@@ -127,6 +127,16 @@ bool CSuplDoc::CardTakesPlace(int nDay, const CKarta& karta) const {
     return karta.CoversSlot(e.m_nTerm, e.m_nWeek, e.m_nTimetableDay, -1);
 }
 
+bool CSuplDoc::IsOwnLessonTakenAway(int nDay, int nPeriod, const CKarta& karta, const CRurazuriziSKartou* pRecord,
+                                    const CSuplUcitel& ucitel) const {
+    if (karta.m_pHodina && !karta.m_pHodina->m_lstSkupiny.IsEmpty() && AreAllGroupsAbsent(nDay, nPeriod, &karta))
+        return true;
+    if (!pRecord) return false;
+    if (pRecord->m_nCancelled) return true;
+    if (pRecord->m_pSubstitute) return pRecord->m_pSubstitute != &ucitel;
+    return pRecord->m_pAbsence && pRecord->m_pAbsence->m_nKind == AbsentTeacher && pRecord->m_pAbsence->m_pUcitel == &ucitel;
+}
+
 bool CSuplDoc::AreAllGroupsAbsent(int nDay, int nPeriod, const CKarta* pKarta) const {
     if (!pKarta || !pKarta->m_pHodina) return false;
     for (CObject* p : pKarta->m_pHodina->m_lstSkupiny) {

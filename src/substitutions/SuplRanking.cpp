@@ -60,16 +60,8 @@ std::vector<int> BuildTeacherDay(const CSuplDoc& doc, const CSuplUcitel& ucitel,
             if (!doc.CardTakesPlace(nDay, *k)) continue;
             for (int off = 0; off < k->GetLength(); ++off) {
                 const int p = k->m_nPeriod + off;
-                // His own lesson does not take place when its students are away, it is
-                // cancelled, someone else covers it or he is the absent teacher it is recorded
-                // for. A record with nobody chosen yet for another reason (his room is closed)
-                // leaves him teaching it.
                 const CRurazuriziSKartou* r = doc.m_records.FindCardRecord(nDay, nCardId, off, &ucitel);
-                const bool bRecordTakesIt =
-                    r && (r->m_nCancelled || (r->m_pSubstitute && r->m_pSubstitute != &ucitel) ||
-                          (!r->m_pSubstitute && r->m_pAbsence && r->m_pAbsence->m_nKind == AbsentTeacher &&
-                           r->m_pAbsence->m_pUcitel == &ucitel));
-                const bool bGone = doc.AreAllGroupsAbsent(nDay, p, k) || bRecordTakesIt;
+                const bool bGone = doc.IsOwnLessonTakenAway(nDay, p, *k, r, ucitel);
                 put(p, bGone ? SuplCellCancelled : SuplCellLesson);
             }
         }

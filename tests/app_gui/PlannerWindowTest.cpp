@@ -854,6 +854,25 @@ TEST_F(PlannerWindowGuiTest, AWeekOfAbsencesATripAndAClosedRoom) {
         EXPECT_FALSE(name.empty()) << "a lesson left without a substitute";
         EXPECT_NE(name, teacher);
     }
+    // None of them teaches a lesson of his own at that time (his lessons counted from the
+    // timetable; one taken by another record does not count).
+    for (const auto& r : pDoc->m_records.Day(nWednesday)) {
+        if (!r->m_pSubstitute || !r->m_pAbsence || r->m_pAbsence->m_nKind != AbsentTeacher) continue;
+        const std::string name = r->m_pSubstitute->m_strName;
+        for (const auto& [nCard, nOffset] : PlannerGuiLessonPeriods(*pDoc, nWednesday, name)) {
+            const CKarta* k = static_cast<CKarta*>(pDoc->GetRokForDay(nWednesday)->m_lstKarty.GetAt(nCard));
+            if (k->m_nPeriod + nOffset != r->m_nPeriod) continue;
+            bool bTakenAway = false;
+            for (const auto& other : pDoc->m_records.Day(nWednesday))
+                if (const auto* c = dynamic_cast<const CRurazuriziSKartou*>(other.get());
+                    c && c->m_nCardId == nCard && c->m_nOffset == nOffset && c->m_pSubstitute && c->m_pSubstitute != r->m_pSubstitute)
+                    bTakenAway = true;
+            std::string text;
+            pDoc->CheckSubstitution(*r, text);
+            EXPECT_TRUE(bTakenAway) << name << " teaches at period " << r->m_nPeriod << " himself: "
+                                    << LessonOccupationText(k) << " / " << r->GetDescription() << " / " << text;
+        }
+    }
     shot("wednesday_generated");
     // Ctrl+Z takes the generation back whole; the redo key does it again.
     PlannerGuiUndoKey(pWindow, pWidget, false);

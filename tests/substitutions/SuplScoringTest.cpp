@@ -191,6 +191,41 @@ TEST(SuplRanking, ALessonInAClosedRoomStillKeepsItsTeacherBusy) {
     }
 }
 
+TEST(SuplRanking, ALessonWithoutClassesKeepsItsTeacherBusy) {
+    // T2 has a lesson without classes (a meeting) at period 3, when T1's double lesson needs a
+    // substitute: T2 is busy then, and the check names his lesson (as one he could take along:
+    // a lesson without classes has none that the substituted one lacks).
+    SuplYear y;
+    y.doc.m_nCurrentDay = kMonday;
+    CRok& rok = *y.doc.GetRokForDay(kMonday);
+    auto* h = new CHodina;
+    h->AttachToRok(&rok);
+    h->m_pPredmet = static_cast<CPredmet*>(rok.m_lstPredmety.GetAt(0));
+    h->m_lstUcitelia.AddTail(rok.FindUcitelByName("T2"));
+    h->m_nLength = 0;
+    h->m_nSeminar = 0;
+    rok.AddHodina(h);
+    rok.CreateMissingKarta(h);
+    PlaceKarta(static_cast<CKarta*>(h->m_lstKarty.GetAt(0)), 1, 3, 1, 1);
+    y.Absent("T1", kMonday);
+    CRurazuriziAbstract* r = nullptr;
+    for (const auto& p : y.doc.m_records.Day(kMonday))
+        if (!p->IsDuty() && p->m_nPeriod == 3 && !r) r = p.get();
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(BuildTeacherDay(y.doc, *y.T("T2"), kMonday, nullptr)[3], SuplCellLesson);
+    bool bFound = false;
+    for (const CSuplCandidate& row : BuildCandidateList(y.doc, *r))
+        if (row.m_pUcitel == y.T("T2")) {
+            bFound = true;
+            EXPECT_TRUE(row.m_bBusy);
+        }
+    EXPECT_TRUE(bFound);
+    y.doc.SetSubstitute(r, y.T("T2"));
+    std::string text;
+    EXPECT_TRUE(y.doc.CheckSubstitution(*r, text));
+    EXPECT_NE(text.find("3. MA T2"), std::string::npos) << text;
+}
+
 TEST(SuplRanking, StableSortWithTheChosenRowFirst) {
     std::vector<CSuplCandidate> rows(5);
     const int totals[] = {10, 30, 10, 30, 5};
