@@ -3,6 +3,8 @@
 // ribbon, clicks the first lesson in the planner's list, sees the ranked candidates and
 // double-clicks the best one, confirms it in the edit dialog; the program is closed and
 // started again: the substitution is there. Pictures of the planner in both skins on 1024 x 768.
+// Then the planner's edits taken back and done again with the keys and the quick-access bar,
+// and a week of absences, a class trip and a closed room with generated substitutes.
 
 #include <gtest/gtest.h>
 
