@@ -114,7 +114,7 @@ bool CPuxApp::RunFrameCommand(int nId) { return m_pMainFrame && m_pMainFrame->On
 bool CPuxApp::GetFrameCommandState(int nId, SCommandUiState& state) {
     if (m_bSubstMode && m_pPlanner && m_pPlanner->GetCommandState(nId, state.m_bEnabled, state.m_bChecked)) return true;
     if (m_bSubstMode && CSuplCommands::IsCommand(nId)) {
-        state.m_bEnabled = m_pSuplCommands != nullptr;
+        state.m_bEnabled = m_pSuplCommands != nullptr && m_pSuplCommands->IsEnabled(nId);
         return true;
     }
     CPuxDoc* pDoc = m_bSubstMode ? nullptr : GetActiveFrameDocument();

@@ -187,28 +187,9 @@ void CSuplDoc::SerializeCriteria(CArchive& ar) {
     m_criteriaSettings[11] = v >= 18 ? ar.ReadInt() : 30;
 }
 
-void CSuplDoc::Serialize(CArchive& ar) {
+void CSuplDoc::SerializeAbsences(CArchive& ar) {
+    // Their references are positions in the document's lists.
     const bool bStore = ar.IsStoring();
-    WriteDailyLog(bStore ? "Substitution SAVE start" : "Substitution LOAD start");
-    if (bStore) m_nArchiveVersion = m_nStoreVersion;
-    ar.ExchangeInt(m_nArchiveVersion);
-    const int v = m_nArchiveVersion;
-    ar.ExchangeInt(m_nDayCount);
-    ar.ExchangeInt(m_nCurrentDay);
-    ar.ExchangeInt(m_nDaySelection);
-    ar.ExchangeInt(m_nPrintKind);
-    ar.ExchangeInt(m_nStartDay);
-    ar.ExchangeInt(m_nStartMonth);
-    ar.ExchangeInt(m_nStartYear);
-    SuplDocExchangeList(ar, m_reasons, v, "reasons of absence");
-    SuplDocExchangeList(ar, m_types, v, "substitution types");
-    SuplDocExchangeList(ar, m_teachers, v, "teachers");
-    SuplDocExchangeList(ar, m_subjects, v, "subjects");
-    SuplDocExchangeList(ar, m_classes, v, "classes");
-    if (v >= 119) SuplDocExchangeList(ar, m_rooms, v, "rooms");
-    m_versions.Serialize(ar, v);
-    if (!bStore) m_versions.SortVersions();
-    // Absences: their references are positions in the lists above.
     if (bStore) {
         ar.WriteInt(static_cast<int>(m_absences.size()));
         for (std::size_t i = 0; i < m_absences.size(); ++i) {
@@ -255,6 +236,30 @@ void CSuplDoc::Serialize(CArchive& ar) {
             a.m_nId = i;
         }
     }
+}
+
+void CSuplDoc::Serialize(CArchive& ar) {
+    const bool bStore = ar.IsStoring();
+    WriteDailyLog(bStore ? "Substitution SAVE start" : "Substitution LOAD start");
+    if (bStore) m_nArchiveVersion = m_nStoreVersion;
+    ar.ExchangeInt(m_nArchiveVersion);
+    const int v = m_nArchiveVersion;
+    ar.ExchangeInt(m_nDayCount);
+    ar.ExchangeInt(m_nCurrentDay);
+    ar.ExchangeInt(m_nDaySelection);
+    ar.ExchangeInt(m_nPrintKind);
+    ar.ExchangeInt(m_nStartDay);
+    ar.ExchangeInt(m_nStartMonth);
+    ar.ExchangeInt(m_nStartYear);
+    SuplDocExchangeList(ar, m_reasons, v, "reasons of absence");
+    SuplDocExchangeList(ar, m_types, v, "substitution types");
+    SuplDocExchangeList(ar, m_teachers, v, "teachers");
+    SuplDocExchangeList(ar, m_subjects, v, "subjects");
+    SuplDocExchangeList(ar, m_classes, v, "classes");
+    if (v >= 119) SuplDocExchangeList(ar, m_rooms, v, "rooms");
+    m_versions.Serialize(ar, v);
+    if (!bStore) m_versions.SortVersions();
+    SerializeAbsences(ar);
     m_records.Serialize(ar, v);
     if (v >= 2) {
         ar.ExchangeInt(m_nTooltips);

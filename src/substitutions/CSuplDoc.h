@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "records/ISuplArchiveInfo.h"
+#include "substitutions/SuplHistory.h"
 #include "substitutions/SuplMan.h"
 #include "substitutions/SuplPrintColumns.h"
 #include "substitutions/SuplPuxMan.h"
@@ -141,9 +142,14 @@ public:
     /// Writes or reads the whole archive. Reading an archive before version 112 raises
     /// CSuplArchiveTooOld; a damaged one CArchiveException.
     void Serialize(CArchive& ar);
+    /// The absences in the archive's form (their references by position in the lists).
+    void SerializeAbsences(CArchive& ar);
     std::vector<std::uint8_t> SaveToBytes();
     /// Reads the bytes into this (empty) document; false with the message in error.
     bool LoadFromBytes(const std::vector<std::uint8_t>& data, std::string& error);
+
+    /// The undo history of the planner's edits (a checkpoint after each stored change).
+    CSuplHistory m_history{*this};
 
     // --- substitution folder ----------------------------------------------------------
     /// The folder of "main.spl" and the version files.
@@ -221,6 +227,13 @@ public:
     /// True when every class group of the card's lesson is absent at the period (a lesson
     /// without groups gives true).
     bool AreAllGroupsAbsent(int nDay, int nPeriod, const CKarta* pKarta) const;
+    /// Whether a teacher's own lesson period does not take place for him: the lesson has
+    /// classes and all of them are away at the period (a lesson without classes, a meeting,
+    /// still keeps him), or the day's record of it (may be null) is cancelled, gives it to
+    /// another teacher, or is the record of his own absence with nobody chosen. A record with
+    /// nobody chosen for another reason (a closed room) leaves him teaching it.
+    bool IsOwnLessonTakenAway(int nDay, int nPeriod, const CKarta& karta, const CRurazuriziSKartou* pRecord,
+                              const CSuplUcitel& ucitel) const;
     /// A subject may be taught together with another unless its substitution-side subject
     /// has merging switched off (a subject unknown to the substitutions may).
     bool IsSubjectMergeable(const CPredmet* pPredmet) const;

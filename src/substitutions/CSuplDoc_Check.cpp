@@ -99,7 +99,7 @@ bool CSuplDoc::CheckSubstitution(const CRurazuriziAbstract& record, std::string&
                 continue;
             // His own lesson that does not take place (students away, or covered by someone) is no clash.
             const CRurazuriziSKartou* r = m_records.FindCardRecord(nDay, nCardId, p - k->m_nPeriod, &sub);
-            if (AreAllGroupsAbsent(nDay, p, k) || (r && (r->m_nCancelled || r->m_pSubstitute != &sub))) continue;
+            if (IsOwnLessonTakenAway(nDay, p, *k, r, sub)) continue;
             consider(*k);
         }
         for (const auto& r : m_records.Day(nDay)) {

@@ -127,6 +127,16 @@ bool CSuplDoc::CardTakesPlace(int nDay, const CKarta& karta) const {
     return karta.CoversSlot(e.m_nTerm, e.m_nWeek, e.m_nTimetableDay, -1);
 }
 
+bool CSuplDoc::IsOwnLessonTakenAway(int nDay, int nPeriod, const CKarta& karta, const CRurazuriziSKartou* pRecord,
+                                    const CSuplUcitel& ucitel) const {
+    if (karta.m_pHodina && !karta.m_pHodina->m_lstSkupiny.IsEmpty() && AreAllGroupsAbsent(nDay, nPeriod, &karta))
+        return true;
+    if (!pRecord) return false;
+    if (pRecord->m_nCancelled) return true;
+    if (pRecord->m_pSubstitute) return pRecord->m_pSubstitute != &ucitel;
+    return pRecord->m_pAbsence && pRecord->m_pAbsence->m_nKind == AbsentTeacher && pRecord->m_pAbsence->m_pUcitel == &ucitel;
+}
+
 bool CSuplDoc::AreAllGroupsAbsent(int nDay, int nPeriod, const CKarta* pKarta) const {
     if (!pKarta || !pKarta->m_pHodina) return false;
     for (CObject* p : pKarta->m_pHodina->m_lstSkupiny) {
@@ -223,10 +233,13 @@ void CSuplDoc::RebuildDayRecords(int nDay) {
                 for (int off = 0; off < k->GetLength(); ++off) {
                     const int nPeriod = k->m_nPeriod + off;
                     if (!a->CoversPeriod(nPeriod)) continue;
+                    // Any record of that lesson period concerns its room (the card's room is the
+                    // original room of each): the lesson of an absent teacher in a closed room is
+                    // one record, whichever absence came first.
                     bool bHas = false;
                     for (const auto& r : list)
                         if (!r->IsDuty() && static_cast<CRurazuriziSKartou&>(*r).m_nCardId == nCardId &&
-                            static_cast<CRurazuriziSKartou&>(*r).m_nOffset == off && r->m_pAbsence == a)
+                            static_cast<CRurazuriziSKartou&>(*r).m_nOffset == off)
                             bHas = true;
                     if (!bHas && !AreAllGroupsAbsent(nDay, nPeriod, k))
                         m_records.NewCardRecord(nDay, nCardId, off, nPeriod, a);

@@ -217,31 +217,33 @@ void CSuplMan::Serialize(CArchive& ar, int nVersion) {
         m_nLoaded = 0;
         throw CSuplArchiveTooOld();
     }
-    for (int d = 0; d < kSuplDayCount; ++d) {
-        DayList& list = Day(d);
-        if (ar.IsStoring()) {
-            ar.WriteInt(static_cast<int>(list.size()));
-            for (const auto& p : list) {
-                ar.WriteInt(p->m_nKind);
-                p->Serialize(ar, nVersion);
-            }
-            continue;
-        }
-        list.clear();
-        const int n = ar.ReadCount("a substitution day", "records", 44);
-        for (int i = 0; i < n; ++i) {
-            const int nKind = ar.ReadInt();
-            std::unique_ptr<CRurazuriziAbstract> p;
-            if (nKind == SuplKindDuty)
-                p = std::make_unique<CRurazuriziDozor>(m_pDoc);
-            else if (nKind >= 0 && nKind <= SuplKindCard)
-                p = std::make_unique<CRurazuriziSKartou>(m_pDoc);
-            else
-                CArchive::ThrowBadFormat("Bad kind of a substitution record");
+    for (int d = 0; d < kSuplDayCount; ++d) SerializeDay(ar, d, nVersion);
+}
+
+void CSuplMan::SerializeDay(CArchive& ar, int nDay, int nVersion) {
+    DayList& list = Day(nDay);
+    if (ar.IsStoring()) {
+        ar.WriteInt(static_cast<int>(list.size()));
+        for (const auto& p : list) {
+            ar.WriteInt(p->m_nKind);
             p->Serialize(ar, nVersion);
-            if (!p->IsDuty()) p->m_nKind = SuplKindCard;
-            p->UpdateState();
-            list.push_back(std::move(p));
         }
+        return;
+    }
+    list.clear();
+    const int n = ar.ReadCount("a substitution day", "records", 44);
+    for (int i = 0; i < n; ++i) {
+        const int nKind = ar.ReadInt();
+        std::unique_ptr<CRurazuriziAbstract> p;
+        if (nKind == SuplKindDuty)
+            p = std::make_unique<CRurazuriziDozor>(m_pDoc);
+        else if (nKind >= 0 && nKind <= SuplKindCard)
+            p = std::make_unique<CRurazuriziSKartou>(m_pDoc);
+        else
+            CArchive::ThrowBadFormat("Bad kind of a substitution record");
+        p->Serialize(ar, nVersion);
+        if (!p->IsDuty()) p->m_nKind = SuplKindCard;
+        p->UpdateState();
+        list.push_back(std::move(p));
     }
 }

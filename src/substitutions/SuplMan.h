@@ -113,4 +113,6 @@ public:
     static int CompareRecords(const CRurazuriziAbstract& a, const CRurazuriziAbstract& b);
     /// Archive form: 367 times an int count, then each record as int kind and its fields.
     void Serialize(CArchive& ar, int nVersion);
+    /// One day's part of that form: its count, then each record as int kind and its fields.
+    void SerializeDay(CArchive& ar, int nDay, int nVersion);
 };

@@ -567,22 +567,34 @@ void CSuplPrintout::DrawPage(CDC& dc, int nPage, const CRect& sheet) const {
         dc.DrawText(text, cell, nFormat);
     };
     dc.SelectObject(&bold);
-    for (const CTlacStlpec* c : shown) {
-        // A heading wider than its column is drawn smaller (down to three quarters) before it
-        // is cut: "Reason" read "Reas..." over a column that shows its texts whole.
-        CRect cell = cellRect(*c, y, nHeader);
-        const int nRoom = cell.Width() - u;
-        const int nWidth = dc.GetTextExtent(c->m_strTitle).cx;
+    // A text wider than its column is drawn smaller (down to three quarters) before it is cut:
+    // "Reason" read "Reas..." over a column that shows its texts whole, "Gajdos Jana" read
+    // "Gajdos Ja..." beside empty columns.
+    const auto drawFitted = [&](const CTlacStlpec& c, int top, const std::string& text, int nHeight,
+                                const CFont& font) {
+        const int nRoom = cellRect(c, top, nHeight).Width() - u;
+        const int nWidth = dc.GetTextExtent(text).cx;
         if (nWidth <= nRoom || nWidth <= 0) {
-            drawCell(*c, y, c->m_strTitle, nHeader);
-            continue;
+            drawCell(c, top, text, nHeight);
+            return;
         }
+        FontSpec spec = font.GetSpec();
+        const int nLeast = std::max(1, spec.nHeight * 3 / 4);
+        spec.nHeight = std::max(nLeast, spec.nHeight * nRoom / nWidth);
         CFont smaller;
-        smaller.CreateFont(std::max(3 * u, 4 * u * nRoom / nWidth), FW_BOLD, false, "");
+        smaller.CreateFontIndirect(spec);
         dc.SelectObject(&smaller);
-        drawCell(*c, y, c->m_strTitle, nHeader);
-        dc.SelectObject(&bold);
-    }
+        // Widths do not shrink quite in proportion: a step smaller while the text still overruns.
+        while (spec.nHeight > nLeast && dc.GetTextExtent(text).cx > nRoom) {
+            --spec.nHeight;
+            dc.SelectObject(&font);
+            smaller.CreateFontIndirect(spec);
+            dc.SelectObject(&smaller);
+        }
+        drawCell(c, top, text, nHeight);
+        dc.SelectObject(&font);
+    };
+    for (const CTlacStlpec* c : shown) drawFitted(*c, y, c->m_strTitle, nHeader, bold);
     dc.SelectObject(&row);
     y += nHeader;
     CPen pen(PS_SOLID, std::max(1, u / 5) * std::max(1, m_doc.m_nLineWidth), RGB(0, 0, 0));
@@ -593,7 +605,7 @@ void CSuplPrintout::DrawPage(CDC& dc, int nPage, const CRect& sheet) const {
     for (int i = page.m_nFirstRow; i < page.m_nEndRow && i < static_cast<int>(m_rows.size()); ++i) {
         if (y + h > rect.bottom) break;
         for (const CTlacStlpec* c : shown)
-            drawCell(*c, y, GetCellText(m_rows[static_cast<std::size_t>(i)], c->m_nKey), h);
+            drawFitted(*c, y, GetCellText(m_rows[static_cast<std::size_t>(i)], c->m_nKey), h, row);
         y += h;
         dc.MoveTo(nLeft, y - 1);
         dc.LineTo(nRight, y - 1);

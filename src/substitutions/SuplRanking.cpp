@@ -60,10 +60,8 @@ std::vector<int> BuildTeacherDay(const CSuplDoc& doc, const CSuplUcitel& ucitel,
             if (!doc.CardTakesPlace(nDay, *k)) continue;
             for (int off = 0; off < k->GetLength(); ++off) {
                 const int p = k->m_nPeriod + off;
-                // His own lesson does not take place when its students are away or someone
-                // else covers it.
                 const CRurazuriziSKartou* r = doc.m_records.FindCardRecord(nDay, nCardId, off, &ucitel);
-                const bool bGone = doc.AreAllGroupsAbsent(nDay, p, k) || (r && r->m_pSubstitute != &ucitel);
+                const bool bGone = doc.IsOwnLessonTakenAway(nDay, p, *k, r, ucitel);
                 put(p, bGone ? SuplCellCancelled : SuplCellLesson);
             }
         }
@@ -197,8 +195,15 @@ std::vector<CSuplCandidate> BuildCandidateList(const CSuplDoc& doc, const CRuraz
         }
         nAbsentValues = static_cast<int>(seen.size());
     }
+    // A teacher away at the record's period (a whole-day absence, or one of its periods) is
+    // nobody's substitute then.
+    const int nRecordPeriod = record.m_nPeriod >= 0 ? record.m_nPeriod : record.GetOriginalPeriod();
+    std::vector<const CSuplUcitel*> away;
+    for (const CChybajuci* a : doc.CollectAbsencesForDay(nDay))
+        if (a->m_nKind == AbsentTeacher && a->m_pUcitel && a->CoversPeriod(nRecordPeriod)) away.push_back(a->m_pUcitel);
     for (const auto& t : doc.m_teachers) {
         if (t.get() == pAbsent) continue;
+        if (std::find(away.begin(), away.end(), t.get()) != away.end() && record.m_pSubstitute != t.get()) continue;
         CSuplCandidate row;
         row.m_pUcitel = t.get();
         row.m_scores.assign(kSuplCriteriaCount, 0);

@@ -295,6 +295,8 @@ void RibbonLayoutSubstitutionTabs(SRibbonModel& model) {
                RibbonLayoutGroup(45753, RibbonLayoutButtons({45754, 45755, 41177})),
                RibbonLayoutGroup(42715, RibbonLayoutButtons({42718}))},
         false));
+    // The planner's edits are taken back as the timetable's are.
+    for (int nId : {57643, 57644}) model.m_quickAccess.push_back(RibbonLayoutButton(nId));
 }
 
 SRibbonControl* RibbonLayoutFindIn(std::vector<SRibbonControl>& controls, int nId) {

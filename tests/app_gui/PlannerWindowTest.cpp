@@ -3,6 +3,8 @@
 // ribbon, clicks the first lesson in the planner's list, sees the ranked candidates and
 // double-clicks the best one, confirms it in the edit dialog; the program is closed and
 // started again: the substitution is there. Pictures of the planner in both skins on 1024 x 768.
+// Then the planner's edits taken back and done again with the keys and the quick-access bar,
+// and a week of absences, a class trip and a closed room with generated substitutes.
 
 #include <gtest/gtest.h>
 
@@ -19,14 +21,19 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMouseEvent>
+#include <QShortcut>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 
 #include "app/AppFolders.h"
@@ -38,9 +45,14 @@
 #include "platform/Dialog.h"
 #include "platform/qt/CQtDC.h"
 #include "platform/qt/CQtViewWidget.h"
+#include "records/CSkupina.h"
+#include "records/CTrieda.h"
+#include "records/CUcebna.h"
 #include "records/CUcitel.h"
 #include "substitutions/CSuplDoc.h"
 #include "substitutions/SuplPrint.h"
+#include "substitutions/SuplUpload.h"
+#include "substitutions/dlg/CChybajuciNovyDlg.h"
 #include "substitutions/planner/CZWnd.h"
 #include "substitutions/planner/ZPanels.h"
 #include "substitutions/planner/dlg/CSuplNastavenieDlg.h"
@@ -515,6 +527,383 @@ TEST_F(PlannerWindowGuiTest, AbsentTeacherGetsTheRankedSubstituteInThePlanner) {
     ASSERT_NE(again.GetPlannerWindow(), nullptr);
     EXPECT_NE(PlannerGuiWidget(), nullptr);
     again.ExitInstance();
+}
+
+/// Ctrl+Z or Ctrl+Y (or the key the window binds to redo) pressed over the planner.
+void PlannerGuiUndoKey(QMainWindow* pWindow, QWidget* pWidget, bool bRedo) {
+    // The window's keys work in the active window (a closed message box may have left none).
+    pWindow->activateWindow();
+    if (QApplication::activeWindow() != pWindow) QApplication::setActiveWindow(pWindow);
+    pWidget->setFocus();
+    QKeySequence keys(QKeySequence::Undo);
+    if (bRedo)
+        if (auto* pShortcut = pWindow->findChild<QShortcut*>(QStringLiteral("key_57644"))) keys = pShortcut->key();
+    ASSERT_FALSE(keys.isEmpty());
+    QWidget* pTarget = QApplication::focusWidget() ? QApplication::focusWidget() : pWidget;
+    QKeyEvent press(QEvent::KeyPress, keys[0].key(), keys[0].keyboardModifiers());
+    QApplication::sendEvent(pTarget, &press);
+    QKeyEvent release(QEvent::KeyRelease, keys[0].key(), keys[0].keyboardModifiers());
+    QApplication::sendEvent(pTarget, &release);
+    QCoreApplication::processEvents();
+}
+
+TEST_F(PlannerWindowGuiTest, PlannerEditsAreTakenBackAndDoneAgainThenStored) {
+    const std::filesystem::path supl = m_root / "user" / "supl";
+    std::filesystem::create_directories(supl);
+    for (const auto& entry : std::filesystem::directory_iterator(GetProgramFolder() + "demos/supl"))
+        std::filesystem::copy_file(entry.path(), supl / entry.path().filename());
+    int nDay = -1;
+    std::string teacher;
+    {
+        CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+        ASSERT_TRUE(app.InitInstance({"-Z1"}));
+        QMainWindow* pWindow = PlannerGuiMainWindow();
+        ASSERT_NE(pWindow, nullptr);
+        pWindow->showNormal();
+        pWindow->resize(1024, 768);
+        QCoreApplication::processEvents();
+        CZWnd* pPlanner = app.GetPlannerWindow();
+        ASSERT_NE(pPlanner, nullptr);
+        CQtViewWidget* pWidget = PlannerGuiWidget();
+        ASSERT_NE(pWidget, nullptr);
+        CSuplDoc* pDoc = app.GetSubstitutionDocument();
+        for (int i = 0; i < 7 && PlannerGuiTeacherOfTheDay(*pDoc).empty(); ++i)
+            ASSERT_TRUE(PlannerGuiRibbon(pWindow, 2199));
+        teacher = PlannerGuiTeacherOfTheDay(*pDoc);
+        ASSERT_FALSE(teacher.empty());
+        nDay = pDoc->m_nCurrentDay;
+        // The quick-access bar's undo and redo, enabled as the window's idle update leaves them.
+        auto* pQuickAccess = pWindow->findChild<QToolBar*>(QStringLiteral("puxQuickAccess"));
+        ASSERT_NE(pQuickAccess, nullptr);
+        const auto quick = [&](int nId) {
+            return pQuickAccess->findChild<QAction*>(QStringLiteral("cmd_%1").arg(nId));
+        };
+        ASSERT_NE(quick(57643), nullptr);
+        ASSERT_NE(quick(57644), nullptr);
+        const auto undoState = [&](int nId) {
+            app.GetMainFrame()->UpdateCommandStates();
+            EXPECT_EQ(quick(nId)->isEnabled(), app.GetMainFrame()->GetCommandState(nId).m_bEnabled);
+            return quick(nId)->isEnabled();
+        };
+        EXPECT_FALSE(undoState(57643)) << "nothing to take back after opening";
+        EXPECT_FALSE(undoState(57644));
+
+        // An absence from the ribbon, then the best candidate taken for the first lesson.
+        PlannerGuiUser user;
+        user.Then([&](QWidget* pModal) {
+            if (pModal->objectName() != QStringLiteral("dialog265")) return false;
+            auto* pCombo = PlannerGuiControl<QComboBox>(pModal, 1306);
+            if (!pCombo || !pCombo->lineEdit()) return false;
+            pCombo->lineEdit()->setText(QString::fromStdString(teacher));
+            return PlannerGuiClickButton(pModal, IDOK);
+        });
+        ASSERT_TRUE(PlannerGuiRibbon(pWindow, 2200));
+        ASSERT_TRUE(PlannerGuiWait([&] { return user.Done() && !QApplication::activeModalWidget(); }));
+        ASSERT_NE(pPlanner->m_list.GetItemData(0), nullptr);
+        const int nRows = pPlanner->m_list.GetRowCount();
+        EXPECT_TRUE(undoState(57643));
+        PlannerGuiMouse(pWidget, pPlanner->m_pTable->GetCellRect(0, 2).CenterPoint(), false);
+        ASSERT_GT(pPlanner->m_candidateRows.size(), 1u);
+        const std::string substitute = pPlanner->m_candidateRows.front().m_pUcitel->m_strName;
+        user.Then([&](QWidget* pModal) {
+            if (pModal->objectName() != QStringLiteral("dialog332")) return false;
+            return PlannerGuiClickButton(pModal, IDOK);
+        });
+        const CRect list = pPlanner->m_pCandidates->m_listRect;
+        PlannerGuiMouse(pWidget, CPoint(list.left + 10, list.top + 10), true);
+        ASSERT_TRUE(PlannerGuiWait([&] { return user.Done() && !QApplication::activeModalWidget(); }));
+        EXPECT_TRUE(user.m_unexpected.empty()) << user.m_unexpected.front();
+        const auto shownSubstitute = [&]() -> std::string {
+            const auto* r = static_cast<const CRurazuriziAbstract*>(pPlanner->m_list.GetItemData(0));
+            return r && r->m_pSubstitute ? r->m_pSubstitute->m_strName : std::string();
+        };
+        ASSERT_EQ(shownSubstitute(), substitute);
+
+        // Ctrl+Z takes the substitute back: the row stays selected with its candidates.
+        PlannerGuiUndoKey(pWindow, pWidget, false);
+        EXPECT_EQ(shownSubstitute(), "");
+        EXPECT_EQ(pPlanner->m_list.GetRowCount(), nRows);
+        EXPECT_EQ(pPlanner->m_list.m_nSelected, 0);
+        EXPECT_EQ(pPlanner->GetSelectedRecord(), pPlanner->m_list.GetItemData(0));
+        EXPECT_GT(pPlanner->m_candidateRows.size(), 1u);
+        EXPECT_TRUE(undoState(57644));
+        pWidget->repaint();
+        EXPECT_TRUE(pWindow->grab().save(QString::fromStdString((PlannerGuiArtifacts() / "planner_undone.png").string())));
+        // Again: the absence goes, and with it the day's substitutions.
+        PlannerGuiUndoKey(pWindow, pWidget, false);
+        EXPECT_TRUE(pDoc->m_absences.empty());
+        EXPECT_EQ(pPlanner->m_list.GetItemData(0), nullptr);
+        EXPECT_FALSE(undoState(57643));
+        // The quick-access redo brings the absence back, the key the substitute.
+        quick(57644)->trigger();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(pDoc->m_absences.size(), 1u);
+        EXPECT_EQ(pDoc->m_absences.front()->GetAbsenteeName(), teacher);
+        EXPECT_EQ(pPlanner->m_list.GetRowCount(), nRows);
+        PlannerGuiUndoKey(pWindow, pWidget, true);
+        EXPECT_EQ(shownSubstitute(), substitute);
+        EXPECT_FALSE(undoState(57644));
+        // The quick-access undo once more: the data are stored as they stand then.
+        ASSERT_TRUE(undoState(57643));
+        quick(57643)->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shownSubstitute(), "");
+        app.ExitInstance();
+    }
+    CPuxApp again({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(again.InitInstance({"-Z1"}));
+    const CSuplDoc* pDoc = again.GetSubstitutionDocument();
+    ASSERT_NE(pDoc, nullptr);
+    ASSERT_EQ(pDoc->m_absences.size(), 1u);
+    EXPECT_EQ(pDoc->m_absences.front()->GetAbsenteeName(), teacher);
+    ASSERT_FALSE(pDoc->m_records.Day(nDay).empty());
+    for (const auto& r : pDoc->m_records.Day(nDay)) EXPECT_EQ(r->m_pSubstitute, nullptr) << r->GetDescription();
+    again.GetMainFrame()->UpdateCommandStates();
+    EXPECT_FALSE(again.GetMainFrame()->GetCommandState(57643).m_bEnabled) << "a new session starts a new history";
+    again.ExitInstance();
+}
+
+/// Types the text into the field as a user would (the field's text selected first).
+void PlannerGuiType(QLineEdit* pField, const std::string& text) {
+    ASSERT_NE(pField, nullptr);
+    pField->setFocus();
+    pField->selectAll();
+    for (const QChar c : QString::fromStdString(text)) {
+        const int nKey = c.isLetter() ? c.toUpper().unicode() : c.unicode();
+        QKeyEvent press(QEvent::KeyPress, nKey, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(pField, &press);
+        QKeyEvent release(QEvent::KeyRelease, nKey, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(pField, &release);
+    }
+}
+
+/// The periods of the day at which the teacher's lessons take place, by the day's timetable.
+std::vector<std::pair<int, int>> PlannerGuiLessonPeriods(const CSuplDoc& doc, int nDay, const std::string& teacher,
+                                                         const std::string& exceptClass = {}) {
+    std::vector<std::pair<int, int>> out;  // (card id, offset)
+    const CRok* pRok = doc.GetRokForDay(nDay);
+    int nCard = -1;
+    for (CKarta* k : pRok->m_lstKarty) {
+        ++nCard;
+        if (!k->m_pHodina || !doc.CardTakesPlace(nDay, *k)) continue;
+        bool bTeaches = false, bClassAway = false;
+        for (CObject* t : k->m_pHodina->m_lstUcitelia) bTeaches = bTeaches || static_cast<CUcitel*>(t)->m_strName == teacher;
+        for (CObject* g : k->m_pHodina->m_lstSkupiny)
+            if (const CTrieda* c = static_cast<CSkupina*>(g)->m_pTrieda) bClassAway = bClassAway || c->m_strName == exceptClass;
+        if (!bTeaches || bClassAway) continue;
+        for (int off = 0; off < k->GetLength(); ++off) out.emplace_back(nCard, off);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::vector<std::pair<int, int>> PlannerGuiRecordPeriods(const CSuplDoc& doc, int nDay) {
+    std::vector<std::pair<int, int>> out;
+    for (const auto& r : doc.m_records.Day(nDay))
+        if (const auto* c = dynamic_cast<const CRurazuriziSKartou*>(r.get())) out.emplace_back(c->m_nCardId, c->m_nOffset);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+/// Clicks the task dialog's button of that id later, from the event loop.
+bool PlannerGuiTaskButton(QWidget* pModal, int nId) {
+    auto* p = pModal->findChild<QAbstractButton*>(QStringLiteral("button%1").arg(nId));
+    if (!p) return false;
+    QTimer::singleShot(0, p, [p] { p->click(); });
+    return true;
+}
+
+// A deputy head's week in the planner on the demo school: a teacher ill from Monday to
+// Wednesday, the class of one of her Tuesday lessons away on a trip, the room of one of her
+// Wednesday lessons closed; Wednesday's substitutes generated, taken back and done again; the
+// day printed and its notices written. Each day's records are compared with the teacher's
+// lessons counted from the timetable.
+TEST_F(PlannerWindowGuiTest, AWeekOfAbsencesATripAndAClosedRoom) {
+    const std::filesystem::path supl = m_root / "user" / "supl";
+    std::filesystem::create_directories(supl);
+    for (const auto& entry : std::filesystem::directory_iterator(GetProgramFolder() + "demos/supl"))
+        std::filesystem::copy_file(entry.path(), supl / entry.path().filename());
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({"-Z1"}));
+    QMainWindow* pWindow = PlannerGuiMainWindow();
+    ASSERT_NE(pWindow, nullptr);
+    pWindow->showNormal();
+    pWindow->resize(1024, 768);
+    QCoreApplication::processEvents();
+    CZWnd* pPlanner = app.GetPlannerWindow();
+    ASSERT_NE(pPlanner, nullptr);
+    CQtViewWidget* pWidget = PlannerGuiWidget();
+    ASSERT_NE(pWidget, nullptr);
+    CSuplDoc* pDoc = app.GetSubstitutionDocument();
+    const auto weekday = [&] { return pDoc->m_calendar[static_cast<std::size_t>(pDoc->m_nCurrentDay)].m_nWeekday; };
+    for (int i = 0; i < 9 && (PlannerGuiTeacherOfTheDay(*pDoc).empty() || weekday() != 0); ++i)
+        ASSERT_TRUE(PlannerGuiRibbon(pWindow, 2199));
+    ASSERT_EQ(weekday(), 0) << "a Monday";
+    const int nMonday = pDoc->m_nCurrentDay;
+    const int nTuesday = pDoc->NextSchoolDay(nMonday), nWednesday = pDoc->NextSchoolDay(nTuesday);
+    const std::string teacher = PlannerGuiTeacherOfTheDay(*pDoc);
+    int nShot = 0;
+    const auto shot = [&](const std::string& name) {
+        pWidget->repaint();
+        pWindow->grab().save(QString::fromStdString(
+            (PlannerGuiArtifacts() / ("week_" + std::to_string(++nShot) + "_" + name + ".png")).string()));
+    };
+    // The new-absence dialog filled in as a user types it.
+    const auto absence = [&](const std::string& who, int nFirst, int nLast, const std::string& note) {
+        PlannerGuiUser user;
+        user.Then([&](QWidget* pModal) {
+            if (pModal->objectName() != QStringLiteral("dialog265")) return false;
+            auto* pCombo = PlannerGuiControl<QComboBox>(pModal, 1306);
+            if (!pCombo || !pCombo->lineEdit()) return false;
+            pCombo->lineEdit()->setText(QString::fromStdString(who));
+            if (nLast != nFirst) PlannerGuiControl<QAbstractButton>(pModal, IDC_ABSENCE_SEVERAL_DAYS)->click();
+            PlannerGuiType(PlannerGuiControl<QLineEdit>(pModal, IDC_ABSENCE_FIRST_DATE), pDoc->DayDateText(nFirst));
+            PlannerGuiType(PlannerGuiControl<QLineEdit>(pModal, IDC_ABSENCE_LAST_DATE), pDoc->DayDateText(nLast));
+            PlannerGuiType(PlannerGuiControl<QLineEdit>(pModal, IDC_ABSENCE_NOTE), note);
+            return PlannerGuiClickButton(pModal, IDOK);
+        });
+        ASSERT_TRUE(PlannerGuiRibbon(pWindow, 2200));
+        ASSERT_TRUE(PlannerGuiWait([&] { return user.Done() && !QApplication::activeModalWidget(); }, 20000));
+        EXPECT_TRUE(user.m_unexpected.empty()) << user.m_unexpected.front();
+        QCoreApplication::processEvents();
+    };
+
+    // Monday to Wednesday: every lesson period of hers has a record, on each of the days.
+    absence(teacher, nMonday, nWednesday, "flu");
+    ASSERT_EQ(pDoc->m_absences.size(), 1u);
+    EXPECT_EQ(pDoc->m_absences.back()->m_nLastDay, nWednesday);
+    for (int d : {nMonday, nTuesday, nWednesday})
+        EXPECT_EQ(PlannerGuiRecordPeriods(*pDoc, d), PlannerGuiLessonPeriods(*pDoc, d, teacher)) << "day " << d;
+    EXPECT_FALSE(PlannerGuiRecordPeriods(*pDoc, nMonday).empty());
+    shot("monday_ill");
+
+    // Tuesday: the class of her first lesson on a trip; that lesson needs nobody.
+    ASSERT_TRUE(PlannerGuiRibbon(pWindow, 2199));
+    ASSERT_EQ(pDoc->m_nCurrentDay, nTuesday);
+    std::string cls;
+    for (const auto& r : pDoc->m_records.Day(nTuesday))
+        if (const auto* c = dynamic_cast<const CRurazuriziSKartou*>(r.get()); c && cls.empty())
+            if (const CKarta* k = c->GetKarta(); k && k->m_pHodina && !k->m_pHodina->m_lstSkupiny.IsEmpty())
+                if (const CTrieda* t = static_cast<CSkupina*>(k->m_pHodina->m_lstSkupiny.GetHead())->m_pTrieda) cls = t->m_strName;
+    ASSERT_FALSE(cls.empty()) << "she teaches on Tuesday";
+    const std::size_t nBefore = PlannerGuiRecordPeriods(*pDoc, nTuesday).size();
+    absence(cls, nTuesday, nTuesday, "trip");
+    EXPECT_EQ(PlannerGuiRecordPeriods(*pDoc, nTuesday), PlannerGuiLessonPeriods(*pDoc, nTuesday, teacher, cls));
+    EXPECT_LT(PlannerGuiRecordPeriods(*pDoc, nTuesday).size(), nBefore);
+    shot("tuesday_trip");
+
+    // Wednesday: the room of one of her lessons closed; that lesson is still one record.
+    ASSERT_TRUE(PlannerGuiRibbon(pWindow, 2199));
+    ASSERT_EQ(pDoc->m_nCurrentDay, nWednesday);
+    std::string room;
+    for (const auto& r : pDoc->m_records.Day(nWednesday))
+        if (const auto* c = dynamic_cast<const CRurazuriziSKartou*>(r.get()); c && room.empty())
+            if (CKarta* k = c->GetKarta()) {
+                CFastObList rooms;
+                k->GetUcebna(rooms);
+                if (rooms.GetCount() == 1) room = static_cast<CUcebna*>(rooms.GetAt(0))->m_strName;
+            }
+    ASSERT_FALSE(room.empty());
+    absence(room, nWednesday, nWednesday, "water damage");
+    std::vector<std::pair<int, int>> wednesday = PlannerGuiLessonPeriods(*pDoc, nWednesday, teacher);
+    {
+        // The room's other lessons of the day get records of their own.
+        const CRok* pRok = pDoc->GetRokForDay(nWednesday);
+        int nCard = -1;
+        for (CKarta* k : pRok->m_lstKarty) {
+            ++nCard;
+            CFastObList rooms;
+            k->GetUcebna(rooms);
+            bool bInRoom = false;
+            for (CObject* p : rooms) bInRoom = bInRoom || static_cast<CUcebna*>(p)->m_strName == room;
+            if (!bInRoom || !pDoc->CardTakesPlace(nWednesday, *k)) continue;
+            for (int off = 0; off < k->GetLength(); ++off)
+                if (std::find(wednesday.begin(), wednesday.end(), std::make_pair(nCard, off)) == wednesday.end())
+                    wednesday.emplace_back(nCard, off);
+        }
+        std::sort(wednesday.begin(), wednesday.end());
+    }
+    EXPECT_EQ(PlannerGuiRecordPeriods(*pDoc, nWednesday), wednesday);
+    shot("wednesday_room");
+
+    // The candidates of the first lesson, best first.
+    PlannerGuiMouse(pWidget, pPlanner->m_pTable->GetCellRect(0, 2).CenterPoint(), false);
+    ASSERT_GT(pPlanner->m_candidateRows.size(), 1u);
+    for (std::size_t i = 1; i < pPlanner->m_candidateRows.size(); ++i)
+        EXPECT_GE(pPlanner->m_candidateRows[i - 1].m_nTotal, pPlanner->m_candidateRows[i].m_nTotal);
+    for (const CSuplCandidate& c : pPlanner->m_candidateRows) EXPECT_NE(c.m_pUcitel->m_strName, teacher);
+    shot("wednesday_candidates");
+
+    // Generated substitutes for the day: each lesson of the absent teacher gets a free one.
+    const auto substitutes = [&] {
+        std::vector<std::string> out;
+        for (const auto& r : pDoc->m_records.Day(nWednesday))
+            if (r->m_pAbsence && r->m_pAbsence->m_nKind == AbsentTeacher)
+                out.push_back(r->m_pSubstitute ? r->m_pSubstitute->m_strName : std::string());
+        return out;
+    };
+    {
+        PlannerGuiUser user;
+        user.Then([](QWidget* pModal) { return PlannerGuiTaskButton(pModal, 11); });
+        user.Then([](QWidget* pModal) { return PlannerGuiTaskButton(pModal, IDOK); });
+        ASSERT_TRUE(PlannerGuiRibbon(pWindow, 2212));
+        ASSERT_TRUE(PlannerGuiWait([&] { return user.Done() && !QApplication::activeModalWidget(); }, 20000));
+        EXPECT_TRUE(user.m_unexpected.empty()) << user.m_unexpected.front();
+    }
+    const std::vector<std::string> generated = substitutes();
+    ASSERT_FALSE(generated.empty());
+    for (const std::string& name : generated) {
+        EXPECT_FALSE(name.empty()) << "a lesson left without a substitute";
+        EXPECT_NE(name, teacher);
+    }
+    // None of them teaches a lesson of his own at that time (his lessons counted from the
+    // timetable; one taken by another record does not count).
+    for (const auto& r : pDoc->m_records.Day(nWednesday)) {
+        if (!r->m_pSubstitute || !r->m_pAbsence || r->m_pAbsence->m_nKind != AbsentTeacher) continue;
+        const std::string name = r->m_pSubstitute->m_strName;
+        for (const auto& [nCard, nOffset] : PlannerGuiLessonPeriods(*pDoc, nWednesday, name)) {
+            const CKarta* k = static_cast<CKarta*>(pDoc->GetRokForDay(nWednesday)->m_lstKarty.GetAt(nCard));
+            if (k->m_nPeriod + nOffset != r->m_nPeriod) continue;
+            bool bTakenAway = false;
+            for (const auto& other : pDoc->m_records.Day(nWednesday))
+                if (const auto* c = dynamic_cast<const CRurazuriziSKartou*>(other.get());
+                    c && c->m_nCardId == nCard && c->m_nOffset == nOffset && c->m_pSubstitute && c->m_pSubstitute != r->m_pSubstitute)
+                    bTakenAway = true;
+            std::string text;
+            pDoc->CheckSubstitution(*r, text);
+            EXPECT_TRUE(bTakenAway) << name << " teaches at period " << r->m_nPeriod << " himself: "
+                                    << LessonOccupationText(k) << " / " << r->GetDescription() << " / " << text;
+        }
+    }
+    shot("wednesday_generated");
+    // Ctrl+Z takes the generation back whole; the redo key does it again.
+    PlannerGuiUndoKey(pWindow, pWidget, false);
+    for (const std::string& name : substitutes()) EXPECT_EQ(name, "");
+    PlannerGuiUndoKey(pWindow, pWidget, true);
+    EXPECT_EQ(substitutes(), generated);
+
+    // The printed day and the notices name every substitute.
+    ASSERT_TRUE(PlannerGuiRibbon(pWindow, 2188));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(pPlanner->IsPrintPreviewShown());
+    shot("wednesday_print");
+    ASSERT_TRUE(PlannerGuiRibbon(pWindow, 42718));
+    std::string error;
+    const auto pdf = PlannerGuiArtifacts() / "week_wednesday.pdf";
+    ASSERT_TRUE(PrintSubstitutionsToPdf(*pDoc, nWednesday, nWednesday, pdf.string(), error)) << error;
+    const std::string notices = ExportTeacherNotices(*pDoc, nWednesday, m_root / "notices", error);
+    ASSERT_FALSE(notices.empty()) << error;
+    std::ifstream in(notices);
+    const std::string noticeText((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const bool bPdfText = std::system("pdftotext -v >/dev/null 2>&1") == 0;
+    const std::string pdfText = bPdfText ? PlannerGuiRun("pdftotext -layout '" + pdf.string() + "' -") : std::string();
+    for (const std::string& name : generated) {
+        EXPECT_NE(noticeText.find("name=\"" + name + "\""), std::string::npos) << name << "\n" << noticeText;
+        if (bPdfText) {
+            EXPECT_NE(pdfText.find(name), std::string::npos) << name << "\n" << pdfText;
+        }
+    }
+    app.ExitInstance();
 }
 
 }  // namespace

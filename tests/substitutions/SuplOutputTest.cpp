@@ -131,6 +131,31 @@ TEST(SuplPrint, TableHeadingsShowWhole) {
     ClearTranslations();
 }
 
+/// A cell's text a little wider than its column is drawn smaller instead of being cut: an
+/// absent teacher's name read "Gajdos Ja..." on the day's sheet beside empty columns.
+TEST(SuplPrint, TableCellsShowWholeWhenASmallerFontHoldsThem) {
+    SuplYear y;
+    const std::string name = "Gajdosova";
+    y.T("T1")->m_strName = name;
+    for (const auto& v : y.doc.m_versions.m_versions)
+        for (CObject* p : v->GetRok()->m_lstUcitelia)
+            if (static_cast<CUcitel*>(p)->m_strName == "T1") static_cast<CUcitel*>(p)->m_strName = name;
+    y.Absent(name, kMonday);
+    ASSERT_FALSE(y.doc.m_records.Day(kMonday).empty());
+    y.doc.m_printColumns.SetDefaultColumns();
+    for (int nWidth : {1900, 2100}) {
+        CRecordingDC dc(CSize(nWidth, 2970));
+        DrawSubstitutionDayPage(y.doc, dc, kMonday, CRect(0, 0, nWidth, 2970));
+        int nNames = 0;
+        for (const DrawEntry* e : dc.GetEntries(DrawKind::DrawText))
+            if (e->text == name) {
+                ++nNames;
+                EXPECT_EQ(e->ShownText(), name) << "width " << nWidth;
+            }
+        EXPECT_GE(nNames, 2) << "the absentee's and the teacher's columns";
+    }
+}
+
 TEST(SuplPrint, TableRowsSortByPeriodAsNumbersAndBreaksBeforeTheirPeriod) {
     SuplYear y;
     y.Absent("T1", kMonday, 2, 3);  // the double lesson's third period and the duty before it

@@ -228,6 +228,32 @@ TEST(SuplRebuild, AnAbsentRoomNeedsItsLessonsMoved) {
     EXPECT_TRUE(CardRecords(z.doc, kMonday).empty());
 }
 
+TEST(SuplRebuild, ALessonOfAnAbsentTeacherInAClosedRoomIsOneRecord) {
+    for (const bool bRoomFirst : {false, true}) {
+        SCOPED_TRACE(bRoomFirst ? "the room closed first" : "the teacher away first");
+        SuplYear y;
+        // T2's lesson (card 1, period 1) takes place in R1.
+        CRok* pRok = y.doc.GetRokForDay(kMonday);
+        auto* k = static_cast<CKarta*>(pRok->m_lstKarty.GetAt(1));
+        k->m_apUcebna[0] = pRok->FindUcebnaByName("R1", true);
+        k->m_anUcebnaAssigned[0] = 1;
+        const auto closeRoom = [&] {
+            auto a = std::make_unique<CChybajuci>();
+            a->m_nKind = AbsentRoom;
+            a->m_pUcebna = y.doc.FindSuplUcebnaByName("R1");
+            a->m_nFirstDay = a->m_nLastDay = kMonday;
+            y.doc.AddAbsence(std::move(a));
+        };
+        if (bRoomFirst) closeRoom();
+        y.Absent("T2", kMonday);
+        if (!bRoomFirst) closeRoom();
+        y.doc.RebuildDayRecords(kMonday);
+        EXPECT_EQ(CardRecords(y.doc, kMonday), (std::vector<std::pair<int, int>>{{1, 0}}));
+        ASSERT_EQ(y.doc.m_records.Day(kMonday).size(), 1u);
+        EXPECT_EQ(y.doc.m_records.Day(kMonday).front()->GetOriginalTeacher(), y.T("T2"));
+    }
+}
+
 }  // namespace
 
 namespace {

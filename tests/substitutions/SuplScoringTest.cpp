@@ -4,8 +4,10 @@
 
 #include <minizip/unzip.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <functional>
 
 #include "SuplFixture.h"
 #include "records/CVolno.h"
@@ -121,6 +123,107 @@ TEST(SuplRanking, BusyCandidatesLoseAndTheChosenOneComesFirst) {
     y.T("T3")->m_nMaySubstitute = 0;
     rows = BuildCandidateList(doc, r);
     EXPECT_EQ(rows.back().m_scores[6], doc.m_criteriaWeights[6]);
+}
+
+TEST(SuplRanking, TeachersAwayAtThePeriodAreNoCandidates) {
+    // T1's double lesson at periods 3 and 4 needs a substitute; T2 and T3 are the others.
+    struct SCase {
+        const char* pszName;
+        int nFirst, nLast;  // T3's absence on the day (0..32: the whole day)
+        bool bT3Offered;
+    };
+    const SCase cases[] = {
+        {"T3 away the whole day", 0, 32, false},
+        {"T3 away at periods 3 to 5", 3, 5, false},
+        {"T3 away at periods 6 to 8 only", 6, 8, true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        SuplYear y;
+        y.doc.m_nCurrentDay = kMonday;
+        y.Absent("T1", kMonday);
+        y.Absent("T3", kMonday, c.nFirst, c.nLast);
+        CRurazuriziAbstract* r = nullptr;
+        for (const auto& p : y.doc.m_records.Day(kMonday))
+            if (!p->IsDuty() && p->GetOriginalTeacher() == y.T("T1") && !r) r = p.get();
+        ASSERT_NE(r, nullptr);
+        std::vector<std::string> names;
+        for (const CSuplCandidate& row : BuildCandidateList(y.doc, *r)) names.push_back(row.m_pUcitel->m_strName);
+        EXPECT_NE(std::find(names.begin(), names.end(), "T2"), names.end());
+        EXPECT_EQ(std::find(names.begin(), names.end(), "T3") != names.end(), c.bT3Offered);
+        EXPECT_EQ(std::find(names.begin(), names.end(), "T1"), names.end());
+    }
+}
+
+TEST(SuplRanking, ALessonInAClosedRoomStillKeepsItsTeacherBusy) {
+    // T2 teaches card 1 at period 1 in R1, which is closed: a record for the lesson, nobody
+    // chosen. T2 still teaches it there (elsewhere) unless the record gives it to another.
+    struct SCase {
+        const char* pszName;
+        std::function<void(SuplYear&, CRurazuriziAbstract&)> apply;
+        int nCell;
+    };
+    const std::vector<SCase> cases = {
+        {"nobody chosen", [](SuplYear&, CRurazuriziAbstract&) {}, SuplCellLesson},
+        {"T2 keeps it", [](SuplYear& y, CRurazuriziAbstract& r) { y.doc.SetSubstitute(&r, y.T("T2")); },
+         SuplCellSubstitution},
+        {"T3 takes it", [](SuplYear& y, CRurazuriziAbstract& r) { y.doc.SetSubstitute(&r, y.T("T3")); },
+         SuplCellCancelled},
+        {"cancelled", [](SuplYear&, CRurazuriziAbstract& r) { r.m_nCancelled = 1; }, SuplCellCancelled},
+        {"T2 away too", [](SuplYear& y, CRurazuriziAbstract&) { y.Absent("T2", kMonday); }, SuplCellCancelled},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        SuplYear y;
+        y.doc.m_nCurrentDay = kMonday;
+        CRok* pRok = y.doc.GetRokForDay(kMonday);
+        auto* k = static_cast<CKarta*>(pRok->m_lstKarty.GetAt(1));
+        k->m_apUcebna[0] = pRok->FindUcebnaByName("R1", true);
+        k->m_anUcebnaAssigned[0] = 1;
+        auto a = std::make_unique<CChybajuci>();
+        a->m_nKind = AbsentRoom;
+        a->m_pUcebna = y.doc.FindSuplUcebnaByName("R1");
+        a->m_nFirstDay = a->m_nLastDay = kMonday;
+        y.doc.AddAbsence(std::move(a));
+        ASSERT_EQ(y.doc.m_records.Day(kMonday).size(), 1u);
+        c.apply(y, *y.doc.m_records.Day(kMonday).front());
+        EXPECT_EQ(BuildTeacherDay(y.doc, *y.T("T2"), kMonday, nullptr)[1], c.nCell);
+    }
+}
+
+TEST(SuplRanking, ALessonWithoutClassesKeepsItsTeacherBusy) {
+    // T2 has a lesson without classes (a meeting) at period 3, when T1's double lesson needs a
+    // substitute: T2 is busy then, and the check names his lesson (as one he could take along:
+    // a lesson without classes has none that the substituted one lacks).
+    SuplYear y;
+    y.doc.m_nCurrentDay = kMonday;
+    CRok& rok = *y.doc.GetRokForDay(kMonday);
+    auto* h = new CHodina;
+    h->AttachToRok(&rok);
+    h->m_pPredmet = static_cast<CPredmet*>(rok.m_lstPredmety.GetAt(0));
+    h->m_lstUcitelia.AddTail(rok.FindUcitelByName("T2"));
+    h->m_nLength = 0;
+    h->m_nSeminar = 0;
+    rok.AddHodina(h);
+    rok.CreateMissingKarta(h);
+    PlaceKarta(static_cast<CKarta*>(h->m_lstKarty.GetAt(0)), 1, 3, 1, 1);
+    y.Absent("T1", kMonday);
+    CRurazuriziAbstract* r = nullptr;
+    for (const auto& p : y.doc.m_records.Day(kMonday))
+        if (!p->IsDuty() && p->m_nPeriod == 3 && !r) r = p.get();
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(BuildTeacherDay(y.doc, *y.T("T2"), kMonday, nullptr)[3], SuplCellLesson);
+    bool bFound = false;
+    for (const CSuplCandidate& row : BuildCandidateList(y.doc, *r))
+        if (row.m_pUcitel == y.T("T2")) {
+            bFound = true;
+            EXPECT_TRUE(row.m_bBusy);
+        }
+    EXPECT_TRUE(bFound);
+    y.doc.SetSubstitute(r, y.T("T2"));
+    std::string text;
+    EXPECT_TRUE(y.doc.CheckSubstitution(*r, text));
+    EXPECT_NE(text.find("3. MA T2"), std::string::npos) << text;
 }
 
 TEST(SuplRanking, StableSortWithTheChosenRowFirst) {

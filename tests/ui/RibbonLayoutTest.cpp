@@ -101,7 +101,7 @@ TEST(RibbonLayoutTest, SubstitutionLayout) {
     SRibbonModel model = CRibbonLayout::Build(options, table);
     EXPECT_EQ(RibbonTestIds(model.m_systemButton.m_items), (std::vector<int>{2188, 41175, 2204, 0, 57602}));
     EXPECT_FALSE(RibbonTestHasControl(model, 42704));
-    EXPECT_TRUE(model.m_quickAccess.empty());
+    EXPECT_EQ(RibbonTestIds(model.m_quickAccess), (std::vector<int>{57643, 57644}));
     // Group 2196 keeps the first date popup hidden and shows the second one.
     const SRibbonGroup* pDays = CRibbonLayout::FindGroup(model, 2196);
     ASSERT_NE(pDays, nullptr);

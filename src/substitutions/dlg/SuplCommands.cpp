@@ -34,9 +34,17 @@ bool CSuplCommands::IsCommand(int nId) {
     case kSuplCmdBackup:
     case kSuplCmdDayList:
     case kSuplCmdToday:
-    case kSuplCmdDays: return true;
+    case kSuplCmdDays:
+    case kSuplCmdUndo:
+    case kSuplCmdRedo: return true;
     default: return false;
     }
+}
+
+bool CSuplCommands::IsEnabled(int nId) const {
+    if (nId == kSuplCmdUndo) return m_doc.m_history.CanUndo();
+    if (nId == kSuplCmdRedo) return m_doc.m_history.CanRedo();
+    return IsCommand(nId);
 }
 
 bool CSuplCommands::Run(int nId, CWnd* pParent) {
@@ -54,6 +62,8 @@ bool CSuplCommands::Run(int nId, CWnd* pParent) {
     case kSuplCmdDayList: ShowDayList(pParent); return true;
     case kSuplCmdToday: GoToToday(); return true;
     case kSuplCmdDays: ShowDays(pParent); return true;
+    case kSuplCmdUndo:
+    case kSuplCmdRedo: Undo(nId == kSuplCmdRedo); return true;
     default: return false;
     }
 }
@@ -64,13 +74,23 @@ CSuplCommands::CSuplCommands(CSuplDoc& doc, std::filesystem::path backupFolder)
     const int nChanged = m_doc.ValidateSubstitutions(
         [](const std::string& text) { return tyvBox(text, "", MB_YESNOCANCEL | MB_ICONQUESTION); });
     if (nChanged > 0) Save();
+    // The data as opened (and checked) are where the history starts.
+    m_doc.m_history.Reset();
 }
 
 bool CSuplCommands::Save() {
+    m_doc.m_history.Checkpoint();
     std::string error;
     if (m_doc.SaveSubstitutionData(error)) return true;
     tyvBox(TranslateText("#2087") + ": " + m_doc.GetMainFile().string() + "\n\n" + error, "", MB_OK | MB_ICONERROR);
     return false;
+}
+
+bool CSuplCommands::Undo(bool bRedo) {
+    const CSuplHistory::EStepResult result = bRedo ? m_doc.m_history.Redo() : m_doc.m_history.Undo();
+    if (result == CSuplHistory::StepNothing) return false;
+    Save();
+    return result == CSuplHistory::StepRestored;
 }
 
 std::string CSuplCommands::GetDayText() const { return m_doc.FormatDayLabel(-1, true, true, true, true); }

@@ -25,6 +25,8 @@ inline constexpr int kSuplCmdBackup = 2209;
 inline constexpr int kSuplCmdDayList = 2213;
 inline constexpr int kSuplCmdToday = 5246;
 inline constexpr int kSuplCmdDays = 5247;
+inline constexpr int kSuplCmdUndo = 57643;
+inline constexpr int kSuplCmdRedo = 57644;
 
 class CSuplCommands {
 public:
@@ -35,6 +37,8 @@ public:
     /// Runs the command; false for an id that is not one of these.
     bool Run(int nId, CWnd* pParent = nullptr);
     static bool IsCommand(int nId);
+    /// Whether the command can run now (undo and redo need a step).
+    bool IsEnabled(int nId) const;
 
     void NewAbsence(CWnd* pParent);
     void DeleteAbsence(CWnd* pParent);
@@ -69,8 +73,11 @@ public:
     void ShowDays(CWnd* pParent);
     /// Today's day becomes the current day.
     void GoToToday();
-    /// Stores "main.spl"; shows the reason when it cannot.
+    /// Takes the edit into the undo history, then stores "main.spl"; shows the reason when it
+    /// cannot (the edit stays in memory and in the history).
     bool Save();
+    /// Takes back (does again) the last edit and stores the data; false when there was none.
+    bool Undo(bool bRedo);
 
     /// The ribbon's day label: the current day's date and weekday.
     std::string GetDayText() const;

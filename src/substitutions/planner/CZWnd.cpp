@@ -996,6 +996,23 @@ bool CZWnd::OnFrameCommand(int nId) {
         if (ExecuteCommand(37) && m_actions.EditPrintColumns(m_doc.m_nPrintKind)) SetPrintPreview(m_bPrintPreview);
         return true;
     case 45755: ExecuteCommand(40); return true;
+    case 57643:
+    case 57644: {
+        // Undo and redo write other records in: the list and the panels let go of the ones
+        // shown, and the same row is selected again.
+        const int nRow = m_list.m_nSelected;
+        m_list.m_nSelected = -1;
+        m_list.m_nLastSelected = -1;
+        if (!m_actions.RunCommand(nId)) return false;
+        Refresh(false);
+        if (m_pTable && nRow >= 0 && nRow < m_list.GetRowCount()) {
+            m_pTable->SelectRow(nRow);
+            m_list.m_nLastSelected = nRow;
+        }
+        UpdatePanels();
+        Invalidate();
+        return true;
+    }
     default: break;
     }
     if (!m_actions.RunCommand(nId)) return false;

@@ -1,0 +1,195 @@
+// The undo history of the substitution data: each kind of planner edit is taken back and done
+// again exactly (the stored data compared byte for byte), records survive a reason added after
+// the step, and the history starts again where a step could no longer name its records.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "SuplFixture.h"
+#include "platform/MessageBox.h"
+
+using namespace suplfix;
+
+namespace {
+
+/// The stored form of the data without the days' changed marks (undo marks the days it
+/// changes for publishing; everything else must come back as it was).
+std::vector<std::uint8_t> HistoryBytes(CSuplDoc& doc) {
+    std::vector<int> changed;
+    for (CDenInfo& d : doc.m_calendar) {
+        changed.push_back(d.m_nChanged);
+        d.m_nChanged = 0;
+    }
+    std::vector<std::uint8_t> out = doc.SaveToBytes();
+    for (std::size_t i = 0; i < changed.size(); ++i) doc.m_calendar[i].m_nChanged = changed[i];
+    return out;
+}
+
+CRurazuriziAbstract* FirstRecord(CSuplDoc& doc, int nDay, bool bDuty) {
+    for (const auto& r : doc.m_records.Day(nDay))
+        if (r->IsDuty() == bDuty) return r.get();
+    return nullptr;
+}
+
+/// Every record names an absence of the document (or none) and the document's own teachers.
+bool RecordsPointIntoTheDocument(const CSuplDoc& doc) {
+    for (int d = 0; d < kSuplDayCount; ++d)
+        for (const auto& r : doc.m_records.Day(d)) {
+            if (r->m_pAbsence && std::none_of(doc.m_absences.begin(), doc.m_absences.end(),
+                                              [&](const auto& a) { return a.get() == r->m_pAbsence; }))
+                return false;
+            if (r->m_pSubstitute && std::none_of(doc.m_teachers.begin(), doc.m_teachers.end(),
+                                                 [&](const auto& t) { return t.get() == r->m_pSubstitute; }))
+                return false;
+        }
+    return true;
+}
+
+TEST(SuplHistory, EachPlannerEditIsTakenBackAndDoneAgain) {
+    struct SEdit {
+        const char* pszName;
+        std::function<void(SuplYear&)> apply;
+    };
+    const std::vector<SEdit> edits = {
+        {"a teacher's absence", [](SuplYear& y) { y.Absent("T2", kMonday); }},
+        {"a class away", [](SuplYear& y) { y.ClassAbsent("2A", kMonday); }},
+        {"a substitute chosen",
+         [](SuplYear& y) {
+             CRurazuriziAbstract* r = FirstRecord(y.doc, kMonday, false);
+             y.doc.SetSubstitute(r, y.T("T3"));
+             r->m_pType = y.doc.m_types.front().get();
+             r->m_strNote = "room 12";
+         }},
+        {"a cancellation",
+         [](SuplYear& y) {
+             CRurazuriziAbstract* r = FirstRecord(y.doc, kMonday, false);
+             r->m_nCancelled = 1;
+             r->UpdateState();
+         }},
+        {"a move with a record of its own",
+         [](SuplYear& y) {
+             FirstRecord(y.doc, kMonday, false)->m_nCancelled = 1;
+             CRurazuriziSKartou* p = y.doc.m_records.NewCardRecord(kMonday, 2, 0, 3, nullptr);
+             y.doc.SetSubstitute(p, y.T("T3"));
+         }},
+        {"a duty covered", [](SuplYear& y) { y.doc.SetSubstitute(FirstRecord(y.doc, kMonday, true), y.T("T2")); }},
+        {"a record removed",
+         [](SuplYear& y) { y.doc.RemoveSubstitution(kMonday, FirstRecord(y.doc, kMonday, false)); }},
+        {"the absence removed", [](SuplYear& y) { y.doc.RemoveAbsence(y.doc.m_absences.front().get()); }},
+        {"the day's note", [](SuplYear& y) { y.doc.m_dayNotes[kMonday] = "Trip of 2A"; }},
+        {"a holiday", [](SuplYear& y) { y.doc.m_calendar[kMonday + 1].m_nHoliday = 1; }},
+    };
+    for (const SEdit& edit : edits) {
+        SCOPED_TRACE(edit.pszName);
+        SuplYear y;
+        y.doc.m_nCurrentDay = kMonday;
+        y.Absent("T1", kMonday);
+        ASSERT_NE(FirstRecord(y.doc, kMonday, false), nullptr);
+        ASSERT_NE(FirstRecord(y.doc, kMonday, true), nullptr);
+        y.doc.m_history.Reset();
+        const std::vector<std::uint8_t> before = HistoryBytes(y.doc);
+        edit.apply(y);
+        y.doc.m_history.Checkpoint();
+        const std::vector<std::uint8_t> after = HistoryBytes(y.doc);
+        ASSERT_NE(before, after);
+        ASSERT_TRUE(y.doc.m_history.CanUndo());
+        EXPECT_FALSE(y.doc.m_history.CanRedo());
+
+        y.doc.m_calendar[kMonday].m_nChanged = 0;
+        EXPECT_EQ(y.doc.m_history.Undo(), CSuplHistory::StepRestored);
+        EXPECT_EQ(HistoryBytes(y.doc), before);
+        EXPECT_TRUE(RecordsPointIntoTheDocument(y.doc));
+        EXPECT_FALSE(y.doc.m_history.CanUndo());
+        EXPECT_TRUE(y.doc.m_history.CanRedo());
+
+        EXPECT_EQ(y.doc.m_history.Redo(), CSuplHistory::StepRestored);
+        EXPECT_EQ(HistoryBytes(y.doc), after);
+        EXPECT_TRUE(RecordsPointIntoTheDocument(y.doc));
+        EXPECT_EQ(y.doc.m_history.Redo(), CSuplHistory::StepNothing);
+        // The data as the history left them are stored and read back alike.
+        std::string error;
+        ASSERT_TRUE(y.doc.SaveSubstitutionData(error)) << error;
+        CSuplDoc again;
+        again.m_folder = y.doc.m_folder;
+        again.m_today = y.doc.m_today;
+        ASSERT_TRUE(again.LoadFromBytes(y.doc.SaveToBytes(), error)) << error;
+        again.m_nCurrentDay = y.doc.m_nCurrentDay;  // opening shows today
+        EXPECT_EQ(HistoryBytes(again), after);
+    }
+}
+
+TEST(SuplHistory, TheStateOfARecordAndTheChangedDaysFollowTheStep) {
+    SuplYear y;
+    y.doc.m_nCurrentDay = kMonday;
+    y.Absent("T1", kMonday);
+    CRurazuriziAbstract* r = FirstRecord(y.doc, kMonday, false);
+    y.doc.EvaluateRecord(*r);
+    y.doc.m_history.Reset();
+    y.doc.SetSubstitute(r, y.T("T2"));  // T2 teaches 2A at period 1 only: free at 3
+    r->m_nState = SuplConflict;
+    r->m_strWarning = "*** T2 ***";
+    y.doc.m_history.Checkpoint();
+    for (CDenInfo& d : y.doc.m_calendar) d.m_nChanged = 0;
+    ASSERT_EQ(y.doc.m_history.Undo(), CSuplHistory::StepRestored);
+    r = FirstRecord(y.doc, kMonday, false);
+    EXPECT_EQ(r->m_pSubstitute, nullptr);
+    EXPECT_EQ(r->m_nState, SuplOpen);
+    EXPECT_TRUE(r->m_strWarning.empty());
+    EXPECT_EQ(y.doc.m_calendar[kMonday].m_nChanged, 1) << "the published day no longer holds";
+    EXPECT_EQ(y.doc.m_calendar[kMonday + 1].m_nChanged, 0);
+    ASSERT_EQ(y.doc.m_history.Redo(), CSuplHistory::StepRestored);
+    r = FirstRecord(y.doc, kMonday, false);
+    EXPECT_EQ(r->m_nState, SuplConflict);
+    EXPECT_EQ(r->m_strWarning, "*** T2 ***");
+}
+
+TEST(SuplHistory, StepsSurviveAddedReasonsButNotReorderedOnes) {
+    SuplYear y;
+    y.doc.m_nCurrentDay = kMonday;
+    y.doc.m_history.Reset();
+    CChybajuci* a = y.Absent("T1", kMonday);
+    a->m_pDovod = y.doc.m_reasons.back().get();
+    y.doc.m_history.Checkpoint();
+    // A new reason, then a substitute: both steps can be taken back.
+    y.doc.m_reasons.push_back(std::make_unique<CDovodChybania>());
+    y.doc.SetSubstitute(FirstRecord(y.doc, kMonday, false), y.T("T3"));
+    y.doc.m_history.Checkpoint();
+    EXPECT_EQ(y.doc.m_history.GetUndoCount(), 2);
+    ASSERT_EQ(y.doc.m_history.Undo(), CSuplHistory::StepRestored);
+    EXPECT_EQ(y.doc.m_absences.front()->m_pDovod, y.doc.m_reasons[y.doc.m_reasons.size() - 2].get());
+    EXPECT_EQ(FirstRecord(y.doc, kMonday, false)->m_pSubstitute, nullptr);
+    ASSERT_EQ(y.doc.m_history.Undo(), CSuplHistory::StepRestored);
+    EXPECT_TRUE(y.doc.m_absences.empty());
+    EXPECT_TRUE(y.doc.m_records.Day(kMonday).empty());
+    ASSERT_EQ(y.doc.m_history.Redo(), CSuplHistory::StepRestored);
+    EXPECT_EQ(y.doc.m_absences.size(), 1u);
+    // The reasons reordered: a saved position would name another reason, so the history
+    // starts again there.
+    std::swap(y.doc.m_reasons.front(), y.doc.m_reasons.back());
+    y.doc.m_history.Checkpoint();
+    EXPECT_FALSE(y.doc.m_history.CanUndo());
+    EXPECT_FALSE(y.doc.m_history.CanRedo());
+}
+
+TEST(SuplHistory, AnUnchangedCheckpointKeepsTheRedoStepsAndTheListIsBounded) {
+    SuplYear y;
+    y.doc.m_nCurrentDay = kMonday;
+    y.doc.m_history.Reset();
+    y.doc.m_dayNotes[kMonday] = "a";
+    y.doc.m_history.Checkpoint();
+    ASSERT_EQ(y.doc.m_history.Undo(), CSuplHistory::StepRestored);
+    y.doc.m_history.Checkpoint();  // a setting stored, nothing of the history's data changed
+    EXPECT_TRUE(y.doc.m_history.CanRedo());
+    for (int i = 0; i < CSuplHistory::kMaxUndo + 5; ++i) {
+        y.doc.m_dayNotes[kMonday] = std::to_string(i);
+        y.doc.m_history.Checkpoint();
+    }
+    EXPECT_FALSE(y.doc.m_history.CanRedo());
+    EXPECT_EQ(y.doc.m_history.GetUndoCount(), CSuplHistory::kMaxUndo);
+    while (y.doc.m_history.Undo() == CSuplHistory::StepRestored) {
+    }
+    EXPECT_EQ(y.doc.m_dayNotes[kMonday], "4") << "the oldest steps went";
+}
+
+}  // namespace
