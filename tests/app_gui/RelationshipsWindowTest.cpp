@@ -500,7 +500,8 @@ TEST_F(RelationshipsWindowTest, AnAdvancedRelationshipWithItsPositionsIsSavedAsT
               click(pGrid, cell(pGrid, 1, 2));  // Tuesday, third period
               pGrid->setFocus();
               QApplication::processEvents();
-              for (int nKey : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Space}) {  // Wednesday, first period
+              // The cell cursor stands on the cell clicked: down a day and to the day's start.
+              for (int nKey : {Qt::Key_Down, Qt::Key_Home, Qt::Key_Space}) {  // Wednesday, first period
                   QKeyEvent press(QEvent::KeyPress, nKey, Qt::NoModifier, nKey == Qt::Key_Space ? QStringLiteral(" ") : QString());
                   QApplication::sendEvent(pGrid, &press);
               }
