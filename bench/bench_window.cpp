@@ -7,10 +7,12 @@
 // records' lists, the check, the print preview of each view, the generation dialog (cancelled
 // at its start), saves, and closes with and without saving.
 //
-//   QT_QPA_PLATFORM=offscreen PUX_DATA_DIR=data build/ci/bench/bench_window [--repeat N] FILE.pux...
+//   QT_QPA_PLATFORM=offscreen PUX_DATA_DIR=data build/ci/bench/bench_window [--repeat N]
+//       [--pictures FOLDER] FILE.pux...
 //
 // Each file is copied into a work folder first (the window saves the copy). A step repeated
-// (view switches, scrolling, moves) prints its median and its worst. Nothing here is a test:
+// (view switches, scrolling, moves) prints its median and its worst. --pictures saves each view's
+// grid as a PNG (FILE-N.png, N the view definition's place). Nothing here is a test:
 // the figures go to bench/RESULTS.md.
 
 #include <QAbstractButton>
@@ -270,6 +272,10 @@ bool MovableCard(CTriedyView& grid, CKarta*& pKarta, CVPolicko*& pTarget, int& n
     return false;
 }
 
+/// The folder --pictures names: each view's grid saved there as drawn (to see that a change of
+/// the drawing keeps every pixel); empty: none.
+std::filesystem::path g_pictures;
+
 void RunSchool(const std::filesystem::path& source, const std::filesystem::path& work, int nRepeat, SSteps& out) {
     const std::filesystem::path file = work / source.filename();
     std::filesystem::copy_file(source, file, std::filesystem::copy_options::overwrite_existing);
@@ -300,6 +306,9 @@ void RunSchool(const std::filesystem::path& source, const std::filesystem::path&
                     Time([&] { app.GetMainFrame()->OnCommand(kViewsGallery + i); }));
             std::tie(pGrid, pGridWidget) = Grid(pWindow);
             out.Add("repaint the " + type + " view", Time([&] { pGridWidget->repaint(); }));
+            if (!g_pictures.empty() && r == 0)
+                pGridWidget->grab().save(QString::fromStdString(
+                    (g_pictures / (source.stem().string() + "-" + std::to_string(i) + ".png")).string()));
         }
 
     // Scrolling the teachers: Page Down, the Down key, a notch of the wheel.
@@ -425,6 +434,8 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         if (arg == "--repeat" && i + 1 < argc)
             nRepeat = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--pictures" && i + 1 < argc)
+            g_pictures = argv[++i];
         else
             files.emplace_back(arg);
     }
