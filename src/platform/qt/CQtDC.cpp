@@ -147,6 +147,54 @@ void KeepMeasuredWidth(const QString& key, int nWidth) {
 
 }  // namespace
 
+namespace {
+
+/// The fonts made so far by every context, by the device's resolution and the font asked for
+/// (with the application's face for a font that names none); kept with a lock, emptied at 2 000.
+struct SFontMetrics {
+    QFont font;
+    QString key;
+    double dAscent = 0;
+    double dDescent = 0;
+    double dUnderlinePos = 1;
+    double dLineWidth = 1;
+    int nHeight = 0;
+};
+
+struct SSharedFonts {
+    std::mutex mutex;
+    QHash<QString, SFontMetrics> fonts;
+};
+
+SSharedFonts& SharedFonts() {
+    static SSharedFonts s_fonts;
+    return s_fonts;
+}
+
+QString SharedFontKey(const std::string& specKey, bool bApplicationFace, const QPaintDevice* pDevice) {
+    QString key = (pDevice ? QString::number(pDevice->logicalDpiY()) : QStringLiteral("-")) + u'|' + ToQString(specKey);
+    if (bApplicationFace) key += u'|' + QGuiApplication::font().key();
+    return key;
+}
+
+bool FindSharedFont(const QString& key, SFontMetrics& metrics) {
+    SSharedFonts& table = SharedFonts();
+    const std::lock_guard lock(table.mutex);
+    const auto it = table.fonts.constFind(key);
+    if (it == table.fonts.constEnd()) return false;
+    metrics = it.value();
+    return true;
+}
+
+void KeepSharedFont(const QString& key, const SFontMetrics& metrics) {
+    SSharedFonts& table = SharedFonts();
+    const std::lock_guard lock(table.mutex);
+    if (table.fonts.size() >= 2000) table.fonts.clear();
+    table.fonts.insert(key, metrics);
+}
+
+}  // namespace
+
 CQtDC::CQtDC(QPainter& painter) : m_pPainter(&painter) {
     if (painter.device()) m_surface = CSize(painter.device()->width(), painter.device()->height());
 }
@@ -193,7 +241,22 @@ const CQtDC::FontEntry& CQtDC::GetFontEntry(const FontSpec& spec) const {
     const auto metrics = [pDevice](const QFont& f) {
         return pDevice ? QFontMetricsF(f, pDevice) : QFontMetricsF(f);
     };
+    // A font made for another context on a device of this resolution is the same font: its
+    // metrics are read once (a print preview makes a context a page and tries many sizes).
+    const QString shared = SharedFontKey(key, spec.strFace.empty(), pDevice);
     auto entry = std::make_unique<FontEntry>();
+    if (SFontMetrics known; FindSharedFont(shared, known)) {
+        entry->font = known.font;
+        entry->key = known.key;
+        entry->dAscent = known.dAscent;
+        entry->dDescent = known.dDescent;
+        entry->dUnderlinePos = known.dUnderlinePos;
+        entry->dLineWidth = known.dLineWidth;
+        entry->nHeight = known.nHeight;
+        m_lastFontSpec = spec;
+        m_pLastFont = entry.get();
+        return *m_fonts.emplace(key, std::move(entry)).first->second;
+    }
     const int nHeight = std::max(1, std::abs(spec.nHeight));
     entry->nHeight = nHeight;
     QFont font = spec.strFace.empty() ? QGuiApplication::font() : QFont(ToQString(spec.strFace));
@@ -216,6 +279,8 @@ const CQtDC::FontEntry& CQtDC::GetFontEntry(const FontSpec& spec) const {
     entry->dDescent = fm.descent();
     entry->dUnderlinePos = std::max(1.0, fm.underlinePos());
     entry->dLineWidth = std::max(1.0, fm.lineWidth());
+    KeepSharedFont(shared, SFontMetrics{entry->font, entry->key, entry->dAscent, entry->dDescent, entry->dUnderlinePos,
+                                        entry->dLineWidth, entry->nHeight});
     m_lastFontSpec = spec;
     m_pLastFont = entry.get();
     return *m_fonts.emplace(key, std::move(entry)).first->second;
