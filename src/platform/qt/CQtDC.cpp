@@ -228,8 +228,7 @@ FontSpec CQtDC::FontSpecOf(const QFont& font) {
 
 const CQtDC::FontEntry& CQtDC::GetFontEntry(const FontSpec& spec) const {
     if (m_pLastFont && spec == m_lastFontSpec) return *m_pLastFont;
-    const std::string key = fmt::format("{}|{}|{}{}{}|{}", spec.nHeight, spec.nWeight, spec.bItalic, spec.bUnderline,
-                                        spec.bStrikeOut, spec.strFace);
+    const FontKey key{spec.nHeight, spec.nWeight, spec.bItalic, spec.bUnderline, spec.bStrikeOut, spec.strFace};
     auto it = m_fonts.find(key);
     if (it != m_fonts.end()) {
         m_lastFontSpec = spec;
@@ -243,7 +242,9 @@ const CQtDC::FontEntry& CQtDC::GetFontEntry(const FontSpec& spec) const {
     };
     // A font made for another context on a device of this resolution is the same font: its
     // metrics are read once (a print preview makes a context a page and tries many sizes).
-    const QString shared = SharedFontKey(key, spec.strFace.empty(), pDevice);
+    const QString shared = SharedFontKey(fmt::format("{}|{}|{}{}{}|{}", spec.nHeight, spec.nWeight, spec.bItalic,
+                                                     spec.bUnderline, spec.bStrikeOut, spec.strFace),
+                                         spec.strFace.empty(), pDevice);
     auto entry = std::make_unique<FontEntry>();
     if (SFontMetrics known; FindSharedFont(shared, known)) {
         entry->font = known.font;
