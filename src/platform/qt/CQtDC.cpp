@@ -78,7 +78,9 @@ bool CanKeepShapedLine(const QPainter& painter, const QFont& font, const QString
 /// repaints the same short texts on every paint, and shaping them was most of its work. The
 /// lines go with the application object whose fonts they hold.
 const SShapedLine& ShapedLine(const QFont& font, const QString& fontKey, const QString& text, QPaintDevice* pDevice) {
-    static QHash<QString, SShapedLine> s_lines;
+    // Never destroyed, as the application object is not: at the process's end the fonts these
+    // lines hold may be gone before a table destroyed there could let go of them.
+    static QHash<QString, SShapedLine>& s_lines = *new QHash<QString, SShapedLine>;
     static QPointer<QCoreApplication> s_pOwner;
     if (s_pOwner != QCoreApplication::instance()) {
         s_lines.clear();
@@ -119,7 +121,7 @@ struct SMeasuredWidths {
 };
 
 SMeasuredWidths& MeasuredWidths() {
-    static SMeasuredWidths s_widths;
+    static SMeasuredWidths& s_widths = *new SMeasuredWidths;  // never destroyed (see ShapedLine)
     return s_widths;
 }
 
@@ -167,7 +169,7 @@ struct SSharedFonts {
 };
 
 SSharedFonts& SharedFonts() {
-    static SSharedFonts s_fonts;
+    static SSharedFonts& s_fonts = *new SSharedFonts;  // never destroyed (see ShapedLine)
     return s_fonts;
 }
 

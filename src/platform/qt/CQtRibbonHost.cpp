@@ -52,7 +52,7 @@ QMainWindow* QtRibbonMainWindow() {
 /// icons go with the application object that drew them.
 QIcon QtRibbonIcon(const SRibbonControl& control) {
     if (control.m_icons.empty()) return QIcon();
-    static QHash<QString, QIcon> s_icons;
+    static QHash<QString, QIcon>& s_icons = *new QHash<QString, QIcon>;  // never destroyed, as the application is not
     static QPointer<QCoreApplication> s_pOwner;
     if (s_pOwner != QCoreApplication::instance()) {
         s_icons.clear();
