@@ -12,7 +12,8 @@
 //
 // Each file is copied into a work folder first (the window saves the copy). A step repeated
 // (view switches, scrolling, moves) prints its median and its worst. --pictures saves each view's
-// grid as a PNG (FILE-N.png, N the view definition's place). Nothing here is a test:
+// grid as a PNG (FILE-N.png, N the view definition's place) and the window as the screen shows it
+// after the switch (FILE-N-screen.png). Nothing here is a test:
 // the figures go to bench/RESULTS.md.
 
 #include <QAbstractButton>
@@ -22,6 +23,7 @@
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QPrintPreviewWidget>
+#include <QScreen>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -305,10 +307,15 @@ void RunSchool(const std::filesystem::path& source, const std::filesystem::path&
             out.Add("switch to the " + type + " view",
                     Time([&] { app.GetMainFrame()->OnCommand(kViewsGallery + i); }));
             std::tie(pGrid, pGridWidget) = Grid(pWindow);
+            const std::string stem = source.stem().string() + "-" + std::to_string(i);
+            // What the screen shows after the switch (the window's own pixels).
+            if (!g_pictures.empty() && r == 0)
+                if (QScreen* pScreen = QGuiApplication::primaryScreen())
+                    pScreen->grabWindow(pWindow->winId())
+                        .save(QString::fromStdString((g_pictures / (stem + "-screen.png")).string()));
             out.Add("repaint the " + type + " view", Time([&] { pGridWidget->repaint(); }));
             if (!g_pictures.empty() && r == 0)
-                pGridWidget->grab().save(QString::fromStdString(
-                    (g_pictures / (source.stem().string() + "-" + std::to_string(i) + ".png")).string()));
+                pGridWidget->grab().save(QString::fromStdString((g_pictures / (stem + ".png")).string()));
         }
 
     // Scrolling the teachers: Page Down, the Down key, a notch of the wheel.
