@@ -1,8 +1,9 @@
 # Fails when code outside the Qt back-end includes Qt, or when an executable that does
 # not use the back-end links a Qt library.
 #   cmake -DSOURCE_DIR=<repo> -DEXECUTABLE_LIST=<file, one path a line> -DREADELF=<readelf> -P CheckQtBoundary.cmake
-# Allowed to include Qt: src/platform/qt (the back-end) and the GUI tests (tests/gui,
-# tests/app_gui). The program's entry point (src/main) installs the back-end through its
+# Allowed to include Qt: src/platform/qt (the back-end), the GUI tests (tests/gui,
+# tests/app_gui) and the benchmark that drives the main window as they do
+# (bench/bench_window.cpp). The program's entry point (src/main) installs the back-end through its
 # own headers, never Qt's.
 
 foreach(var SOURCE_DIR EXECUTABLE_LIST READELF)
@@ -19,7 +20,8 @@ file(GLOB_RECURSE sources LIST_DIRECTORIES false RELATIVE "${SOURCE_DIR}"
      "${SOURCE_DIR}/src/*" "${SOURCE_DIR}/tests/*" "${SOURCE_DIR}/bench/*")
 set(checked 0)
 foreach(path IN LISTS sources)
-  if(NOT path MATCHES "\\.(h|hpp|cpp|cc|cxx|inl)$" OR path MATCHES "^(src/platform/qt|tests/gui|tests/app_gui)/")
+  if(NOT path MATCHES "\\.(h|hpp|cpp|cc|cxx|inl)$" OR path MATCHES "^(src/platform/qt|tests/gui|tests/app_gui)/"
+     OR path STREQUAL "bench/bench_window.cpp")
     continue()
   endif()
   math(EXPR checked "${checked} + 1")

@@ -294,6 +294,10 @@ public:
     /// The lessons of the row's class in the column's subject (every lesson of the class in
     /// the summary column) as a descriptor seen from the class and subject; false when empty.
     bool GetCellLessons(const CVRiadok* pRow, const CVPolicko* pCell, CMHodina& hodina) const;
+    /// The same from the row's lessons as its class gives them (GetLessons with the view's
+    /// lesson flags), read once for all the cells of a row.
+    bool GetCellLessonsFrom(const CFastObList& rowLessons, const CVRiadok* pRow, const CVPolicko* pCell,
+                            CMHodina& hodina) const;
     /// The lesson grid bar's fill of a cell: GetCellLessons with the year's current term and
     /// week as context; true when the cell has lessons.
     bool FillCellDescriptor(const CVRiadok* pRow, const CVPolicko* pCell, CMHodina& hodina) const;

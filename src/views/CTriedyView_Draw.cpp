@@ -93,7 +93,13 @@ void CTriedyView::OnDraw(CDC& dc) {
     const int nSize = TriedyDrawSizeClass(m_nDisplaySize);
     CRok* pRok = m_pDoc ? m_pDoc->m_pRok : nullptr;
     m_bCardShadowsNow = m_bCardShadows && m_nRowHeight >= 10 && !(pRok && pRok->m_lstKarty.GetCount() > 1000);
-    if (UpdateTitleWidth(dc)) Invalidate();
+    // A new title width (the rows were measured headless when they were made) moves every column.
+    // This paint draws with it already: only a paint of part of the window leaves columns drawn
+    // at the old width outside it, so only then is the whole window asked for again.
+    if (UpdateTitleWidth(dc)) {
+        const CRect clip = dc.GetClipBox();
+        if (clip.left > 0 || clip.top > 0 || clip.right < client.right || clip.bottom < client.bottom) Invalidate();
+    }
     // The card pane sizes its card boxes like the grid's cells.
     if (m_pDoc && !m_bSubjectColumns) {
         m_pDoc->m_nCellWidth = std::max(1, client.Width() / std::max(1, m_design.GetCount()));

@@ -47,13 +47,18 @@ void CTriedyView::ClearCellSelection() {
 }
 
 bool CTriedyView::GetCellLessons(const CVRiadok* pRow, const CVPolicko* pCell, CMHodina& hodina) const {
+    CFastObList lessons;
+    if (pRow && pCell && pRow->m_pTrieda) pRow->m_pTrieda->GetLessons(lessons, m_nLessonFlags);
+    return GetCellLessonsFrom(lessons, pRow, pCell, hodina);
+}
+
+bool CTriedyView::GetCellLessonsFrom(const CFastObList& rowLessons, const CVRiadok* pRow, const CVPolicko* pCell,
+                                     CMHodina& hodina) const {
     hodina.Clear(true);
     if (!pRow || !pCell || !pRow->m_pTrieda) return false;
     hodina.SetContextObject(pRow->m_pTrieda);
     if (pCell->m_pObject) hodina.SetContextObject(pCell->m_pObject);
-    CFastObList lessons;
-    pRow->m_pTrieda->GetLessons(lessons, m_nLessonFlags);
-    for (CObject* p : lessons) {
+    for (CObject* p : rowLessons) {
         auto* pHodina = static_cast<CHodina*>(p);
         if (pCell->m_bSummary || pHodina->m_pPredmet == pCell->m_pObject) hodina.AddHodina(pHodina);
     }
@@ -85,6 +90,9 @@ void CTriedyView::NotifyLessonGridBar(bool bReload) {
 void CTriedyView::DrawSubjectCells(CDC& dc, const CVRiadok* pRow, int top, int bottom) {
     const CPohlad* pPohlad = GetPohlad();
     CMHodina hodina;
+    // The class's lessons once for the row: each cell takes those of its subject.
+    CFastObList rowLessons;
+    if (pRow && pRow->m_pTrieda) pRow->m_pTrieda->GetLessons(rowLessons, m_nLessonFlags);
     for (int i = 0; i < m_design.GetCount(); ++i) {
         const CVPolicko* pCell = m_design.GetCell(i);
         int x0 = 0;
@@ -92,7 +100,7 @@ void CTriedyView::DrawSubjectCells(CDC& dc, const CVRiadok* pRow, int top, int b
         GetCellSpan(pCell, x0, x1);
         const CRect rect(x0 + 1, top + 1, x1, bottom);
         const bool bSelected = IsCellSelected(pRow, pCell);
-        if (!GetCellLessons(pRow, pCell, hodina)) {
+        if (!GetCellLessonsFrom(rowLessons, pRow, pCell, hodina)) {
             if (bSelected) dc.FillSolidRect(rect, kSubjectCellGrey);
             else if (hodina.m_pPredmet && hodina.CountZiakPredmet() > 0) dc.FillSolidRect(rect, kSubjectCellPink);
             continue;

@@ -116,6 +116,68 @@ TEST_F(QtDCTest, FontsFillTheirLineHeightAndTextWrapsInsideItsRectangle) {
     EXPECT_FALSE(HasInk(m_image, CRect(0, 10 + 16 * static_cast<int>(layout.lines.size()) + 2, 200, 120)));
 }
 
+TEST_F(QtDCTest, TextsDrawnAgainOnTheScreenStandWhereThePaintersOwnLineStands) {
+    // Each text on a line of its own, its face's ascent plus descent centred in the line's
+    // height; the reference is the painter's own text drawn at that baseline.
+    struct SCase {
+        const char* pszText;
+        int nHeight;
+        int nWeight;
+    };
+    const SCase cases[] = {
+        {"Mathematics 5A", 13, FW_NORMAL},
+        {"PE/CS", 11, FW_BOLD},
+        {"\xC3\x84rzte \xC3\xBC\xC3\x9F fi", 16, FW_NORMAL},
+        {"Physics, chemistry and sport", 12, FW_NORMAL},
+        {"x", 21, FW_NORMAL},
+    };
+    const QSize size(220, 130);
+    QImage reference(size, QImage::Format_RGB32);
+    reference.fill(Qt::white);
+    {
+        QImage scratch(size, QImage::Format_RGB32);
+        CQtDC dc(scratch);  // only for the fonts it makes
+        QPainter painter(&reference);
+        painter.setPen(QColor(qRgb(30, 60, 200)));
+        int y = 2;
+        for (const SCase& c : cases) {
+            CFont font;
+            font.CreateFont(c.nHeight, c.nWeight, false, "");
+            const QFont face = dc.MakeQFont(font.GetSpec());
+            const QFontMetricsF fm(face, &reference);
+            painter.setFont(face);
+            painter.drawText(QPointF(3, y + (c.nHeight - (fm.ascent() + fm.descent())) / 2.0 + fm.ascent()),
+                             QString::fromUtf8(c.pszText));
+            y += c.nHeight + 4;
+        }
+    }
+    ASSERT_TRUE(HasInk(reference, CRect(0, 0, size.width(), size.height())));
+    // Through the context twice, each on a white image: the first lays the lines out, the
+    // second takes them from what the first kept.
+    for (int nPass = 0; nPass < 2; ++nPass) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            CQtDC dc(image);
+            int y = 2;
+            for (const SCase& c : cases) {
+                CFont font;
+                font.CreateFont(c.nHeight, c.nWeight, false, "");
+                dc.SelectObject(&font);
+                dc.SetBkMode(TRANSPARENT);
+                dc.SetTextColor(kBlue);
+                dc.DrawText(c.pszText, CRect(3, y, size.width(), y + c.nHeight), DT_SINGLELINE | DT_LEFT | DT_TOP | DT_NOCLIP);
+                dc.SelectStockObject(SYSTEM_FONT);
+                y += c.nHeight + 4;
+            }
+        }
+        int nDiffer = 0;
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) nDiffer += image.pixel(x, y) != reference.pixel(x, y);
+        EXPECT_EQ(nDiffer, 0) << "pass " << nPass;
+    }
+}
+
 TEST_F(QtDCTest, ExportsPngAndPdfAndRefusesUnwritablePaths) {
     const auto draw = [](CDC& dc) {
         dc.FillSolidRect(CRect(0, 0, 300, 40), RGB(227, 239, 255));

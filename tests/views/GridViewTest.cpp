@@ -110,6 +110,55 @@ TEST(GridLayout, HeaderAndRowHeightFollowTheDisplaySize) {
     }
 }
 
+/// A context that measures every text some pixels wider than the headless one, as a screen's
+/// face may.
+class WiderMeasureDC : public CRecordingDC {
+public:
+    WiderMeasureDC(CSize size, int nMore) : CRecordingDC(size), m_nMore(nMore) {}
+
+protected:
+    CSize MeasureText(const FontSpec& font, std::string_view text) const override {
+        CSize size = CRecordingDC::MeasureText(font, text);
+        if (!text.empty()) size.cx += m_nMore;
+        return size;
+    }
+
+private:
+    int m_nMore;
+};
+
+TEST(GridLayout, APaintThatFindsANewTitleWidthDrawsWithItAndAsksForTheRestOnlyWhenPartial) {
+    GridFixture f;
+    const int nHeadless = f.view.m_nTitleWidth;
+    // The whole window painted by a context that measures the titles 40 pixels wider: the title
+    // column widens, this paint's columns stand at the new width, and nothing is asked again.
+    f.view.ValidateAll();
+    WiderMeasureDC whole(CSize(900, 400), 40);
+    f.view.OnDraw(whole);
+    const int nWide = f.view.m_nTitleWidth;
+    ASSERT_GT(nWide, nHeadless);
+    EXPECT_TRUE(f.view.GetInvalidRects().empty());
+    int x0 = 0;
+    int x1 = 0;
+    f.view.GetCellSpan(f.view.m_design.GetCell(0), x0, x1);
+    EXPECT_GE(x0, nWide);
+    bool bLineAtTitle = false;
+    for (const DrawEntry* e : whole.GetEntries(DrawKind::Line))
+        if (e->from.x == nWide && e->to.x == nWide) bLineAtTitle = true;
+    EXPECT_TRUE(bLineAtTitle) << "the title column's edge drawn at the new width";
+    // The same width again: nothing changes.
+    f.view.OnDraw(whole);
+    EXPECT_EQ(f.view.m_nTitleWidth, nWide);
+    EXPECT_TRUE(f.view.GetInvalidRects().empty());
+    // A paint of part of the window that finds another width asks for the whole window, as
+    // the columns outside it stand at the old width.
+    WiderMeasureDC part(CSize(900, 400), 50);
+    part.IntersectClipRect(CRect(0, 0, 200, 100));
+    f.view.OnDraw(part);
+    EXPECT_GT(f.view.m_nTitleWidth, nWide);
+    EXPECT_FALSE(f.view.GetInvalidRects().empty());
+}
+
 TEST(GridLayout, RowHeightLimits) {
     GridFixture f;
     CPohlad* pPohlad = f.view.GetPohlad();

@@ -105,18 +105,22 @@ int AdvisorTeacherNeed(const CUcitel& ucitel, const CRok& rok) {
     return n;
 }
 
-/// A lesson needs the room when one of its room slots allows that room alone.
-bool AdvisorLessonNeedsRoom(const CHodina& hodina, const CUcebna* pRoom) {
-    for (const CXList& slot : hodina.m_aResolvedUcebne)
-        if (slot.GetCount() == 1 && slot.GetHead() == pRoom) return true;
-    return false;
-}
-
-int AdvisorRoomNeed(const CUcebna& room, const CRok& rok) {
-    int n = 0;
-    for (CHodina* pHodina : rok.m_lstHodiny)
-        if (AdvisorLessonNeedsRoom(*pHodina, &room)) n += AdvisorLessonPeriods(*pHodina);
-    return n;
+/// The periods a week of the lessons that need each room (a lesson needs the room when one of
+/// its room slots allows that room alone), in
+/// the order of the year's rooms: one walk over the lessons for all the rooms.
+std::vector<int> AdvisorRoomNeeds(const std::vector<CUcebna*>& rooms, const CRok& rok) {
+    std::map<const CObject*, std::size_t> index;
+    for (std::size_t i = 0; i < rooms.size(); ++i) index.emplace(rooms[i], i);
+    std::vector<int> needs(rooms.size(), 0);
+    std::set<std::size_t> needed;
+    for (CHodina* pHodina : rok.m_lstHodiny) {
+        needed.clear();
+        for (const CXList& slot : pHodina->m_aResolvedUcebne)
+            if (slot.GetCount() == 1)
+                if (const auto it = index.find(slot.GetHead()); it != index.end()) needed.insert(it->second);
+        for (const std::size_t i : needed) needs[i] += AdvisorLessonPeriods(*pHodina);
+    }
+    return needs;
 }
 
 const std::string& AdvisorShortName(const CRokObject* pRecord) {
@@ -282,25 +286,45 @@ void CAdvisorTaskPreplnene::Evaluate() {
         for (CUcitel* p : m_pRok->m_lstUcitelia)
             report(p, "#4018", AdvisorTeacherNeed(*p, rok), CountUsablePositions(p));
         break;
-    case 2:
-        for (CUcebna* p : m_pRok->m_lstUcebne) report(p, "#4050", AdvisorRoomNeed(*p, rok), CountUsablePositions(p));
+    case 2: {
+        const std::vector<CUcebna*> rooms(m_pRok->m_lstUcebne.begin(), m_pRok->m_lstUcebne.end());
+        const std::vector<int> needs = AdvisorRoomNeeds(rooms, rok);
+        for (std::size_t i = 0; i < rooms.size(); ++i)
+            report(rooms[i], "#4050", needs[i], CountUsablePositions(rooms[i]));
         break;
+    }
     case 12: {
-        // Lessons that may take only these two rooms, against the positions of both.
-        std::vector<CUcebna*> rooms(m_pRok->m_lstUcebne.begin(), m_pRok->m_lstUcebne.end());
+        // Lessons that may take only these two rooms, against the positions of both. Each
+        // room's need and positions, and each pair's lessons, are counted once beforehand.
+        const std::vector<CUcebna*> rooms(m_pRok->m_lstUcebne.begin(), m_pRok->m_lstUcebne.end());
+        const std::vector<int> needs = AdvisorRoomNeeds(rooms, rok);
+        std::vector<int> positions;
+        positions.reserve(rooms.size());
+        for (const CUcebna* pRoom : rooms) positions.push_back(CountUsablePositions(pRoom));
+        std::map<const CObject*, std::size_t> index;
+        for (std::size_t i = 0; i < rooms.size(); ++i) index.emplace(rooms[i], i);
+        // A lesson counts once for each pair of rooms that one of its slots allows alone (a slot
+        // of two of the year's rooms).
+        std::map<std::pair<std::size_t, std::size_t>, int> pairNeeds;
+        std::set<std::pair<std::size_t, std::size_t>> pairs;
+        for (CHodina* pHodina : m_pRok->m_lstHodiny) {
+            pairs.clear();
+            for (const CXList& slot : pHodina->m_aResolvedUcebne) {
+                if (slot.GetCount() != 2) continue;
+                const auto a = index.find(slot.GetHead());
+                const auto b = index.find(slot.GetTail());
+                if (a == index.end() || b == index.end() || a->second == b->second) continue;
+                pairs.insert(std::minmax(a->second, b->second));
+            }
+            for (const auto& pair : pairs) pairNeeds[pair] += AdvisorLessonPeriods(*pHodina);
+        }
         for (std::size_t i = 0; i < rooms.size(); ++i)
             for (std::size_t j = i + 1; j < rooms.size(); ++j) {
-                int nNeed = 0;
-                for (CHodina* pHodina : m_pRok->m_lstHodiny)
-                    for (const CXList& slot : pHodina->m_aResolvedUcebne)
-                        if (slot.GetCount() == 2 && slot.Contains(rooms[i]) && slot.Contains(rooms[j])) {
-                            nNeed += AdvisorLessonPeriods(*pHodina);
-                            break;
-                        }
-                nNeed += AdvisorRoomNeed(*rooms[i], rok) + AdvisorRoomNeed(*rooms[j], rok);
-                const int nHave = CountUsablePositions(rooms[i]) + CountUsablePositions(rooms[j]);
-                if (nNeed <= nHave || AdvisorRoomNeed(*rooms[i], rok) > CountUsablePositions(rooms[i]) ||
-                    AdvisorRoomNeed(*rooms[j], rok) > CountUsablePositions(rooms[j]))
+                const auto it = pairNeeds.find({i, j});
+                int nNeed = it == pairNeeds.end() ? 0 : it->second;
+                nNeed += needs[i] + needs[j];
+                const int nHave = positions[i] + positions[j];
+                if (nNeed <= nHave || needs[i] > positions[i] || needs[j] > positions[j])
                     continue;  // a room overbooked alone is told by the rooms' check
                 m_bFound = true;
                 if (m_strMessage.empty())

@@ -2,7 +2,14 @@
 
 #include "platform/qt/CQtDC.h"
 
+#include <QCoreApplication>
 #include <QFont>
+#include <QGlyphRun>
+#include <QHash>
+#include <QPaintEngine>
+#include <QPointer>
+#include <QTextLayout>
+#include <QThread>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -17,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include <fmt/format.h>
 
@@ -28,6 +36,7 @@ using namespace pux_qt;
 
 struct CQtDC::FontEntry {
     QFont font;
+    QString key;  ///< the font's key (QFont::key), for the tables of shaped lines and widths
     double dAscent = 0;
     double dDescent = 0;
     double dUnderlinePos = 1;
@@ -37,6 +46,156 @@ struct CQtDC::FontEntry {
     /// measures the same short texts again and again.
     std::unordered_map<std::string, int> widths;
 };
+
+namespace {
+
+/// The shaped line of a text as the painter lays it out: its glyph runs and the line's ascent
+/// above the baseline.
+struct SShapedLine {
+    QList<QGlyphRun> runs;
+    qreal dAscent = 0;
+};
+
+/// Whether a text drawn by the painter may come from the shaped lines kept: a plain left-to-right
+/// line (no character of a right-to-left script or beyond, no underline or strike-out) on the
+/// screen's raster engine with no turn or scale, painted by the window's thread. Anything else is
+/// laid out by the painter each time.
+bool CanKeepShapedLine(const QPainter& painter, const QFont& font, const QString& text) {
+    const QCoreApplication* pApp = QCoreApplication::instance();
+    if (!pApp || QThread::currentThread() != pApp->thread()) return false;
+    if (font.underline() || font.strikeOut() || font.overline()) return false;
+    // Left to right, or by the text, which holds no right-to-left character.
+    if (painter.layoutDirection() == Qt::RightToLeft) return false;
+    const QPaintEngine* pEngine = painter.paintEngine();
+    if (!pEngine || pEngine->type() != QPaintEngine::Raster) return false;
+    if (painter.transform().type() > QTransform::TxTranslate) return false;
+    for (const QChar c : text)
+        if (c.unicode() >= 0x0590 || c.unicode() < 0x20) return false;
+    return true;
+}
+
+/// The shaped lines of the texts the screen draws, by device resolution, font and text: a grid
+/// repaints the same short texts on every paint, and shaping them was most of its work. The
+/// lines go with the application object whose fonts they hold.
+const SShapedLine& ShapedLine(const QFont& font, const QString& fontKey, const QString& text, QPaintDevice* pDevice) {
+    // Never destroyed, as the application object is not: at the process's end the fonts these
+    // lines hold may be gone before a table destroyed there could let go of them.
+    static QHash<QString, SShapedLine>& s_lines = *new QHash<QString, SShapedLine>;
+    static QPointer<QCoreApplication> s_pOwner;
+    if (s_pOwner != QCoreApplication::instance()) {
+        s_lines.clear();
+        s_pOwner = QCoreApplication::instance();
+        if (s_pOwner) QObject::connect(s_pOwner, &QObject::destroyed, [] { s_lines.clear(); });
+    }
+    const QString key = QString::number(pDevice ? pDevice->logicalDpiY() : 0) + u'|' + fontKey + u'|' + text;
+    if (const auto it = s_lines.constFind(key); it != s_lines.constEnd()) return it.value();
+    if (s_lines.size() >= 20000) s_lines.clear();
+    QTextLayout layout(text, font, pDevice);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(Qt::LeftToRight);
+    option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid()) line.setPosition(QPointF(0, 0));
+    layout.endLayout();
+    SShapedLine shaped;
+    shaped.runs = layout.glyphRuns();
+    // The glyphs stand on the line's baseline, wherever the layout put it.
+    for (const QGlyphRun& run : shaped.runs)
+        if (!run.positions().isEmpty()) {
+            shaped.dAscent = run.positions().front().y();
+            break;
+        }
+    return *s_lines.insert(key, std::move(shaped));
+}
+
+/// The widths texts measured on every context so far, by the device's resolution, the font and
+/// the text: each paint and each printed page makes a context of its own, and measuring the same
+/// names again on each was much of their work. Any thread may measure (a print job's), so the
+/// table takes a lock; it is emptied at 50 000 texts.
+struct SMeasuredWidths {
+    std::mutex mutex;
+    QHash<QString, int> widths;
+};
+
+SMeasuredWidths& MeasuredWidths() {
+    static SMeasuredWidths& s_widths = *new SMeasuredWidths;  // never destroyed (see ShapedLine)
+    return s_widths;
+}
+
+QString MeasuredWidthKey(const QString& fontKey, const QString& text, const QPaintDevice* pDevice) {
+    const QString dpi = pDevice ? QString::number(pDevice->logicalDpiX()) + u'x' + QString::number(pDevice->logicalDpiY())
+                                : QStringLiteral("-");
+    return dpi + u'|' + fontKey + u'|' + text;
+}
+
+bool FindMeasuredWidth(const QString& key, int& nWidth) {
+    SMeasuredWidths& table = MeasuredWidths();
+    const std::lock_guard lock(table.mutex);
+    const auto it = table.widths.constFind(key);
+    if (it == table.widths.constEnd()) return false;
+    nWidth = it.value();
+    return true;
+}
+
+void KeepMeasuredWidth(const QString& key, int nWidth) {
+    SMeasuredWidths& table = MeasuredWidths();
+    const std::lock_guard lock(table.mutex);
+    if (table.widths.size() >= 50000) table.widths.clear();
+    table.widths.insert(key, nWidth);
+}
+
+}  // namespace
+
+namespace {
+
+/// The fonts made so far by every context, by the device's resolution and the font asked for
+/// (with the application's face for a font that names none); kept with a lock, emptied at 2 000.
+struct SFontMetrics {
+    QFont font;
+    QString key;
+    double dAscent = 0;
+    double dDescent = 0;
+    double dUnderlinePos = 1;
+    double dLineWidth = 1;
+    int nHeight = 0;
+};
+
+struct SSharedFonts {
+    std::mutex mutex;
+    QHash<QString, SFontMetrics> fonts;
+};
+
+SSharedFonts& SharedFonts() {
+    static SSharedFonts& s_fonts = *new SSharedFonts;  // never destroyed (see ShapedLine)
+    return s_fonts;
+}
+
+QString SharedFontKey(const std::string& specKey, bool bApplicationFace, const QPaintDevice* pDevice) {
+    QString key = (pDevice ? QString::number(pDevice->logicalDpiY()) : QStringLiteral("-")) + u'|' + ToQString(specKey);
+    if (bApplicationFace) key += u'|' + QGuiApplication::font().key();
+    return key;
+}
+
+bool FindSharedFont(const QString& key, SFontMetrics& metrics) {
+    SSharedFonts& table = SharedFonts();
+    const std::lock_guard lock(table.mutex);
+    const auto it = table.fonts.constFind(key);
+    if (it == table.fonts.constEnd()) return false;
+    metrics = it.value();
+    return true;
+}
+
+void KeepSharedFont(const QString& key, const SFontMetrics& metrics) {
+    SSharedFonts& table = SharedFonts();
+    const std::lock_guard lock(table.mutex);
+    if (table.fonts.size() >= 2000) table.fonts.clear();
+    table.fonts.insert(key, metrics);
+}
+
+}  // namespace
 
 CQtDC::CQtDC(QPainter& painter) : m_pPainter(&painter) {
     if (painter.device()) m_surface = CSize(painter.device()->width(), painter.device()->height());
@@ -71,8 +230,7 @@ FontSpec CQtDC::FontSpecOf(const QFont& font) {
 
 const CQtDC::FontEntry& CQtDC::GetFontEntry(const FontSpec& spec) const {
     if (m_pLastFont && spec == m_lastFontSpec) return *m_pLastFont;
-    const std::string key = fmt::format("{}|{}|{}{}{}|{}", spec.nHeight, spec.nWeight, spec.bItalic, spec.bUnderline,
-                                        spec.bStrikeOut, spec.strFace);
+    const FontKey key{spec.nHeight, spec.nWeight, spec.bItalic, spec.bUnderline, spec.bStrikeOut, spec.strFace};
     auto it = m_fonts.find(key);
     if (it != m_fonts.end()) {
         m_lastFontSpec = spec;
@@ -84,7 +242,24 @@ const CQtDC::FontEntry& CQtDC::GetFontEntry(const FontSpec& spec) const {
     const auto metrics = [pDevice](const QFont& f) {
         return pDevice ? QFontMetricsF(f, pDevice) : QFontMetricsF(f);
     };
+    // A font made for another context on a device of this resolution is the same font: its
+    // metrics are read once (a print preview makes a context a page and tries many sizes).
+    const QString shared = SharedFontKey(fmt::format("{}|{}|{}{}{}|{}", spec.nHeight, spec.nWeight, spec.bItalic,
+                                                     spec.bUnderline, spec.bStrikeOut, spec.strFace),
+                                         spec.strFace.empty(), pDevice);
     auto entry = std::make_unique<FontEntry>();
+    if (SFontMetrics known; FindSharedFont(shared, known)) {
+        entry->font = known.font;
+        entry->key = known.key;
+        entry->dAscent = known.dAscent;
+        entry->dDescent = known.dDescent;
+        entry->dUnderlinePos = known.dUnderlinePos;
+        entry->dLineWidth = known.dLineWidth;
+        entry->nHeight = known.nHeight;
+        m_lastFontSpec = spec;
+        m_pLastFont = entry.get();
+        return *m_fonts.emplace(key, std::move(entry)).first->second;
+    }
     const int nHeight = std::max(1, std::abs(spec.nHeight));
     entry->nHeight = nHeight;
     QFont font = spec.strFace.empty() ? QGuiApplication::font() : QFont(ToQString(spec.strFace));
@@ -102,10 +277,13 @@ const CQtDC::FontEntry& CQtDC::GetFontEntry(const FontSpec& spec) const {
     while (nPixels > 1 && metrics(font).height() > nHeight + 0.5) font.setPixelSize(--nPixels);
     const QFontMetricsF fm = metrics(font);
     entry->font = font;
+    entry->key = font.key();
     entry->dAscent = fm.ascent();
     entry->dDescent = fm.descent();
     entry->dUnderlinePos = std::max(1.0, fm.underlinePos());
     entry->dLineWidth = std::max(1.0, fm.lineWidth());
+    KeepSharedFont(shared, SFontMetrics{entry->font, entry->key, entry->dAscent, entry->dDescent, entry->dUnderlinePos,
+                                        entry->dLineWidth, entry->nHeight});
     m_lastFontSpec = spec;
     m_pLastFont = entry.get();
     return *m_fonts.emplace(key, std::move(entry)).first->second;
@@ -118,8 +296,14 @@ CSize CQtDC::MeasureText(const FontSpec& font, std::string_view text) const {
     const auto it = widths.find(std::string(text));
     if (it != widths.end()) return CSize(it->second, entry.nHeight);
     const QPaintDevice* pDevice = m_pPainter && m_pPainter->isActive() ? m_pPainter->device() : nullptr;
-    const QFontMetricsF fm = pDevice ? QFontMetricsF(entry.font, pDevice) : QFontMetricsF(entry.font);
-    const int nWidth = static_cast<int>(std::ceil(fm.horizontalAdvance(ToQString(text)) - 1e-6));
+    const QString qtext = ToQString(text);
+    const QString key = MeasuredWidthKey(entry.key, qtext, pDevice);
+    int nWidth = 0;
+    if (!FindMeasuredWidth(key, nWidth)) {
+        const QFontMetricsF fm = pDevice ? QFontMetricsF(entry.font, pDevice) : QFontMetricsF(entry.font);
+        nWidth = static_cast<int>(std::ceil(fm.horizontalAdvance(qtext) - 1e-6));
+        KeepMeasuredWidth(key, nWidth);
+    }
     widths.emplace(std::string(text), nWidth);
     return CSize(nWidth, entry.nHeight);
 }
@@ -231,7 +415,14 @@ void CQtDC::DrawTextLine(const FontEntry& font, const TextLine& line) {
     const double dBaseline = dTop + font.dAscent;
     m_pPainter->setFont(font.font);
     m_pPainter->setPen(ToQColor(state.crText));
-    m_pPainter->drawText(QPointF(line.rect.left, dBaseline), ToQString(line.strText));
+    const QString qtext = ToQString(line.strText);
+    if (CanKeepShapedLine(*m_pPainter, font.font, qtext)) {
+        const SShapedLine& shaped = ShapedLine(font.font, font.key, qtext, m_pPainter->device());
+        const QPointF origin(line.rect.left, dBaseline - shaped.dAscent);
+        for (const QGlyphRun& run : shaped.runs) m_pPainter->drawGlyphRun(origin, run);
+    } else {
+        m_pPainter->drawText(QPointF(line.rect.left, dBaseline), qtext);
+    }
     if (line.nUnderline >= 0 && static_cast<std::size_t>(line.nUnderline) < line.strText.size()) {
         const std::string_view text = line.strText;
         const auto start = static_cast<std::size_t>(line.nUnderline);

@@ -10,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 
 #include "platform/CDC.h"
 
@@ -67,7 +68,17 @@ private:
     std::unique_ptr<QPainter> m_pOwnPainter;
     QPainter* m_pPainter = nullptr;
     CSize m_surface;
-    mutable std::map<std::string, std::unique_ptr<FontEntry>> m_fonts;
+    /// What makes one font of the context: its height, weight, style and face.
+    struct FontKey {
+        int nHeight = 0;
+        int nWeight = 0;
+        bool bItalic = false;
+        bool bUnderline = false;
+        bool bStrikeOut = false;
+        std::string strFace;
+        auto operator<=>(const FontKey&) const = default;
+    };
+    mutable std::map<FontKey, std::unique_ptr<FontEntry>> m_fonts;
     /// The font asked for last and its entry: drawing asks for one font many times in a row.
     mutable FontSpec m_lastFontSpec;
     mutable const FontEntry* m_pLastFont = nullptr;

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
@@ -46,9 +47,25 @@ QMainWindow* QtRibbonMainWindow() {
     return nullptr;
 }
 
+/// The control's icon from its files. The ribbon is made again whenever its model changes (a
+/// view chosen, a document shown, the print tab): each set of files is read once and its icon
+/// kept for the next ribbon, as the program's icon files do not change while it runs. The
+/// icons go with the application object that drew them.
 QIcon QtRibbonIcon(const SRibbonControl& control) {
+    if (control.m_icons.empty()) return QIcon();
+    static QHash<QString, QIcon>& s_icons = *new QHash<QString, QIcon>;  // never destroyed, as the application is not
+    static QPointer<QCoreApplication> s_pOwner;
+    if (s_pOwner != QCoreApplication::instance()) {
+        s_icons.clear();
+        s_pOwner = QCoreApplication::instance();
+        if (s_pOwner) QObject::connect(s_pOwner, &QObject::destroyed, [] { s_icons.clear(); });
+    }
+    QString key;
+    for (const auto& [nSize, path] : control.m_icons) key += QString::number(nSize) + u'|' + pux_qt::ToQString(path) + u'\n';
+    if (const auto it = s_icons.constFind(key); it != s_icons.constEnd()) return it.value();
     QIcon icon;
     for (const auto& [nSize, path] : control.m_icons) icon.addFile(pux_qt::ToQString(path), QSize(nSize, nSize));
+    s_icons.insert(key, icon);
     return icon;
 }
 

@@ -69,6 +69,19 @@ protected:
                                                  CVolno::OpSet(bKeep ? kVolnoAvailable : kVolnoUnavailable));
             }
     }
+    /// The lesson's room slots, each the rooms it allows (the check derives the real ones from them).
+    static void SetRooms(CHodina& hodina, const std::vector<std::vector<CUcebna*>>& slots) {
+        for (std::size_t i = 0; i < hodina.m_aSlotUcebne.size(); ++i) {
+            hodina.m_aSlotUcebne[i].RemoveAll();
+            hodina.m_aResolvedUcebne[i].RemoveAll();
+            if (i >= slots.size()) continue;
+            for (CUcebna* pRoom : slots[i]) {
+                hodina.m_aSlotUcebne[i].AddTail(pRoom);
+                hodina.m_aResolvedUcebne[i].AddTail(pRoom);
+            }
+        }
+        hodina.m_nSlotCount = static_cast<int>(slots.size());
+    }
     CPuxDoc doc;
 };
 
@@ -139,6 +152,63 @@ TEST_F(AdvisorTest, ARoomTwoClassesNeedBeyondItsWeekIsNamed) {
     EXPECT_TRUE(Task(2).m_bFound);
     EXPECT_EQ(Task(2).m_pObject, pRoom);
     EXPECT_NE(Task(2).GetMessage().find(pRoom->GetName()), std::string::npos) << Task(2).GetMessage();
+}
+
+TEST_F(AdvisorTest, TwoRoomsThatLessonsShareBeyondBothWeeksAreNamedTogether) {
+    CUcebna* pFirst = Rok().m_lstUcebne.GetAt(1);
+    CUcebna* pSecond = Rok().m_lstUcebne.GetAt(3);
+    // The first class's lessons may take only these two rooms, named in either order; the first
+    // of them names the pair in two slots and still counts once.
+    const CSkupina* pEntire = Rok().m_lstTriedy.GetAt(0)->GetEntireSkupina();
+    int nPair = 0;
+    int nLesson = 0;
+    for (CHodina* pHodina : Rok().m_lstHodiny) {
+        if (!pHodina->m_lstSkupiny.Contains(const_cast<CSkupina*>(pEntire))) continue;
+        SetRooms(*pHodina, {{nLesson % 2 ? pSecond : pFirst, nLesson % 2 ? pFirst : pSecond}});
+        if (nLesson == 0) SetRooms(*pHodina, {{pFirst, pSecond}, {pSecond, pFirst}});
+        ++nLesson;
+        nPair += pHodina->m_nCount * (pHodina->m_nLength + 1);
+    }
+    ASSERT_GT(nPair, 2);
+    // A lesson of another class needs the first room alone.
+    for (CHodina* pHodina : Rok().m_lstHodiny) {
+        if (pHodina->m_lstSkupiny.Contains(const_cast<CSkupina*>(pEntire))) continue;
+        SetRooms(*pHodina, {{pFirst}});
+        break;
+    }
+    // What each room needs alone (slots that allow it only), counted plainly.
+    const auto alone = [&](const CUcebna* pRoom) {
+        int n = 0;
+        for (CHodina* pHodina : Rok().m_lstHodiny)
+            for (const CXList& slot : pHodina->m_aResolvedUcebne)
+                if (slot.GetCount() == 1 && slot.GetHead() == pRoom) {
+                    n += pHodina->m_nCount * (pHodina->m_nLength + 1);
+                    break;
+                }
+        return n;
+    };
+    const int nFirst = alone(pFirst);
+    const int nSecond = alone(pSecond);
+    ASSERT_GT(nFirst, 0);
+    // Each room keeps one position more than it needs alone: enough for each, not for both.
+    BlockAllBut(pFirst, nFirst + 1);
+    BlockAllBut(pSecond, nSecond + 1);
+    BuildAdvisorTasks(doc);
+    CAdvisorTask& rooms = Task(2);
+    EXPECT_FALSE(rooms.m_bFound) << rooms.GetMessage();
+    CAdvisorTask& pair = Task(12);
+    ASSERT_TRUE(pair.m_bFound);
+    const std::string message = pair.GetMessage();
+    EXPECT_NE(message.find(pFirst->GetName() + ", " + pSecond->GetName()), std::string::npos) << message;
+    EXPECT_NE(message.find(std::to_string(nPair + nFirst + nSecond)), std::string::npos) << message;
+    EXPECT_NE(message.find(std::to_string(nFirst + nSecond + 2)), std::string::npos) << message;
+    const auto shortName = [](const CUcebna* p) { return p->GetShortName().empty() ? p->GetName() : p->GetShortName(); };
+    EXPECT_EQ(pair.GetObjectsText(), shortName(pFirst) + "," + shortName(pSecond));
+
+    // A room overbooked alone is the rooms' check's to tell, not the pair's.
+    BlockAllBut(pFirst, nFirst - 1);
+    BuildAdvisorTasks(doc);
+    EXPECT_EQ(Task(12).GetObjectsText().find(shortName(pFirst)), std::string::npos) << Task(12).GetObjectsText();
 }
 
 TEST_F(AdvisorTest, EqualTeacherSetsAtAPosition) {

@@ -1,0 +1,477 @@
+// The main window on a school, step by step as a timetabler uses it: the milliseconds of each
+// step, events and repaints included. It drives the real window (the Qt back-end, as the window
+// tests do; run it with QT_QPA_PLATFORM=offscreen): opens the file, switches through every view
+// definition (the classes, teachers, rooms and lessons views and the custom ones), repaints the
+// grid, scrolls it with the keys and the wheel, rests the pointer on cards, selects a row, picks
+// a card up and puts it down, undoes and redoes, opens the lesson dialog by a double click, the
+// records' lists, the check, the print preview of each view, the generation dialog (cancelled
+// at its start), saves, and closes with and without saving.
+//
+//   QT_QPA_PLATFORM=offscreen PUX_DATA_DIR=data build/ci/bench/bench_window [--repeat N]
+//       [--pictures FOLDER] FILE.pux...
+//
+// Each file is copied into a work folder first (the window saves the copy). A step repeated
+// (view switches, scrolling, moves) prints its median and its worst. --pictures saves each view's
+// grid as a PNG (FILE-N.png, N the view definition's place) and the window as the screen shows it
+// after the switch (FILE-N-screen.png). Nothing here is a test:
+// the figures go to bench/RESULTS.md.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMouseEvent>
+#include <QPrintPreviewWidget>
+#include <QScreen>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/AppFolders.h"
+#include "app/CPuxApp.h"
+#include "document/CPuxDoc.h"
+#include "lessons/CHodina.h"
+#include "lessons/CKarta.h"
+#include "model/CRok.h"
+#include "platform/CProfile.h"
+#include "platform/MainWindowHost.h"
+#include "platform/MessageBox.h"
+#include "platform/qt/CQtViewWidget.h"
+#include "platform/qt/QtApp.h"
+#include "records/CPohlad.h"
+#include "records/CTrieda.h"
+#include "ui/CMainFrame.h"
+#include "views/CTriedyView.h"
+#include "views/CVPolicko.h"
+#include "views/CVRiadok.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Command ids of the window.
+constexpr int kViewsGallery = 35790;
+constexpr int kTeachers = 32774;
+constexpr int kSubjects = 32775;
+constexpr int kClasses = 32776;
+constexpr int kRooms = 32777;
+constexpr int kLessons = 45768;
+constexpr int kGenerate = 32772;
+constexpr int kCheck = 35935;
+constexpr int kPrintPreview = 57609;
+constexpr int kUndo = 57643;
+constexpr int kRedo = 57644;
+constexpr int kFileSave = 57603;
+constexpr int kFileClose = 57602;
+constexpr int kCheckReport = 4300;
+
+double Ms(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+/// Every event that waits, posted ones and repaints included.
+void Settle() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QApplication::processEvents();
+    }
+}
+
+struct SSteps {
+    std::string school;
+    std::vector<std::pair<std::string, std::vector<double>>> steps;
+    void Add(const std::string& name, double ms) {
+        for (auto& [n, v] : steps)
+            if (n == name) {
+                v.push_back(ms);
+                return;
+            }
+        steps.push_back({name, {ms}});
+    }
+};
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+double Time(const std::function<void()>& step) {
+    const auto t0 = Clock::now();
+    step();
+    Settle();
+    return Ms(t0, Clock::now());
+}
+
+/// Runs a command that opens a modal window: the milliseconds until the window is shown and
+/// painted, then the answer closes it (by default Esc, as a user would). The answer may also
+/// wait (return false) until the window is ready, and a window not shown in 60 s stops it.
+double TimeModal(const std::function<void()>& open, const std::function<bool(QWidget*)>& answer = {}) {
+    const auto t0 = Clock::now();
+    double dShown = -1.0;
+    QWidget* pAnswered = nullptr;
+    QTimer timer;
+    timer.setInterval(1);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget* p = QApplication::activeModalWidget();
+        if (!p || !p->isVisible() || p == pAnswered) {
+            if (Ms(t0, Clock::now()) > 60000 && p) p->close();
+            return;
+        }
+        if (answer && !answer(p)) return;
+        if (dShown < 0) {
+            QApplication::processEvents();
+            dShown = Ms(t0, Clock::now());
+        }
+        pAnswered = p;
+        if (!answer) {
+            QCoreApplication::postEvent(p, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+            QCoreApplication::postEvent(p, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
+        }
+    });
+    timer.start();
+    open();
+    while (QApplication::activeModalWidget()) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    timer.stop();
+    Settle();
+    return dShown;
+}
+
+/// Presses the button with the control id of the modal window (its answer), later.
+bool Press(QWidget* pWindow, int nId) {
+    for (QAbstractButton* p : pWindow->findChildren<QAbstractButton*>())
+        if (p->property("puxControlId").toInt() == nId && p->isVisible() && p->isEnabled()) {
+            QTimer::singleShot(0, p, [p] { p->click(); });
+            return true;
+        }
+    if (auto* p = pWindow->findChild<QAbstractButton*>(QStringLiteral("button%1").arg(nId)); p && p->isVisible()) {
+        QTimer::singleShot(0, p, [p] { p->click(); });
+        return true;
+    }
+    return false;
+}
+
+QMainWindow* MainWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("puxMainWindow")) return qobject_cast<QMainWindow*>(w);
+    return nullptr;
+}
+
+std::pair<CTriedyView*, QWidget*> Grid(QMainWindow* pWindow) {
+    for (QWidget* p : pWindow->findChildren<QWidget*>())
+        if (auto* pWidget = dynamic_cast<CQtViewWidget*>(p); pWidget && pWidget->isVisible())
+            if (auto* pGrid = dynamic_cast<CTriedyView*>(pWidget->GetWindow())) return {pGrid, pWidget};
+    return {nullptr, nullptr};
+}
+
+void Click(QWidget* pWidget, const QPoint& at, bool bDouble = false) {
+    const QPointF local(at);
+    const QPointF global = pWidget->mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(pWidget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(pWidget, &release);
+    if (!bDouble) return;
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(pWidget, &dbl);
+    QMouseEvent release2(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(pWidget, &release2);
+}
+
+void Move(QWidget* pWidget, const QPoint& at) {
+    const QPointF local(at);
+    QMouseEvent move(QEvent::MouseMove, local, pWidget->mapToGlobal(local), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(pWidget, &move);
+}
+
+void Key(QWidget* pWidget, int nKey) {
+    QKeyEvent press(QEvent::KeyPress, nKey, Qt::NoModifier);
+    QApplication::sendEvent(pWidget, &press);
+    QKeyEvent release(QEvent::KeyRelease, nKey, Qt::NoModifier);
+    QApplication::sendEvent(pWidget, &release);
+}
+
+CVPolicko* CellAt(CTriedyView& grid, int nDay, int nPeriod) {
+    for (int i = 0; i < grid.m_design.GetCount(); ++i) {
+        CVPolicko* p = grid.m_design.GetCell(i);
+        if (p->m_nDay == nDay && p->m_nPeriod == nPeriod) return p;
+    }
+    return nullptr;
+}
+
+QPoint CellPoint(CTriedyView& grid, int nRow, const CVPolicko* pCell) {
+    int x0 = 0;
+    int x1 = 0;
+    grid.GetCellSpan(pCell, x0, x1);
+    return QPoint((x0 + x1) / 2, grid.GetRowTop(nRow) + grid.m_nRowHeight / 2);
+}
+
+std::string TypeName(int nType) {
+    switch (nType) {
+        case PohladClasses: return "classes";
+        case PohladCustom: return "custom";
+        case PohladTeachers: return "teachers";
+        case PohladRooms: return "rooms";
+        case PohladLessonGrid: return "lesson grid";
+        case PohladSupervision: return "supervision";
+        case PohladSubjects: return "subjects";
+        case PohladStudents: return "students";
+        case PohladMaster: return "whole school";
+        default: return "seminar";
+    }
+}
+
+/// Shows the first view definition of the type; false when the year has none.
+bool ShowType(CPuxApp& app, CRok& rok, int nType) {
+    for (int i = 0; i < rok.m_lstPohlady.GetCount(); ++i)
+        if (rok.m_lstPohlady.GetAt(i)->m_nType == nType) {
+            app.GetMainFrame()->OnCommand(kViewsGallery + i);
+            Settle();
+            return true;
+        }
+    return false;
+}
+
+/// An unlocked one-period card alone in its cell of one of the first class rows in view, and a
+/// free cell of the class's row (its day first).
+bool MovableCard(CTriedyView& grid, CKarta*& pKarta, CVPolicko*& pTarget, int& nRow) {
+    for (nRow = 0; nRow < std::min(grid.m_rows.GetCount(), 12); ++nRow) {
+        CTrieda* pTrieda = static_cast<CVRiadok*>(grid.m_rows.GetAt(nRow))->m_pTrieda;
+        if (!pTrieda) continue;
+        CFastObList cards;
+        pTrieda->GetCards(cards, 1);
+        for (CObject* p : cards) {
+            auto* pCandidate = static_cast<CKarta*>(p);
+            if (!pCandidate->IsPlaced() || pCandidate->IsLocked() || pCandidate->GetLength() != 1) continue;
+            if (!CellAt(grid, pCandidate->GetDenIndex(), pCandidate->m_nPeriod)) continue;
+            CFastObList at;
+            pTrieda->CollectKartaAtSlot(at, -1, -1, pCandidate->GetDenIndex(), pCandidate->m_nPeriod, 0);
+            if (at.GetCount() != 1) continue;
+            for (const bool bSameDay : {true, false})
+                for (int i = 0; i < grid.m_design.GetCount(); ++i) {
+                    CVPolicko* pCell = grid.m_design.GetCell(i);
+                    if ((pCell->m_nDay == pCandidate->GetDenIndex()) != bSameDay) continue;
+                    CFastObList there;
+                    pTrieda->CollectKartaAtSlot(there, -1, -1, pCell->m_nDay, pCell->m_nPeriod, 0);
+                    if (!there.IsEmpty()) continue;
+                    pKarta = pCandidate;
+                    pTarget = pCell;
+                    return true;
+                }
+        }
+    }
+    return false;
+}
+
+/// The folder --pictures names: each view's grid saved there as drawn (to see that a change of
+/// the drawing keeps every pixel); empty: none.
+std::filesystem::path g_pictures;
+
+void RunSchool(const std::filesystem::path& source, const std::filesystem::path& work, int nRepeat, SSteps& out) {
+    const std::filesystem::path file = work / source.filename();
+    std::filesystem::copy_file(source, file, std::filesystem::copy_options::overwrite_existing);
+    CPuxApp app({GetProgramFolder(), (work / "user").string(), (work / "temp").string()});
+    if (!app.InitInstance({})) {
+        std::fprintf(stderr, "the window did not start\n");
+        return;
+    }
+    QMainWindow* pWindow = MainWindow();
+    pWindow->resize(1280, 900);
+    Settle();
+    CPuxDoc* pDoc = nullptr;
+    out.Add("open the file", Time([&] { pDoc = app.OpenDocumentFile(file.string()); }));
+    if (!pDoc) {
+        std::fprintf(stderr, "%s did not open\n", file.string().c_str());
+        return;
+    }
+    CRok& rok = *pDoc->m_pRok;
+    auto [pGrid, pGridWidget] = Grid(pWindow);
+    if (!pGrid) return;
+
+    // Every view definition in turn (a switch repaints the grid), and the grid's repaint alone.
+    for (int r = 0; r < nRepeat; ++r)
+        for (int i = 0; i < rok.m_lstPohlady.GetCount(); ++i) {
+            const CPohlad* pPohlad = rok.m_lstPohlady.GetAt(i);
+            const std::string type = TypeName(pPohlad->m_nType);
+            out.Add("switch to the " + type + " view",
+                    Time([&] { app.GetMainFrame()->OnCommand(kViewsGallery + i); }));
+            std::tie(pGrid, pGridWidget) = Grid(pWindow);
+            const std::string stem = source.stem().string() + "-" + std::to_string(i);
+            // What the screen shows after the switch (the window's own pixels).
+            if (!g_pictures.empty() && r == 0)
+                if (QScreen* pScreen = QGuiApplication::primaryScreen())
+                    pScreen->grabWindow(pWindow->winId())
+                        .save(QString::fromStdString((g_pictures / (stem + "-screen.png")).string()));
+            out.Add("repaint the " + type + " view", Time([&] { pGridWidget->repaint(); }));
+            if (!g_pictures.empty() && r == 0)
+                pGridWidget->grab().save(QString::fromStdString((g_pictures / (stem + ".png")).string()));
+        }
+
+    // Scrolling the teachers: Page Down, the Down key, a notch of the wheel.
+    ShowType(app, rok, PohladTeachers);
+    std::tie(pGrid, pGridWidget) = Grid(pWindow);
+    pGridWidget->setFocus();
+    for (int r = 0; r < 4 * nRepeat; ++r) {
+        out.Add("scroll: Page Down", Time([&] { Key(pGridWidget, Qt::Key_PageDown); }));
+        out.Add("scroll: Down", Time([&] { Key(pGridWidget, Qt::Key_Down); }));
+        out.Add("scroll: wheel", Time([&] {
+                    const QPointF at(300, 300);
+                    QWheelEvent wheel(at, pGridWidget->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                                      Qt::NoModifier, Qt::NoScrollPhase, false);
+                    QApplication::sendEvent(pGridWidget, &wheel);
+                }));
+    }
+    Key(pGridWidget, Qt::Key_Home);
+    Settle();
+
+    // The classes: the pointer over cards, a row selected, a card picked up and put down, undo
+    // and redo, the lesson dialog by a double click.
+    ShowType(app, rok, PohladClasses);
+    std::tie(pGrid, pGridWidget) = Grid(pWindow);
+    CKarta* pKarta = nullptr;
+    CVPolicko* pTarget = nullptr;
+    int nRow = 0;
+    if (MovableCard(*pGrid, pKarta, pTarget, nRow)) {
+        const int nDay = pKarta->GetDenIndex();
+        const int nFrom = pKarta->m_nPeriod;
+        // The cells are made again on a refresh: each point is found again where it is used.
+        const auto from = [&] { return CellPoint(*pGrid, nRow, CellAt(*pGrid, nDay, nFrom)); };
+        const int nToDay = pTarget->m_nDay;
+        const int nToPeriod = pTarget->m_nPeriod;
+        const auto to = [&] { return CellPoint(*pGrid, nRow, CellAt(*pGrid, nToDay, nToPeriod)); };
+        for (int r = 0; r < nRepeat; ++r) {
+            for (int i = 0; i < std::min(pGrid->m_design.GetCount(), 8); ++i)
+                out.Add("rest the pointer on a cell",
+                        Time([&] { Move(pGridWidget, CellPoint(*pGrid, i % 3, pGrid->m_design.GetCell(i))); }));
+            out.Add("select a row (click its title)",
+                    Time([&] { Click(pGridWidget, QPoint(pGrid->m_nTitleWidth / 2, pGrid->GetRowTop(1) + 3)); }));
+            Move(pGridWidget, from());
+            Settle();
+            out.Add("pick a card up", Time([&] { Click(pGridWidget, from()); }));
+            out.Add("move the held card", Time([&] { Move(pGridWidget, to()); }));
+            out.Add("put the card down", Time([&] { Click(pGridWidget, to()); }));
+            out.Add("undo", Time([&] { app.GetMainFrame()->OnCommand(kUndo); }));
+            out.Add("redo", Time([&] { app.GetMainFrame()->OnCommand(kRedo); }));
+            out.Add("undo", Time([&] { app.GetMainFrame()->OnCommand(kUndo); }));
+            out.Add("undo", Time([&] { app.GetMainFrame()->OnCommand(kUndo); }));
+            if (!pKarta->IsPlaced() || pKarta->m_nPeriod != nFrom || pKarta->GetDenIndex() != nDay) std::fprintf(stderr, "the card is not back\n");
+        }
+        out.Add("lesson dialog by a double click", TimeModal([&] { Click(pGridWidget, from(), true); }));
+    } else {
+        std::fprintf(stderr, "no card to move in the first classes\n");
+    }
+
+    // The records' lists, the check, the generation dialog.
+    out.Add("teachers' list", TimeModal([&] { app.GetMainFrame()->OnCommand(kTeachers); }));
+    out.Add("classes' list", TimeModal([&] { app.GetMainFrame()->OnCommand(kClasses); }));
+    out.Add("subjects' list", TimeModal([&] { app.GetMainFrame()->OnCommand(kSubjects); }));
+    out.Add("rooms' list", TimeModal([&] { app.GetMainFrame()->OnCommand(kRooms); }));
+    out.Add("lessons' list", TimeModal([&] { app.GetMainFrame()->OnCommand(kLessons); }));
+    out.Add("check", TimeModal([&] { app.GetMainFrame()->OnCommand(kCheck); },
+                               [](QWidget* p) {
+                                   if (!p->findChild<QWidget*>(QStringLiteral("ctl%1").arg(kCheckReport))) return false;
+                                   QCoreApplication::postEvent(p, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+                                   return true;
+                               }));
+    out.Add("generation dialog", TimeModal([&] { app.GetMainFrame()->OnCommand(kGenerate); }));
+
+    // The print preview of each kind of view.
+    for (int nType : {PohladClasses, PohladTeachers, PohladRooms}) {
+        if (!ShowType(app, rok, nType)) continue;
+        out.Add("print preview of the " + TypeName(nType),
+                TimeModal([&] { app.GetMainFrame()->OnCommand(kPrintPreview); },
+                          [](QWidget* p) {
+                              auto* pPreview = p->findChild<QPrintPreviewWidget*>(QStringLiteral("printPreview"));
+                              if (!pPreview || pPreview->pageCount() == 0) return false;
+                              QCoreApplication::postEvent(p, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+                              return true;
+                          }));
+    }
+
+    // Save, change, close without saving.
+    out.Add("save (Ctrl+S)", Time([&] { app.GetMainFrame()->OnCommand(kFileSave); }));
+    ShowType(app, rok, PohladClasses);
+    std::tie(pGrid, pGridWidget) = Grid(pWindow);
+    if (pKarta) {
+        Click(pGridWidget, CellPoint(*pGrid, nRow, CellAt(*pGrid, pKarta->GetDenIndex(), pKarta->m_nPeriod)));
+        Settle();
+    }
+    pDoc->SetModifiedFlag(true);
+    out.Add("close without saving", TimeModal([&] { app.GetMainFrame()->OnCommand(kFileClose); },
+                                              [](QWidget* p) { return Press(p, 7); }));
+    if (app.GetActiveFrameDocument()) std::fprintf(stderr, "the timetable is still open\n");
+    // Open again and close after a change, saving.
+    pDoc = app.OpenDocumentFile(file.string());
+    Settle();
+    if (pDoc) {
+        pDoc->SetModifiedFlag(true);
+        out.Add("close with saving", TimeModal([&] { app.GetMainFrame()->OnCommand(kFileClose); },
+                                               [](QWidget* p) { return Press(p, 6); }));
+    }
+    SetQuietMode(true);
+    GetMainWindowHost()->CloseMainWindow();
+    app.ExitInstance();
+    SetQuietMode(false);
+}
+
+}  // namespace
+
+/// The offscreen platform's notes on every window it shows are left out of the figures.
+void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (text.contains(QStringLiteral("propagateSizeHints")) || text.contains(QStringLiteral("XDG_RUNTIME_DIR"))) return;
+    std::fprintf(stderr, "%s%s\n", type == QtWarningMsg ? "warning: " : "", text.toLocal8Bit().constData());
+}
+
+int main(int argc, char** argv) {
+    qInstallMessageHandler(QuietMessages);
+    int nRepeat = 3;
+    std::vector<std::filesystem::path> files;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--repeat" && i + 1 < argc)
+            nRepeat = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--pictures" && i + 1 < argc)
+            g_pictures = argv[++i];
+        else
+            files.emplace_back(arg);
+    }
+    if (files.empty()) files.push_back(std::filesystem::path(GetProgramFolder()) / "demos" / "demo.pux");
+    const std::filesystem::path work = std::filesystem::temp_directory_path() / ("pux-bench-window-" + std::to_string(::getpid()));
+    std::vector<SSteps> all;
+    for (const auto& file : files) {
+        std::filesystem::remove_all(work);
+        std::filesystem::create_directories(work / "user");
+        std::filesystem::create_directories(work / "temp");
+        SetProfilePathOverride(work / "pux.ini");
+        WriteProfileString("Language", "Lang0", "e");
+        WriteProfileString("versioncheck", "Enabled", "0");
+        if (!InstallQtBackend()) {
+            std::fprintf(stderr, "no window: %s\n", GetQtApplicationError().c_str());
+            return 1;
+        }
+        SSteps steps;
+        steps.school = file.stem().string();
+        RunSchool(file, work, nRepeat, steps);
+        UninstallQtBackend();
+        SetProfilePathOverride({});
+        all.push_back(steps);
+        std::printf("%s\n", steps.school.c_str());
+        for (const auto& [name, v] : steps.steps)
+            std::printf("  %-36s median %8.1f ms  worst %8.1f ms  (%zu)\n", name.c_str(), Median(v),
+                        *std::max_element(v.begin(), v.end()), v.size());
+        std::fflush(stdout);
+    }
+    std::filesystem::remove_all(work);
+    return 0;
+}
