@@ -24,6 +24,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWidget>
 
 #include <algorithm>
@@ -361,6 +362,68 @@ TEST_F(KeyboardOnlyWindowTest, AltShowsKeyTipsThatReachEveryTabCommandAndQuickAc
     EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("puxFindBox"));
     KeyOnlyPress(pWindow, Qt::Key_Escape);
     EXPECT_EQ(QApplication::focusWidget(), pDocument);
+}
+
+TEST_F(KeyboardOnlyWindowTest, KeyTipsStandClearOfEachOtherAndOfTheirControlsTexts) {
+    // At the first level and on every tab's page: no tip covers another, and a tip of a control
+    // that shows only a text (the find box, the Options button) leaves the text's middle line
+    // free (over the control's left end, the find box read "Nnd" and Options "Pptions").
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    QMainWindow* pWindow = OpenDemo(app);
+    ASSERT_NE(pWindow, nullptr);
+    auto* pTabs = pWindow->findChild<QTabBar*>(QStringLiteral("puxRibbonTabs"));
+    ASSERT_NE(pTabs, nullptr);
+    auto check = [&](const std::string& where) -> int {
+        SCOPED_TRACE(where);
+        std::vector<QLabel*> shown;
+        for (QLabel* pLabel : pWindow->findChildren<QLabel*>(QStringLiteral("puxKeyTip")))
+            if (pLabel->isVisible()) shown.push_back(pLabel);
+        EXPECT_FALSE(shown.empty());
+        int nTextOnly = 0;
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            const QString key = shown[i]->property("keyTip").toString();
+            for (std::size_t j = i + 1; j < shown.size(); ++j)
+                EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry()))
+                    << key.toStdString() << " covers " << shown[j]->property("keyTip").toString().toStdString();
+            const QString name = shown[i]->property("keyTipFor").toString();
+            auto* pControl = name.isEmpty() ? nullptr : pWindow->findChild<QWidget*>(name);
+            const auto* pButton = qobject_cast<QAbstractButton*>(pControl);
+            const auto* pTool = qobject_cast<QToolButton*>(pControl);
+            const bool bTextOnly =
+                qobject_cast<QLineEdit*>(pControl) ||
+                (pButton && !pButton->text().isEmpty() && !pButton->inherits("QCheckBox") &&
+                 !pButton->inherits("QRadioButton") &&
+                 (pButton->icon().isNull() || (pTool && pTool->toolButtonStyle() == Qt::ToolButtonTextOnly)));
+            if (!bTextOnly) continue;
+            ++nTextOnly;
+            const QRect control(pControl->mapTo(pWindow, QPoint(0, 0)), pControl->size());
+            const QRect line(control.left(), control.center().y() - 3, control.width(), 7);
+            EXPECT_FALSE(shown[i]->geometry().intersects(line))
+                << key.toStdString() << " over the text of " << name.toStdString();
+        }
+        return nTextOnly;
+    };
+    KeyOnlyPress(pWindow, Qt::Key_Alt, Qt::AltModifier);
+    EXPECT_GE(check("the first level"), 2) << "the find box and the Options button";
+    KeyOnlyPress(pWindow, Qt::Key_Escape);
+    for (int i = 0; i < pTabs->count(); ++i) {
+        if (!pTabs->isTabVisible(i)) continue;
+        pTabs->setCurrentIndex(i);
+        KeyOnlySettle();
+        KeyOnlyPress(pWindow, Qt::Key_Alt, Qt::AltModifier);
+        std::map<QString, QString> tips = KeyOnlyTips(pWindow);
+        QString key;
+        for (QLabel* pLabel : pWindow->findChildren<QLabel*>(QStringLiteral("puxKeyTip")))
+            if (pLabel->isVisible() && pLabel->property("keyTipFor").toString() == QStringLiteral("puxRibbonTabs") &&
+                pTabs->tabAt(pTabs->mapFrom(pWindow, pLabel->geometry().center() - QPoint(0, pLabel->height()))) == i)
+                key = pLabel->property("keyTip").toString();
+        ASSERT_FALSE(key.isEmpty()) << "no tip stands at tab " << i;
+        KeyOnlyType(pWindow, key);
+        KeyOnlySettle();
+        check("the page of tab " + pTabs->tabText(i).toStdString());
+        KeyOnlyPress(pWindow, Qt::Key_Escape);
+        KeyOnlyPress(pWindow, Qt::Key_Escape);
+    }
 }
 
 

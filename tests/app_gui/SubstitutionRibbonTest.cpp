@@ -7,6 +7,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMainWindow>
+#include <QAction>
+#include <QMenu>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QToolButton>
@@ -76,6 +78,18 @@ TEST(SubstitutionRibbonTest, EveryCategoryShowsCaptionsAndIcons) {
         EXPECT_TRUE(pWindow->menuWidget()->grab().save(
             QString::fromStdString((out / ("substitution_" + std::to_string(i) + ".png")).string())));
     }
+    // The file menu shows no blank row: each entry has its text (command 2204 has none and
+    // showed as an empty line between Support and Close).
+    auto* pFile = pWindow->findChild<QToolButton*>(QStringLiteral("puxFileButton"));
+    ASSERT_NE(pFile, nullptr);
+    ASSERT_NE(pFile->menu(), nullptr);
+    int nEntries = 0;
+    for (QAction* pAction : pFile->menu()->actions()) {
+        if (pAction->isSeparator() || !pAction->isVisible()) continue;
+        ++nEntries;
+        EXPECT_FALSE(pAction->text().isEmpty()) << pAction->objectName().toStdString();
+    }
+    EXPECT_GE(nEntries, 3) << "print, support and close";
     // Every page in reach at the common widths, the day's print page too. The start screen
     // shown without a school is wider than the narrowest of them: it goes.
     GetRibbonHost()->ShowStartScreen(nullptr);

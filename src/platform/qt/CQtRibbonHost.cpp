@@ -486,7 +486,12 @@ struct CQtRibbonHost::SImpl {
                 bAny = true;
                 continue;
             }
-            QAction* pAction = pMenu->addAction(QtRibbonIcon(item), QtRibbonMenuText(item));
+            // An entry with neither a text nor a picture (a command without a name of its own,
+            // such as 2204 of the substitution file menu) would be a blank row: it is left out.
+            const QString text = QtRibbonMenuText(item);
+            const QIcon icon = QtRibbonIcon(item);
+            if (text.isEmpty() && icon.isNull()) continue;
+            QAction* pAction = pMenu->addAction(icon, text);
             pAction->setObjectName(QStringLiteral("cmd_%1").arg(item.m_nId));
             pAction->setToolTip(QtRibbonTooltip(item));
             pAction->setCheckable(item.m_kind == ERibbonControlKind::CheckBox || item.m_bChecked);

@@ -3,11 +3,13 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QRadioButton>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -35,6 +37,18 @@ QString KeyTipLetters(const QString& caption) {
     }
     if (!marked.isNull()) letters.prepend(marked);
     return letters;
+}
+
+/// A control that shows a text and no picture: a line edit, a button without an icon or one
+/// drawn as its text only (a check box's or radio button's mark is no text).
+bool KeyTipTextOnly(const QWidget& widget) {
+    if (qobject_cast<const QLineEdit*>(&widget)) return true;
+    const auto* pButton = qobject_cast<const QAbstractButton*>(&widget);
+    if (!pButton || pButton->text().isEmpty() || qobject_cast<const QCheckBox*>(pButton) ||
+        qobject_cast<const QRadioButton*>(pButton))
+        return false;
+    const auto* pTool = qobject_cast<const QToolButton*>(pButton);
+    return pButton->icon().isNull() || (pTool && pTool->toolButtonStyle() == Qt::ToolButtonTextOnly);
 }
 
 /// The widget a tip stands by.
@@ -156,13 +170,17 @@ void CQtRibbonKeyTips::ShowTips(std::vector<SKeyTipTarget> targets, int nLevel) 
         pLabel->setMargin(1);
         pLabel->setIndent(3);
         pLabel->adjustSize();
-        // Under the middle of a tab or a large button; over the left end of a small one.
+        // Under the middle of a tab or a large button; over the left end of a small one (its
+        // picture); just below the middle of a control without a picture (the find box, the
+        // Options button), whose text would lose its first letters under the tip.
         const QRect area = tip.m_target.m_area.isEmpty() ? pAnchor->rect() : tip.m_target.m_area;
         const QRect rect(pAnchor->mapTo(m_pWindow, area.topLeft()), area.size());
         const bool bLarge = rect.height() > 2 * pLabel->height() + 8;
         QPoint at = tip.m_target.m_nTab >= 0 || bLarge
                         ? QPoint(rect.center().x() - pLabel->width() / 2, rect.bottom() - pLabel->height() / 2)
                         : QPoint(rect.left() - 4, rect.center().y() - pLabel->height() / 2 + 4);
+        if (tip.m_target.m_nTab < 0 && !bLarge && KeyTipTextOnly(*pAnchor))
+            at = QPoint(rect.center().x() - pLabel->width() / 2, rect.bottom() - 1);
         at.setX(std::clamp(at.x(), 0, std::max(0, m_pWindow->width() - pLabel->width())));
         at.setY(std::clamp(at.y(), 0, std::max(0, m_pWindow->height() - pLabel->height())));
         pLabel->move(at);

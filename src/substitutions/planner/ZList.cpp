@@ -337,8 +337,18 @@ void CZTable::DrawCell(CDC& dc, int nRow, int nColumn, const CRect& cell) {
             format |= DT_CENTER;
         else if (nAlign == 5)
             format |= DT_RIGHT;
-        else
+        else {
             r.left += 5;
+            // A left-aligned text runs on over the empty text cells after it (the empty day's
+            // message in the second column is longer than the column).
+            for (int c = nColumn + 1; !text.empty() && c < m_list.GetColumnCount(); ++c) {
+                const CZList::SColumn& next = m_list.Column(c);
+                if (next.m_nCellKind == ZCellCheck || next.m_nCellKind == ZCellButton ||
+                    next.m_nCellKind == ZCellImage || !m_list.GetCellText(nRow, c).empty())
+                    break;
+                r.right += next.m_nWidth;
+            }
+        }
         dc.DrawText(text, r, format);
         dc.SetTextColor(0);
         break;

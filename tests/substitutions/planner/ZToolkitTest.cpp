@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "core/XMLNode.h"
 #include "platform/CRecordingDC.h"
@@ -285,6 +287,43 @@ TEST(ZTableTest, HeadersFitTheirColumnsWholeBesideTheSortMark) {
         EXPECT_EQ(pHeader->rect.left, cell.left);
         EXPECT_LE(pHeader->rect.right, cell.right);
         EXPECT_LE(static_cast<int>(pHeader->text.size()) * CRecordingDC::CharWidth(pHeader->font.nHeight), pHeader->rect.Width()) << "the whole title shows";
+    }
+}
+
+TEST(ZTableTest, ALeftAlignedTextRunsOnOverTheEmptyCellsAfterIt) {
+    // Four text columns of 60 px and a picture column: a row's text in the second column (the
+    // empty day's message) is drawn as far as the next cell with a text or a picture.
+    struct Case {
+        const char* what;
+        std::vector<std::string> cells;  ///< the row's texts, column by column
+        int nExpectedRight;              ///< the right edge of the second column's text
+    };
+    const Case cases[] = {
+        {"the rest of the row empty", {"", "No substitutions on this day", "", ""}, 240},
+        {"a text in the fourth column", {"", "No substitutions on this day", "", "Note"}, 180},
+        {"a text in the next column", {"", "No substitutions on this day", "7.A", ""}, 120},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CZList list;
+        for (int n = 0; n < 5; ++n) {
+            CZColumnLook look;
+            look.m_nWidth = 60;
+            list.AddColumn(n, "", &look);
+            list.Column(n).m_pLook = nullptr;
+        }
+        list.Column(4).m_nCellKind = ZCellImage;
+        for (int n = 0; n < static_cast<int>(c.cells.size()); ++n) list.SetCellText(0, n, c.cells[static_cast<std::size_t>(n)]);
+        CZTable table(nullptr, list, "list");
+        table.SetRect(CRect(0, 0, 600, 200));
+        CRecordingDC dc;
+        table.Paint(dc);
+        const DrawEntry* pMessage = nullptr;
+        for (const DrawEntry* e : dc.GetEntries(DrawKind::DrawText))
+            if (e->text == c.cells[1]) pMessage = e;
+        ASSERT_NE(pMessage, nullptr);
+        EXPECT_EQ(pMessage->rect.left, table.GetCellRect(0, 1).left + 5);
+        EXPECT_EQ(pMessage->rect.right, c.nExpectedRight);
     }
 }
 
