@@ -31,6 +31,7 @@
 #include <unordered_map>
 
 #include "platform/qt/QtConvert.h"
+#include "platform/qt/QtKeptTables.h"
 
 using namespace pux_qt;
 
@@ -78,15 +79,7 @@ bool CanKeepShapedLine(const QPainter& painter, const QFont& font, const QString
 /// repaints the same short texts on every paint, and shaping them was most of its work. The
 /// lines go with the application object whose fonts they hold.
 const SShapedLine& ShapedLine(const QFont& font, const QString& fontKey, const QString& text, QPaintDevice* pDevice) {
-    // Never destroyed, as the application object is not: at the process's end the fonts these
-    // lines hold may be gone before a table destroyed there could let go of them.
-    static QHash<QString, SShapedLine>& s_lines = *new QHash<QString, SShapedLine>;
-    static QPointer<QCoreApplication> s_pOwner;
-    if (s_pOwner != QCoreApplication::instance()) {
-        s_lines.clear();
-        s_pOwner = QCoreApplication::instance();
-        if (s_pOwner) QObject::connect(s_pOwner, &QObject::destroyed, [] { s_lines.clear(); });
-    }
+    QHash<QString, SShapedLine>& s_lines = ApplicationTable<SShapedLine>();
     const QString key = QString::number(pDevice ? pDevice->logicalDpiY() : 0) + u'|' + fontKey + u'|' + text;
     if (const auto it = s_lines.constFind(key); it != s_lines.constEnd()) return it.value();
     if (s_lines.size() >= 20000) s_lines.clear();
@@ -115,13 +108,8 @@ const SShapedLine& ShapedLine(const QFont& font, const QString& fontKey, const Q
 /// the text: each paint and each printed page makes a context of its own, and measuring the same
 /// names again on each was much of their work. Any thread may measure (a print job's), so the
 /// table takes a lock; it is emptied at 50 000 texts.
-struct SMeasuredWidths {
-    std::mutex mutex;
-    QHash<QString, int> widths;
-};
-
-SMeasuredWidths& MeasuredWidths() {
-    static SMeasuredWidths& s_widths = *new SMeasuredWidths;  // never destroyed (see ShapedLine)
+CLockedTable<int>& MeasuredWidths() {
+    static CLockedTable<int>& s_widths = *new CLockedTable<int>(50000);  // never destroyed (see ApplicationTable)
     return s_widths;
 }
 
@@ -130,26 +118,6 @@ QString MeasuredWidthKey(const QString& fontKey, const QString& text, const QPai
                                 : QStringLiteral("-");
     return dpi + u'|' + fontKey + u'|' + text;
 }
-
-bool FindMeasuredWidth(const QString& key, int& nWidth) {
-    SMeasuredWidths& table = MeasuredWidths();
-    const std::lock_guard lock(table.mutex);
-    const auto it = table.widths.constFind(key);
-    if (it == table.widths.constEnd()) return false;
-    nWidth = it.value();
-    return true;
-}
-
-void KeepMeasuredWidth(const QString& key, int nWidth) {
-    SMeasuredWidths& table = MeasuredWidths();
-    const std::lock_guard lock(table.mutex);
-    if (table.widths.size() >= 50000) table.widths.clear();
-    table.widths.insert(key, nWidth);
-}
-
-}  // namespace
-
-namespace {
 
 /// The fonts made so far by every context, by the device's resolution and the font asked for
 /// (with the application's face for a font that names none); kept with a lock, emptied at 2 000.
@@ -163,13 +131,8 @@ struct SFontMetrics {
     int nHeight = 0;
 };
 
-struct SSharedFonts {
-    std::mutex mutex;
-    QHash<QString, SFontMetrics> fonts;
-};
-
-SSharedFonts& SharedFonts() {
-    static SSharedFonts& s_fonts = *new SSharedFonts;  // never destroyed (see ShapedLine)
+CLockedTable<SFontMetrics>& SharedFonts() {
+    static CLockedTable<SFontMetrics>& s_fonts = *new CLockedTable<SFontMetrics>(2000);  // never destroyed (see ApplicationTable)
     return s_fonts;
 }
 
@@ -177,22 +140,6 @@ QString SharedFontKey(const std::string& specKey, bool bApplicationFace, const Q
     QString key = (pDevice ? QString::number(pDevice->logicalDpiY()) : QStringLiteral("-")) + u'|' + ToQString(specKey);
     if (bApplicationFace) key += u'|' + QGuiApplication::font().key();
     return key;
-}
-
-bool FindSharedFont(const QString& key, SFontMetrics& metrics) {
-    SSharedFonts& table = SharedFonts();
-    const std::lock_guard lock(table.mutex);
-    const auto it = table.fonts.constFind(key);
-    if (it == table.fonts.constEnd()) return false;
-    metrics = it.value();
-    return true;
-}
-
-void KeepSharedFont(const QString& key, const SFontMetrics& metrics) {
-    SSharedFonts& table = SharedFonts();
-    const std::lock_guard lock(table.mutex);
-    if (table.fonts.size() >= 2000) table.fonts.clear();
-    table.fonts.insert(key, metrics);
 }
 
 }  // namespace
@@ -248,7 +195,7 @@ const CQtDC::FontEntry& CQtDC::GetFontEntry(const FontSpec& spec) const {
                                                      spec.bUnderline, spec.bStrikeOut, spec.strFace),
                                          spec.strFace.empty(), pDevice);
     auto entry = std::make_unique<FontEntry>();
-    if (SFontMetrics known; FindSharedFont(shared, known)) {
+    if (SFontMetrics known; SharedFonts().Find(shared, known)) {
         entry->font = known.font;
         entry->key = known.key;
         entry->dAscent = known.dAscent;
@@ -282,7 +229,7 @@ const CQtDC::FontEntry& CQtDC::GetFontEntry(const FontSpec& spec) const {
     entry->dDescent = fm.descent();
     entry->dUnderlinePos = std::max(1.0, fm.underlinePos());
     entry->dLineWidth = std::max(1.0, fm.lineWidth());
-    KeepSharedFont(shared, SFontMetrics{entry->font, entry->key, entry->dAscent, entry->dDescent, entry->dUnderlinePos,
+    SharedFonts().Keep(shared, SFontMetrics{entry->font, entry->key, entry->dAscent, entry->dDescent, entry->dUnderlinePos,
                                         entry->dLineWidth, entry->nHeight});
     m_lastFontSpec = spec;
     m_pLastFont = entry.get();
@@ -299,10 +246,10 @@ CSize CQtDC::MeasureText(const FontSpec& font, std::string_view text) const {
     const QString qtext = ToQString(text);
     const QString key = MeasuredWidthKey(entry.key, qtext, pDevice);
     int nWidth = 0;
-    if (!FindMeasuredWidth(key, nWidth)) {
+    if (!MeasuredWidths().Find(key, nWidth)) {
         const QFontMetricsF fm = pDevice ? QFontMetricsF(entry.font, pDevice) : QFontMetricsF(entry.font);
         nWidth = static_cast<int>(std::ceil(fm.horizontalAdvance(qtext) - 1e-6));
-        KeepMeasuredWidth(key, nWidth);
+        MeasuredWidths().Keep(key, nWidth);
     }
     widths.emplace(std::string(text), nWidth);
     return CSize(nWidth, entry.nHeight);

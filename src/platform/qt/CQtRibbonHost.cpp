@@ -37,6 +37,7 @@
 #include "platform/qt/CQtStartScreen.h"
 #include "platform/qt/CQtViewWidget.h"
 #include "platform/qt/QtConvert.h"
+#include "platform/qt/QtKeptTables.h"
 #include "platform/qt/QtRibbonKeyTips.h"
 
 namespace {
@@ -53,13 +54,7 @@ QMainWindow* QtRibbonMainWindow() {
 /// icons go with the application object that drew them.
 QIcon QtRibbonIcon(const SRibbonControl& control) {
     if (control.m_icons.empty()) return QIcon();
-    static QHash<QString, QIcon>& s_icons = *new QHash<QString, QIcon>;  // never destroyed, as the application is not
-    static QPointer<QCoreApplication> s_pOwner;
-    if (s_pOwner != QCoreApplication::instance()) {
-        s_icons.clear();
-        s_pOwner = QCoreApplication::instance();
-        if (s_pOwner) QObject::connect(s_pOwner, &QObject::destroyed, [] { s_icons.clear(); });
-    }
+    QHash<QString, QIcon>& s_icons = pux_qt::ApplicationTable<QIcon>();
     QString key;
     for (const auto& [nSize, path] : control.m_icons) key += QString::number(nSize) + u'|' + pux_qt::ToQString(path) + u'\n';
     if (const auto it = s_icons.constFind(key); it != s_icons.constEnd()) return it.value();
