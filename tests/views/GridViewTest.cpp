@@ -110,6 +110,37 @@ TEST(GridLayout, HeaderAndRowHeightFollowTheDisplaySize) {
     }
 }
 
+// The main window gives a new grid its display size before the grid's first update: the header
+// band's texts then take that size's font, as they do when the size is chosen later (they kept
+// the normal size's font, small in the tall band of the largest text).
+TEST(GridLayout, ADisplaySizeGivenBeforeTheFirstUpdateSetsTheHeaderFont) {
+    const auto headerTexts = [](CTriedyView& view) {
+        CRecordingDC dc;
+        view.OnPaint(dc);
+        std::vector<std::pair<std::string, int>> texts;
+        for (const DrawKind kind : {DrawKind::DrawText, DrawKind::TextOut})
+            for (const DrawEntry* e : dc.GetEntries(kind))
+                if (e->rect.bottom <= view.GetHeaderHeight() && !e->text.empty())
+                    texts.emplace_back(e->text, e->font.nHeight);
+        return texts;
+    };
+    for (const int nSize : {15, 21}) {
+        SCOPED_TRACE(nSize);
+        GridFixture chosen;
+        chosen.view.SetDisplaySize(nSize);
+        GridFixture given;
+        CTriedyView view;
+        view.m_nDisplaySize = nSize;
+        view.Create(nullptr, CRect(0, 0, 900, 400), 1000);
+        view.OnInitialUpdate(&given.doc);
+        const auto expected = headerTexts(chosen.view);
+        ASSERT_FALSE(expected.empty());
+        GridFixture normal;
+        EXPECT_NE(expected, headerTexts(normal.view)) << "the normal size draws otherwise";
+        EXPECT_EQ(headerTexts(view), expected);
+    }
+}
+
 /// A context that measures every text some pixels wider than the headless one, as a screen's
 /// face may.
 class WiderMeasureDC : public CRecordingDC {
