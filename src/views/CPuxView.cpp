@@ -417,7 +417,13 @@ CPuxViewMHodina* CPuxView::LayoutItems(CDC* pDC, const CPoint* pPoint) {
     const int u = std::max(1, std::min(m_doc.m_nCellWidth, (right - left) / 5));
     int h = std::min(std::max(m_doc.m_nCellHeight, 20), limit - top);
     h = std::max(1, std::min(h, 30));
-    const CardViewStyle style = CTriedyView::MakeCardStyle(pGrid->GetPohlad());
+    // The entries take the style of the grid's view definition; the lesson grid's shows the
+    // periods a week of its cells, which a card to place does not have ("0" on every entry):
+    // there they take the style of the year's main view definition, as a held card does.
+    const CPohlad* pStylePohlad = pGrid->GetPohlad();
+    if (pStylePohlad && pStylePohlad->m_nType == PohladLessonGrid && m_doc.m_pRok && m_doc.m_pRok->FindMainPohlad())
+        pStylePohlad = m_doc.m_pRok->FindMainPohlad();
+    const CardViewStyle style = CTriedyView::MakeCardStyle(pStylePohlad);
     // Course requests are drawn as the year's first view of kind 8 draws its cards.
     const CardViewStyle requestStyle =
         CTriedyView::MakeCardStyle(m_doc.m_pRok ? m_doc.m_pRok->FindPohladByType(PohladStudents) : nullptr);

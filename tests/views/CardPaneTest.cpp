@@ -138,6 +138,21 @@ TEST(CardPaneEntries, TheLessonGridListsThePlacedCardsTooGreyAndAfterTheCardsToP
     EXPECT_FALSE(f.Item(0)->m_bDisabled);
     for (int i = 1; i < f.pane->GetItems().GetCount(); ++i)
         EXPECT_TRUE(f.Item(i)->m_bDisabled) << "placed cards are grey: entry " << i;
+    // The entries read as cards of the main view do (their subjects), not as the lesson grid's
+    // cells (periods a week, which a card to place does not have: every entry read "0").
+    {
+        CRecordingDC dc(CSize(1000, 120));
+        f.pane->OnPaint(dc);
+        const CRect first = f.Item(0)->m_rect;
+        ASSERT_FALSE(first.IsRectEmpty());
+        std::vector<std::string> inFirst;
+        for (const DrawKind kind : {DrawKind::DrawText, DrawKind::TextOut})
+            for (const DrawEntry* e : dc.GetEntries(kind))
+                if (first.PtInRect(e->rect.CenterPoint()) && !e->text.empty()) inFirst.push_back(e->text);
+        EXPECT_NE(std::find(inFirst.begin(), inFirst.end(), pHodina->m_pPredmet->GetShortName()), inFirst.end())
+            << ::testing::PrintToString(inFirst);
+        EXPECT_EQ(std::find(inFirst.begin(), inFirst.end(), "0"), inFirst.end());
+    }
 
     f.doc.SetActivePohladByType(PohladClasses);
     f.doc.UpdateAllViews(12);
