@@ -515,6 +515,9 @@ TEST(GridInteraction, CardMenuConvertsPlacesAndDeletesTheLesson) {
     ASSERT_EQ(menus.size(), 1u);
     for (const char* id : {"#4030", "#4031", "#4344", "#4345", "#4346"})
         EXPECT_NE(menus[0].FindByText(TranslateText(id)), nullptr) << id;
+    // Every card of the lesson placed: automatic placement has nothing to do and is grey (it
+    // did nothing without a word).
+    EXPECT_FALSE(menus[0].FindByText(TranslateText("#4346"))->m_bEnabled);
     ASSERT_EQ(GetAskedBoxes().size(), 1u);
     EXPECT_EQ(GetAskedBoxes()[0].m_strText, "0 lessons changed\n\nNote: Lesson has to have at least 1 double lesson");
 
@@ -522,12 +525,29 @@ TEST(GridInteraction, CardMenuConvertsPlacesAndDeletesTheLesson) {
     CKarta* pOther = nullptr;
     for (CObject* p : pHodina->m_lstKarty)
         if (p != pKarta) pOther = static_cast<CKarta*>(p);
-    if (pOther) {
-        UnplaceKarta(pOther);
-        QueueMenuChoiceText(TranslateText("#4346"));
-        f.view.OnRButtonDown(0, at);
-        EXPECT_TRUE(pOther->IsPlaced());
-    }
+    ASSERT_NE(pOther, nullptr);
+    UnplaceKarta(pOther);
+    ClearTrackedMenus();
+    QueueMenuChoiceText(TranslateText("#4346"));
+    f.view.OnRButtonDown(0, at);
+    ASSERT_EQ(GetTrackedMenus().size(), 1u);
+    EXPECT_TRUE(GetTrackedMenus()[0].FindByText(TranslateText("#4346"))->m_bEnabled);
+    EXPECT_TRUE(pOther->IsPlaced());
+    EXPECT_EQ(GetAskedBoxes().size(), 1u) << "all placed: nothing to tell";
+    // A card that finds no free position (its class off everywhere) is told.
+    UnplaceKarta(pOther);
+    CTrieda* pTrieda = f.Row(0)->m_pTrieda;
+    ASSERT_NE(pTrieda->m_pVolno, nullptr);
+    for (int d = 0; d < f.Rok().GetDenCount(); ++d)
+        for (int p = 0; p < f.Rok().GetPeriodCount(); ++p)
+            pTrieda->m_pVolno->AccessCells(-1, -1, 1 << d, p, nullptr, CVolno::OpSet(0));
+    RegisterTranslation("#6560", "Cards without a place: %1.");
+    QueueMenuChoiceText(TranslateText("#4346"));
+    f.view.OnRButtonDown(0, at);
+    ClearTranslations();
+    EXPECT_FALSE(pOther->IsPlaced());
+    ASSERT_EQ(GetAskedBoxes().size(), 2u);
+    EXPECT_EQ(GetAskedBoxes()[1].m_strText, "Cards without a place: 1.");
 
     // Deleting the lessons takes the lesson out in one undo step.
     const int nSteps = f.UndoSteps();
