@@ -892,6 +892,11 @@ QWidget* CQtDialogWindow::CreateWidget(CDialogControl& control) {
             pCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
             pCombo->setMaximumWidth(DropDownListWidthCap(m_dlg.GetModel().GetSize()));
             pCombo->m_bFitsItems = true;
+            // Another item chosen may be wider: the window grows to it (a rule's long name
+            // chosen after a short one stayed cut).
+            connect(pCombo, &QComboBox::currentIndexChanged, this, [this] {
+                if (isVisible()) GrowToShownControls();
+            });
         } else {
             pCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         }
