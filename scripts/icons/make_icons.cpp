@@ -675,7 +675,14 @@ std::map<std::string, Glyph> IconTable() {
         {"importance_high", {Warning, orange}},
         {"importance_strict", {[](QPainter& p, QColor c) { Padlock(p, c, false); }, red}},
         {"importance_optimize", {Star, yellow}},
+        {"importance_alternate", {right, teal}},
+        {"importance_disabled", {Power, grey}},
         {"inactive", {Power, grey}},
+        // The state of a check's item (besides "ok" and "no") and the kinds of its places
+        // (besides the records' own pictures).
+        {"warning", {Warning, orange}},
+        {"group", {People, purple}},
+        {"supervision", {Over(Person, Eye), teal}},
     };
     std::map<std::string, Glyph> out;
     for (auto& [name, entry] : t) out[name] = Tinted(entry.first, entry.second);

@@ -588,7 +588,8 @@ int PrintDocumentToPdf(CPuxDoc& doc, const std::string& path, int nReport, std::
         err << "pux: " << strError << "\n";
         return 1;
     }
-    std::cout << "pux: wrote " << pJob->job->GetSheetCount() << " pages to " << path << "\n";
+    const int nPages = pJob->job->GetSheetCount();
+    std::cout << "pux: wrote " << nPages << (nPages == 1 ? " page to " : " pages to ") << path << "\n";
     return 0;
 }
 

@@ -616,7 +616,7 @@ void CListCtrlEx::DrawColumn(CDC& dc, int nItem, int nCol, const CRect& rc, bool
         }
     }
     if (bSkipText) return;
-    if (nCol == m_nPictureNameColumn || nCol == m_nPictureNameColumn2) {
+    if (nCol == m_nPictureNameColumn || nCol == m_nPictureNameColumn2 || nCol == m_nPictureNameColumn3) {
         // A picture's name is never shown as text: the picture, or nothing.
         const std::string name = GetItemText(nItem, nCol);
         const int nSize = std::max(8, std::min(16, rc.Height() - 2));

@@ -102,6 +102,7 @@ public:
     int m_nIconColumn = -1;                ///< sub-item with a lesson's or room's marks
     int m_nPictureNameColumn = -1;         ///< sub-item whose text names a skin picture, drawn as it
     int m_nPictureNameColumn2 = -1;        ///< a second such sub-item
+    int m_nPictureNameColumn3 = -1;        ///< a third such sub-item
     std::vector<COLORREF> m_rowColours;    ///< one per row: the row's own background (used when sized to the rows)
     std::vector<int> m_rowStruckOut;       ///< one per row: 1 draws a line through the row's texts
     std::string m_strEmptyText;            ///< drawn centred when the list has no rows; empty: nothing

@@ -155,27 +155,49 @@ void CPohladSwitcherView::LayoutTabs(CDC& dc) {
         y = tab.nEnd + g;
     }
     if (m_bScrolling) {
-        // The last name ends kTailSpace above the buttons when scrolled to the end.
+        // The strip scrolls by whole tabs: the first tab in view stands where the first of all
+        // does, and only the tabs whose names fit whole above the buttons are shown. Scrolled to
+        // the end, the last name ends kTailSpace above the buttons (or, a strip shorter than
+        // some name, that name is the first in view).
         const int nArea = GetTabsBottom();
-        m_nMaxScroll = std::max(0, m_tabs.back().nEnd + kTailSpace - nArea);
+        const auto offset = [this](int k) {
+            return m_tabs[static_cast<std::size_t>(k)].nStart - m_tabs.front().nStart;
+        };
+        const auto fitsFrom = [&](int k, int i) {
+            return m_tabs[static_cast<std::size_t>(i)].nEnd - offset(k) + kTailSpace <= nArea;
+        };
+        m_nLastFirst = n - 1;
+        while (m_nLastFirst > 0 && fitsFrom(m_nLastFirst - 1, n - 1)) --m_nLastFirst;
         const CPohlad* pCurrent = pRok->GetCurrentPohlad();
         if (pCurrent != m_pShownCurrent) {
             m_pShownCurrent = pCurrent;
-            for (const STab& tab : m_tabs)
-                if (tab.pPohlad == pCurrent) {
-                    // The current tab whole in view, as far from the top as the first tab stands.
-                    if (tab.nStart - m_nScroll < 3 * g) m_nScroll = tab.nStart - 3 * g;
-                    if (tab.nEnd + kTailSpace - m_nScroll > nArea) m_nScroll = tab.nEnd + kTailSpace - nArea;
+            for (int i = 0; i < n; ++i)
+                if (m_tabs[static_cast<std::size_t>(i)].pPohlad == pCurrent) {
+                    // The current tab whole in view (the first in view when it is not yet).
+                    if (i < m_nFirstShown) m_nFirstShown = i;
+                    while (m_nFirstShown < i && !fitsFrom(m_nFirstShown, i)) ++m_nFirstShown;
                 }
         }
+        m_nFirstShown = std::clamp(m_nFirstShown, 0, m_nLastFirst);
+        m_nScroll = offset(m_nFirstShown);
+        m_nMaxScroll = offset(m_nLastFirst);
     } else {
         m_pShownCurrent = pRok->GetCurrentPohlad();
+        m_nFirstShown = 0;
+        m_nLastFirst = 0;
+        m_nScroll = 0;
     }
-    m_nScroll = std::clamp(m_nScroll, 0, m_nMaxScroll);
     for (STab& tab : m_tabs) {
         tab.nStart -= m_nScroll;
         tab.nEnd -= m_nScroll;
     }
+}
+
+bool CPohladSwitcherView::IsTabShown(const STab& tab) const {
+    if (!m_bScrolling) return true;
+    if (tab.nStart >= 0 && tab.nEnd + kTailSpace <= GetTabsBottom()) return true;
+    // A strip shorter than the first name in view shows that name, cut at the buttons.
+    return !m_tabs.empty() && &tab == &m_tabs[static_cast<std::size_t>(m_nFirstShown)];
 }
 
 int CPohladSwitcherView::GetTabsBottom() const {
@@ -183,9 +205,11 @@ int CPohladSwitcherView::GetTabsBottom() const {
     return m_bScrolling ? std::max(0, nHeight - 2 * kScrollButtonHeight) : nHeight;
 }
 
-void CPohladSwitcherView::ScrollTabs(int dy) {
-    const int nScroll = std::clamp(m_nScroll + dy, 0, m_nMaxScroll);
-    if (nScroll == m_nScroll) return;
+void CPohladSwitcherView::ScrollTabs(int nTabs) {
+    const int nFirst = std::clamp(m_nFirstShown + nTabs, 0, m_nLastFirst);
+    if (nFirst == m_nFirstShown || m_tabs.empty()) return;
+    m_nFirstShown = nFirst;
+    const int nScroll = m_tabs[static_cast<std::size_t>(nFirst)].nStart - m_tabs.front().nStart;
     const int nMove = nScroll - m_nScroll;
     m_nScroll = nScroll;
     for (STab& tab : m_tabs) {
@@ -236,7 +260,7 @@ void CPohladSwitcherView::DrawStrip(CDC& dc) {
     const int nSaved = m_bScrolling ? dc.SaveDC() : 0;
     if (m_bScrolling) dc.IntersectClipRect(CRect(0, 0, kStripWidth + 1, nTabsBottom));
     for (const STab* pTab : order) {
-        if (pTab->nEnd + 8 < 0 || pTab->nStart - 8 > nTabsBottom) continue;  // scrolled out of sight
+        if (!IsTabShown(*pTab)) continue;  // scrolled out of sight, or its name would be cut
         dc.SelectObject(pTab == pCurrentTab ? &white : &tabBrush);
         const CPoint corners[4] = {CPoint(kStripWidth, pTab->nStart - 8), CPoint(0, pTab->nStart),
                                    CPoint(0, pTab->nEnd), CPoint(kStripWidth, pTab->nEnd + 8)};
@@ -256,7 +280,7 @@ void CPohladSwitcherView::DrawStrip(CDC& dc) {
             const CPoint box[4] = {CPoint(0, top), CPoint(kStripWidth, top), CPoint(kStripWidth, top + kScrollButtonHeight),
                                    CPoint(0, top + kScrollButtonHeight)};
             dc.Polygon(box, 4);
-            const bool bCan = i == 0 ? m_nScroll > 0 : m_nScroll < m_nMaxScroll;
+            const bool bCan = i == 0 ? m_nFirstShown > 0 : m_nFirstShown < m_nLastFirst;
             dc.SelectObject(bCan ? &arrow : &spent);
             const int cx = kStripWidth / 2;
             const int cy = top + kScrollButtonHeight / 2;
@@ -275,7 +299,7 @@ void CPohladSwitcherView::DrawStrip(CDC& dc) {
 const CPohladSwitcherView::STab* CPohladSwitcherView::HitTab(int y) const {
     if (y < 0 || y >= GetTabsBottom()) return nullptr;
     for (const STab& tab : m_tabs)
-        if (tab.nStart <= y && tab.nEnd >= y) return &tab;
+        if (tab.nStart <= y && tab.nEnd >= y && IsTabShown(tab)) return &tab;
     return nullptr;
 }
 
@@ -283,7 +307,7 @@ void CPohladSwitcherView::OnLButtonUp(unsigned, CPoint point) {
     if (m_bRightToLeft) point.x = GetClientRect().right - 1 - point.x;
     if (point.x >= kStripWidth) return;
     if (m_bScrolling && point.y >= GetTabsBottom()) {
-        ScrollTabs(point.y < GetTabsBottom() + kScrollButtonHeight ? -kScrollStep : kScrollStep);
+        ScrollTabs(point.y < GetTabsBottom() + kScrollButtonHeight ? -1 : 1);
         return;
     }
     const STab* pTab = HitTab(point.y);
@@ -296,8 +320,12 @@ void CPohladSwitcherView::OnMouseWheel(unsigned, int nDelta, CPoint point) {
     if (!m_bShowStrip || !m_bScrolling) return;
     if (m_bRightToLeft) point.x = GetClientRect().right - 1 - point.x;
     if (point.x > kStripWidth) return;
-    // A notch (120) away from the user shows the earlier tabs.
-    ScrollTabs(-nDelta * kScrollStep / 120);
+    // A notch (120) away from the user shows the earlier tabs, a tab a notch; a fine wheel's
+    // smaller steps add up to a notch.
+    m_nWheelRest += nDelta;
+    const int nNotches = m_nWheelRest / 120;
+    m_nWheelRest -= nNotches * 120;
+    ScrollTabs(-nNotches);
 }
 
 void CPohladSwitcherView::OnKeyDown(unsigned nChar, unsigned nRepCnt, unsigned nFlags) {

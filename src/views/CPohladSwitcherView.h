@@ -31,7 +31,7 @@ public:
     static constexpr COLORREF kTabColour = RGB(0xB9, 0xCD, 0xE8);
 
     /// One laid-out tab: its view definition, its extent along y in the window (scrolled; it
-    /// may lie partly or wholly outside the tabs' area) and the name it shows whole.
+    /// may lie partly or wholly outside the tabs' area, and is then not shown) and its name.
     struct STab {
         CPohlad* pPohlad = nullptr;
         int nStart = 0;
@@ -44,8 +44,6 @@ public:
     static constexpr int kMinGap = 3;
     /// The height of each of the two scroll buttons at the foot of a scrolling strip.
     static constexpr int kScrollButtonHeight = 16;
-    /// How far a scroll button's click or a wheel step moves the tabs.
-    static constexpr int kScrollStep = 40;
 
     /// makeGrid makes the grid the switcher hosts (null: an empty view); faceName is the
     /// dialog font's face.
@@ -68,21 +66,27 @@ public:
 
     /// Lays the tabs out with the context's measure (the rotated font is selected) in the
     /// strip's height: the usual spacing while every name fits, then narrower gaps; a strip
-    /// too short even then keeps the names whole and scrolls (the current tab is brought into
-    /// view whenever the current view definition changes).
+    /// too short even then scrolls by whole tabs and shows only the names that fit whole (the
+    /// current tab is brought into view whenever the current view definition changes).
     void LayoutTabs(CDC& dc);
     const std::vector<STab>& GetTabs() const { return m_tabs; }
-    /// The tab whose extent holds y inside the tabs' area, or null.
+    /// The shown tab whose extent holds y inside the tabs' area, or null.
     const STab* HitTab(int y) const;
+    /// The tab is drawn: its whole name lies in the tabs' area (or, a strip shorter than the
+    /// name, it is the first tab in view).
+    bool IsTabShown(const STab& tab) const;
+    /// The index of the first tab in view.
+    int GetFirstShown() const { return m_nFirstShown; }
     /// The strip scrolls: its names need more than its height.
     bool IsScrolling() const { return m_bScrolling; }
-    /// How far the tabs are scrolled (0: the first at its place), and the most they can be.
+    /// How far the tabs are scrolled in pixels (0: the first at its place; else the first tab in
+    /// view stands where the first of all does), and the most they can be.
     int GetScroll() const { return m_nScroll; }
     int GetMaxScroll() const { return m_nMaxScroll; }
     /// The bottom of the tabs' area: the strip's height, less the scroll buttons when it scrolls.
     int GetTabsBottom() const;
-    /// Moves the tabs by dy (positive: towards the later tabs), kept within the range.
-    void ScrollTabs(int dy);
+    /// Moves the tabs by whole tabs (positive: towards the later tabs), kept within the range.
+    void ScrollTabs(int nTabs);
     CViewWindow* GetGrid() const { return m_pGrid.get(); }
     /// The lesson grid bar under a class grid (null for other grids).
     CLessonGridDlg* GetLessonGridBar() const { return m_pLessonBar.get(); }
@@ -119,5 +123,8 @@ private:
     bool m_bScrolling = false;
     int m_nScroll = 0;
     int m_nMaxScroll = 0;
+    int m_nFirstShown = 0;  ///< the first tab in view
+    int m_nLastFirst = 0;   ///< the last tab that can be the first in view
+    int m_nWheelRest = 0;   ///< wheel movement short of a notch
     const CPohlad* m_pShownCurrent = nullptr;  ///< the current view definition the scroll was last fitted to
 };

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "lessons/CHodina.h"
@@ -13,10 +14,13 @@
 #include "model/CRok.h"
 #include "platform/CDC.h"
 #include "platform/Translate.h"
+#include "records/CDozor.h"
 #include "records/CPohlad.h"
 #include "records/CPredmet.h"
 #include "records/CSkupina.h"
 #include "records/CTrieda.h"
+#include "records/CUcebna.h"
+#include "records/CUcitel.h"
 #include "students/CZiak.h"
 #include "students/CZiakPredmet.h"
 #include "ui/CApplicationLookDlg.h"
@@ -38,6 +42,34 @@ int CardPaneEntryLength(const CPuxViewMHodina& item) {
     for (CObject* p : item.m_lstKarta) n = std::max(n, static_cast<CKarta*>(p)->GetLength());
     for (CObject* p : item.m_lstHodina) n = std::max(n, static_cast<CHodina*>(p)->GetPeriodsPerCard());
     return n;
+}
+
+/// Every entry of the list is one of the year's records of that kind.
+template <class T>
+bool CardPaneListInYear(const CFastObList& list, const CRokList<T>& year) {
+    if (list.IsEmpty()) return true;
+    std::unordered_set<const CObject*> known;
+    known.reserve(static_cast<std::size_t>(year.GetCount()));
+    for (const T* p : year) known.insert(p);
+    for (const CObject* p : list)
+        if (!known.contains(p)) return false;
+    return true;
+}
+
+/// Every record the information box names is still the year's (compared as addresses, never
+/// read): a general refresh after a look or text size change keeps the box's contents.
+bool CardPaneHoverInYear(const CMHodina& hover, const CRok* pRok) {
+    if (!pRok || hover.m_pRok != pRok) return false;
+    const auto has = [](const auto& year, const auto* p) { return !p || year.IndexOf(p) >= 0; };
+    return has(pRok->m_lstTriedy, hover.m_pTrieda) && has(pRok->m_lstPredmety, hover.m_pPredmet) &&
+           has(pRok->m_lstZiaci, hover.m_pZiak) && CardPaneListInYear(hover.m_lstKarta, pRok->m_lstKarty) &&
+           CardPaneListInYear(hover.m_lstHodina, pRok->m_lstHodiny) &&
+           CardPaneListInYear(hover.m_lstDozor, pRok->m_lstDozory) &&
+           CardPaneListInYear(hover.m_lstPredmet, pRok->m_lstPredmety) &&
+           CardPaneListInYear(hover.m_lstUcitel, pRok->m_lstUcitelia) &&
+           CardPaneListInYear(hover.m_lstTrieda, pRok->m_lstTriedy) &&
+           CardPaneListInYear(hover.m_lstUcebna, pRok->m_lstUcebne) &&
+           CardPaneListInYear(hover.m_lstZiak, pRok->m_lstZiaci);
 }
 
 }  // namespace
@@ -385,7 +417,13 @@ CPuxViewMHodina* CPuxView::LayoutItems(CDC* pDC, const CPoint* pPoint) {
     const int u = std::max(1, std::min(m_doc.m_nCellWidth, (right - left) / 5));
     int h = std::min(std::max(m_doc.m_nCellHeight, 20), limit - top);
     h = std::max(1, std::min(h, 30));
-    const CardViewStyle style = CTriedyView::MakeCardStyle(pGrid->GetPohlad());
+    // The entries take the style of the grid's view definition; the lesson grid's shows the
+    // periods a week of its cells, which a card to place does not have ("0" on every entry):
+    // there they take the style of the year's main view definition, as a held card does.
+    const CPohlad* pStylePohlad = pGrid->GetPohlad();
+    if (pStylePohlad && pStylePohlad->m_nType == PohladLessonGrid && m_doc.m_pRok && m_doc.m_pRok->FindMainPohlad())
+        pStylePohlad = m_doc.m_pRok->FindMainPohlad();
+    const CardViewStyle style = CTriedyView::MakeCardStyle(pStylePohlad);
     // Course requests are drawn as the year's first view of kind 8 draws its cards.
     const CardViewStyle requestStyle =
         CTriedyView::MakeCardStyle(m_doc.m_pRok ? m_doc.m_pRok->FindPohladByType(PohladStudents) : nullptr);
@@ -497,10 +535,16 @@ void CPuxView::OnUpdate(CPuxDoc* /*pDoc*/, int nHint, CObject* pHint) {
     }
     // Whatever the hint, the entries are read again before they are next used.
     m_bItemsDirty = true;
-    // Records may be gone: the information box forgets what it showed.
+    // Records may be gone: the information box forgets what it showed unless every record of
+    // it is still the year's (a general refresh of the look or the text size changes none);
+    // what it shows of them is worked out again.
     if (nHint == 0 || nHint == 110 || nHint == 122) {
-        m_hover.Clear(true);
-        m_hover.m_pRok = m_doc.m_pRok;
+        if (CardPaneHoverInYear(m_hover, m_doc.m_pRok)) {
+            m_hover.m_nValid = 0;
+        } else {
+            m_hover.Clear(true);
+            m_hover.m_pRok = m_doc.m_pRok;
+        }
     }
     switch (nHint) {
     case 14:

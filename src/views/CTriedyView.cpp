@@ -71,6 +71,9 @@ void CTriedyView::OnInitialUpdate(CPuxDoc* pDoc) {
         if (m_pDoc) m_pDoc->AddView(this);
     }
     m_bRightToLeft = IsRightToLeftLayout();
+    // The display size may have been given before (the main window does so): the header font
+    // follows it.
+    CreateHeaderFont();
     RebuildRows(true);
     SetTimer(kBackupTimer, kBackupInterval);
 }

@@ -634,7 +634,10 @@ bool CTriedyView::ShowCardMenu(unsigned /*nFlags*/, int x, int y) {
     pSub->AddSeparator();
     pSub->AddCommand(LessonMenuSinglesAsDouble, "#4344");
     pSub->AddCommand(LessonMenuDoubleToSingles, "#4345");
-    menu.AddCommand(kTriedyMenusPlaceAutomatically, "#4346");
+    // A lesson with every card placed has nothing to place: the entry is grey.
+    bool bUnplaced = false;
+    for (CObject* p : pHodina->m_lstKarty) bUnplaced = bUnplaced || !static_cast<CKarta*>(p)->IsPlaced();
+    menu.AddCommand(kTriedyMenusPlaceAutomatically, "#4346")->Enable(bUnplaced);
     // The card's records: subjects, classes, teachers and rooms, each once.
     std::vector<CRokObject*> records;
     const auto addRecord = [&](CObject* p) {
@@ -714,7 +717,18 @@ bool CTriedyView::ShowCardMenu(unsigned /*nFlags*/, int x, int y) {
         }
         return true;
     case kTriedyMenusEditLesson: EditLessonFromGrid(pHodina); return true;
-    case kTriedyMenusPlaceAutomatically: m_pDoc->PlaceLessonAutomatically(pHodina); return true;
+    case kTriedyMenusPlaceAutomatically: {
+        m_pDoc->PlaceLessonAutomatically(pHodina);
+        // The cards that found no free position are told, not left to be missed.
+        int nLeft = 0;
+        for (CObject* p : pHodina->m_lstKarty) nLeft += static_cast<CKarta*>(p)->IsPlaced() ? 0 : 1;
+        if (nLeft > 0) {
+            std::string text = TranslateText("#6560");
+            if (const std::size_t at = text.find("%1"); at != std::string::npos) text.replace(at, 2, std::to_string(nLeft));
+            tyvBox(text, "", MB_OK | MB_ICONINFORMATION);
+        }
+        return true;
+    }
     case 35914:
     case 35916:
         pKarta->m_nLocked = pChosen->m_nValue == 35916 ? 1 : 0;

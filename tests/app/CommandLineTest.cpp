@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "app/PuxApplication.h"
+#include "document/CPuxDoc.h"
+#include "fixtures/SchoolGenerator.h"
+#include "printing/render/CTlacZostava.h"
 
 namespace {
 
@@ -34,6 +39,47 @@ TEST(CommandLineTest, HelpListsEverySwitch) {
                            "FILE.pux"})
         EXPECT_NE(out.str().find(sw), std::string::npos) << sw;
     EXPECT_EQ(err.str(), "");
+}
+
+TEST(CommandLineTest, HelpNamesEveryReportKindANewTimetablePrints) {
+    // The help named kinds 0, 1, 3 and 5 only. The numbers of the --report lines (single ones
+    // and ranges "a-b"), up to the next switch.
+    std::ostringstream out, err;
+    ASSERT_EQ(RunPuxApplication({"--help"}, out, err), 0);
+    const std::string help = out.str();
+    const std::size_t from = help.find("--report N");
+    ASSERT_NE(from, std::string::npos);
+    const std::size_t to = help.find("\n  -", from);
+    const std::string text = help.substr(from, to == std::string::npos ? std::string::npos : to - from);
+    std::set<int> named;
+    for (std::size_t i = 0; i < text.size();) {
+        if (!std::isdigit(static_cast<unsigned char>(text[i]))) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        const int a = std::stoi(text.substr(i), &end);
+        i += end;
+        int b = a;
+        if (i + 1 < text.size() && text[i] == '-' && std::isdigit(static_cast<unsigned char>(text[i + 1]))) {
+            b = std::stoi(text.substr(i + 1), &end);
+            i += 1 + end;
+        }
+        for (int k = a; k <= b; ++k) named.insert(k);
+    }
+    CPuxDoc doc;
+    SSchoolSize size;
+    size.nClasses = 1;
+    size.nTeachers = 1;
+    size.nRooms = 1;
+    size.nLessons = 1;
+    size.nStudents = 0;
+    doc.AdoptRok(GenerateSchool(size, &doc));
+    ASSERT_GT(doc.m_Zostavy.GetCount(), 0);
+    for (CObject* p : doc.m_Zostavy) {
+        const int nKind = static_cast<CTlacZostava*>(p)->m_nTyp;
+        EXPECT_TRUE(named.contains(nKind)) << "kind " << nKind << " (" << GetPrintKindName(nKind) << ")";
+    }
 }
 
 TEST(CommandLineTest, TheExportsThatAreNotBuiltSaySoAndFail) {

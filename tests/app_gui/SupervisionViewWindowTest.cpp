@@ -171,9 +171,17 @@ TEST_F(SupervisionViewWindowTest, TheDutyBoxesNameTheirTeachersAndTellWhoWhereAn
     ASSERT_NE(pStrip, nullptr);
     pStrip->grab();
     const CPohladSwitcherView::STab* pDuties = nullptr;
-    for (const auto& tab : pSwitcher->GetTabs())
-        if (tab.pPohlad->m_nType == PohladSupervision) pDuties = &tab;
-    ASSERT_NE(pDuties, nullptr);
+    for (int n = 0; n < 20; ++n) {
+        for (const auto& tab : pSwitcher->GetTabs())
+            if (tab.pPohlad->m_nType == PohladSupervision) pDuties = &tab;
+        ASSERT_NE(pDuties, nullptr);
+        if (pSwitcher->IsTabShown(*pDuties)) break;
+        // Under the strip's end at 1024 x 768: the lower scroll button brings it up.
+        SupervisionClick(pStrip, QPoint(CPohladSwitcherView::kStripWidth / 2,
+                                        pSwitcher->GetTabsBottom() + CPohladSwitcherView::kScrollButtonHeight * 3 / 2));
+        pStrip->grab();
+    }
+    ASSERT_TRUE(pSwitcher->IsTabShown(*pDuties));
     SupervisionClick(pStrip, QPoint(CPohladSwitcherView::kStripWidth / 2, (pDuties->nStart + pDuties->nEnd) / 2));
     ASSERT_EQ(rok.GetCurrentPohlad()->m_nType, PohladSupervision);
 

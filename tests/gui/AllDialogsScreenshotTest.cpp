@@ -674,6 +674,23 @@ TEST_F(AllDialogsScreenshotTest, AdvancedRelationshipDialogLooksRightForEveryTyp
             for (int n = 0; n < 5; ++n) QCoreApplication::processEvents();
             for (const std::string& fault : ScreensCheckWindow(pWindow, "relationship-advanced-" + std::to_string(i)))
                 faults.push_back(pType->itemText(i).toStdString() + ": " + fault);
+            // Beside two positions grids the chosen rule's name reads whole in its list (three
+            // long names were cut at 1024 x 768).
+            const int nType = dlg.GetWorkingCopy().m_nType;
+            if (CVztahAdv::HasSideB(nType) && !CVztahAdv::HasNoSideA(nType) && CVztahAdv::UsesPositions(nType)) {
+                // As wide as a 1024 x 768 screen lets it grow (the test's screen is narrower).
+                const QSize shown = pWindow->size();
+                pWindow->resize(1024 - 8, shown.height());
+                for (int n = 0; n < 3; ++n) QCoreApplication::processEvents();
+                QStyleOptionComboBox option;
+                option.initFrom(pType);
+                const QRect field =
+                    pType->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, pType);
+                if (pType->fontMetrics().horizontalAdvance(pType->currentText()) > field.width())
+                    faults.push_back(pType->currentText().toStdString() + ": the name is cut beside two grids (" +
+                                     std::to_string(field.width()) + " px)");
+                pWindow->resize(shown);
+            }
         }
         pWindow->close();
     });

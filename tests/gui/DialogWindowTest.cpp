@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QThread>
@@ -883,4 +885,64 @@ TEST_F(DialogWindowTest, AClosedMessageBoxOrDialogGivesTheKeyboardBackToItsDialo
         EXPECT_NE(pFocus, nullptr);
     }
     UnregisterDialogTemplate(kInner);
+}
+
+namespace {
+
+/// A large owner-drawn area, shown after the dialog opened.
+class CLargeArea : public IOwnerDrawControl {
+public:
+    void OnPaint(CDC& dc, const CRect& client) override { dc.FillSolidRect(client, kSwatch); }
+    CSize GetPreferredSize() const override { return CSize(600, 400); }
+};
+
+}  // namespace
+
+// A dialog that grows to controls shown after it opened stays on the screen: grown at the
+// screen's bottom right corner it moves back (the advanced relationship dialog, grown to its
+// two positions grids, ran past the bottom and the right of a 1024 x 768 screen and hid its
+// buttons there).
+TEST_F(DialogWindowTest, ADialogGrownToLaterControlsStaysOnTheScreen) {
+    constexpr int kArea = 1301;
+    CDialogTemplate t;
+    t.m_nId = kTemplate + 21;
+    t.m_strCaption = "Grows";
+    t.m_controls = {{2001, EControlKind::Static, "Small at first"},
+                    {kArea, EControlKind::OwnerDraw, "", "", 0, DCS_HIDDEN},
+                    {IDOK, EControlKind::Button, "OK"}};
+    RegisterDialogTemplate(t);
+    class CGrowsDlg : public CDialog {
+    public:
+        CGrowsDlg(int nTemplate, IOwnerDrawControl& area, int nArea) : CDialog(nTemplate), m_area(area), m_nArea(nArea) {}
+        bool OnInitDialog() override {
+            CDialog::OnInitDialog();
+            SubclassDlgItem(m_nArea, &m_area);
+            return true;
+        }
+        IOwnerDrawControl& m_area;
+        int m_nArea;
+    };
+    CLargeArea area;
+    CGrowsDlg dlg(kTemplate + 21, area, kArea);
+    QRect available, before, after;
+    gui_test::WhenModalShown([&](QWidget* pWindow) {
+        available = pWindow->screen()->availableGeometry();
+        // At the screen's bottom right corner, as a dialog opened over the lower right part of
+        // the main window stands.
+        pWindow->move(available.right() + 1 - pWindow->frameGeometry().width(),
+                      available.bottom() + 1 - pWindow->frameGeometry().height());
+        QCoreApplication::processEvents();
+        before = pWindow->frameGeometry();
+        dlg.GetDlgItem(kArea)->ShowWindow(SW_SHOW);
+        for (int n = 0; n < 10; ++n) QCoreApplication::processEvents();
+        after = pWindow->frameGeometry();
+        Ctl<QPushButton>(pWindow, IDOK)->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_GT(after.width(), before.width()) << "the window grew to the area";
+    EXPECT_GT(after.height(), before.height());
+    EXPECT_TRUE(available.contains(after)) << "window " << after.x() << "," << after.y() << " " << after.width() << "x"
+                                           << after.height() << " on a screen of " << available.width() << "x"
+                                           << available.height();
+    UnregisterDialogTemplate(kTemplate + 21);
 }

@@ -30,6 +30,7 @@
 #include "generation_ui/dlg/GenerationTest.h"
 #include "lessons/CHodina.h"
 #include "model/CRok.h"
+#include "platform/CRecordingDC.h"
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
 #include "records/CSkupina.h"
@@ -37,6 +38,7 @@
 #include "records/CUcebna.h"
 #include "records/CUcitel.h"
 #include "records/CVolno.h"
+#include "ui/SkinImage.h"
 
 namespace {
 
@@ -123,6 +125,22 @@ TEST_F(GenerationUiWindowTest, TheAdvisorNamesTheOverbookedRecords) {
     EXPECT_TRUE(bListFocused) << "the list of problems has the focus, not the summary line";
 }
 
+namespace {
+
+/// Notes the pictures a list draws.
+class CheckPictureRenderer : public IPictureRenderer {
+public:
+    std::vector<std::string> paths;
+    CPictureDrawResult DrawPicture(CDC&, const std::string& path, const CRect&, bool, bool) override {
+        paths.push_back(path);
+        CPictureDrawResult r;
+        r.m_bDrawn = true;
+        return r;
+    }
+};
+
+}  // namespace
+
 TEST_F(GenerationUiWindowTest, TheCheckListsTheDemoSchoolsBrokenRules) {
     ASSERT_TRUE(m_doc.ReadDocumentFile((GetProgramDataFolder() / "demos" / "demo.pux").string()));
     CCheckDlg dlg(&m_doc);
@@ -139,20 +157,46 @@ TEST_F(GenerationUiWindowTest, TheCheckListsTheDemoSchoolsBrokenRules) {
         };
         description = place(IDC_CHECK_DESCRIPTION);
         report = place(IDC_CHECK_REPORT);
+        // The importance, the kind of the place and the state are pictures of the skin, never
+        // their names (the place's kind read "lessons" and "class").
+        auto renderer = std::make_shared<CheckPictureRenderer>();
+        const auto previous = GetPictureRenderer();
+        SetPictureRenderer(renderer);
+        for (int r = 0; r < dlg.m_report.GetItemCount(); ++r) {
+            std::vector<std::string> pictures;
+            for (const int nCol : {CCheckDlg::kImportanceColumn, CCheckDlg::kPlaceKindColumn, CCheckDlg::kStateColumn})
+                if (const std::string name = dlg.m_report.GetItemText(r, nCol); !name.empty()) {
+                    EXPECT_NE(ResolveSkinImage(name, 16), "") << "row " << r << ": no picture \"" << name << "\"";
+                    pictures.push_back(name);
+                }
+            renderer->paths.clear();
+            CRecordingDC dc;
+            CDrawItemStruct dis;
+            dis.m_nItemId = r;
+            dis.m_pDC = &dc;
+            dlg.m_report.DrawItem(dis);
+            for (const DrawEntry* e : dc.GetEntries(DrawKind::DrawText))
+                for (const std::string& name : pictures) EXPECT_NE(e->ShownText(), name) << "row " << r;
+            std::vector<std::string> expected;
+            for (const std::string& name : pictures) expected.push_back(ResolveSkinImage(name, 16));
+            EXPECT_EQ(renderer->paths, expected) << "row " << r;
+        }
+        SetPictureRenderer(previous);
         // A row with a long place and a long description, as a lesson's rule has them.
-        const int nRow = dlg.m_report.InsertItem(dlg.m_report.GetItemCount(), "");
-        dlg.m_report.SetItemText(nRow, 1, "class");
-        dlg.m_report.SetItemText(nRow, 2, kLongPlace);
-        dlg.m_report.SetItemText(nRow, 3, "100");
-        dlg.m_report.SetItemText(nRow, 4, kLongDescription);
+        const int nRow = dlg.m_report.InsertItem(dlg.m_report.GetItemCount(), "importance_high");
+        dlg.m_report.SetItemText(nRow, CCheckDlg::kPlaceKindColumn, "class");
+        dlg.m_report.SetItemText(nRow, CCheckDlg::kPlaceColumn, kLongPlace);
+        dlg.m_report.SetItemText(nRow, CCheckDlg::kStateColumn, "no");
+        dlg.m_report.SetItemText(nRow, CCheckDlg::kPointsColumn, "100");
+        dlg.m_report.SetItemText(nRow, CCheckDlg::kDescriptionColumn, kLongDescription);
         QWidget* pReport = gui_test::Ctl<QWidget>(pWindow, IDC_CHECK_REPORT);
         pReport->grab();  // a paint sizes the columns with the paint's font
         const QFontMetrics metrics(pReport->font());
         placeText = metrics.horizontalAdvance(QString::fromUtf8(kLongPlace));
         descriptionText = metrics.horizontalAdvance(QString::fromUtf8(kLongDescription));
-        dlg.m_report.GetColumn(2, nullptr, &placeColumn);
-        dlg.m_report.GetColumn(3, nullptr, &pointsColumn);
-        dlg.m_report.GetColumn(4, nullptr, &descriptionColumn);
+        dlg.m_report.GetColumn(CCheckDlg::kPlaceColumn, nullptr, &placeColumn);
+        dlg.m_report.GetColumn(CCheckDlg::kPointsColumn, nullptr, &pointsColumn);
+        dlg.m_report.GetColumn(CCheckDlg::kDescriptionColumn, nullptr, &descriptionColumn);
         return true;
     });
     // The place and the description are shown whole (the cells draw their text 4 pixels in);

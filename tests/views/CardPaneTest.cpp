@@ -15,6 +15,7 @@
 #include "records/CPredmet.h"
 #include "records/CSkupina.h"
 #include "records/CTrieda.h"
+#include "records/CUcitel.h"
 #include "views/CPuxView.h"
 #include "views/CTriedyView.h"
 #include "views/CVPolicko.h"
@@ -137,11 +138,74 @@ TEST(CardPaneEntries, TheLessonGridListsThePlacedCardsTooGreyAndAfterTheCardsToP
     EXPECT_FALSE(f.Item(0)->m_bDisabled);
     for (int i = 1; i < f.pane->GetItems().GetCount(); ++i)
         EXPECT_TRUE(f.Item(i)->m_bDisabled) << "placed cards are grey: entry " << i;
+    // The entries read as cards of the main view do (their subjects), not as the lesson grid's
+    // cells (periods a week, which a card to place does not have: every entry read "0").
+    {
+        CRecordingDC dc(CSize(1000, 120));
+        f.pane->OnPaint(dc);
+        const CRect first = f.Item(0)->m_rect;
+        ASSERT_FALSE(first.IsRectEmpty());
+        std::vector<std::string> inFirst;
+        for (const DrawKind kind : {DrawKind::DrawText, DrawKind::TextOut})
+            for (const DrawEntry* e : dc.GetEntries(kind))
+                if (first.PtInRect(e->rect.CenterPoint()) && !e->text.empty()) inFirst.push_back(e->text);
+        EXPECT_NE(std::find(inFirst.begin(), inFirst.end(), pHodina->m_pPredmet->GetShortName()), inFirst.end())
+            << ::testing::PrintToString(inFirst);
+        EXPECT_EQ(std::find(inFirst.begin(), inFirst.end(), "0"), inFirst.end());
+    }
 
     f.doc.SetActivePohladByType(PohladClasses);
     f.doc.UpdateAllViews(12);
     f.pane->RebuildItems();
     EXPECT_EQ(listed(), 1);
+}
+
+TEST(CardPaneInformationBox, AGeneralRefreshKeepsItsCardWhileTheYearHasItsRecords) {
+    CardPaneFixture f;
+    CHodina* pHodina = f.LessonWithCards(1);
+    ASSERT_NE(pHodina, nullptr);
+    ASSERT_NE(pHodina->m_pPredmet, nullptr);
+    auto* pKarta = static_cast<CKarta*>(pHodina->m_lstKarty.GetAt(0));
+    const auto infoTexts = [&] {
+        CRecordingDC dc(CSize(1000, 120));
+        f.pane->OnPaint(dc);
+        std::string texts;
+        for (const DrawKind kind : {DrawKind::DrawText, DrawKind::TextOut})
+            for (const DrawEntry* e : dc.GetEntries(kind))
+                if (f.pane->GetInfoRect().PtInRect(e->rect.CenterPoint())) texts += e->text + "|";
+        return texts;
+    };
+    EXPECT_EQ(infoTexts(), "") << "nothing highlighted";
+    CMHodina hover;
+    hover.m_pRok = &f.Rok();
+    hover.AddKarta(pKarta);
+    f.doc.SetHighlightedLesson(hover);
+    const std::string shown = infoTexts();
+    ASSERT_NE(shown.find(pHodina->m_pPredmet->GetShortName()), std::string::npos) << shown;
+    // The refresh of a look or text size change (hint 0), and the structure hints 110 and 122,
+    // keep it while its card, lesson, subject, classes, teachers and rooms are the year's.
+    for (const int nHint : {0, 110, 122}) {
+        f.doc.UpdateAllViews(nHint);
+        EXPECT_EQ(infoTexts(), shown) << nHint;
+    }
+    // A card the year no longer holds is forgotten (its memory may be gone).
+    ASSERT_TRUE(f.Rok().m_lstKarty.Remove(pKarta));
+    f.doc.UpdateAllViews(0);
+    EXPECT_EQ(infoTexts(), "");
+    f.Rok().m_lstKarty.Add(pKarta);
+    // So is a teacher that left the year, which the box lists through the card's lesson.
+    f.doc.SetHighlightedLesson(CMHodina());
+    f.doc.SetHighlightedLesson(hover);
+    ASSERT_EQ(infoTexts(), shown);
+    ASSERT_GT(f.Rok().m_lstUcitelia.GetCount(), 0);
+    CUcitel* pUcitel = nullptr;
+    for (CUcitel* p : f.Rok().m_lstUcitelia)
+        if (!pUcitel && pHodina->m_lstUcitelia.Contains(p)) pUcitel = p;
+    ASSERT_NE(pUcitel, nullptr);
+    ASSERT_TRUE(f.Rok().m_lstUcitelia.Remove(pUcitel));
+    f.doc.UpdateAllViews(0);
+    EXPECT_EQ(infoTexts(), "");
+    f.Rok().m_lstUcitelia.Add(pUcitel);
 }
 
 TEST(CardPaneInteraction, AnEntryIsPickedAndPlacedInTheGrid) {

@@ -206,35 +206,46 @@ TEST(ViewSwitcher, AShortStripNarrowsTheGapsThenScrollsWithEveryNameWhole) {
             EXPECT_EQ(switcher.GetMaxScroll(), 0);
             continue;
         }
-        // Scrolled to the end, the last name ends kTailSpace above the buttons.
-        EXPECT_EQ(switcher.GetMaxScroll(), tabs.back().nEnd + CPohladSwitcherView::kTailSpace - nBottom);
-        // The lower button scrolls on by a step, the upper one back; neither beyond the ends.
+        // The strip scrolls by whole tabs: scrolled to the end, the first tab in view is the
+        // first from which the last name fits whole above the buttons.
+        const auto offset = [&](std::size_t k) { return tabs[k].nStart - tabs.front().nStart; };
+        const auto lastFitsFrom = [&](std::size_t k) {
+            return tabs.back().nEnd - offset(k) + CPohladSwitcherView::kTailSpace <= nBottom;
+        };
+        std::size_t nLastFirst = tabs.size() - 1;
+        while (nLastFirst > 0 && lastFitsFrom(nLastFirst - 1)) --nLastFirst;
+        EXPECT_EQ(switcher.GetMaxScroll(), offset(nLastFirst));
+        // The lower button scrolls on by a tab, the upper one back; neither beyond the ends.
         const CPoint upper(8, nBottom + CPohladSwitcherView::kScrollButtonHeight / 2);
         const CPoint lower(8, nBottom + CPohladSwitcherView::kScrollButtonHeight * 3 / 2);
         CPohlad* const pFirst = f.doc.m_pRok->GetCurrentPohlad();
         switcher.OnLButtonUp(0, lower);
-        EXPECT_EQ(switcher.GetScroll(), std::min(CPohladSwitcherView::kScrollStep, switcher.GetMaxScroll()));
-        EXPECT_EQ(switcher.GetTabs().front().nStart, tabs.front().nStart - switcher.GetScroll());
+        EXPECT_EQ(switcher.GetScroll(), offset(1));
+        EXPECT_EQ(switcher.GetTabs()[1].nStart, tabs.front().nStart) << "the second tab at the first one's place";
         EXPECT_EQ(f.doc.m_pRok->GetCurrentPohlad(), pFirst) << "a button chooses no view";
         switcher.OnLButtonUp(0, upper);
         switcher.OnLButtonUp(0, upper);
         EXPECT_EQ(switcher.GetScroll(), 0);
         // The wheel: a notch towards the user shows later tabs.
-        switcher.OnMouseWheel(0, -120, CPoint(8, 50));
-        EXPECT_EQ(switcher.GetScroll(), std::min(CPohladSwitcherView::kScrollStep, switcher.GetMaxScroll()));
+        switcher.OnMouseWheel(0, -60, CPoint(8, 50));
+        EXPECT_EQ(switcher.GetScroll(), 0) << "half a notch";
+        switcher.OnMouseWheel(0, -60, CPoint(8, 50));
+        EXPECT_EQ(switcher.GetScroll(), offset(1));
         switcher.OnMouseWheel(0, -120 * 100, CPoint(8, 50));
         EXPECT_EQ(switcher.GetScroll(), switcher.GetMaxScroll());
         switcher.OnMouseWheel(0, 120 * 100, CPoint(8, 50));
         EXPECT_EQ(switcher.GetScroll(), 0);
-        // Each tab, its name's end scrolled into sight with the lower button, is what a click on
-        // its shown middle chooses; choosing a tab in view does not move the tabs.
+        // Each tab, scrolled into sight with the lower button (a name longer than the strip as
+        // the first tab in view), is what a click on its shown middle chooses; choosing a tab
+        // in view does not move the tabs.
         const auto inView = [&](const CPohladSwitcherView::STab& tab) {
             return tab.nStart >= 0 && tab.nEnd + CPohladSwitcherView::kTailSpace <= nBottom;
         };
         for (std::size_t i = 0; i < tabs.size(); ++i) {
             SCOPED_TRACE(names[i]);
-            for (int n = 0; n < 40 && switcher.GetTabs()[i].nEnd + CPohladSwitcherView::kTailSpace > nBottom; ++n)
+            for (int n = 0; n < 40 && !switcher.IsTabShown(switcher.GetTabs()[i]); ++n)
                 switcher.OnLButtonUp(0, lower);
+            ASSERT_TRUE(switcher.IsTabShown(switcher.GetTabs()[i]));
             const auto tab = switcher.GetTabs()[i];
             const int nScroll = switcher.GetScroll();
             switcher.OnLButtonUp(0, CPoint(5, (std::max(tab.nStart, 0) + std::min(tab.nEnd, nBottom - 1)) / 2));
@@ -260,13 +271,27 @@ TEST(ViewSwitcher, AShortStripNarrowsTheGapsThenScrollsWithEveryNameWhole) {
         LaidOutTabs(switcher);
         ASSERT_GT(switcher.GetTabs().back().nEnd, nBottom);
         EXPECT_EQ(switcher.HitTab(nBottom), nullptr);
-        // Painted: whole names, clipped to the tabs' area; the buttons below it.
+        // Painted, at every scroll: only whole names (a name cut at the buttons read
+        // "nfulfilled requests"), clipped to the tabs' area; the buttons below it.
         CRecordingDC dc;
-        switcher.OnPaint(dc);
-        for (const DrawEntry* e : dc.GetEntries(DrawKind::TextOut)) {
-            EXPECT_NE(std::find(names.begin(), names.end(), e->text), names.end()) << e->text;
-            EXPECT_LE(e->clip.bottom, nBottom) << e->text;
+        for (std::size_t k = 0; k <= nLastFirst; ++k) {
+            SCOPED_TRACE("scrolled by " + std::to_string(k) + " tabs");
+            CRecordingDC each;
+            switcher.OnPaint(each);
+            const auto texts = each.GetEntries(DrawKind::TextOut);
+            EXPECT_FALSE(texts.empty());
+            for (const DrawEntry* e : texts) {
+                EXPECT_NE(std::find(names.begin(), names.end(), e->text), names.end()) << e->text;
+                EXPECT_LE(e->clip.bottom, nBottom) << e->text;
+                if (NameWidth(e->text) + 2 * CPohladSwitcherView::kTailSpace <= nBottom) {
+                    EXPECT_GE(e->rect.top, 0) << e->text;
+                    EXPECT_LE(e->rect.bottom + CPohladSwitcherView::kTailSpace, nBottom) << e->text;
+                }
+            }
+            switcher.ScrollTabs(1);
         }
+        switcher.ScrollTabs(-100);
+        switcher.OnPaint(dc);
         int nButtons = 0;
         for (const DrawEntry* e : dc.GetEntries(DrawKind::Polygon))
             if (!e->points.empty() && e->points.front().y >= nBottom) ++nButtons;

@@ -110,6 +110,37 @@ TEST(GridLayout, HeaderAndRowHeightFollowTheDisplaySize) {
     }
 }
 
+// The main window gives a new grid its display size before the grid's first update: the header
+// band's texts then take that size's font, as they do when the size is chosen later (they kept
+// the normal size's font, small in the tall band of the largest text).
+TEST(GridLayout, ADisplaySizeGivenBeforeTheFirstUpdateSetsTheHeaderFont) {
+    const auto headerTexts = [](CTriedyView& view) {
+        CRecordingDC dc;
+        view.OnPaint(dc);
+        std::vector<std::pair<std::string, int>> texts;
+        for (const DrawKind kind : {DrawKind::DrawText, DrawKind::TextOut})
+            for (const DrawEntry* e : dc.GetEntries(kind))
+                if (e->rect.bottom <= view.GetHeaderHeight() && !e->text.empty())
+                    texts.emplace_back(e->text, e->font.nHeight);
+        return texts;
+    };
+    for (const int nSize : {15, 21}) {
+        SCOPED_TRACE(nSize);
+        GridFixture chosen;
+        chosen.view.SetDisplaySize(nSize);
+        GridFixture given;
+        CTriedyView view;
+        view.m_nDisplaySize = nSize;
+        view.Create(nullptr, CRect(0, 0, 900, 400), 1000);
+        view.OnInitialUpdate(&given.doc);
+        const auto expected = headerTexts(chosen.view);
+        ASSERT_FALSE(expected.empty());
+        GridFixture normal;
+        EXPECT_NE(expected, headerTexts(normal.view)) << "the normal size draws otherwise";
+        EXPECT_EQ(headerTexts(view), expected);
+    }
+}
+
 /// A context that measures every text some pixels wider than the headless one, as a screen's
 /// face may.
 class WiderMeasureDC : public CRecordingDC {
@@ -484,6 +515,9 @@ TEST(GridInteraction, CardMenuConvertsPlacesAndDeletesTheLesson) {
     ASSERT_EQ(menus.size(), 1u);
     for (const char* id : {"#4030", "#4031", "#4344", "#4345", "#4346"})
         EXPECT_NE(menus[0].FindByText(TranslateText(id)), nullptr) << id;
+    // Every card of the lesson placed: automatic placement has nothing to do and is grey (it
+    // did nothing without a word).
+    EXPECT_FALSE(menus[0].FindByText(TranslateText("#4346"))->m_bEnabled);
     ASSERT_EQ(GetAskedBoxes().size(), 1u);
     EXPECT_EQ(GetAskedBoxes()[0].m_strText, "0 lessons changed\n\nNote: Lesson has to have at least 1 double lesson");
 
@@ -491,12 +525,29 @@ TEST(GridInteraction, CardMenuConvertsPlacesAndDeletesTheLesson) {
     CKarta* pOther = nullptr;
     for (CObject* p : pHodina->m_lstKarty)
         if (p != pKarta) pOther = static_cast<CKarta*>(p);
-    if (pOther) {
-        UnplaceKarta(pOther);
-        QueueMenuChoiceText(TranslateText("#4346"));
-        f.view.OnRButtonDown(0, at);
-        EXPECT_TRUE(pOther->IsPlaced());
-    }
+    ASSERT_NE(pOther, nullptr);
+    UnplaceKarta(pOther);
+    ClearTrackedMenus();
+    QueueMenuChoiceText(TranslateText("#4346"));
+    f.view.OnRButtonDown(0, at);
+    ASSERT_EQ(GetTrackedMenus().size(), 1u);
+    EXPECT_TRUE(GetTrackedMenus()[0].FindByText(TranslateText("#4346"))->m_bEnabled);
+    EXPECT_TRUE(pOther->IsPlaced());
+    EXPECT_EQ(GetAskedBoxes().size(), 1u) << "all placed: nothing to tell";
+    // A card that finds no free position (its class off everywhere) is told.
+    UnplaceKarta(pOther);
+    CTrieda* pTrieda = f.Row(0)->m_pTrieda;
+    ASSERT_NE(pTrieda->m_pVolno, nullptr);
+    for (int d = 0; d < f.Rok().GetDenCount(); ++d)
+        for (int p = 0; p < f.Rok().GetPeriodCount(); ++p)
+            pTrieda->m_pVolno->AccessCells(-1, -1, 1 << d, p, nullptr, CVolno::OpSet(0));
+    RegisterTranslation("#6560", "Cards without a place: %1.");
+    QueueMenuChoiceText(TranslateText("#4346"));
+    f.view.OnRButtonDown(0, at);
+    ClearTranslations();
+    EXPECT_FALSE(pOther->IsPlaced());
+    ASSERT_EQ(GetAskedBoxes().size(), 2u);
+    EXPECT_EQ(GetAskedBoxes()[1].m_strText, "Cards without a place: 1.");
 
     // Deleting the lessons takes the lesson out in one undo step.
     const int nSteps = f.UndoSteps();

@@ -27,7 +27,7 @@ void RegisterCheckTemplate() {
             at({IDC_CHECK_REPORT, EControlKind::OwnerDraw}, CRect(300, 10, 890, 410)),
             at({IDC_CHECK_EMPTY, EControlKind::Static, "#3509", "", 0, DCS_HIDDEN}, CRect(310, 40, 880, 60)),
             at({IDC_CHECK_HELP, EControlKind::Button, "#3945"}, CRect(10, 420, 110, 445)),
-            at({IDC_CHECK_SETTINGS, EControlKind::Button, "#1216"}, CRect(120, 420, 240, 445)),
+            at({IDC_CHECK_SETTINGS, EControlKind::Button, "#1578"}, CRect(120, 420, 240, 445)),
             at({IDCANCEL, EControlKind::Button, "#1200"}, CRect(790, 420, 890, 445)),
         };
         RegisterDialogTemplate(t);
@@ -80,14 +80,19 @@ bool CCheckDlg::OnInitDialog() {
     CMLDialog::OnInitDialog();
     m_report.Attach(this, IDC_CHECK_REPORT);
     m_report.m_bShowSelAlways = true;
-    m_report.AddColumn(0, "", ReportCellText, false, 24);
-    m_report.m_nPictureNameColumn = 0;
-    m_report.AddColumn(1, "", ReportCellText, false, 70);
+    // The item's importance, the kind of its place and its state are pictures (the skin's
+    // pictures of those names), each in a column of 24 pixels.
+    m_report.AddColumn(kImportanceColumn, "", ReportCellText, false, 24);
+    m_report.AddColumn(kPlaceKindColumn, "", ReportCellText, false, 24);
     // The place grows to its longest name ("5.D - Mathematics"); the description takes the
     // width the other columns leave and grows to its longest text.
-    m_report.AddColumn(2, "#3181", ReportCellText, true, 70);
-    m_report.AddColumn(3, "#4457", ReportCellNumber, false, 70);
-    m_report.AddColumn(4, "#1276", ReportCellText, true, 240);
+    m_report.AddColumn(kPlaceColumn, "#3181", ReportCellText, true, 70);
+    m_report.AddColumn(kStateColumn, "", ReportCellText, false, 24);
+    m_report.AddColumn(kPointsColumn, "#4457", ReportCellNumber, false, 70);
+    m_report.AddColumn(kDescriptionColumn, "#1276", ReportCellText, true, 240);
+    m_report.m_nPictureNameColumn = kImportanceColumn;
+    m_report.m_nPictureNameColumn2 = kPlaceKindColumn;
+    m_report.m_nPictureNameColumn3 = kStateColumn;
     m_report.m_bFillLastColumn = true;
     FillReport();
     return true;
@@ -111,12 +116,13 @@ void CCheckDlg::FillReport() {
             auto* pEntry = dynamic_cast<CErrorListEntry*>(p);
             if (!pEntry || pEntry->Item().GetSettingsKey() == "advanced") continue;
             const CErrorItemView& item = pEntry->Item();
-            const int nRow = m_report.InsertItem(m_report.GetItemCount(), item.GetColumnText(23203));
-            m_report.SetItemText(nRow, 1, item.GetColumnText(23200));
-            m_report.SetItemText(nRow, 2, item.GetColumnText(23201));
-            m_report.SetItemText(nRow, 3,
+            const int nRow = m_report.InsertItem(m_report.GetItemCount(), item.GetColumnText(23208));
+            m_report.SetItemText(nRow, kPlaceKindColumn, item.GetColumnText(23200));
+            m_report.SetItemText(nRow, kPlaceColumn, item.GetColumnText(23201));
+            m_report.SetItemText(nRow, kStateColumn, item.GetColumnText(23203));
+            m_report.SetItemText(nRow, kPointsColumn,
                                  item.GetKind() == 2 ? std::to_string(item.GetValue()) : item.GetColumnText(23209));
-            m_report.SetItemText(nRow, 4, item.GetColumnText(23202));
+            m_report.SetItemText(nRow, kDescriptionColumn, item.GetColumnText(23202));
             m_rows.push_back(pEntry);
         }
     }

@@ -28,8 +28,10 @@ int AdvTypePlace(int nType) {
     return -1;
 }
 
-/// The size of each positions grid in the dialog.
+/// The size of each positions grid in the dialog; side by side the two are narrower, so that
+/// beside them on a 1024 pixel screen the rule's name reads whole in its list.
 constexpr CSize kAdvGridSize(330, 170);
+constexpr CSize kAdvGridSizeOfTwo(250, 170);
 
 void RegisterVztahAdvTemplate() {
     static const bool bDone = [] {
@@ -347,9 +349,19 @@ void CVztahyAdvDlg::RefreshVisibility() {
     show({IDC_ADV_PARAM2, IDC_ADV_DESCRIPTION}, bDescribed);
     // 3. Without a full side A there is no apply-to and no filter A.
     if (bNoSideA) show({IDC_ADV_APPLY_TO, IDC_ADV_FILTER_A, IDC_ADV_FILTER_A_TEXT}, false);
-    // 4. The positions grids.
-    show({IDC_ADV_POSITIONS_B}, bSideB && !bNoSideA);
-    show({IDC_ADV_POSITIONS_A}, !bNone && CVztahAdv::UsesPositions(t));
+    // 4. The positions grids, narrower side by side. A grid whose size changes is hidden
+    // before it is shown again, so that the window takes its new size.
+    const bool bGridB = bSideB && !bNoSideA;
+    const bool bGridA = !bNone && CVztahAdv::UsesPositions(t);
+    const CSize size = bGridA && bGridB ? kAdvGridSizeOfTwo : kAdvGridSize;
+    for (CVolnoCtrl* pGrid : {m_pGridA.get(), m_pGridB.get()})
+        if (pGrid && pGrid->m_preferred != size) {
+            pGrid->m_preferred = size;
+            pGrid->Layout(CRect(CPoint(0, 0), size));
+            show({pGrid == m_pGridA.get() ? IDC_ADV_POSITIONS_A : IDC_ADV_POSITIONS_B}, false);
+        }
+    show({IDC_ADV_POSITIONS_B}, bGridB);
+    show({IDC_ADV_POSITIONS_A}, bGridA);
     // 5. Teachers A.
     show({IDC_ADV_TEACHERS_A, IDC_ADV_TEACHERS_A_TEXT}, (!bNoSideA && !bNone) || t == 65 || t == 66);
     // 6. Side B.

@@ -892,6 +892,11 @@ QWidget* CQtDialogWindow::CreateWidget(CDialogControl& control) {
             pCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
             pCombo->setMaximumWidth(DropDownListWidthCap(m_dlg.GetModel().GetSize()));
             pCombo->m_bFitsItems = true;
+            // Another item chosen may be wider: the window grows to it (a rule's long name
+            // chosen after a short one stayed cut).
+            connect(pCombo, &QComboBox::currentIndexChanged, this, [this] {
+                if (isVisible()) GrowToShownControls();
+            });
         } else {
             pCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         }
@@ -1350,6 +1355,23 @@ void CQtDialogWindow::showEvent(QShowEvent* pEvent) {
 void CQtDialogWindow::resizeEvent(QResizeEvent* pEvent) {
     QDialog::resizeEvent(pEvent);
     StoreRects();
+    // A window that grew (to controls shown later, or as its layout asked) past the screen's
+    // edge moves back onto it: the advanced relationship dialog ran off the bottom and the right
+    // of a 1024 x 768 screen, its buttons out of reach. One larger than the screen keeps its top
+    // left corner on it.
+    const QSize old = pEvent->oldSize();
+    if (!isVisible() || isMaximized() || !old.isValid() || (width() <= old.width() && height() <= old.height()))
+        return;
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible() || isMaximized()) return;
+        const QScreen* pScreen = screen() ? screen() : QGuiApplication::primaryScreen();
+        if (!pScreen) return;
+        const QRect available = pScreen->availableGeometry();
+        const QRect frame = frameGeometry();
+        const QPoint inside(std::max(available.left(), std::min(frame.left(), available.right() + 1 - frame.width())),
+                            std::max(available.top(), std::min(frame.top(), available.bottom() + 1 - frame.height())));
+        if (inside != frame.topLeft()) move(pos() + (inside - frame.topLeft()));
+    });
 }
 
 }  // namespace pux_qt
