@@ -468,6 +468,9 @@ void CQtDialogWindow::AlignLabelColumns() {
             if (c == nWantColumn && nColSpan == nWantSpan) continue;
             const Qt::Alignment align = pShifted->alignment();
             box.pGrid->addItem(box.pGrid->takeAt(n), r, nWantColumn, 1, nWantSpan, align);
+            // takeAt left a row of controls without its parent, and a row without one takes no
+            // spacing: its buttons stood edge to edge.
+            if (QLayout* pRow = pShifted->layout(); pRow && !pRow->parent()) pRow->setParent(box.pGrid);
         }
     }
 }
