@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -307,6 +308,36 @@ TEST_F(DialogWindowTest, AFieldBesideTheControlBeforeItLeavesTheTextAboveInTheDi
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_TRUE(bInside);
     UnregisterDialogTemplate(kRow);
+}
+
+// A heading text (the record's name over the lesson list) stands out from the plain text beside
+// it: bold and larger; the plain text keeps the dialog's font.
+TEST_F(DialogWindowTest, AHeadingTextIsBoldAndLargerThanThePlainText) {
+    constexpr int kHeadings = kTemplate + 43;
+    CDialogTemplate t;
+    t.m_nId = kHeadings;
+    t.m_strCaption = "Lessons";
+    t.m_controls = {{2011, EControlKind::Static, "Lovelace Ada", "", 0, DCS_HEADING},
+                    {2012, EControlKind::Static, "AL"},
+                    {IDOK, EControlKind::Button, "OK"}};
+    RegisterDialogTemplate(t);
+    CDialog dlg(kHeadings);
+    bool bChecked = false;
+    gui_test::WhenModalShown([&](QWidget* pWindow) {
+        auto* pHeading = Ctl<QLabel>(pWindow, 2011);
+        auto* pPlain = Ctl<QLabel>(pWindow, 2012);
+        if (pHeading && pPlain) {
+            bChecked = true;
+            EXPECT_TRUE(pHeading->font().bold());
+            EXPECT_FALSE(pPlain->font().bold());
+            EXPECT_GT(QFontMetrics(pHeading->font()).height(), QFontMetrics(pPlain->font()).height());
+            EXPECT_EQ(pPlain->font(), pWindow->font());
+        }
+        Ctl<QPushButton>(pWindow, IDOK)->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(bChecked);
+    UnregisterDialogTemplate(kHeadings);
 }
 
 // Column headings stand over their columns, whatever widths the fields below take: over rows

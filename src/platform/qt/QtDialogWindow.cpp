@@ -977,6 +977,15 @@ QWidget* CQtDialogWindow::CreateWidget(CDialogControl& control) {
         break;
     }
     }
+    if (kind == EControlKind::Static && (control.GetStyle() & DCS_HEADING)) {
+        QFont heading = pWidget->font();
+        heading.setBold(true);
+        if (heading.pointSizeF() > 0)
+            heading.setPointSizeF(heading.pointSizeF() * 1.25);
+        else
+            heading.setPixelSize(std::max(1, heading.pixelSize() * 5 / 4));
+        pWidget->setFont(heading);
+    }
     pWidget->setObjectName(QStringLiteral("ctl%1").arg(nId));
     pWidget->setProperty(kIdProperty, nId);
     return pWidget;
