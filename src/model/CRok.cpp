@@ -7,6 +7,7 @@
 #include "model/IRokDocument.h"
 #include "model/IRokServices.h"
 #include "model/PositionMask.h"
+#include "platform/Translate.h"
 #include "lessons/CHodina.h"
 #include "lessons/CVztah.h"
 #include "lessons/CVztahAdv.h"
@@ -251,9 +252,13 @@ std::string CRok::GetDenNameByIndex(int nIndex, bool bShort) const {
 }
 
 std::string CRok::GetDefaultDenName(int nIndex, bool bShort) const {
+    // The user's language names the days (the built-in table of a headless run knows no text
+    // and answers the id itself: the English name stands then).
     static constexpr const char* kNames[kMaxDays] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday",
                                                      "Saturday", "Sunday", "Day 8", "Day 9", "Day 10"};
     static constexpr const char* kShort[kMaxDays] = {"Mo", "Tu", "We", "Th", "Fr", "Sa", "Su", "D8", "D9", "D10"};
+    static constexpr const char* kNameIds[7] = {"#1656", "#1657", "#1658", "#1659", "#1660", "#1661", "#1662"};
+    static constexpr const char* kShortIds[7] = {"#6660", "#6661", "#6662", "#6663", "#6664", "#6665", "#6666"};
     if (nIndex < 0 || nIndex >= kMaxDays) return std::to_string(nIndex + 1);
     const std::string& text = m_strDayNames[static_cast<std::size_t>(nIndex)];
     if (!text.empty()) {
@@ -263,7 +268,10 @@ std::string CRok::GetDefaultDenName(int nIndex, bool bShort) const {
         if (!bShort) return name.empty() ? shortName : name;
         return shortName.empty() ? name : shortName;
     }
-    return bShort ? kShort[nIndex] : kNames[nIndex];
+    const std::string english = bShort ? kShort[nIndex] : kNames[nIndex];
+    const std::string translated = nIndex < 7 ? TranslateText(bShort ? kShortIds[nIndex] : kNameIds[nIndex])
+                                              : FormatTranslatedId(bShort ? 6668 : 6667, std::to_string(nIndex + 1));
+    return translated.empty() || translated[0] == '#' ? english : translated;
 }
 
 void CRok::SetDayNameText(int nIndex, const std::string& text) {

@@ -8,11 +8,13 @@
 // the other entries to the count. The days list also keeps one "any one day"
 // entry (type 2), which new lessons take as their day definition.
 
+#include <string>
 #include <vector>
 
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
 #include "model/PositionMask.h"
+#include "platform/Translate.h"
 
 namespace {
 
@@ -26,6 +28,13 @@ struct EntryNames {
 constexpr EntryNames kTermNames{"All terms", "All", "Term ", "T"};
 constexpr EntryNames kWeekNames{"All weeks", "All", "Week ", "W"};
 constexpr EntryNames kDayNames{"All days", "All", nullptr, nullptr};  // single days: CRok::GetDefaultDenName
+
+/// The user's language's text of a calendar entry's default name, else the English one (the
+/// built-in table of a headless run answers a text id it does not know with the id itself).
+std::string CalendarDefaultText(const char* pszId, const char* pszEnglish) {
+    const std::string text = TranslateText(pszId);
+    return text.empty() || text[0] == '#' ? std::string(pszEnglish) : text;
+}
 
 /// True when the entry offers exactly each index below nCount as one alternative.
 bool IsAnyOfAll(const CObdobie& entry, int nCount) {
@@ -69,7 +78,12 @@ void RebuildList(CRok& rok, CRokList<T>& list, int nCount, int nOldCount, bool b
         return p;
     };
 
-    if (alls.empty()) alls.push_back(create(names.pszAll, names.pszAllShort));
+    if (alls.empty()) {
+        // The days' entry is named in the user's language, as the single days are.
+        const bool bDays = &names == &kDayNames;
+        alls.push_back(create(bDays ? CalendarDefaultText("#6669", names.pszAll) : names.pszAll,
+                              bDays ? CalendarDefaultText("#6670", names.pszAllShort) : names.pszAllShort));
+    }
     for (T* p : alls) p->SetAll(nCount);
     for (int i = 0; i < nCount; ++i) {
         T*& p = singles[static_cast<std::size_t>(i)];
@@ -110,8 +124,8 @@ void CRok::RebuildCalendar(int nOldTerms, int nOldWeeks, int nOldDays, bool bDro
         auto* p = new CDen;
         p->AttachOwner(this);
         p->m_nRecordId = m_lstDni.GetNextFreeId();
-        p->m_strName = "Any day";
-        p->m_strShortName = "Any";
+        p->m_strName = CalendarDefaultText("#6671", "Any day");
+        p->m_strShortName = CalendarDefaultText("#6672", "Any");
         p->SetAnyOne(m_nDenCount);
         m_lstDni.Add(p);
     }

@@ -51,6 +51,8 @@ inline constexpr unsigned DCS_FIELDCOLUMN = 0x40000;
 /// Layout: a control outside frames that starts a further column of the dialog, to the right
 /// of the controls before it (a second list beside the first).
 inline constexpr unsigned DCS_NEWCOLUMN = 0x80000;
+/// Static: the text as a heading, bold and a little larger (a list's record name over it).
+inline constexpr unsigned DCS_HEADING = 0x100000;
 
 /// One control of a dialog template: `{1002, EControlKind::Edit, "", "#1136"}`.
 struct CControlDesc {

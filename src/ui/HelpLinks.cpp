@@ -79,8 +79,10 @@ std::string GetHelpLinkDisplayText(const std::string& text) {
 void CHelpLinkControl::OnPaint(CDC& dc, const CRect& client) {
     const int nSaved = dc.SaveDC();
     dc.FillSolidRect(client, kDialogColour);
+    // The dialog's own face and height, bold and underlined, as a link reads (an 8-pixel font
+    // drew the "?" as a speck beside the dialog's texts).
     CFont font;
-    font.CreateFont(8, 400, false, "MS Sans Serif");
+    font.CreateFont(0, FW_BOLD, false, "", true);
     const CFont* pOld = dc.SelectObject(&font);
     dc.SetTextColor(kLinkColour);
     dc.SetBkMode(TRANSPARENT);

@@ -25,7 +25,8 @@ void OpenHelpLink(const std::string& link);
 /// What a help link shows: "?" for a topic, an address without a leading "mailto:".
 std::string GetHelpLinkDisplayText(const std::string& text);
 
-/// Paints a help link: the dialog colour, the display text at (3, 3) in dark blue.
+/// Paints a help link: the dialog colour, the display text at (3, 3) in dark blue, in the
+/// default face and height of the dialog's texts, bold and underlined.
 class CHelpLinkControl : public IOwnerDrawControl {
 public:
     explicit CHelpLinkControl(CDialogControl* pControl) : m_pControl(pControl) {}

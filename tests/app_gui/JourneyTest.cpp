@@ -2,7 +2,9 @@
 // start screen, File New with its settings sheet (the school's name, and the first day named
 // through its day names, as the grid's day band then reads), a small school typed through the record lists and
 // dialogs, its lessons and two relationships typed through their dialogs, saved, closed and opened
-// again with every record as typed, and generated from the ribbon keeping the relationships; File >
+// again with every record as typed, and generated from the ribbon keeping the relationships; the
+// advisor asked from the ribbon before and after the busiest teacher's week is crossed out with
+// Space in the teachers list's time-off grid (it then names him and his periods); File >
 // Open of a copy of the demo school, three students with course requests typed through the students
 // dialogs, the dialog's seminar views switched and a student with a request imported from the
 // clipboard, a generation from the ribbon that places them into sections (in developer mode, the
@@ -82,6 +84,7 @@
 #include "app_gui/AppGuiTest.h"
 #include "document/CPuxDoc.h"
 #include "document/RecordEditors.h"
+#include "generation_ui/dlg/CAdvisorDlg.h"
 #include "generation_ui/dlg/CCheckDlg.h"
 #include "gui/GuiTestUtil.h"
 #include "lessons/CHodina.h"
@@ -106,6 +109,7 @@
 #include "records/CTrieda.h"
 #include "records/CUcebna.h"
 #include "records/CUcitel.h"
+#include "records/CVolno.h"
 #include "records/dlg/CDayNamesDlg.h"
 #include "records/dlg/CDelenieDlg.h"
 #include "records/dlg/CDozorGenerDlg.h"
@@ -116,6 +120,7 @@
 #include "records/dlg/CUcebnaDlg.h"
 #include "records/dlg/CUcitelDlg.h"
 #include "records/dlg/CUvazokDlg.h"
+#include "records/dlg/CVolnoDlg.h"
 #include "students/CZiak.h"
 #include "students/CZiakPredmet.h"
 #include "students/dlg/CStudentsDlg.h"
@@ -149,6 +154,7 @@ constexpr int kJourneyUndo = 57643;
 constexpr int kJourneyGenerate = 32772;
 constexpr int kJourneyLessonsCommand = 45768;
 constexpr int kJourneyCheck = 35935;
+constexpr int kJourneyAdvisor = 36943;
 constexpr int kJourneyPrintPreview = 57609;
 // The progress dialog's developer button, and the generator's data dialog's outline and text.
 constexpr int kJourneyDeveloperButton = 1848;
@@ -1474,6 +1480,109 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
             }
             EXPECT_EQ(JourneyCount(*pTyped->m_pRok).nUnplaced, 1);
             EXPECT_EQ(JourneyCount(*pTyped->m_pRok).clashes, std::vector<std::string>{});
+        }
+
+        // The advisor from the Generation tab. The typed teacher of the most periods (counted
+        // here from the lessons) then has every cell of his week stepped twice with Space in
+        // the teachers list's time-off grid (not available), and the advisor, asked again,
+        // names him and his periods; before, it named no teacher.
+        {
+            CRok& rok = *pTyped->m_pRok;
+            CUcitel* pBusiest = nullptr;
+            int nMost = 0;
+            for (CUcitel* pTeacher : rok.m_lstUcitelia) {
+                int n = 0;
+                for (CHodina* pHodina : rok.m_lstHodiny)
+                    if (pHodina->m_lstUcitelia.Contains(pTeacher)) n += pHodina->m_nCount * (pHodina->m_nLength + 1);
+                if (n > nMost) {
+                    nMost = n;
+                    pBusiest = pTeacher;
+                }
+            }
+            ASSERT_NE(pBusiest, nullptr);
+            const QString busiest = QString::fromStdString(pBusiest->GetName());
+            const auto advise = [&](const char* pszPicture) {
+                QStringList rows;
+                QString summary;
+                bool bSeen = false;
+                user.SetAnswer([&](QWidget* pModal) {
+                    if (pModal->objectName() != QStringLiteral("dialog%1").arg(IDD_ADVISOR))
+                        return JourneyUser::Reply::Unknown;
+                    auto* pList = gui_test::Ctl<QListWidget>(pModal, IDC_ADVISOR_LIST);
+                    auto* pSummary = gui_test::Ctl<QLineEdit>(pModal, IDC_ADVISOR_SUMMARY);
+                    if (!pList || !pSummary) return JourneyUser::Reply::Waiting;
+                    for (int i = 0; i < pList->count(); ++i) rows << pList->item(i)->text();
+                    summary = pSummary->text();
+                    bSeen = true;
+                    JourneySnapshot(pModal, pszPicture);
+                    JourneyUser::Click(pModal, IDCANCEL);
+                    return JourneyUser::Reply::Answered;
+                });
+                QAbstractButton* pAdvisor = JourneyCommandButton(pWindow, kJourneyAdvisor);
+                EXPECT_NE(pAdvisor, nullptr);
+                if (pAdvisor) pAdvisor->click();
+                EXPECT_TRUE(JourneyWaitFor([&] { return bSeen && !QApplication::activeModalWidget(); }, 30000));
+                user.SetAnswer(nullptr);
+                EXPECT_EQ(user.TakeUnknown(), std::vector<std::string>{});
+                EXPECT_FALSE(summary.isEmpty());
+                EXPECT_FALSE(summary.contains('#')) << summary.toStdString();
+                return rows;
+            };
+            const auto naming = [&busiest](const QStringList& rows) {
+                return rows.filter(busiest).join(" | ").toStdString();
+            };
+            EXPECT_EQ(naming(advise("journey-advisor.png")), "") << "no teacher lacks free periods yet";
+
+            bool bGridSet = false;
+            JourneyRecords(pWindow, user, kJourneyTeachersCommand,
+                           {{"dialog133",
+                             [&](QWidget* p) {
+                                 JourneyScript::SelectRow(p, IDC_RECORDLIST_LIST, busiest);
+                                 JourneyScript::Click(p, IDC_RECORDLIST_TIMEOFF);
+                             }},
+                            {"dialog" + std::to_string(IDD_VOLNO),
+                             [&](QWidget* p) {
+                                 const auto press = [](int nKey, const QString& text = {}) {
+                                     QWidget* pFocus = QApplication::focusWidget();
+                                     if (!pFocus) return;
+                                     QKeyEvent down(QEvent::KeyPress, nKey, Qt::NoModifier, text);
+                                     QApplication::sendEvent(pFocus, &down);
+                                     QKeyEvent up(QEvent::KeyRelease, nKey, Qt::NoModifier, text);
+                                     QApplication::sendEvent(pFocus, &up);
+                                 };
+                                 for (int i = 0; i < 30 && QApplication::focusWidget() &&
+                                                 QApplication::focusWidget()->property("puxControlId").toInt() !=
+                                                     IDC_VOLNO_GRID;
+                                      ++i)
+                                     press(Qt::Key_Tab);
+                                 bGridSet = QApplication::focusWidget() &&
+                                            QApplication::focusWidget()->property("puxControlId").toInt() == IDC_VOLNO_GRID;
+                                 const int nPeriods = rok.GetPeriodCount() - rok.GetFirstPeriod();
+                                 for (int d = 0; bGridSet && d < rok.GetDenCount(); ++d) {
+                                     press(Qt::Key_Home);
+                                     for (int h = 0; h < nPeriods; ++h) {
+                                         press(Qt::Key_Space, QStringLiteral(" "));
+                                         press(Qt::Key_Space, QStringLiteral(" "));
+                                         if (h + 1 < nPeriods) press(Qt::Key_Right);
+                                     }
+                                     press(Qt::Key_Down);
+                                 }
+                                 JourneyScript::Click(p, IDOK);
+                             }},
+                            {"dialog133", [](QWidget* p) { JourneyScript::Click(p, IDOK); }}});
+            EXPECT_TRUE(bGridSet) << "Tab reaches the time-off grid";
+            ASSERT_NE(pBusiest->m_pVolno, nullptr);
+            const CVolnoTT* pWeek = pBusiest->m_pVolno->GetBlock(0, 0);
+            ASSERT_NE(pWeek, nullptr);
+            std::vector<std::string> open;
+            for (int d = 0; d < rok.GetDenCount(); ++d)
+                for (int h = rok.GetFirstPeriod(); h < rok.GetPeriodCount(); ++h)
+                    if (pWeek->Cell(d, h) != kVolnoUnavailable)
+                        open.push_back(std::to_string(d) + ":" + std::to_string(h));
+            EXPECT_EQ(open, std::vector<std::string>{}) << "the keys crossed out the whole week";
+            const std::string named = naming(advise("journey-advisor-busy.png"));
+            EXPECT_NE(named, "") << "the advisor names " << busiest.toStdString();
+            EXPECT_NE(named.find(std::to_string(nMost)), std::string::npos) << named;
         }
 
         // The generated timetable is not kept: Close asks to save it and is told No.

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -311,6 +312,36 @@ TEST_F(DialogWindowTest, AFieldBesideTheControlBeforeItLeavesTheTextAboveInTheDi
     UnregisterDialogTemplate(kRow);
 }
 
+// A heading text (the record's name over the lesson list) stands out from the plain text beside
+// it: bold and larger; the plain text keeps the dialog's font.
+TEST_F(DialogWindowTest, AHeadingTextIsBoldAndLargerThanThePlainText) {
+    constexpr int kHeadings = kTemplate + 43;
+    CDialogTemplate t;
+    t.m_nId = kHeadings;
+    t.m_strCaption = "Lessons";
+    t.m_controls = {{2011, EControlKind::Static, "Lovelace Ada", "", 0, DCS_HEADING},
+                    {2012, EControlKind::Static, "AL"},
+                    {IDOK, EControlKind::Button, "OK"}};
+    RegisterDialogTemplate(t);
+    CDialog dlg(kHeadings);
+    bool bChecked = false;
+    gui_test::WhenModalShown([&](QWidget* pWindow) {
+        auto* pHeading = Ctl<QLabel>(pWindow, 2011);
+        auto* pPlain = Ctl<QLabel>(pWindow, 2012);
+        if (pHeading && pPlain) {
+            bChecked = true;
+            EXPECT_TRUE(pHeading->font().bold());
+            EXPECT_FALSE(pPlain->font().bold());
+            EXPECT_GT(QFontMetrics(pHeading->font()).height(), QFontMetrics(pPlain->font()).height());
+            EXPECT_EQ(pPlain->font(), pWindow->font());
+        }
+        Ctl<QPushButton>(pWindow, IDOK)->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(bChecked);
+    UnregisterDialogTemplate(kHeadings);
+}
+
 // Column headings stand over their columns, whatever widths the fields below take: over rows
 // with a title of their own in a frame (a button, a caption and a size beside "Row 1"), and over
 // rows of fields without labels across the dialog (drop-down lists, a check box with a heading
@@ -441,11 +472,13 @@ TEST_F(DialogWindowTest, ColumnsThatTheTemplatesPlacesShowStandSideBySide) {
 TEST_F(DialogWindowTest, HiddenLabelledFieldsTakeNoPlaceInTheLabelColumns) {
     // A frame of radios and a button with a labelled drop-down that only some choices show,
     // and two labelled fields below the frame: while the drop-down is hidden, its long label
-    // moves neither the frame's radios and button off its left edge nor the fields below
-    // away from their own short labels; shown, it lines them all up behind it again.
+    // moves neither the frame's radios and buttons off its left edge nor the fields below
+    // away from their own short labels; shown, it lines them all up behind it again. The
+    // frame's two buttons keep the layout's gap between them either way (moved between the
+    // columns they once stood edge to edge).
     constexpr int kHiddenLabels = kTemplate + 9;
     constexpr int kFrame = 2201, kInOrder = 2202, kAnyOrder = 2203, kSettingsButton = 2204, kHidden = 2205;
-    constexpr int kImportance = 2206, kRemark = 2207;
+    constexpr int kImportance = 2206, kRemark = 2207, kOrderButton = 2208;
     CDialogTemplate t;
     t.m_nId = kHiddenLabels;
     t.m_strCaption = "Parameters";
@@ -453,7 +486,8 @@ TEST_F(DialogWindowTest, HiddenLabelledFieldsTakeNoPlaceInTheLabelColumns) {
         {kFrame, EControlKind::GroupBox, "Parameters"},
         {kInOrder, EControlKind::Radio, "in this order", "", kFrame, DCS_GROUPSTART},
         {kAnyOrder, EControlKind::Radio, "any order", "", kFrame},
-        {kSettingsButton, EControlKind::Button, "Settings...", "", kFrame},
+        {kOrderButton, EControlKind::Button, "Change the order", "", kFrame},
+        {kSettingsButton, EControlKind::Button, "Settings...", "", kFrame, DCS_SAMEROW},
         {kHidden, EControlKind::DropDownList, "", "The number of lessons to be kept apart", kFrame, DCS_HIDDEN, {"1", "2"}},
         {kImportance, EControlKind::DropDownList, "", "Importance:", 0, 0, {"Normal", "High"}},
         {kRemark, EControlKind::Edit, "", "Note:"},
@@ -472,10 +506,15 @@ TEST_F(DialogWindowTest, HiddenLabelledFieldsTakeNoPlaceInTheLabelColumns) {
             QWidget* p = pWindow->findChild<QLabel*>(QStringLiteral("label%1").arg(nId));
             return p && p->isVisible() ? QRect(p->mapTo(pWindow, QPoint(0, 0)), p->size()) : QRect();
         };
+        const auto gap = [&place] { return place(kSettingsButton).left() - place(kOrderButton).right() - 1; };
+        const int nSpacing = pWindow->layout()->spacing();
+        ASSERT_GT(nSpacing, 0);
         const QRect frame = place(kFrame);
         ASSERT_FALSE(frame.isEmpty());
         EXPECT_TRUE(place(kHidden).isEmpty());
-        for (int nId : {kInOrder, kAnyOrder, kSettingsButton}) {
+        EXPECT_EQ(place(kSettingsButton).top(), place(kOrderButton).top()) << "one row";
+        EXPECT_EQ(gap(), nSpacing) << "the buttons' gap with the label column left out";
+        for (int nId : {kInOrder, kAnyOrder, kOrderButton}) {
             SCOPED_TRACE(nId);
             ASSERT_FALSE(place(nId).isEmpty());
             EXPECT_LT(place(nId).left() - frame.left(), 30) << "starts at the frame's left edge";
@@ -491,10 +530,11 @@ TEST_F(DialogWindowTest, HiddenLabelledFieldsTakeNoPlaceInTheLabelColumns) {
         const QRect shown = place(kHidden);
         ASSERT_FALSE(shown.isEmpty());
         EXPECT_GT(shown.left(), labelOf(kHidden).right());
-        for (int nId : {kInOrder, kAnyOrder, kSettingsButton}) {
+        for (int nId : {kInOrder, kAnyOrder, kOrderButton}) {
             SCOPED_TRACE(nId);
             EXPECT_EQ(place(nId).left(), shown.left()) << "in the field column beside the shown label";
         }
+        EXPECT_EQ(gap(), nSpacing) << "the buttons' gap in the field column";
         EXPECT_EQ(place(kImportance).left(), shown.left());
         pWindow->grab().save(QString::fromStdString((gui_test::ArtifactDir() / "dialog-hidden-labels.png").string()));
         Ctl<QPushButton>(pWindow, IDOK)->click();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <shared_mutex>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "model/CRok.h"
 #include "model/IRokDocument.h"
+#include "platform/Translate.h"
 
 namespace {
 
@@ -56,6 +58,56 @@ TEST(Rok, DefaultCalendar) {
         EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
         EXPECT_GT(ids.front(), 0);
     }
+}
+
+/// A user's language of a few texts: the days' names, their short names and the days list's
+/// whole-week and any-day entries; any other text comes back as it was asked.
+class CRokSlovakDays final : public ITranslationEngine {
+public:
+    std::string TranslateText(const std::string& text) const override {
+        static const std::map<std::string, std::string> kTexts = {
+            {"#1656", "Pondelok"}, {"#1660", "Piatok"}, {"#1662", "Nedeľa"}, {"#6660", "Po"},
+            {"#6664", "Pi"},       {"#6666", "Ne"},     {"#6667", "Deň %1"}, {"#6668", "D%1"},
+            {"#6669", "Všetky dni"}, {"#6670", "Všetky"}, {"#6671", "Ľubovoľný deň"}, {"#6672", "Ľubovoľný"}};
+        const auto it = kTexts.find(text);
+        return it != kTexts.end() ? it->second : text;
+    }
+};
+
+// A new timetable names its days in the user's language: the grid's day band, the time-off
+// grids and the printouts read these names. A year made while no language is loaded (the
+// built-in table answers every id with the id itself) keeps the English names, and a day
+// named by the user keeps the user's name.
+TEST(Rok, ANewYearNamesItsDaysInTheUsersLanguage) {
+    SetTranslationEngine(std::make_shared<CRokSlovakDays>());
+    {
+        CRok rok;
+        EXPECT_EQ(rok.GetDenNameByIndex(0), "Pondelok");
+        EXPECT_EQ(rok.GetDenNameByIndex(0, true), "Po");
+        EXPECT_EQ(rok.GetDenLabel(4), "Pi");
+        EXPECT_EQ(rok.FindAllDenEntry()->GetName(), "Všetky dni");
+        EXPECT_EQ(rok.FindAllDenEntry()->GetShortName(), "Všetky");
+        EXPECT_EQ(rok.m_lstDni[6]->GetName(), "Ľubovoľný deň");
+        EXPECT_EQ(rok.m_lstDni[6]->GetShortName(), "Ľubovoľný");
+        // Days added later take the language's names too, the eighth its number.
+        ASSERT_TRUE(rok.SetObdobieCounts(1, 1, 8));
+        EXPECT_EQ(rok.GetDenNameByIndex(6), "Nedeľa");
+        EXPECT_EQ(rok.GetDenNameByIndex(7), "Deň 8");
+        EXPECT_EQ(rok.GetDenNameByIndex(7, true), "D8");
+        EXPECT_EQ(rok.GetDenNameByIndex(0), "Pondelok") << "the days kept keep their names";
+        rok.SetDayNameText(1, "Utorok A;UA");
+        EXPECT_EQ(rok.GetDenNameByIndex(1), "Utorok A");
+        EXPECT_EQ(rok.GetDenNameByIndex(1, true), "UA");
+    }
+    SetTranslationEngine(nullptr);
+    CRok english;
+    EXPECT_EQ(english.GetDenNameByIndex(0), "Monday");
+    EXPECT_EQ(english.GetDenNameByIndex(0, true), "Mo");
+    EXPECT_EQ(english.FindAllDenEntry()->GetName(), "All days");
+    EXPECT_EQ(english.m_lstDni[6]->GetName(), "Any day");
+    ASSERT_TRUE(english.SetObdobieCounts(1, 1, 10));
+    EXPECT_EQ(english.GetDenNameByIndex(9), "Day 10");
+    EXPECT_EQ(english.GetDenNameByIndex(9, true), "D10");
 }
 
 TEST(Rok, CalendarFinders) {

@@ -197,6 +197,10 @@ TEST_F(CMLDialogTest, HelpStaticsBecomeLinks) {
         ASSERT_EQ(texts.size(), 1u);
         EXPECT_EQ(texts[0]->text, "?");
         EXPECT_EQ(texts[0]->colour, RGB(0, 0, 192));
+        // As tall as the dialog's other texts (at 8 pixels the "?" was a speck), and marked as a link.
+        EXPECT_EQ(texts[0]->font.nHeight, kDefaultFontHeight);
+        EXPECT_EQ(texts[0]->font.nWeight, FW_BOLD);
+        EXPECT_TRUE(texts[0]->font.bUnderline);
 
         EXPECT_TRUE(d.UserClick(kHelpLinkIdFirst));
     });

@@ -468,6 +468,9 @@ void CQtDialogWindow::AlignLabelColumns() {
             if (c == nWantColumn && nColSpan == nWantSpan) continue;
             const Qt::Alignment align = pShifted->alignment();
             box.pGrid->addItem(box.pGrid->takeAt(n), r, nWantColumn, 1, nWantSpan, align);
+            // takeAt left a row of controls without its parent, and a row without one takes no
+            // spacing: its buttons stood edge to edge.
+            if (QLayout* pRow = pShifted->layout(); pRow && !pRow->parent()) pRow->setParent(box.pGrid);
         }
     }
 }
@@ -978,6 +981,15 @@ QWidget* CQtDialogWindow::CreateWidget(CDialogControl& control) {
         pWidget = pOwnerDraw;
         break;
     }
+    }
+    if (kind == EControlKind::Static && (control.GetStyle() & DCS_HEADING)) {
+        QFont heading = pWidget->font();
+        heading.setBold(true);
+        if (heading.pointSizeF() > 0)
+            heading.setPointSizeF(heading.pointSizeF() * 1.25);
+        else
+            heading.setPixelSize(std::max(1, heading.pixelSize() * 5 / 4));
+        pWidget->setFont(heading);
     }
     pWidget->setObjectName(QStringLiteral("ctl%1").arg(nId));
     pWidget->setProperty(kIdProperty, nId);

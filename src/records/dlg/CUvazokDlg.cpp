@@ -53,7 +53,7 @@ void RegisterUvazokTemplate() {
         t.m_nId = IDD_UVAZOK;
         t.m_strCaption = "#1057";
         t.m_controls = {
-            {IDC_UVAZOK_NAME, EControlKind::Static, "", "", 0, DCS_NOTRANSLATE},
+            {IDC_UVAZOK_NAME, EControlKind::Static, "", "", 0, DCS_NOTRANSLATE | DCS_HEADING},
             {IDC_UVAZOK_SHORT, EControlKind::Static, "", "", 0, DCS_NOTRANSLATE},
             {IDC_UVAZOK_FILTER_CLASS, EControlKind::DropDownList, "", "#1639", 0, DCS_OWNERDRAWITEMS},
             {IDC_UVAZOK_FILTER_TEACHER, EControlKind::DropDownList, "", "#1717", 0, DCS_OWNERDRAWITEMS},
