@@ -964,7 +964,7 @@ bool CAlgoritmus::KickOut() {
     // those before the failing unit, search their new places before the units after it take
     // their kept values back (Saudi Arabia: half of the units before it failed last, each
     // bringing a kick-out step of its own). Off by default: Greece Gymnasio's kept values are
-    // then taken twice as often and its passes need 1.3 times the tries (src/engine/search/README.md).
+    // then taken twice as often and its passes need 1.35-1.4 times the tries (the folder's README).
     if (m_nengine_kickorder == 1) std::reverse(kicked.begin(), kicked.end());
     int nFrom = p;
     if (bMatesKicked)
