@@ -91,6 +91,7 @@ const SEngineKey kEngineKeyTable[] = {
     EngineInt("m_nengine_passcap", "passcap", nullptr, &CAlgoritmus::m_nengine_passcap),
     EngineInt("m_nengine_kickwide", "kickwide", nullptr, &CAlgoritmus::m_nengine_kickwide),
     EngineInt("m_nengine_keepvalue", "keepvalue", nullptr, &CAlgoritmus::m_nengine_keepvalue),
+    EngineInt("m_nengine_kickorder", "kickorder", nullptr, &CAlgoritmus::m_nengine_kickorder),
     EngineInt("m_nengine_blockunit", "blockunit", nullptr, &CAlgoritmus::m_nengine_blockunit),
     EngineInt("m_nengine_coverorder", "coverorder", nullptr, &CAlgoritmus::m_nengine_coverorder),
     EngineInt("m_nengine_valuecompact", "valuecompact", nullptr, &CAlgoritmus::m_nengine_valuecompact),

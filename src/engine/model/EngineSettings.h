@@ -33,6 +33,9 @@ struct SEngineSettings {
     /// nothing, before its direct placement searches: 1 the units after the failing one in the
     /// order (the default), 2 every unit the step takes off; 0: off.
     int m_nengine_keepvalue = 1;
+    /// The units a kick-out step takes off follow the unit it puts first in the order the step's
+    /// walk back took them off (0, the default: the last first); 1: in the order they stood.
+    int m_nengine_kickorder = 0;
     /// The rigid blocks the groups' full weeks force (CAlgoritmus_Blocks.cpp), a sum of: 1 the loop
     /// places a card's mates (one card of its length of each other part of its block) at its period
     /// once it has placed the card; 2 a kick-out step takes a card's mates at its period off with it;

@@ -955,9 +955,17 @@ bool CAlgoritmus::KickOut() {
         return false;
     }
 
-    // The new order from p: the unit, the kicked units in kick order, then the others. Block
-    // mates taken off before p move too: from the first of them to p the units that stay come
-    // first, placed as they were, and the unit follows them.
+    // The new order from p: the unit, the kicked units, then the others. Block mates taken off
+    // before p move too: from the first of them to p the units that stay come first, placed as
+    // they were, and the unit follows them.
+    // The kicked units come in the order the walk back took them off: those after the failing
+    // unit first, the last placed first, then those before it. "kickorder" 1: in the order they
+    // stood (a card's block mates just before it), so that the units the step meant to move,
+    // those before the failing unit, search their new places before the units after it take
+    // their kept values back (Saudi Arabia: half of the units before it failed last, each
+    // bringing a kick-out step of its own). Off by default: Greece Gymnasio's kept values are
+    // then taken twice as often and its passes need 1.35-1.4 times the tries (the folder's README).
+    if (m_nengine_kickorder == 1) std::reverse(kicked.begin(), kicked.end());
     int nFrom = p;
     if (bMatesKicked)
         for (int i = 0; i < p; ++i)
