@@ -365,6 +365,15 @@ bool MovableCard(CTriedyView& grid, CKarta*& pKarta, CVPolicko*& pTarget, int& n
 /// the drawing keeps every pixel); empty: none.
 std::filesystem::path g_pictures;
 
+/// Saves what the screen shows of the window (its own pixels) to the pictures' folder, if any.
+void Picture(QWidget* pWindow, const std::string& name) {
+    if (g_pictures.empty() || !pWindow) return;
+    QPixmap picture;
+    if (QScreen* pScreen = QGuiApplication::primaryScreen()) picture = pScreen->grabWindow(pWindow->winId());
+    if (picture.isNull()) picture = pWindow->grab();  // a window the screen has no pixels of yet
+    picture.save(QString::fromStdString((g_pictures / (name + ".png")).string()));
+}
+
 void RunSchool(const std::filesystem::path& source, const std::filesystem::path& work, int nRepeat, SSteps& out) {
     const std::filesystem::path file = work / source.filename();
     std::filesystem::copy_file(source, file, std::filesystem::copy_options::overwrite_existing);
@@ -407,10 +416,7 @@ void RunSchool(const std::filesystem::path& source, const std::filesystem::path&
             std::tie(pGrid, pGridWidget) = Grid(pWindow);
             const std::string stem = source.stem().string() + "-" + std::to_string(i);
             // What the screen shows after the switch (the window's own pixels).
-            if (!g_pictures.empty() && r == 0)
-                if (QScreen* pScreen = QGuiApplication::primaryScreen())
-                    pScreen->grabWindow(pWindow->winId())
-                        .save(QString::fromStdString((g_pictures / (stem + "-screen.png")).string()));
+            if (r == 0) Picture(pWindow, stem + "-screen");
             out.Add("repaint the " + type + " view", Time([&] { pGridWidget->repaint(); }));
             if (!g_pictures.empty() && r == 0)
                 pGridWidget->grab().save(QString::fromStdString((g_pictures / (stem + ".png")).string()));
@@ -454,11 +460,13 @@ void RunSchool(const std::filesystem::path& source, const std::filesystem::path&
                         Time([&] { Move(pGridWidget, CellPoint(*pGrid, i % 3, pGrid->m_design.GetCell(i))); }));
             out.Add("select a row (click its title)",
                     Time([&] { Click(pGridWidget, QPoint(pGrid->m_nTitleWidth / 2, pGrid->GetRowTop(1) + 3)); }));
+            if (r == 0) Picture(pWindow, source.stem().string() + "-selected");
             Move(pGridWidget, from());
             Settle();
             out.Add("pick a card up", Time([&] { Click(pGridWidget, from()); }));
             out.Add("move the held card", Time([&] { Move(pGridWidget, to()); }));
             out.Add("put the card down", Time([&] { Click(pGridWidget, to()); }));
+            if (r == 0) Picture(pWindow, source.stem().string() + "-moved");
             out.Add("undo", Time([&] { app.GetMainFrame()->OnCommand(kUndo); }));
             out.Add("redo", Time([&] { app.GetMainFrame()->OnCommand(kRedo); }));
             out.Add("undo", Time([&] { app.GetMainFrame()->OnCommand(kUndo); }));
@@ -472,6 +480,7 @@ void RunSchool(const std::filesystem::path& source, const std::filesystem::path&
 
     // The records' lists, the check, the generation dialog.
     TimeModal([&] { app.GetMainFrame()->OnCommand(kTeachers); }, {}, &out, "teachers' list");
+    Picture(pWindow, source.stem().string() + "-cancelled");
     TimeModal([&] { app.GetMainFrame()->OnCommand(kClasses); }, {}, &out, "classes' list");
     TimeModal([&] { app.GetMainFrame()->OnCommand(kSubjects); }, {}, &out, "subjects' list");
     TimeModal([&] { app.GetMainFrame()->OnCommand(kRooms); }, {}, &out, "rooms' list");
@@ -490,9 +499,10 @@ void RunSchool(const std::filesystem::path& source, const std::filesystem::path&
         if (!ShowType(app, rok, nType)) continue;
         out.Add("print preview of the " + TypeName(nType),
                 TimeModal([&] { app.GetMainFrame()->OnCommand(kPrintPreview); },
-                          [](QWidget* p) {
+                          [&](QWidget* p) {
                               auto* pPreview = p->findChild<QPrintPreviewWidget*>(QStringLiteral("printPreview"));
                               if (!pPreview || pPreview->pageCount() == 0) return false;
+                              Picture(p, source.stem().string() + "-preview-" + TypeName(nType));
                               QCoreApplication::postEvent(p, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
                               return true;
                           }));
