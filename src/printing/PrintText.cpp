@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
+
+#include <fmt/format.h>
 
 namespace {
 
@@ -85,8 +88,44 @@ int FindPrintLineBreak(CDC& dc, const std::string& text, int nStart, int nRefHei
     return nCut;
 }
 
+namespace {
+
+std::vector<std::string> WrapPrintTextMeasured(CDC& dc, const std::string& text, int nRefHeight, const CRect& rect,
+                                               double dScale, int nLineBreak);
+
+/// The lines texts were wrapped into, by everything the wrap depends on: the context's measuring
+/// domain, its font, the reference height, the width, the scale, the break rule and the text. A
+/// printout wraps the same card texts in cells of the same size again and again, at every size
+/// it tries, and each wrap measures every piece of the text. Each thread keeps its own (a print
+/// job may run beside the window); emptied at 20 000 texts.
+std::vector<std::string> WrapPrintTextKept(CDC& dc, const std::string& text, int nRefHeight, const CRect& rect,
+                                           double dScale, int nLineBreak) {
+    thread_local std::unordered_map<std::string, std::vector<std::string>> s_wrapped;
+    const FontSpec& font = dc.GetFontSpec();
+    std::string key = dc.GetMeasureDomain();
+    key += fmt::format("\x1f{}|{}|{}{}{}|{}|{}\x1f{}|{}|{:a}|{}\x1f", font.nHeight, font.nWeight, font.bItalic,
+                       font.bUnderline, font.bStrikeOut, font.nEscapement, font.strFace, nRefHeight, rect.Width(),
+                       dScale, nLineBreak);
+    key += text;
+    if (const auto it = s_wrapped.find(key); it != s_wrapped.end()) return it->second;
+    if (s_wrapped.size() >= 20000) s_wrapped.clear();
+    std::vector<std::string> lines = WrapPrintTextMeasured(dc, text, nRefHeight, rect, dScale, nLineBreak);
+    s_wrapped.emplace(std::move(key), lines);
+    return lines;
+}
+
+}  // namespace
+
 std::vector<std::string> WrapPrintText(CDC& dc, const std::string& text, int nRefHeight, const CRect& rect,
                                        double dScale, int nLineBreak) {
+    if (text.empty()) return {};
+    return WrapPrintTextKept(dc, text, nRefHeight, rect, dScale, nLineBreak);
+}
+
+namespace {
+
+std::vector<std::string> WrapPrintTextMeasured(CDC& dc, const std::string& text, int nRefHeight, const CRect& rect,
+                                               double dScale, int nLineBreak) {
     std::vector<std::string> lines;
     if (text.empty()) return lines;
     if (IsPrintBreakChar(text[0])) {
@@ -117,6 +156,8 @@ std::vector<std::string> WrapPrintText(CDC& dc, const std::string& text, int nRe
     }
     return lines;
 }
+
+}  // namespace
 
 void DrawTextLines(CDC& dc, const CRect& rect, const std::vector<std::string>& lines, int nPos, double dScale,
                    int nRefHeight, bool bVertical, bool bClip) {
