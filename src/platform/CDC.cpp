@@ -181,7 +181,10 @@ CDC::CDC() {
 
 CDC::~CDC() = default;
 
-std::string CDC::GetMeasureDomain() const { return "context " + std::to_string(m_nSerial); }
+const std::string& CDC::GetMeasureDomain() const {
+    if (m_ownDomain.empty()) m_ownDomain = "context " + std::to_string(m_nSerial);
+    return m_ownDomain;
+}
 
 const CPen* CDC::SelectObject(const CPen* pPen) {
     if (!pPen || !pPen->IsCreated()) return nullptr;

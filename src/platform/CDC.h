@@ -306,7 +306,7 @@ public:
     /// domain measure every text alike, so what was fitted from one context's measurements holds
     /// on another of the domain (a print preview makes a context a page). The base answers a
     /// domain of this context alone.
-    virtual std::string GetMeasureDomain() const;
+    virtual const std::string& GetMeasureDomain() const;
 
     // --- pictures ------------------------------------------------------------------------------
     /// Draws a picture file (PNG, SVG and the other formats the back-end reads) into the
@@ -364,4 +364,5 @@ private:
     State m_state;
     std::vector<State> m_saved;
     unsigned long long m_nSerial = 0;  ///< this context's number among all made, for its own domain
+    mutable std::string m_ownDomain;   ///< made when first asked
 };

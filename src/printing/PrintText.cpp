@@ -3,10 +3,10 @@
 #include "printing/PrintText.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 #include <unordered_map>
-
-#include <fmt/format.h>
 
 namespace {
 
@@ -102,11 +102,17 @@ std::vector<std::string> WrapPrintTextKept(CDC& dc, const std::string& text, int
                                            double dScale, int nLineBreak) {
     thread_local std::unordered_map<std::string, std::vector<std::string>> s_wrapped;
     const FontSpec& font = dc.GetFontSpec();
-    std::string key = dc.GetMeasureDomain();
-    key += fmt::format("\x1f{}|{}|{}{}{}|{}|{}\x1f{}|{}|{:a}|{}\x1f", font.nHeight, font.nWeight, font.bItalic,
-                       font.bUnderline, font.bStrikeOut, font.nEscapement, font.strFace, nRefHeight, rect.Width(),
-                       dScale, nLineBreak);
-    key += text;
+    // The numbers as they are in memory (a key made as text cost more than the wraps it saved).
+    const std::array<long long, 10> numbers = {font.nHeight,     font.nWeight,       font.nEscapement, nRefHeight,
+                                               rect.Width(),     nLineBreak,         std::bit_cast<long long>(dScale),
+                                               font.bItalic,     font.bUnderline,    font.bStrikeOut};
+    const std::string& domain = dc.GetMeasureDomain();
+    std::string key;
+    key.reserve(domain.size() + sizeof numbers + font.strFace.size() + text.size() + 3);
+    key.append(domain).push_back('\0');
+    key.append(reinterpret_cast<const char*>(&numbers), sizeof numbers);
+    key.append(font.strFace).push_back('\0');
+    key.append(text);
     if (const auto it = s_wrapped.find(key); it != s_wrapped.end()) return it->second;
     if (s_wrapped.size() >= 20000) s_wrapped.clear();
     std::vector<std::string> lines = WrapPrintTextMeasured(dc, text, nRefHeight, rect, dScale, nLineBreak);

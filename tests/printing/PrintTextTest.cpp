@@ -28,7 +28,7 @@ struct PrintTextFixture {
 class CDomainDC final : public CRecordingDC {
 public:
     CDomainDC(std::string domain, int nCharWidth) : m_domain(std::move(domain)), m_nCharWidth(nCharWidth) {}
-    std::string GetMeasureDomain() const override { return m_domain; }
+    const std::string& GetMeasureDomain() const override { return m_domain; }
     mutable int m_nMeasured = 0;
 
 protected:

@@ -236,7 +236,7 @@ const CQtDC::FontEntry& CQtDC::GetFontEntry(const FontSpec& spec) const {
     return *m_fonts.emplace(key, std::move(entry)).first->second;
 }
 
-std::string CQtDC::GetMeasureDomain() const {
+const std::string& CQtDC::GetMeasureDomain() const {
     if (!m_measureDomain.empty()) return m_measureDomain;
     // The keys MeasureText's widths and GetFontEntry's fonts are kept by, less the font's own.
     const QPaintDevice* pDevice = m_pPainter && m_pPainter->isActive() ? m_pPainter->device() : nullptr;

@@ -44,7 +44,7 @@ public:
     static FontSpec FontSpecOf(const QFont& font);
     /// The device's resolution and the application's font (the face of a font that names
     /// none): what a text's width depends on besides its font (see MeasureText).
-    std::string GetMeasureDomain() const override;
+    const std::string& GetMeasureDomain() const override;
 
 protected:
     CSize MeasureText(const FontSpec& font, std::string_view text) const override;
