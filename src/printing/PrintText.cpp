@@ -96,8 +96,8 @@ std::vector<std::string> WrapPrintTextMeasured(CDC& dc, const std::string& text,
 /// The lines texts were wrapped into, by everything the wrap depends on: the context's measuring
 /// domain, its font, the reference height, the width, the scale, the break rule and the text. A
 /// printout wraps the same card texts in cells of the same size again and again, at every size
-/// it tries, and each wrap measures every piece of the text. Each thread keeps its own (a print
-/// job may run beside the window); emptied at 20 000 texts.
+/// it tries, and each wrap measures its text from the start one character longer at a time.
+/// Each thread keeps its own (a print job may run beside the window); emptied at 20 000 texts.
 std::vector<std::string> WrapPrintTextKept(CDC& dc, const std::string& text, int nRefHeight, const CRect& rect,
                                            double dScale, int nLineBreak) {
     thread_local std::unordered_map<std::string, std::vector<std::string>> s_wrapped;
