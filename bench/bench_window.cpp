@@ -11,7 +11,13 @@
 //       [--pictures FOLDER] FILE.pux...
 //
 // Each file is copied into a work folder first (the window saves the copy). A step repeated
-// (view switches, scrolling, moves) prints its median and its worst. --pictures saves each view's
+// (view switches, scrolling, moves) prints its median and its worst, and how many times the
+// timetable grid was painted in it (in whole grids: 0.07 is a paint of 7 % of its area; a
+// modal window's ", closed" step counts from its answer to the last repaint after it went).
+// Between steps the bench does what the program's event loop does: posted events, the
+// deletions of objects let go (deleteLater) and the repaints asked for, so each step pays for
+// its own. PUX_BENCH_TRACE=1 prints each step as it ends, with the monotonic clock (to cut a
+// `perf record -k CLOCK_MONOTONIC` to one step). --pictures saves each view's
 // grid as a PNG (FILE-N.png, N the view definition's place) and the window as the screen shows it
 // after the switch (FILE-N-screen.png). Nothing here is a test:
 // the figures go to bench/RESULTS.md.
@@ -27,6 +33,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -81,24 +88,69 @@ double Ms(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-/// Every event that waits, posted ones and repaints included.
+/// Every event that waits, posted ones and repaints included. A window's repaint waits for the
+/// screen's next frame when the last one was less than a frame ago: it is asked for now, so
+/// that it counts in the step that caused it rather than in the next one.
 void Settle() {
     for (int i = 0; i < 3; ++i) {
         QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QApplication::processEvents();
+        for (QWidget* pWidget : QApplication::topLevelWidgets())
+            if (pWidget->isVisible()) {
+                QEvent update(QEvent::UpdateRequest);
+                QApplication::sendEvent(pWidget, &update);
+            }
     }
 }
 
+/// Counts the paints of the timetable grid (a view widget whose window is a CTriedyView) and
+/// the share of the grid's area they drew, since the last step was added.
+class CGridPaints final : public QObject {
+public:
+    int m_nPaints = 0;
+    double m_dArea = 0.0;  ///< in grids: 1.0 is the whole grid once
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override {
+        if (pEvent->type() != QEvent::Paint) return false;
+        auto* pWidget = dynamic_cast<CQtViewWidget*>(pWatched);
+        if (!pWidget || !dynamic_cast<CTriedyView*>(pWidget->GetWindow())) return false;
+        const QRect r = static_cast<QPaintEvent*>(pEvent)->region().boundingRect();
+        const double dWhole = std::max(1, pWidget->width() * pWidget->height());
+        ++m_nPaints;
+        m_dArea += r.width() * static_cast<double>(r.height()) / dWhole;
+        return false;
+    }
+};
+CGridPaints* g_pGridPaints = nullptr;
+
+struct SStep {
+    std::vector<double> ms;
+    std::vector<double> paints;  ///< the grid's paints of each run, in whole grids
+};
+
 struct SSteps {
     std::string school;
-    std::vector<std::pair<std::string, std::vector<double>>> steps;
+    std::vector<std::pair<std::string, SStep>> steps;
     void Add(const std::string& name, double ms) {
+        double dPaints = 0.0;
+        if (g_pGridPaints) {
+            dPaints = g_pGridPaints->m_dArea;
+            g_pGridPaints->m_nPaints = 0;
+            g_pGridPaints->m_dArea = 0.0;
+        }
+        if (std::getenv("PUX_BENCH_TRACE")) {
+            timespec ts{};
+            clock_gettime(CLOCK_MONOTONIC, &ts);
+            std::fprintf(stderr, "== step done: %s %.1f ms, grid painted %.2f times, at %ld.%09ld\n", name.c_str(), ms,
+                         dPaints, static_cast<long>(ts.tv_sec), ts.tv_nsec);
+        }
         for (auto& [n, v] : steps)
             if (n == name) {
-                v.push_back(ms);
+                v.ms.push_back(ms);
+                v.paints.push_back(dPaints);
                 return;
             }
-        steps.push_back({name, {ms}});
+        steps.push_back({name, {{ms}, {dPaints}}});
     }
 };
 
@@ -107,19 +159,42 @@ double Median(std::vector<double> v) {
     return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
+/// The grid's paints are counted from here to the step's end.
+void StartCounting() {
+    if (!g_pGridPaints) return;
+    g_pGridPaints->m_nPaints = 0;
+    g_pGridPaints->m_dArea = 0.0;
+}
+
 double Time(const std::function<void()>& step) {
+    StartCounting();
     const auto t0 = Clock::now();
     step();
     Settle();
     return Ms(t0, Clock::now());
 }
 
+/// The events of the given milliseconds, as the window gets them while the user reads.
+void Pause(int nMs) {
+    const auto t0 = Clock::now();
+    while (Ms(t0, Clock::now()) < nMs) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        Settle();
+    }
+}
+
 /// Runs a command that opens a modal window: the milliseconds until the window is shown and
 /// painted, then the answer closes it (by default Esc, as a user would). The answer may also
 /// wait (return false) until the window is ready, and a window not shown in 60 s stops it.
-double TimeModal(const std::function<void()>& open, const std::function<bool(QWidget*)>& answer = {}) {
+/// With steps and a name the step is added there, with a second step ", closed": from the
+/// answer to the main window's last repaint after the window went.
+double TimeModal(const std::function<void()>& open, const std::function<bool(QWidget*)>& answer = {},
+                 SSteps* pSteps = nullptr, const std::string& name = {}) {
+    StartCounting();
     const auto t0 = Clock::now();
     double dShown = -1.0;
+    Clock::time_point tAnswered{};
+    double dOpenPaints = 0.0;
     QWidget* pAnswered = nullptr;
     QTimer timer;
     timer.setInterval(1);
@@ -135,6 +210,11 @@ double TimeModal(const std::function<void()>& open, const std::function<bool(QWi
             dShown = Ms(t0, Clock::now());
         }
         pAnswered = p;
+        tAnswered = Clock::now();
+        if (g_pGridPaints) {
+            dOpenPaints = g_pGridPaints->m_dArea;
+            StartCounting();
+        }
         if (!answer) {
             QCoreApplication::postEvent(p, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
             QCoreApplication::postEvent(p, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
@@ -145,6 +225,13 @@ double TimeModal(const std::function<void()>& open, const std::function<bool(QWi
     while (QApplication::activeModalWidget()) QApplication::processEvents(QEventLoop::AllEvents, 10);
     timer.stop();
     Settle();
+    if (pSteps) {
+        const double dClosePaints = g_pGridPaints ? g_pGridPaints->m_dArea : 0.0;
+        if (g_pGridPaints) g_pGridPaints->m_dArea = dOpenPaints;
+        pSteps->Add(name, dShown);
+        if (g_pGridPaints) g_pGridPaints->m_dArea = dClosePaints;
+        pSteps->Add(name + ", closed", pAnswered ? Ms(tAnswered, Clock::now()) : -1.0);
+    }
     return dShown;
 }
 
@@ -278,10 +365,20 @@ bool MovableCard(CTriedyView& grid, CKarta*& pKarta, CVPolicko*& pTarget, int& n
 /// the drawing keeps every pixel); empty: none.
 std::filesystem::path g_pictures;
 
+/// Saves what the screen shows of the window (its own pixels) to the pictures' folder, if any.
+void Picture(QWidget* pWindow, const std::string& name) {
+    if (g_pictures.empty() || !pWindow) return;
+    QPixmap picture;
+    if (QScreen* pScreen = QGuiApplication::primaryScreen()) picture = pScreen->grabWindow(pWindow->winId());
+    if (picture.isNull()) picture = pWindow->grab();  // a window the screen has no pixels of yet
+    picture.save(QString::fromStdString((g_pictures / (name + ".png")).string()));
+}
+
 void RunSchool(const std::filesystem::path& source, const std::filesystem::path& work, int nRepeat, SSteps& out) {
     const std::filesystem::path file = work / source.filename();
     std::filesystem::copy_file(source, file, std::filesystem::copy_options::overwrite_existing);
     CPuxApp app({GetProgramFolder(), (work / "user").string(), (work / "temp").string()});
+    const auto tStart = Clock::now();
     if (!app.InitInstance({})) {
         std::fprintf(stderr, "the window did not start\n");
         return;
@@ -289,12 +386,22 @@ void RunSchool(const std::filesystem::path& source, const std::filesystem::path&
     QMainWindow* pWindow = MainWindow();
     pWindow->resize(1280, 900);
     Settle();
+    const double dStart = Ms(tStart, Clock::now());
+    CGridPaints paints;
+    qApp->installEventFilter(&paints);
+    g_pGridPaints = &paints;
+    out.Add("start the window (its first paint)", dStart);
+    // A user reads the start screen before choosing a file: what the window does on idle runs.
+    Pause(500);
     CPuxDoc* pDoc = nullptr;
     out.Add("open the file", Time([&] { pDoc = app.OpenDocumentFile(file.string()); }));
     if (!pDoc) {
         std::fprintf(stderr, "%s did not open\n", file.string().c_str());
         return;
     }
+    // The session's first dialog, a moment after the timetable shows, and its Cancel.
+    Pause(500);
+    TimeModal([&] { app.GetMainFrame()->OnCommand(kTeachers); }, {}, &out, "first dialog of the session (teachers' list)");
     CRok& rok = *pDoc->m_pRok;
     auto [pGrid, pGridWidget] = Grid(pWindow);
     if (!pGrid) return;
@@ -309,10 +416,7 @@ void RunSchool(const std::filesystem::path& source, const std::filesystem::path&
             std::tie(pGrid, pGridWidget) = Grid(pWindow);
             const std::string stem = source.stem().string() + "-" + std::to_string(i);
             // What the screen shows after the switch (the window's own pixels).
-            if (!g_pictures.empty() && r == 0)
-                if (QScreen* pScreen = QGuiApplication::primaryScreen())
-                    pScreen->grabWindow(pWindow->winId())
-                        .save(QString::fromStdString((g_pictures / (stem + "-screen.png")).string()));
+            if (r == 0) Picture(pWindow, stem + "-screen");
             out.Add("repaint the " + type + " view", Time([&] { pGridWidget->repaint(); }));
             if (!g_pictures.empty() && r == 0)
                 pGridWidget->grab().save(QString::fromStdString((g_pictures / (stem + ".png")).string()));
@@ -356,44 +460,49 @@ void RunSchool(const std::filesystem::path& source, const std::filesystem::path&
                         Time([&] { Move(pGridWidget, CellPoint(*pGrid, i % 3, pGrid->m_design.GetCell(i))); }));
             out.Add("select a row (click its title)",
                     Time([&] { Click(pGridWidget, QPoint(pGrid->m_nTitleWidth / 2, pGrid->GetRowTop(1) + 3)); }));
+            if (r == 0) Picture(pWindow, source.stem().string() + "-selected");
             Move(pGridWidget, from());
             Settle();
             out.Add("pick a card up", Time([&] { Click(pGridWidget, from()); }));
             out.Add("move the held card", Time([&] { Move(pGridWidget, to()); }));
             out.Add("put the card down", Time([&] { Click(pGridWidget, to()); }));
+            if (r == 0) Picture(pWindow, source.stem().string() + "-moved");
             out.Add("undo", Time([&] { app.GetMainFrame()->OnCommand(kUndo); }));
             out.Add("redo", Time([&] { app.GetMainFrame()->OnCommand(kRedo); }));
             out.Add("undo", Time([&] { app.GetMainFrame()->OnCommand(kUndo); }));
             out.Add("undo", Time([&] { app.GetMainFrame()->OnCommand(kUndo); }));
             if (!pKarta->IsPlaced() || pKarta->m_nPeriod != nFrom || pKarta->GetDenIndex() != nDay) std::fprintf(stderr, "the card is not back\n");
         }
-        out.Add("lesson dialog by a double click", TimeModal([&] { Click(pGridWidget, from(), true); }));
+        TimeModal([&] { Click(pGridWidget, from(), true); }, {}, &out, "lesson dialog by a double click");
     } else {
         std::fprintf(stderr, "no card to move in the first classes\n");
     }
 
     // The records' lists, the check, the generation dialog.
-    out.Add("teachers' list", TimeModal([&] { app.GetMainFrame()->OnCommand(kTeachers); }));
-    out.Add("classes' list", TimeModal([&] { app.GetMainFrame()->OnCommand(kClasses); }));
-    out.Add("subjects' list", TimeModal([&] { app.GetMainFrame()->OnCommand(kSubjects); }));
-    out.Add("rooms' list", TimeModal([&] { app.GetMainFrame()->OnCommand(kRooms); }));
-    out.Add("lessons' list", TimeModal([&] { app.GetMainFrame()->OnCommand(kLessons); }));
-    out.Add("check", TimeModal([&] { app.GetMainFrame()->OnCommand(kCheck); },
-                               [](QWidget* p) {
-                                   if (!p->findChild<QWidget*>(QStringLiteral("ctl%1").arg(kCheckReport))) return false;
-                                   QCoreApplication::postEvent(p, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
-                                   return true;
-                               }));
-    out.Add("generation dialog", TimeModal([&] { app.GetMainFrame()->OnCommand(kGenerate); }));
+    TimeModal([&] { app.GetMainFrame()->OnCommand(kTeachers); }, {}, &out, "teachers' list");
+    Picture(pWindow, source.stem().string() + "-cancelled");
+    TimeModal([&] { app.GetMainFrame()->OnCommand(kClasses); }, {}, &out, "classes' list");
+    TimeModal([&] { app.GetMainFrame()->OnCommand(kSubjects); }, {}, &out, "subjects' list");
+    TimeModal([&] { app.GetMainFrame()->OnCommand(kRooms); }, {}, &out, "rooms' list");
+    TimeModal([&] { app.GetMainFrame()->OnCommand(kLessons); }, {}, &out, "lessons' list");
+    TimeModal([&] { app.GetMainFrame()->OnCommand(kCheck); },
+              [](QWidget* p) {
+                  if (!p->findChild<QWidget*>(QStringLiteral("ctl%1").arg(kCheckReport))) return false;
+                  QCoreApplication::postEvent(p, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+                  return true;
+              },
+              &out, "check");
+    TimeModal([&] { app.GetMainFrame()->OnCommand(kGenerate); }, {}, &out, "generation dialog");
 
     // The print preview of each kind of view.
     for (int nType : {PohladClasses, PohladTeachers, PohladRooms}) {
         if (!ShowType(app, rok, nType)) continue;
         out.Add("print preview of the " + TypeName(nType),
                 TimeModal([&] { app.GetMainFrame()->OnCommand(kPrintPreview); },
-                          [](QWidget* p) {
+                          [&](QWidget* p) {
                               auto* pPreview = p->findChild<QPrintPreviewWidget*>(QStringLiteral("printPreview"));
                               if (!pPreview || pPreview->pageCount() == 0) return false;
+                              Picture(p, source.stem().string() + "-preview-" + TypeName(nType));
                               QCoreApplication::postEvent(p, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
                               return true;
                           }));
@@ -419,6 +528,8 @@ void RunSchool(const std::filesystem::path& source, const std::filesystem::path&
         out.Add("close with saving", TimeModal([&] { app.GetMainFrame()->OnCommand(kFileClose); },
                                                [](QWidget* p) { return Press(p, 6); }));
     }
+    qApp->removeEventFilter(&paints);
+    g_pGridPaints = nullptr;
     SetQuietMode(true);
     GetMainWindowHost()->CloseMainWindow();
     app.ExitInstance();
@@ -468,8 +579,8 @@ int main(int argc, char** argv) {
         all.push_back(steps);
         std::printf("%s\n", steps.school.c_str());
         for (const auto& [name, v] : steps.steps)
-            std::printf("  %-36s median %8.1f ms  worst %8.1f ms  (%zu)\n", name.c_str(), Median(v),
-                        *std::max_element(v.begin(), v.end()), v.size());
+            std::printf("  %-36s median %8.1f ms  worst %8.1f ms  (%zu)  grid painted %.2f\n", name.c_str(),
+                        Median(v.ms), *std::max_element(v.ms.begin(), v.ms.end()), v.ms.size(), Median(v.paints));
         std::fflush(stdout);
     }
     std::filesystem::remove_all(work);

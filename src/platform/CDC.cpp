@@ -3,6 +3,7 @@
 #include "platform/CDC.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <utility>
 
@@ -168,6 +169,8 @@ std::vector<std::string_view> SplitParagraphs(std::string_view text, bool bSingl
 // --- the device context -----------------------------------------------------------------------------
 
 CDC::CDC() {
+    static std::atomic<unsigned long long> s_nContexts{0};
+    m_nSerial = ++s_nContexts;
     m_state.pPen = GetStockObject(BLACK_PEN);
     m_state.pBrush = GetStockObject(WHITE_BRUSH);
     m_state.pFont = GetStockObject(SYSTEM_FONT);
@@ -177,6 +180,11 @@ CDC::CDC() {
 }
 
 CDC::~CDC() = default;
+
+const std::string& CDC::GetMeasureDomain() const {
+    if (m_ownDomain.empty()) m_ownDomain = "context " + std::to_string(m_nSerial);
+    return m_ownDomain;
+}
 
 const CPen* CDC::SelectObject(const CPen* pPen) {
     if (!pPen || !pPen->IsCreated()) return nullptr;

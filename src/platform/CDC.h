@@ -302,6 +302,11 @@ public:
     ///   "...".
     /// - DT_LEFT/DT_CENTER/DT_RIGHT place each line; DT_VCENTER/DT_BOTTOM the single line.
     TextLayout LayoutText(std::string_view text, const CRect& rect, unsigned nFormat) const;
+    /// What the context's measurements depend on besides the font and the text: contexts of one
+    /// domain measure every text alike, so what was fitted from one context's measurements holds
+    /// on another of the domain (a print preview makes a context a page). The base answers a
+    /// domain of this context alone.
+    virtual const std::string& GetMeasureDomain() const;
 
     // --- pictures ------------------------------------------------------------------------------
     /// Draws a picture file (PNG, SVG and the other formats the back-end reads) into the
@@ -358,4 +363,6 @@ protected:
 private:
     State m_state;
     std::vector<State> m_saved;
+    unsigned long long m_nSerial = 0;  ///< this context's number among all made, for its own domain
+    mutable std::string m_ownDomain;   ///< made when first asked
 };

@@ -3,7 +3,10 @@
 #include "printing/PrintText.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
+#include <unordered_map>
 
 namespace {
 
@@ -85,8 +88,50 @@ int FindPrintLineBreak(CDC& dc, const std::string& text, int nStart, int nRefHei
     return nCut;
 }
 
+namespace {
+
+std::vector<std::string> WrapPrintTextMeasured(CDC& dc, const std::string& text, int nRefHeight, const CRect& rect,
+                                               double dScale, int nLineBreak);
+
+/// The lines texts were wrapped into, by everything the wrap depends on: the context's measuring
+/// domain, its font, the reference height, the width, the scale, the break rule and the text. A
+/// printout wraps the same card texts in cells of the same size again and again, at every size
+/// it tries, and each wrap measures its text from the start one character longer at a time.
+/// Each thread keeps its own (a print job may run beside the window); emptied at 20 000 texts.
+std::vector<std::string> WrapPrintTextKept(CDC& dc, const std::string& text, int nRefHeight, const CRect& rect,
+                                           double dScale, int nLineBreak) {
+    thread_local std::unordered_map<std::string, std::vector<std::string>> s_wrapped;
+    const FontSpec& font = dc.GetFontSpec();
+    // The numbers as they are in memory (a key made as text cost more than the wraps it saved).
+    const std::array<long long, 10> numbers = {font.nHeight,     font.nWeight,       font.nEscapement, nRefHeight,
+                                               rect.Width(),     nLineBreak,         std::bit_cast<long long>(dScale),
+                                               font.bItalic,     font.bUnderline,    font.bStrikeOut};
+    const std::string& domain = dc.GetMeasureDomain();
+    std::string key;
+    key.reserve(domain.size() + sizeof numbers + font.strFace.size() + text.size() + 3);
+    key.append(domain).push_back('\0');
+    key.append(reinterpret_cast<const char*>(&numbers), sizeof numbers);
+    key.append(font.strFace).push_back('\0');
+    key.append(text);
+    if (const auto it = s_wrapped.find(key); it != s_wrapped.end()) return it->second;
+    if (s_wrapped.size() >= 20000) s_wrapped.clear();
+    std::vector<std::string> lines = WrapPrintTextMeasured(dc, text, nRefHeight, rect, dScale, nLineBreak);
+    s_wrapped.emplace(std::move(key), lines);
+    return lines;
+}
+
+}  // namespace
+
 std::vector<std::string> WrapPrintText(CDC& dc, const std::string& text, int nRefHeight, const CRect& rect,
                                        double dScale, int nLineBreak) {
+    if (text.empty()) return {};
+    return WrapPrintTextKept(dc, text, nRefHeight, rect, dScale, nLineBreak);
+}
+
+namespace {
+
+std::vector<std::string> WrapPrintTextMeasured(CDC& dc, const std::string& text, int nRefHeight, const CRect& rect,
+                                               double dScale, int nLineBreak) {
     std::vector<std::string> lines;
     if (text.empty()) return lines;
     if (IsPrintBreakChar(text[0])) {
@@ -117,6 +162,8 @@ std::vector<std::string> WrapPrintText(CDC& dc, const std::string& text, int nRe
     }
     return lines;
 }
+
+}  // namespace
 
 void DrawTextLines(CDC& dc, const CRect& rect, const std::vector<std::string>& lines, int nPos, double dScale,
                    int nRefHeight, bool bVertical, bool bClip) {

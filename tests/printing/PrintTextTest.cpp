@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "platform/CRecordingDC.h"
 #include "printing/CPrintFont.h"
@@ -21,7 +23,73 @@ struct PrintTextFixture {
     std::vector<const DrawEntry*> Texts() const { return dc.GetEntries(DrawKind::TextOut); }
 };
 
+/// A recording context of a named measuring domain whose characters are a given width, and
+/// which counts its measurements.
+class CDomainDC final : public CRecordingDC {
+public:
+    CDomainDC(std::string domain, int nCharWidth) : m_domain(std::move(domain)), m_nCharWidth(nCharWidth) {}
+    const std::string& GetMeasureDomain() const override { return m_domain; }
+    mutable int m_nMeasured = 0;
+
+protected:
+    CSize MeasureText(const FontSpec& font, std::string_view text) const override {
+        ++m_nMeasured;
+        return CSize(static_cast<int>(text.size()) * m_nCharWidth * font.nHeight / 20, font.nHeight);
+    }
+
+private:
+    std::string m_domain;
+    int m_nCharWidth;
+};
+
 }  // namespace
+
+TEST(PrintText, KeptWrapsAnswerAsAFreshWrapAndGoOnlyToContextsOfTheirDomain) {
+    // One context wraps every case in turn, each after the others were kept: each must wrap as
+    // a context of its own domain that never wrapped before.
+    struct SCase {
+        const char* pszText;
+        int nWidth;
+        double dScale;
+        int nLineBreak;
+        int nFontHeight;
+        const char* pszFace;
+    } cases[] = {
+        {"abcdefghij xyz", 150, 1.0, 1, 20, "Arial"},   {"abcdefghij xyz", 100, 1.0, 1, 20, "Arial"},
+        {"abcdefghij xyz", 150, 0.5, 1, 20, "Arial"},   {"abcdefghij xyz", 150, 1.0, 0, 20, "Arial"},
+        {"abcdefghij xyz", 150, 1.0, 1, 30, "Arial"},   {"abcdefghij xyz", 150, 1.0, 1, 20, "Courier"},
+        {"abcdefghij xyz!", 150, 1.0, 1, 20, "Arial"},  {"Ma, Fy/Ch; Bi", 60, 0.9, 1, 20, "Arial"},
+    };
+    CDomainDC kept("shared", 12);
+    for (const SCase& c : cases) {
+        CFont font;
+        font.CreateFont(c.nFontHeight, FW_NORMAL, false, c.pszFace);
+        kept.SelectObject(&font);
+        const CRect rect(0, 0, c.nWidth, 100);
+        const auto lines = WrapPrintText(kept, c.pszText, 20, rect, c.dScale, c.nLineBreak);
+        CFont freshFont;
+        freshFont.CreateFont(c.nFontHeight, FW_NORMAL, false, c.pszFace);
+        CDomainDC alone("alone " + std::to_string(&c - cases), 12);  // nothing kept for it
+        alone.SelectObject(&freshFont);
+        EXPECT_EQ(lines, WrapPrintText(alone, c.pszText, 20, rect, c.dScale, c.nLineBreak))
+            << c.pszText << " at " << c.nWidth << ", " << c.dScale << ", " << c.nFontHeight << " " << c.pszFace;
+    }
+
+    // Another context of the domain takes the kept wrap without measuring; a context of
+    // another domain, whose characters are twice as wide, wraps for itself.
+    CFont font;
+    font.CreateFont(20, FW_NORMAL, false, "Arial");
+    CDomainDC second("shared", 12);
+    second.SelectObject(&font);
+    EXPECT_EQ(WrapPrintText(second, "abcdefghij xyz", 20, CRect(0, 0, 150, 100), 1.0, 1),
+              (std::vector<std::string>{"abcdefghij", "xyz"}));
+    EXPECT_EQ(second.m_nMeasured, 0);
+    CDomainDC wide("wide", 24);
+    wide.SelectObject(&font);
+    EXPECT_EQ(WrapPrintText(wide, "abcdefghij xyz", 20, CRect(0, 0, 150, 100), 1.0, 1),
+              (std::vector<std::string>{"abcdef", "ghij", "xyz"}));
+    EXPECT_GT(wide.m_nMeasured, 0);
+}
 
 TEST(PrintFont, ScaledHeightsNeverFallBelowThreeAndNegativeRatiosTurn) {
     CPrintFont f;

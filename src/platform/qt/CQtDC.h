@@ -42,6 +42,9 @@ public:
     /// height (what an owner-drawn item of a dialog's control is drawn with, so it matches the
     /// control's own texts and the size the control measured for them).
     static FontSpec FontSpecOf(const QFont& font);
+    /// The device's resolution and the application's font (the face of a font that names
+    /// none): what a text's width depends on besides its font (see MeasureText).
+    const std::string& GetMeasureDomain() const override;
 
 protected:
     CSize MeasureText(const FontSpec& font, std::string_view text) const override;
@@ -82,4 +85,5 @@ private:
     /// The font asked for last and its entry: drawing asks for one font many times in a row.
     mutable FontSpec m_lastFontSpec;
     mutable const FontEntry* m_pLastFont = nullptr;
+    mutable std::string m_measureDomain;  ///< made when first asked
 };

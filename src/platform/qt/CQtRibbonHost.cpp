@@ -128,6 +128,73 @@ bool QtRibbonSameAccelerators(const std::vector<SRibbonAccelerator>& a, const st
     return true;
 }
 
+/// Whether a control makes the same widget as another: what its widget, its place and its
+/// size step are made from (its id, kind, style, width, whether it is shown and has an icon, a
+/// gallery's entries). Its captions, tooltips, icons, states and a menu's entries may differ:
+/// they are set on the widget it made.
+bool QtRibbonSameShape(const SRibbonControl& a, const SRibbonControl& b) {
+    if (a.m_nId != b.m_nId || a.m_kind != b.m_kind || a.m_style != b.m_style || a.m_nWidth != b.m_nWidth ||
+        a.m_bVisible != b.m_bVisible || a.m_bRightAligned != b.m_bRightAligned || a.m_icons.empty() != b.m_icons.empty())
+        return false;
+    if (a.m_kind != ERibbonControlKind::GalleryCombo) return true;
+    if (a.m_items.size() != b.m_items.size()) return false;
+    for (std::size_t i = 0; i < a.m_items.size(); ++i)
+        if (a.m_items[i].m_nId != b.m_items[i].m_nId || a.m_items[i].m_kind != b.m_items[i].m_kind) return false;
+    return true;
+}
+
+bool QtRibbonSameShape(const std::vector<SRibbonControl>& a, const std::vector<SRibbonControl>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (!QtRibbonSameShape(a[i], b[i])) return false;
+    return true;
+}
+
+/// Whether the ribbon of one model is the ribbon of the other with other texts and states:
+/// the same tabs, groups and controls in the same places, at the same font size. A tab shown
+/// or hidden is a state (the tab row's); a group shown or hidden is not.
+bool QtRibbonSameShape(const SRibbonModel& a, const SRibbonModel& b) {
+    if (a.m_nFontSize != b.m_nFontSize || a.m_bQuickAccessBelow != b.m_bQuickAccessBelow ||
+        a.m_bMinimised != b.m_bMinimised || a.m_systemButton.m_nId != b.m_systemButton.m_nId ||
+        a.m_tabs.size() != b.m_tabs.size() || !QtRibbonSameShape(a.m_quickAccess, b.m_quickAccess) ||
+        a.m_tabRow.size() != b.m_tabRow.size())
+        return false;
+    for (std::size_t i = 0; i < a.m_tabRow.size(); ++i) {
+        const SRibbonControl& x = a.m_tabRow[i];
+        const SRibbonControl& y = b.m_tabRow[i];
+        // The find box shows and hides in place.
+        if (x.m_nId != y.m_nId || x.m_kind != y.m_kind || x.m_nWidth != y.m_nWidth || x.m_icons.empty() != y.m_icons.empty())
+            return false;
+    }
+    for (std::size_t t = 0; t < a.m_tabs.size(); ++t) {
+        const SRibbonTab& x = a.m_tabs[t];
+        const SRibbonTab& y = b.m_tabs[t];
+        if (x.m_nId != y.m_nId || x.m_groups.size() != y.m_groups.size()) return false;
+        for (std::size_t g = 0; g < x.m_groups.size(); ++g)
+            if (x.m_groups[g].m_nId != y.m_groups[g].m_nId || x.m_groups[g].m_bVisible != y.m_groups[g].m_bVisible ||
+                !QtRibbonSameShape(x.m_groups[g].m_controls, y.m_groups[g].m_controls))
+                return false;
+    }
+    return true;
+}
+
+/// Whether two menus' entries show the same: texts, keys, tooltips, icons, states and submenus.
+/// The states count: an entry is made checkable only when it is checked or a check box, so a
+/// menu whose states changed since it was made is made again (the host's command states reach
+/// its entries between models, but not that).
+bool QtRibbonSameMenu(const std::vector<SRibbonControl>& a, const std::vector<SRibbonControl>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const SRibbonControl& x = a[i];
+        const SRibbonControl& y = b[i];
+        if (x.m_nId != y.m_nId || x.m_kind != y.m_kind || x.m_strCaption != y.m_strCaption || x.m_strKeys != y.m_strKeys ||
+            x.m_strTooltip != y.m_strTooltip || x.m_icons != y.m_icons || x.m_bChecked != y.m_bChecked ||
+            x.m_bEnabled != y.m_bEnabled || !QtRibbonSameMenu(x.m_items, y.m_items))
+            return false;
+    }
+    return true;
+}
+
 /// The find box at the tab row's end: its own width while the row has room, narrower (down to
 /// a third of it) where the tabs need the room.
 class CQtRibbonFindBox final : public QLineEdit {
@@ -198,7 +265,6 @@ public:
         m_pFold->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         m_pFold->setIconSize(QSize(nIconSize, nIconSize));
         m_pFold->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-        m_pFold->setMenu(new QMenu(m_pFold));
         m_pFold->hide();
         pRow->addWidget(m_pFold);
     }
@@ -299,6 +365,7 @@ public:
     using Chooser = std::function<std::vector<ERibbonGroupStep>(const std::vector<RibbonGroupWidths>&, int)>;
 
     std::vector<CQtRibbonGroup*> m_groups;
+    std::vector<CQtRibbonGroup*> m_byModel;  ///< per group of the tab's model, null where none is shown
     std::vector<QWidget*> m_lines;
     Chooser m_choose;
 
@@ -342,6 +409,11 @@ private:
 class CQtRibbonPageScroll final : public QScrollArea {
 public:
     explicit CQtRibbonPageScroll(QWidget* pParent) : QScrollArea(pParent) {}
+    /// The page's groups fitted again to the area's width (after their widths changed).
+    void Refit() {
+        FitPage();
+        UpdateBar();
+    }
 
 protected:
     void resizeEvent(QResizeEvent* pEvent) override {
@@ -439,6 +511,13 @@ struct CQtRibbonHost::SImpl {
     SRibbonCallbacks m_callbacks;
     int m_nIconSize = 32;
     SRibbonLook m_look;
+    /// What the widgets show now, and the widgets each part of it made (by the model's places).
+    SRibbonModel m_shown;
+    std::vector<QAction*> m_quickActions;
+    QToolButton* m_pFileButton = nullptr;
+    std::vector<QWidget*> m_tabRowWidgets;  ///< null for a spacing
+    std::vector<QWidget*> m_pageList;    ///< each tab's CQtRibbonPage
+    std::vector<QWidget*> m_scrollList;  ///< each tab's CQtRibbonPageScroll
 
     /// The colour scheme's background behind the ribbon, and the window's direction.
     void ApplyLook() {
@@ -600,20 +679,38 @@ struct CQtRibbonHost::SImpl {
             item.m_pWidget = MakeControl(control, pGroup->m_pBody, item.m_bLargeAtFull);
             pGroup->m_items.push_back(std::move(item));
         }
-        // The folded group's button: the group's name under the first command's icon.
-        QToolButton* pFold = pGroup->m_pFold;
-        QString caption = pux_qt::ToQString(group.m_strCaption);
-        for (const SRibbonControl* pControl : controls) {
-            if (caption.isEmpty() && !pControl->m_strCaption.empty()) caption = QtRibbonCaption(*pControl);
-            if (pFold->icon().isNull() && !pControl->m_icons.empty()) pFold->setIcon(QtRibbonIcon(*pControl));
+        DressFold(*pGroup, group);
+        ResetFoldMenu(*pGroup);
+        return pGroup;
+    }
+
+    /// The folded group's button: the group's name under the first command's icon.
+    static void DressFold(CQtRibbonGroup& group, const SRibbonGroup& model) {
+        QString caption = pux_qt::ToQString(model.m_strCaption);
+        QIcon icon;
+        for (const CQtRibbonGroup::SItem& item : group.m_items) {
+            if (caption.isEmpty() && !item.m_control.m_strCaption.empty()) caption = QtRibbonCaption(item.m_control);
+            if (icon.isNull() && !item.m_control.m_icons.empty()) icon = QtRibbonIcon(item.m_control);
         }
+        QToolButton* pFold = group.m_pFold;
+        pFold->setIcon(icon);
         pFold->setText(caption);
         pFold->setToolTip(caption);
-        QMenu* pMenu = pFold->menu();
-        QObject::connect(pMenu, &QMenu::aboutToShow, pMenu, [this, pGroup, pMenu] {
+    }
+
+    /// A new, empty menu for the folded group's button, filled when first opened. The old one
+    /// may be open (its entry's command is what changed the ribbon): it goes once control is
+    /// back in the event loop.
+    void ResetFoldMenu(CQtRibbonGroup& group) {
+        QToolButton* pFold = group.m_pFold;
+        QMenu* pOld = pFold->menu();
+        if (pOld && pOld->isEmpty()) return;  // not opened yet: filled from the group as it is then
+        auto* pMenu = new QMenu(pFold);
+        QObject::connect(pMenu, &QMenu::aboutToShow, pMenu, [this, pGroup = &group, pMenu] {
             if (pMenu->isEmpty()) FillFoldMenu(pMenu, *pGroup);
         });
-        return pGroup;
+        pFold->setMenu(pMenu);
+        if (pOld) pOld->deleteLater();
     }
 
     /// The folded group's menu: the group's commands as entries (a popup and a gallery as a
@@ -660,6 +757,7 @@ struct CQtRibbonHost::SImpl {
         pRow->setSpacing(0);
         bool bFirst = true;
         for (const SRibbonGroup& group : tab.m_groups) {
+            pPage->m_byModel.push_back(nullptr);
             if (!group.m_bVisible) continue;
             bool bAnyVisible = false;
             for (const SRibbonControl& control : group.m_controls) bAnyVisible = bAnyVisible || control.m_bVisible;
@@ -675,6 +773,7 @@ struct CQtRibbonHost::SImpl {
             CQtRibbonGroup* pGroup = MakeGroup(group, pPage);
             pRow->addWidget(pGroup);
             pPage->m_groups.push_back(pGroup);
+            pPage->m_byModel.back() = pGroup;
         }
         pRow->addStretch();
         pPage->Measure();
@@ -777,11 +876,17 @@ struct CQtRibbonHost::SImpl {
         pColumn->setContentsMargins(0, 0, 0, 0);
         pColumn->setSpacing(0);
 
+        m_shown = model;
+        m_quickActions.clear();
+        m_tabRowWidgets.clear();
+        m_pageList.clear();
+        m_scrollList.clear();
         m_pQuickAccess = new QToolBar(pRibbon);
         m_pQuickAccess->setObjectName(QStringLiteral("puxQuickAccess"));
         m_pQuickAccess->setIconSize(QSize(16, 16));
         for (const SRibbonControl& control : model.m_quickAccess) {
             QAction* pAction = m_pQuickAccess->addAction(QtRibbonIcon(control), QtRibbonCaption(control));
+            m_quickActions.push_back(pAction);
             pAction->setObjectName(QStringLiteral("cmd_%1").arg(control.m_nId));
             pAction->setToolTip(QtRibbonTooltip(control));
             pAction->setEnabled(control.m_bEnabled);
@@ -806,6 +911,7 @@ struct CQtRibbonHost::SImpl {
         FillMenu(pFileMenu, model.m_systemButton.m_items);
         pFile->setMenu(pFileMenu);
         pTabLayout->addWidget(pFile);
+        m_pFileButton = pFile;
         m_pTabs = new QTabBar(pTabRow);
         m_pTabs->setObjectName(QStringLiteral("puxRibbonTabs"));
         m_pTabs->setDrawBase(false);
@@ -825,10 +931,13 @@ struct CQtRibbonHost::SImpl {
                     if (m_callbacks.m_onFindText) m_callbacks.m_onFindText(pux_qt::FromQString(text));
                 });
                 pTabLayout->addWidget(m_pFind);
+                m_tabRowWidgets.push_back(m_pFind);
             } else if (control.m_kind == ERibbonControlKind::Static) {
                 pTabLayout->addSpacing(8);
+                m_tabRowWidgets.push_back(nullptr);
             } else {
                 QWidget* pWidget = MakeControl(control, pTabRow, false);
+                m_tabRowWidgets.push_back(pWidget);
                 if (auto* pButton = qobject_cast<QToolButton*>(pWidget)) {
                     pButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
                     if (!pButton->icon().isNull()) pTabRow->m_shrinking.push_back(pButton);
@@ -862,6 +971,8 @@ struct CQtRibbonHost::SImpl {
                                       pScroll->horizontalScrollBar()->sizeHint().height());
             m_pPages->addWidget(pScroll);
             m_tabIds.push_back(tab.m_nId);
+            m_pageList.push_back(pPage);
+            m_scrollList.push_back(pScroll);
         }
         // Every tab stays in view: in a narrow window the find box gives up its room first.
         m_pTabs->setMinimumWidth(m_pTabs->sizeHint().width());
@@ -881,6 +992,153 @@ struct CQtRibbonHost::SImpl {
         m_pKeyTips->m_pWindow = pWindow;
         m_pKeyTips->m_pRibbon = pRibbon;
         ApplyLook();
+    }
+
+    /// A menu of the model's entries in place of the button's menu. The old menu may be the
+    /// one whose entry ran the command that changed the ribbon: it goes once control is back in
+    /// the event loop.
+    void ReplaceMenu(QToolButton& button, const std::vector<SRibbonControl>& items) {
+        QMenu* pOld = button.menu();
+        auto* pMenu = new QMenu(&button);
+        FillMenu(pMenu, items);
+        button.setMenu(pMenu);
+        if (pOld) pOld->deleteLater();
+    }
+
+    /// Brings a control's widget to the new model's texts, icons, states and menu; answers
+    /// whether its size may have changed (a caption, an icon).
+    bool UpdateControl(QWidget* pWidget, const SRibbonControl& old, const SRibbonControl& now) {
+        if (!pWidget) return false;
+        const bool bText = old.m_strCaption != now.m_strCaption;
+        const bool bIcon = old.m_icons != now.m_icons;
+        if (old.m_strTooltip != now.m_strTooltip) pWidget->setToolTip(QtRibbonTooltip(now));
+        if (auto* pLabel = qobject_cast<QLabel*>(pWidget)) {
+            if (bText) pLabel->setText(QtRibbonCaption(now));
+            return bText;
+        }
+        pWidget->setEnabled(now.m_bEnabled);
+        if (auto* pCheck = qobject_cast<QCheckBox*>(pWidget)) {
+            if (bText) pCheck->setText(QtRibbonCaption(now));
+            pCheck->setChecked(now.m_bChecked);
+            return bText;
+        }
+        if (auto* pCombo = qobject_cast<QComboBox*>(pWidget)) {
+            // The same entries (the shape says so): their texts, icons and the current one.
+            int nRow = 0;
+            int nCurrent = -1;
+            bool bSized = false;
+            for (std::size_t i = 0; i < now.m_items.size(); ++i) {
+                const SRibbonControl& item = now.m_items[i];
+                if (item.m_kind == ERibbonControlKind::Label) {
+                    if (nRow > 0) ++nRow;  // its separator
+                    continue;
+                }
+                const SRibbonControl& was = old.m_items[i];
+                if (was.m_strCaption != item.m_strCaption) {
+                    pCombo->setItemText(nRow, QtRibbonCaption(item));
+                    bSized = true;
+                }
+                if (was.m_icons != item.m_icons) pCombo->setItemIcon(nRow, QtRibbonIcon(item));
+                if (item.m_bChecked) nCurrent = nRow;
+                ++nRow;
+            }
+            if (pCombo->currentIndex() != nCurrent) pCombo->setCurrentIndex(nCurrent);
+            return bSized;
+        }
+        auto* pButton = qobject_cast<QToolButton*>(pWidget);
+        if (!pButton) return false;
+        if (bText) pButton->setText(QtRibbonCaption(now));
+        if (bIcon) pButton->setIcon(QtRibbonIcon(now));
+        if ((now.m_kind == ERibbonControlKind::Popup || now.m_kind == ERibbonControlKind::DropDown) &&
+            !QtRibbonSameMenu(old.m_items, now.m_items))
+            ReplaceMenu(*pButton, now.m_items);
+        return bText || bIcon;
+    }
+
+    /// Shows a model of the same shape as the shown one on the widgets it made: texts, icons,
+    /// states, menus and tabs shown or hidden; a page whose controls changed size fits its
+    /// groups again. False (nothing changed) when the shapes differ.
+    bool UpdateInPlace(const SRibbonModel& model) {
+        if (!m_pRibbon || !QtRibbonSameShape(m_shown, model) || m_pageList.size() != model.m_tabs.size()) return false;
+        const SRibbonModel& old = m_shown;
+        for (std::size_t i = 0; i < model.m_quickAccess.size() && i < m_quickActions.size(); ++i) {
+            const SRibbonControl& was = old.m_quickAccess[i];
+            const SRibbonControl& now = model.m_quickAccess[i];
+            QAction* pAction = m_quickActions[i];
+            if (was.m_strCaption != now.m_strCaption) pAction->setText(QtRibbonCaption(now));
+            if (was.m_strTooltip != now.m_strTooltip) pAction->setToolTip(QtRibbonTooltip(now));
+            if (was.m_icons != now.m_icons) pAction->setIcon(QtRibbonIcon(now));
+            pAction->setEnabled(now.m_bEnabled);
+        }
+        if (m_pFileButton) {
+            const SRibbonControl& was = old.m_systemButton;
+            const SRibbonControl& now = model.m_systemButton;
+            if (was.m_strCaption != now.m_strCaption) m_pFileButton->setText(QtRibbonCaption(now));
+            if (was.m_strTooltip != now.m_strTooltip) m_pFileButton->setToolTip(QtRibbonTooltip(now));
+            if (was.m_icons != now.m_icons) m_pFileButton->setIcon(QtRibbonIcon(now));
+            if (!QtRibbonSameMenu(was.m_items, now.m_items)) ReplaceMenu(*m_pFileButton, now.m_items);
+        }
+        for (std::size_t i = 0; i < model.m_tabRow.size() && i < m_tabRowWidgets.size(); ++i) {
+            const SRibbonControl& was = old.m_tabRow[i];
+            const SRibbonControl& now = model.m_tabRow[i];
+            if (now.m_kind == ERibbonControlKind::FindBox) {
+                if (!m_pFind) continue;
+                if (was.m_strCaption != now.m_strCaption) m_pFind->setPlaceholderText(QtRibbonCaption(now));
+                if (was.m_strTooltip != now.m_strTooltip) m_pFind->setToolTip(QtRibbonTooltip(now));
+                if (m_pFind->isVisibleTo(m_pFind->parentWidget()) != now.m_bVisible) m_pFind->setVisible(now.m_bVisible);
+                continue;
+            }
+            UpdateControl(m_tabRowWidgets[i], was, now);
+        }
+        bool bTabTexts = false;
+        for (std::size_t t = 0; t < model.m_tabs.size(); ++t) {
+            const SRibbonTab& was = old.m_tabs[t];
+            const SRibbonTab& now = model.m_tabs[t];
+            const int nTab = static_cast<int>(t);
+            if (was.m_strCaption != now.m_strCaption) {
+                m_pTabs->setTabText(nTab, pux_qt::ToQString(now.m_strCaption));
+                bTabTexts = true;
+            }
+            if (m_pTabs->isTabVisible(nTab) != now.m_bVisible) m_pTabs->setTabVisible(nTab, now.m_bVisible);
+            auto* pPage = static_cast<CQtRibbonPage*>(m_pageList[t]);
+            bool bResized = false;
+            for (std::size_t g = 0; g < now.m_groups.size() && g < pPage->m_byModel.size(); ++g) {
+                CQtRibbonGroup* pGroup = pPage->m_byModel[g];
+                if (!pGroup) continue;
+                const SRibbonGroup& wasGroup = was.m_groups[g];
+                const SRibbonGroup& nowGroup = now.m_groups[g];
+                bool bChanged = wasGroup.m_strCaption != nowGroup.m_strCaption;
+                std::size_t nItem = 0;
+                for (std::size_t c = 0; c < nowGroup.m_controls.size(); ++c) {
+                    const SRibbonControl& nowControl = nowGroup.m_controls[c];
+                    if (!nowControl.m_bVisible) continue;
+                    if (nItem >= pGroup->m_items.size()) break;
+                    CQtRibbonGroup::SItem& item = pGroup->m_items[nItem++];
+                    const SRibbonControl& wasControl = wasGroup.m_controls[c];
+                    bResized = UpdateControl(item.m_pWidget, wasControl, nowControl) || bResized;
+                    if (!bChanged && (wasControl.m_strCaption != nowControl.m_strCaption ||
+                                      wasControl.m_icons != nowControl.m_icons ||
+                                      wasControl.m_bEnabled != nowControl.m_bEnabled ||
+                                      wasControl.m_bChecked != nowControl.m_bChecked ||
+                                      !QtRibbonSameMenu(wasControl.m_items, nowControl.m_items)))
+                        bChanged = true;
+                    item.m_control = nowControl;
+                }
+                if (!bChanged) continue;
+                DressFold(*pGroup, nowGroup);
+                ResetFoldMenu(*pGroup);
+            }
+            if (!bResized) continue;
+            // The groups' widths at every step are measured again, and the page fitted to its room.
+            pPage->Measure();
+            auto* pScroll = static_cast<CQtRibbonPageScroll*>(m_scrollList[t]);
+            pScroll->setMinimumHeight(std::max(pPage->sizeHint().height(), pPage->minimumHeight()) +
+                                      pScroll->horizontalScrollBar()->sizeHint().height());
+            pScroll->Refit();
+        }
+        if (bTabTexts) m_pTabs->setMinimumWidth(m_pTabs->sizeHint().width());
+        m_shown = model;
+        return true;
     }
 
     /// The main window's shortcuts, made again only when the model's list changed (a rebuild
@@ -1034,6 +1292,12 @@ void CQtRibbonHost::SetCommandState(int nId, bool bEnabled, bool bChecked) {
 
 void CQtRibbonHost::UpdateRibbon(const SRibbonModel& model) {
     if (!m_pImpl->m_pWindow) return;
+    // The same tabs, groups and controls: the widgets take the new texts and states. A state
+    // change (a view chosen, a document shown, Ctrl+S) made the whole ribbon again, 10-15 ms.
+    if (m_pImpl->UpdateInPlace(model)) {
+        m_pImpl->BindAccelerators(model.m_accelerators, false);
+        return;
+    }
     const int nCurrent = m_pImpl->m_pTabs ? m_pImpl->m_pTabs->currentIndex() : 0;
     const QString findText = m_pImpl->m_pFind ? m_pImpl->m_pFind->text() : QString();
     m_pImpl->Build(model);

@@ -216,7 +216,21 @@ void CQtViewWidget::changeEvent(QEvent* pEvent) {
     if (pEvent->type() == QEvent::ActivationChange && isWindow() && m_pWindow) m_pWindow->OnActivate(isActiveWindow());
 }
 
+// A window draws the same whether it has the focus and its window is active or not (its own
+// colours, never the palette's active or inactive group): Qt's own handlers would repaint the
+// whole window at every change, twice for every dialog (as it opens and as it closes).
+void CQtViewWidget::focusInEvent(QFocusEvent*) {}
+
+void CQtViewWidget::focusOutEvent(QFocusEvent*) {}
+
 bool CQtViewWidget::event(QEvent* pEvent) {
+    if (pEvent->type() == QEvent::WindowActivate || pEvent->type() == QEvent::WindowDeactivate) {
+        // What Qt's handler does, less its repaint: the child widgets (the scroll bar) hear it.
+        for (QObject* pChild : children())
+            if (auto* pWidget = qobject_cast<QWidget*>(pChild); pWidget && pWidget->isVisible() && !pWidget->isWindow())
+                QCoreApplication::sendEvent(pWidget, pEvent);
+        return true;
+    }
     if (pux_qt::AnswerToolTip(*this, *pEvent, [this](int x, int y) {
             return m_pWindow ? m_pWindow->GetToolTipText(CPoint(x, y)) : std::string();
         }))
