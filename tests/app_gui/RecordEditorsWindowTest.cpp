@@ -60,7 +60,8 @@
 #include "records/dlg/CMassChangeDlg.h"
 #include "records/dlg/CPredmetDetailsDlg.h"
 #include "records/dlg/CPredmetDlg.h"
-#include "records/dlg/CRecordListDlg.h"
+#include "records/dlg/CRecordEditors.h"
+#include "wizard/dlg/CWizardSheet.h"
 #include "records/dlg/CUcebnaDlg.h"
 #include "records/dlg/CUcitelDetailsDlg.h"
 #include "records/dlg/CUcitelDlg.h"
@@ -286,7 +287,7 @@ TEST_F(RecordEditorsWindowTest, TeachersCommandAddsATeacherAndSetsItsConstraints
               RecordEditorShot(p, "teacher_details.png");
               RecordEditorClick(p, IDOK);
           }},
-         {"dialog133", [](QWidget* p) { RecordEditorClick(p, IDOK); }}});
+         {"dialog133", [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }}});
     EXPECT_TRUE(left.empty()) << left.front();
     ASSERT_EQ(rok.m_lstUcitelia.GetCount(), nBefore + 1);
     CUcitel* pNew = RecordEditorTeacher(rok, {"Grace", "Hopper"});
@@ -336,7 +337,7 @@ TEST_F(RecordEditorsWindowTest, ConstraintsCopiedToOtherTeachersCountAfterCancel
          {"box", [](QWidget* p) { RecordEditorClick(p, IDOK); }},
          {"dialog206", [](QWidget* p) { RecordEditorClick(p, IDOK); }},
          {"dialog191", [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }},
-         {"dialog133", [](QWidget* p) { RecordEditorClick(p, IDOK); }}});
+         {"dialog133", [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }}});
     EXPECT_TRUE(left.empty()) << left.front();
     EXPECT_EQ(pTarget->m_bMaxDaysWeek, 1);
     EXPECT_EQ(pTarget->m_nMaxDaysWeek, 3);
@@ -399,7 +400,7 @@ TEST_F(RecordEditorsWindowTest, GlobalSettingsAndEveryTeacherLimitAreSavedAsType
                   });
               });
           }},
-         {"dialog133", [](QWidget* p) { RecordEditorClick(p, IDOK); }}});
+         {"dialog133", [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }}});
     EXPECT_TRUE(left.empty()) << left.front();
     ASSERT_TRUE(m_pDoc->OnSaveDocument((m_root / "limits.pux").string()));
 
@@ -449,7 +450,7 @@ TEST_F(RecordEditorsWindowTest, CancelChangesNothing) {
                                {"dialog133", [](QWidget* p) { RecordEditorClick(p, IDC_RECORDLIST_DELETE); }},
                                // Delete asks first; "No" keeps the teacher.
                                {"box", [](QWidget* p) { RecordEditorClick(p, IDNO); }},
-                               {"dialog133", [](QWidget* p) { RecordEditorClick(p, IDOK); }}});
+                               {"dialog133", [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }}});
     EXPECT_TRUE(left.empty()) << left.front();
     EXPECT_EQ(rok.m_lstUcitelia.GetCount(), nBefore);
     EXPECT_EQ(RecordEditorTeacher(rok, {"Alan", "Turing"}), nullptr);
@@ -477,7 +478,7 @@ TEST_F(RecordEditorsWindowTest, AnUnreadableContractIsUnsetAndDeleteAsksFirst) {
                                     gui_test::TypeText(p, IDC_UCITEL_CONTRACT, QStringLiteral("abc"));
                                     RecordEditorClick(p, IDOK);
                                 }},
-                               {"dialog133", [](QWidget* p) { RecordEditorClick(p, IDOK); }}});
+                               {"dialog133", [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }}});
     EXPECT_TRUE(left.empty()) << left.front();
     EXPECT_EQ(pFirst->m_dContract, kUnsetDecimal);
     EXPECT_TRUE(m_pDoc->IsModified());
@@ -491,7 +492,7 @@ TEST_F(RecordEditorsWindowTest, AnUnreadableContractIsUnsetAndDeleteAsksFirst) {
                                     RecordEditorClick(p, IDC_RECORDLIST_DELETE);
                                 }},
                                {"box", [](QWidget* p) { RecordEditorClick(p, IDYES); }},
-                               {"dialog133", [](QWidget* p) { RecordEditorClick(p, IDOK); }}});
+                               {"dialog133", [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }}});
     EXPECT_TRUE(leftDelete.empty()) << leftDelete.front();
     EXPECT_EQ(rok.m_lstUcitelia.GetCount(), nBefore - 1);
     EXPECT_EQ(RecordEditorTeacher(rok, {name}), nullptr);
@@ -540,7 +541,7 @@ TEST_F(RecordEditorsWindowTest, SubjectsCommandAddsAndRenamesSubjects) {
               EXPECT_NE(gui_test::Ctl<QLineEdit>(p, IDC_PREDMET_SHORT)->text(), QString());
               RecordEditorClick(p, IDOK);
           }},
-         {"dialog106", [](QWidget* p) { RecordEditorClick(p, IDOK); }}});
+         {"dialog106", [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }}});
     EXPECT_TRUE(left.empty()) << left.front();
     ASSERT_EQ(rok.m_lstPredmety.GetCount(), nBefore + 1);
     CPredmet* pNew = RecordEditorSubject(rok, "Applied Physics");
@@ -574,7 +575,7 @@ TEST_F(RecordEditorsWindowTest, SubjectsCommandAddsAndRenamesSubjects) {
                                     gui_test::TypeText(p, IDC_PREDMET_SHORT, QStringLiteral("Zq"));
                                     RecordEditorClick(p, IDOK);
                                 }},
-                               {"dialog106", [](QWidget* p) { RecordEditorClick(p, IDOK); }}});
+                               {"dialog106", [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }}});
     EXPECT_TRUE(leftRename.empty()) << leftRename.front();
     EXPECT_EQ(pFirst->GetName(), firstName);
     EXPECT_EQ(pFirst->GetShortName(), "Zq");
@@ -592,7 +593,7 @@ TEST_F(RecordEditorsWindowTest, SubjectsCancelAndDelete) {
                                                    RecordEditorClick(p, IDC_RECORDLIST_DELETE);
                                                }},
                                               {"box", [nAnswer](QWidget* p) { RecordEditorClick(p, nAnswer); }},
-                                              {"dialog106", [](QWidget* p) { RecordEditorClick(p, IDOK); }}};
+                                              {"dialog106", [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }}};
     };
     // A new subject cancelled, then a "No" to deleting: nothing changes.
     std::vector<SRecordEditorStep> steps = {{"dialog106", [](QWidget* p) { RecordEditorClick(p, IDC_RECORDLIST_ADD); }},
@@ -624,7 +625,7 @@ std::vector<SRecordEditorStep> RecordEditorSubjectConstraints(const std::string&
                  RecordEditorClick(p, IDC_RECORDLIST_CONSTRAINTS);
              }},
             {"dialog30751", std::move(act)},
-            {"dialog106", [](QWidget* p) { RecordEditorClick(p, IDOK); }}};
+            {"dialog106", [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }}};
 }
 
 TEST_F(RecordEditorsWindowTest, SubjectConstraintsReadWeightRangeAndLevel) {
@@ -693,7 +694,7 @@ TEST_F(RecordEditorsWindowTest, RoomsCommandAddsARoomAndReadsItsCapacity) {
               RecordEditorShot(p, "room.png");
               RecordEditorClick(p, IDOK);
           }},
-         {"dialog138", [](QWidget* p) { RecordEditorClick(p, IDOK); }}});
+         {"dialog138", [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }}});
     EXPECT_TRUE(left.empty()) << left.front();
     ASSERT_EQ(rok.m_lstUcebne.GetCount(), nBefore + 1);
     CUcebna* pRoom = rok.m_lstUcebne.GetAt(nBefore);
@@ -723,7 +724,7 @@ TEST_F(RecordEditorsWindowTest, RoomsCommandAddsARoomAndReadsItsCapacity) {
                                            if (c.nExpected == 20000) RecordEditorShot(p, "room_details.png");
                                            RecordEditorClick(p, c.bOk ? IDOK : IDCANCEL);
                                        }},
-                                      {"dialog138", [](QWidget* p) { RecordEditorClick(p, IDOK); }}});
+                                      {"dialog138", [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }}});
         EXPECT_TRUE(left.empty()) << c.pszTyped;
         EXPECT_EQ(pRoom->m_nCapacity, c.nExpected) << "typed \"" << c.pszTyped << "\"";
     }
@@ -780,7 +781,7 @@ TEST_F(RecordEditorsWindowTest, TimeOffOfATeacherFromTheList) {
               RecordEditorMouse(pGrid, RecordEditorTimeOffPoint(pGrid, nRows, nColumns, 0, -1), Qt::RightButton);
               RecordEditorClick(p, IDCANCEL);
           }},
-         {"dialog133", [](QWidget* p) { RecordEditorClick(p, IDOK); }}});
+         {"dialog133", [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }}});
     EXPECT_TRUE(left.empty()) << left.front();
     EXPECT_EQ(grid.AccessCells(-1, -1, -1, -1, nullptr, CVolno::OpMin), kVolnoAvailable);
     EXPECT_FALSE(m_pDoc->IsModified());
@@ -802,7 +803,7 @@ TEST_F(RecordEditorsWindowTest, TimeOffOfATeacherFromTheList) {
               RecordEditorShot(p, "timeoff.png");
               RecordEditorClick(p, IDOK);
           }},
-         {"dialog133", [](QWidget* p) { RecordEditorClick(p, IDOK); }}});
+         {"dialog133", [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }}});
     EXPECT_TRUE(left.empty()) << left.front();
     EXPECT_EQ(grid.AccessCellsAt(0, 0, 0, z, nullptr, CVolno::OpMin), kVolnoUnavailable);
     EXPECT_EQ(grid.AccessCellsAt(0, 0, 1, z, nullptr, CVolno::OpMin), kVolnoIfNecessary);
@@ -878,7 +879,7 @@ TEST_F(RecordEditorsWindowTest, TimeOffGridFromTheKeyboard) {
               EXPECT_EQ(QApplication::focusWidget(), pGrid) << "Shift+Tab comes back to the grid";
               key(Qt::Key_Return);
           }},
-         {"dialog133", [](QWidget* p) { RecordEditorClick(p, IDOK); }}});
+         {"dialog133", [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }}});
     EXPECT_TRUE(left.empty()) << left.front();
     EXPECT_TRUE(bReached);
     EXPECT_EQ(grid.AccessCellsAt(0, 0, 0, z, nullptr, CVolno::OpMin), kVolnoUnavailable);
@@ -940,7 +941,7 @@ TEST_F(RecordEditorsWindowTest, TimeOffCopiedToAnotherRecordOfEachKind) {
              {"box", [](QWidget* p) { RecordEditorClick(p, IDOK); }},
              {"dialog206", [](QWidget* p) { RecordEditorClick(p, IDOK); }},
              {"dialog146", [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }},
-             {kind.pszList, [](QWidget* p) { RecordEditorClick(p, IDOK); }}});
+             {kind.pszList, [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }}});
         EXPECT_TRUE(left.empty()) << left.front();
         for (CRokObject* p : {kind.pSource, kind.pTarget}) {
             SCOPED_TRACE(p->GetName());
@@ -1110,7 +1111,7 @@ TEST_F(RecordEditorsWindowTest, RoomsDeleteAsksFirstAndTakesTheRoomOffItsCards) 
                                                        question = pText->text().toStdString();
                                                    RecordEditorClick(p, nAnswer);
                                                }},
-                                              {"dialog138", [](QWidget* p) { RecordEditorClick(p, IDOK); }}};
+                                              {"dialog138", [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }}};
     };
     std::vector<std::string> left = RunRecordEditorScript(*m_pApp, 32777, deleteRoom(IDNO));
     EXPECT_TRUE(left.empty()) << left.front();
@@ -1199,6 +1200,12 @@ namespace {
 
 /// The steps that open the day names from the settings sheet of File New, act on them and
 /// close the sheet with OK.
+/// File New's wizard closed at once (Cancel) before the steps.
+std::vector<SRecordEditorStep> RecordEditorAfterNewWizard(std::vector<SRecordEditorStep> steps) {
+    steps.insert(steps.begin(), {"dialog106", [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }});
+    return steps;
+}
+
 std::vector<SRecordEditorStep> RecordEditorDayNames(std::vector<SRecordEditorStep> inDialog) {
     std::vector<SRecordEditorStep> steps{
         {"dialog154", [](QWidget* p) { RecordEditorClick(p, IDC_NASTAVENIE_DAY_NAMES); }}};
@@ -1213,9 +1220,10 @@ TEST_F(RecordEditorsWindowTest, DayNamesNeedAShortNameAndClearEmptiesThem) {
     std::vector<std::string> left = RunRecordEditorActions(
         [&] {
             m_pApp->GetMainFrame()->OnCommand(57600);
+            m_pApp->GetMainFrame()->OnCommand(32780);
             if (CPuxDoc* pDoc = m_pApp->GetActiveFrameDocument()) pRok = pDoc->m_pRok;
         },
-        RecordEditorDayNames({{"dialog584",
+        RecordEditorAfterNewWizard(RecordEditorDayNames({{"dialog584",
                                [](QWidget* p) {
                                    gui_test::TypeText(p, IDC_DAY_NAMES_NAME0, QStringLiteral("Moonday"));
                                    gui_test::TypeText(p, IDC_DAY_NAMES_SHORT0 + 2, QStringLiteral("X"));
@@ -1231,7 +1239,7 @@ TEST_F(RecordEditorsWindowTest, DayNamesNeedAShortNameAndClearEmptiesThem) {
                                    gui_test::TypeText(p, IDC_DAY_NAMES_SHORT0, QStringLiteral(" Mn "));
                                    RecordEditorShot(p, "day_names.png");
                                    RecordEditorClick(p, IDOK);
-                               }}}));
+                               }}})));
     EXPECT_TRUE(left.empty()) << left.front();
     ASSERT_NE(pRok, nullptr);
     EXPECT_EQ(pRok->m_strDayNames[0], "Moonday;Mn");
@@ -1352,7 +1360,7 @@ TEST_F(RecordEditorsWindowTest, LessonsOfATeacherSortAndDelete) {
                                 }},
                                {"box", [](QWidget* p) { RecordEditorClick(p, IDYES); }},
                                {"dialog135", [](QWidget* p) { RecordEditorClick(p, IDOK); }},
-                               {"dialog133", [](QWidget* p) { RecordEditorClick(p, IDOK); }}});
+                               {"dialog133", [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }}});
     EXPECT_TRUE(left.empty()) << left.front();
     const auto lastAfter = countLast();
     if (lastAfter.first == lastBefore.first) {
@@ -1430,7 +1438,7 @@ TEST_F(RecordEditorsWindowTest, CopyInTheWorkloadGivesTheLessonToAnotherTeacherO
     for (auto& step : copyTo(10, pOther->GetName())) steps.push_back(step);
     for (auto& step : copyTo(20, pClass->GetName())) steps.push_back(step);
     steps.push_back({"dialog135", [](QWidget* p) { RecordEditorClick(p, IDOK); }});
-    steps.push_back({"dialog133", [](QWidget* p) { RecordEditorClick(p, IDOK); }});
+    steps.push_back({"dialog133", [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }});
     const std::vector<std::string> left = RunRecordEditorScript(*m_pApp, 32774, steps);
     EXPECT_TRUE(left.empty()) << left.front();
     EXPECT_EQ(rok.m_lstHodiny.GetCount(), nYear + 2);
@@ -1613,7 +1621,7 @@ TEST_F(RecordEditorsWindowTest, RecordListsShowTheirColumnsAndSortByAHeadingClic
         const std::vector<std::string> left = RunRecordEditorScript(
             *m_pApp, c.nCommand,
             {{c.pszWindow, [&c](QWidget* p) {
-                  CRecordListDlg* pDlg = record_list_test::Dialog(p);
+                  CPuxPage* pDlg = record_list_test::Dialog(p);
                   ASSERT_NE(pDlg, nullptr);
                   CListCtrlEx& list = pDlg->GetList();
                   ASSERT_GT(list.GetItemCount(), 1);
@@ -1662,7 +1670,7 @@ TEST_F(RecordEditorsWindowTest, RecordListsShowTheirColumnsAndSortByAHeadingClic
                   ASSERT_TRUE(record_list_test::Click(p, 0));
                   EXPECT_EQ(dynamic_cast<CRokObject*>(list.GetItemData(list.GetSelectedItems().front()))->GetName(),
                             first);
-                  RecordEditorClick(p, IDOK);
+                  RecordEditorClick(p, IDCANCEL);
               }}});
         EXPECT_TRUE(left.empty()) << left.front();
     }
@@ -1681,13 +1689,13 @@ TEST_F(RecordEditorsWindowTest, TeacherRowShowsContractAndLoadColumns) {
         {{"dialog133", [pTeacher](QWidget* p) {
               CListCtrlEx& list = record_list_test::Dialog(p)->GetList();
               const int row = FindListItemByData(list, pTeacher);
-              const std::vector<CRecordListDlg::SColumn> columns = CRecordListDlg::ColumnsOfKind(RecordListTeachers);
+              const std::vector<CPuxPage::SColumn> columns = CPuxPage::ColumnsOfKind(RecordListTeachers);
               for (int col = 2; col < static_cast<int>(columns.size()) - 1; ++col)
                   EXPECT_EQ(list.GetItemText(row, col), pTeacher->GetColumnText(columns[col].nId)) << columns[col].nId;
               EXPECT_EQ(list.GetItemText(row, 4), "22.5");
               EXPECT_FALSE(list.GetItemText(row, 5).empty());
               EXPECT_FALSE(list.GetItemText(row, 6).empty());
-              RecordEditorClick(p, IDOK);
+              RecordEditorClick(p, IDCANCEL);
           }}});
     EXPECT_TRUE(left.empty()) << left.front();
 }
@@ -1715,7 +1723,7 @@ TEST_F(RecordEditorsWindowTest, DoubleClickOnARowEditsTheRecord) {
               // The list shows the new name at once.
               const QStringList rows = record_list_test::Rows(p);
               EXPECT_TRUE(rows.join('|').contains(QString::fromStdString(pTeacher->GetName())));
-              RecordEditorClick(p, IDOK);
+              RecordEditorClick(p, IDCANCEL);
           }}});
     EXPECT_TRUE(left.empty()) << left.front();
     EXPECT_NE(pTeacher->GetName(), oldName);
