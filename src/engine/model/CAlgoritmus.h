@@ -421,7 +421,8 @@ public:
     /// pass placed every unit and was not stopped.
     bool Run(const CFastObList& objects, int nFlags);
     /// Mode 0 for one object (none: an empty list); when not successful, the document objects of
-    /// the units left unplaced go into the list (once each). The list is emptied first.
+    /// the units left unplaced go into the list (once each). The list is emptied first. Room
+    /// slots with no room to choose from stay empty without failing it (and are not listed).
     bool RunForObject(CObject* pObject, CFastObList& out);
     /// RunForObject with no object.
     bool RunAll();

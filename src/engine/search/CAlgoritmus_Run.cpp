@@ -96,6 +96,13 @@ bool RunIsUnitUnplaced(const CPriebeznyProblem* pUnit) {
     return pUnit->m_bMrtvy || !(pUnit->m_pParameter->GetCheckNode()->m_bRequired && pUnit->IsPlaced());
 }
 
+/// A room slot with no room to choose from (the home classroom of a class that has none):
+/// the loop places the card and leaves the slot empty, as it leaves it in a whole run.
+bool RunIsRoomlessSlot(const CPriebeznyProblem* pUnit) {
+    const CParameter* pParameter = pUnit->m_pParameter;
+    return pParameter->m_nTyp == ParameterTypeKartaUcebna && pParameter->GetValueCount() == 0;
+}
+
 /// Whether a card's weeks are those of the weeks entry (its first mask; every week bit set
 /// counts as all weeks).
 bool RunCardInWeeks(const CKarta* pKarta, const CObdobie* pEntry, const CRok& rok) {
@@ -580,15 +587,22 @@ bool CAlgoritmus::RunForObject(CObject* pObject, CFastObList& out) {
     // take every free card off the timetable.
     CFastObList list;
     list.Add(pObject ? pObject : m_pRok);
-    const bool bResult = Run(list, 0);
-    if (!bResult) {
-        for (CObject* p : m_lstSearchOrder) {
-            auto* pUnit = static_cast<CPriebeznyProblem*>(p);
-            if (!RunIsUnitUnplaced(pUnit)) continue;
-            if (CObject* pDocument = pUnit->m_pParameter->GetObject()) out.AddUnique(pDocument);
+    if (Run(list, 0)) return true;
+    // The object is judged by its cards as the run leaves them: a card placed with a room slot
+    // that has no room to choose from stands on the timetable without a room (the check names
+    // it), as after a whole run; it is not a card that could not be placed. The run's own
+    // result (and so its passes) stays as it was.
+    bool bRoomless = false;
+    for (CObject* p : m_lstSearchOrder) {
+        auto* pUnit = static_cast<CPriebeznyProblem*>(p);
+        if (!RunIsUnitUnplaced(pUnit)) continue;
+        if (RunIsRoomlessSlot(pUnit)) {
+            bRoomless = true;
+            continue;
         }
+        if (CObject* pDocument = pUnit->m_pParameter->GetObject()) out.AddUnique(pDocument);
     }
-    return bResult;
+    return bRoomless && out.IsEmpty() && !m_bAbort && !m_bStoppedByLimit;
 }
 
 bool CAlgoritmus::RunAll() {

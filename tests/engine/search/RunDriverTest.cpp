@@ -191,6 +191,37 @@ TEST(RunDriver, RunForObjectListsWhatStayedUnplacedAndLeavesTheRest) {
     }
 }
 
+TEST(RunDriver, RunForObjectLeavesARoomSlotWithoutRoomsEmptyAndStillListsWhatDidNotFit) {
+    // Every lesson asks for the home classroom and no class has one: the slots have no room
+    // to choose from. Class 1A alone, then once more with 44 cards for its 40 positions.
+    for (const bool bOverfull : {false, true}) {
+        SCOPED_TRACE(bOverfull ? "overfull" : "fits");
+        RunTestYear year(40);
+        if (bOverfull) year.AddLesson(year.s1, {year.t5}, {year.c1->GetEntireSkupina()}, 4);
+        for (CHodina* pHodina : year.rok.m_lstHodiny) {
+            pHodina->SetSlotSpecialUcebna(UcebnaSpecialHome, 0, true);
+            ASSERT_TRUE(pHodina->m_aResolvedUcebne[0].IsEmpty());
+        }
+        auto host = MakeQuietHost();
+        CAlgoritmus alg(&year.rok, "t2=20 m_nengine_max_vykop_celkom=5", false, nullptr, false, host.get());
+        CFastObList unplaced;
+        EXPECT_EQ(alg.RunForObject(year.c1, unplaced), !bOverfull);
+        // Counted over the document's cards of 1A.
+        int nCards = 0;
+        int nPlaced = 0;
+        for (CKarta* pKarta : year.rok.m_lstKarty) {
+            if (pKarta->m_pHodina->m_lstSkupiny.GetHead() != year.c1->GetEntireSkupina()) continue;
+            ++nCards;
+            nPlaced += pKarta->IsPlaced() ? 1 : 0;
+            EXPECT_EQ(pKarta->GetUcebnaInSlot(0), nullptr);
+        }
+        EXPECT_EQ(nPlaced, bOverfull ? 40 : nCards);
+        EXPECT_EQ(AuditFaults(AuditPlacement(year.rok)), 0);
+        EXPECT_EQ(unplaced.GetCount(), nCards - nPlaced) << "only the cards left off the timetable";
+        for (CObject* p : unplaced) EXPECT_FALSE(DynamicDowncast<CKarta>(p)->IsPlaced());
+    }
+}
+
 TEST(RunDriver, ResultMessageShowsAtMostTenLinesAList) {
     RunTestYear year(40);
     year.AddLesson(year.s1, {year.t5}, {year.c1->GetEntireSkupina()}, 4);

@@ -13,10 +13,14 @@
 #include <thread>
 #include <vector>
 
+#include "../../support/PlacementAudit.h"
 #include "document/CPuxDoc.h"
+#include "engine/model/CAlgoritmus.h"
+#include "engine/model/IGeneratorHost.h"
 #include "fixtures/SchoolGenerator.h"
 #include "generation_ui/dlg/CRokStatDlg.h"
 #include "generation_ui/dlg/GenerationTest.h"
+#include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
 #include "records/CTrieda.h"
@@ -248,6 +252,47 @@ std::vector<std::string> TestGenCardPlaces(const CRok& rok) {
         places.push_back(text);
     }
     return places;
+}
+
+TEST_F(GenerationTestTest, AHomeClassroomSlotOfAClassWithoutOneFailsNoClass) {
+    // The lesson dialog's default room choice for every lesson, "Home classroom", in a year
+    // whose classes have none: a whole generation places every card without a room, so no
+    // class, teacher or subject is one that cannot be generated.
+    CRok& rok = *doc.m_pRok;
+    for (CTrieda* pClass : rok.m_lstTriedy) pClass->m_lstUcebne.RemoveAll();
+    for (CHodina* pHodina : rok.m_lstHodiny) {
+        for (int nSlot = 0; nSlot < CHodina::kMaxSlots; ++nSlot) pHodina->GetSlotList(nSlot).RemoveAll();
+        pHodina->m_nSlotCount = 1;
+        pHodina->SetSlotSpecialUcebna(UcebnaSpecialHome, 0, true);
+        ASSERT_TRUE(pHodina->m_aResolvedUcebne[0].IsEmpty());
+    }
+    for (CKarta* pKarta : rok.m_lstKarty) ASSERT_FALSE(pKarta->IsPlaced());
+
+    CGenerationTest test(&rok);
+    test.m_bInteractive = false;
+    ASSERT_TRUE(test.RunTest(0));
+    EXPECT_EQ(test.m_nPhase.load(), 7);
+    const std::vector<std::string> lines = test.GetLines();
+    EXPECT_EQ(Count(lines, "sc"), 0);
+    EXPECT_EQ(Count(lines, "xr"), 0);
+    EXPECT_EQ(Count(lines, "hc"), rok.m_lstTriedy.GetCount() + rok.m_lstUcitelia.GetCount() + rok.m_lstPredmety.GetCount());
+    EXPECT_EQ(test.GetEndCode(), 5);
+
+    // The whole run, counted over the cards: all placed, none clashing, none with a room.
+    auto pHost = std::make_unique<CHeadlessGeneratorHost>();
+    pHost->m_strEngineParameters.clear();
+    pHost->m_bSeveralCores = false;
+    pHost->m_nCores = 1;
+    {
+        CAlgoritmus alg(&rok, "", false, nullptr, false, pHost.get());
+        CFastObList unplaced;
+        EXPECT_TRUE(alg.RunForObject(nullptr, unplaced));
+        EXPECT_TRUE(unplaced.IsEmpty());
+    }
+    const SPlacementAudit audit = AuditPlacement(rok);
+    EXPECT_EQ(audit.nPlaced, rok.m_lstKarty.GetCount());
+    EXPECT_EQ(audit.nWithoutRoom, rok.m_lstKarty.GetCount());
+    EXPECT_EQ(audit.nTeacherClashes + audit.nGroupClashes + audit.nOutside + audit.nOnTimeOff, 0);
 }
 
 TEST_F(GenerationTestTest, TheRealGeneratorLeavesTheTimetableAsItWas) {
