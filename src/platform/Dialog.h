@@ -104,7 +104,15 @@ public:
     std::intptr_t SendMessage(unsigned nMsg, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
     /// Queued and delivered after the current user action (PumpPostedMessages).
     void PostMessage(unsigned nMsg, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
-    void PumpPostedMessages();
+    /// Delivers the posted messages (a property sheet: its own, then its pages').
+    virtual void PumpPostedMessages();
+    bool HasPostedMessages() const { return !m_posted.empty(); }
+    /// The dialog that a user action on the control goes to (id 0: a key): this one; a
+    /// property sheet answers its shown page for the page's controls and for keys.
+    virtual CDialog& ActionTarget(int /*nId*/) { return *this; }
+    /// Whether a queued action that names this template is meant for this dialog (a property
+    /// sheet: also for the page it shows).
+    virtual bool ShowsTemplate(int nTemplateId) const { return nTemplateId == m_nTemplateId; }
     /// The dialog's window painted now (DCC_PAINT) while the caller goes on working in the
     /// user-interface thread; headless nothing happens.
     void UpdateWindow() { m_model.NotifyChanged(0, DCC_PAINT); }

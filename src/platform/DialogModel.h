@@ -13,10 +13,12 @@
 // - DialogMenu.h: popup menus as data and TrackPopupMenu.
 // - TaskDialog.h: task dialogs as data and ShowTaskDialog.
 // - DialogRunner.h: the presenter interface and the headless scripted runner.
+// - DialogSheet.h: property sheets and wizards (CPropertySheet) and their pages (CSheetPage).
 
 #include "platform/Dialog.h"
 #include "platform/DialogControl.h"
 #include "platform/DialogMenu.h"
 #include "platform/DialogRunner.h"
+#include "platform/DialogSheet.h"
 #include "platform/DialogTemplate.h"
 #include "platform/TaskDialog.h"

@@ -34,19 +34,23 @@ void RecordDialogRun(const CDialog& dlg, bool bRanOut) {
 
 namespace {
 
-std::optional<CDialogAction> PopScriptedAction(int nTemplateId) {
+std::optional<CDialogAction> PopScriptedAction(const CDialog& dlg) {
     auto& s = DialogRunnerState();
     std::lock_guard lock(s.mutex);
     if (s.actions.empty())
         return std::nullopt;
-    if (s.actions.front().m_nTemplateId != 0 && s.actions.front().m_nTemplateId != nTemplateId)
+    if (s.actions.front().m_nTemplateId != 0 && !dlg.ShowsTemplate(s.actions.front().m_nTemplateId))
         return std::nullopt;
     CDialogAction action = std::move(s.actions.front());
     s.actions.pop_front();
     return action;
 }
 
-void ApplyScriptedAction(CDialog& dlg, const CDialogAction& a) {
+void ApplyScriptedAction(CDialog& sheet, const CDialogAction& a) {
+    // A property sheet hands the actions on its shown page's controls (and keys) to the page.
+    CDialog& dlg = a.m_kind == EDialogAction::End || a.m_kind == EDialogAction::Call
+                       ? sheet
+                       : sheet.ActionTarget(a.m_kind == EDialogAction::Key ? 0 : a.m_nId);
     switch (a.m_kind) {
     case EDialogAction::SetText:
         dlg.UserSetText(a.m_nId, a.m_strText);
@@ -87,7 +91,7 @@ void ApplyScriptedAction(CDialog& dlg, const CDialogAction& a) {
 
 bool RunScriptedDialog(CDialog& dlg) {
     while (!dlg.IsEnded()) {
-        auto action = PopScriptedAction(dlg.GetTemplateId());
+        auto action = PopScriptedAction(dlg);
         if (!action) {
             dlg.UserClose();
             if (!dlg.IsEnded())

@@ -12,6 +12,7 @@
 #include "platform/qt/QtDialogWindow.h"
 #include "platform/qt/QtInput.h"
 #include "platform/qt/QtPopupMenu.h"
+#include "platform/qt/QtSheetWindow.h"
 #include "platform/qt/QtTaskDialog.h"
 
 using namespace pux_qt;
@@ -28,6 +29,11 @@ CQtDialogPresenter::~CQtDialogPresenter() {
 void CQtDialogPresenter::RunModal(CDialog& dlg) {
     // Without an application no window can show: the dialog stays unanswered and is cancelled.
     if (!EnsureQtApplication()) return;
+    if (auto* pSheet = dynamic_cast<CPropertySheet*>(&dlg)) {
+        CQtSheetWindow window(*pSheet, DefaultOwnerWindow());
+        window.RunModal();
+        return;
+    }
     CQtDialogWindow window(dlg, DefaultOwnerWindow(), true);
     window.RunModal();
 }
@@ -62,8 +68,8 @@ int CQtDialogPresenter::TrackPopupMenu(const CMenuModel& menu, const CPoint& scr
 }
 
 bool CQtDialogPresenter::MapDialogPoint(const CDialog& dlg, CPoint& point, bool bToScreen) {
-    // The open dialog's window listens to its model.
-    auto* pWindow = dynamic_cast<CQtDialogWindow*>(dlg.GetModel().GetListener());
+    // The open dialog's window (a sheet's window for a sheet) listens to its model.
+    auto* pWindow = dynamic_cast<QWidget*>(dlg.GetModel().GetListener());
     if (!pWindow) return false;
     const QPoint mapped = bToScreen ? pWindow->mapToGlobal(ToQPoint(point)) : pWindow->mapFromGlobal(ToQPoint(point));
     point = CPoint(mapped.x(), mapped.y());

@@ -1245,6 +1245,10 @@ void CQtDialogWindow::Act(int nId, const std::function<void()>& action) {
     // The acted control shows what the model kept (a handler may have refused or cut it).
     if (nId > 0 && !m_error) SyncControl(nId, DCC_TEXT | DCC_CHECK | DCC_SELECTION);
     FinishIfEnded();
+    if (m_afterAction) {
+        const std::function<void()> after = m_afterAction;  // it may replace itself
+        after();
+    }
 }
 
 void CQtDialogWindow::FinishIfEnded() {

@@ -49,6 +49,11 @@ public:
     /// acted control is shown as the model has it, and the window closes when the dialog
     /// ended. An exception leaves the dialog's run (RunModal rethrows it).
     void Act(int nId, const std::function<void()>& action);
+    /// Called after every user action (a property sheet's window: the page's action may have
+    /// ended the sheet or shown another page).
+    void SetAfterAction(std::function<void()> fn) { m_afterAction = std::move(fn); }
+    /// What a handler threw during an action (null when nothing did).
+    std::exception_ptr GetError() const { return m_error; }
     /// Paints an owner-drawn control (client coordinates) through CQtDC; a scroll bar of that
     /// width takes the control's right edge.
     void PaintOwnerDraw(int nId, QPainter& painter, const QSize& size, int nScrollWidth = 0, int nScrollHeight = 0);
@@ -173,6 +178,7 @@ private:
     bool m_bFinished = false;
     bool m_bLabelsAligned = false;  ///< Build has aligned the label columns once
     std::exception_ptr m_error;
+    std::function<void()> m_afterAction;
     QMetaObject::Connection m_focusConnection;
 };
 
