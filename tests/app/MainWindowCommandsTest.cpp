@@ -35,6 +35,7 @@
 #include "ui/SkinImage.h"
 #include "ui/ZoomControl.h"
 #include "wizard/dlg/CNastavenieSheet.h"
+#include "wizard/dlg/CWizardZaklUdaje.h"
 
 namespace app_test {
 namespace {
@@ -240,8 +241,15 @@ TEST_F(MainWindowCommandsTest, FewerPeriodsOrDaysTakeOffTheCardsThatNoLongerFit)
         }
         ASSERT_GT(nOutside, 1) << "the demo school has cards there";
         ClearAskedBoxes();
-        QueueSelect(IDC_NASTAVENIE_PERIODS, nPeriods - 2);
-        QueueSelect(IDC_NASTAVENIE_DAYS, nDays - 1);
+        // Each changed count asks first; Yes applies it at once.
+        if (c.nPeriodsLess) {
+            QueueSelect(IDC_ZAKL_PERIODS, nPeriods - 2);
+            QueueAnswer(IDYES);
+        }
+        if (c.nDaysLess) {
+            QueueSelect(IDC_ZAKL_DAYS, nDays - 1);
+            QueueAnswer(IDYES);
+        }
         QueueClick(IDOK);
         EXPECT_TRUE(app.GetMainFrame()->OnCommand(32780));
         ASSERT_EQ(rok.GetPeriodCount(), nPeriods);
@@ -254,8 +262,13 @@ TEST_F(MainWindowCommandsTest, FewerPeriodsOrDaysTakeOffTheCardsThatNoLongerFit)
             EXPECT_LT(p->m_nDays, 1 << nDays);
         }
         EXPECT_EQ(placed, kept);
-        ASSERT_EQ(GetAskedBoxes().size(), 1u);
+        ASSERT_EQ(GetAskedBoxes().size(), 2u);
         EXPECT_EQ(GetAskedBoxes()[0].m_strText,
+                  c.nPeriodsLess ? "Change the number of periods from " + std::to_string(nPeriods + 1) + " to " +
+                                       std::to_string(nPeriods - 1) + "?"
+                                 : "Change the number of days from " + std::to_string(nDays + 1) + " to " +
+                                       std::to_string(nDays) + "?");
+        EXPECT_EQ(GetAskedBoxes()[1].m_strText,
                   std::to_string(nOutside) + " cards no longer fit the days and were taken off the timetable.");
         EXPECT_TRUE(pDoc->IsModified());
         SetQuietMode(true);
@@ -268,11 +281,11 @@ TEST_F(MainWindowCommandsTest, FileNewOpensTheSettingsSheetOfANewTimetable) {
     CPuxApp app(Env());
     ASSERT_TRUE(app.InitInstance({}));
     ASSERT_NE(app.OpenDocumentFile(m_strDemo), nullptr);
-    QueueSetText(IDC_NASTAVENIE_SCHOOL_NAME, "Hill School");
-    QueueSelect(IDC_NASTAVENIE_DAYS, 4);
+    QueueSetText(IDC_ZAKL_SCHOOL_NAME, "Hill School");
+    QueueSelect(IDC_ZAKL_DAYS, 4);
+    QueueAnswer(IDYES);
     QueueClick(IDOK);
     EXPECT_TRUE(app.GetMainFrame()->OnCommand(57600));
-    EXPECT_TRUE(DialogRan(IDD_NASTAVENIE_ZAKL));
     ASSERT_EQ(app.GetOpenDocuments().size(), 2u) << "a second document beside the open one";
     CPuxDoc* pNew = app.GetActiveFrameDocument();
     EXPECT_TRUE(pNew->GetPathName().empty());

@@ -131,6 +131,7 @@
 #include "ui/CVyberDlg.h"
 #include "views/CTriedyView.h"
 #include "wizard/dlg/CNastavenieSheet.h"
+#include "wizard/dlg/CWizardZaklUdaje.h"
 #include "views/CVPolicko.h"
 #include "views/CVRiadok.h"
 
@@ -155,7 +156,7 @@ constexpr int kJourneyDeveloperButton = 1848;
 constexpr int kJourneyDataOutline = 1700;
 constexpr int kJourneyDataText = 1701;
 // Dialogs and their controls.
-constexpr const char* kJourneySettingsSheet = "dialog154";
+constexpr const char* kJourneySettingsSheet = "sheet";
 constexpr int kJourneySchoolNameField = 1896;
 
 QMainWindow* JourneyMainWindow() {
@@ -412,7 +413,9 @@ public:
     /// Clicks the window's button later, from the event loop (it may open a window of its own).
     static void Click(QWidget* pWindow, int nId) {
         for (QAbstractButton* p : pWindow->findChildren<QAbstractButton*>())
-            if (p->property("puxControlId").toInt() == nId && p->isVisible()) {
+            // A sheet's own buttons (OK, Next) are named by their id only.
+            if ((p->property("puxControlId").toInt() == nId || p->objectName() == QStringLiteral("ctl%1").arg(nId)) &&
+                p->isVisible()) {
                 QTimer::singleShot(0, p, [p] { p->click(); });
                 return;
             }
@@ -1206,7 +1209,7 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
             auto* pName = gui_test::Ctl<QLineEdit>(pModal, kJourneySchoolNameField);
             if (!pName) return JourneyUser::Reply::Unknown;
             JourneyType(pName, school);
-            JourneyUser::Click(pModal, IDC_NASTAVENIE_DAY_NAMES);
+            JourneyUser::Click(pModal, IDC_ZAKL_DAY_NAMES);
             return JourneyUser::Reply::Answered;
         });
         ASSERT_TRUE(JourneyFileMenu(pWindow, user, kJourneyFileNew, [&] {

@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
 
@@ -73,6 +74,8 @@
 #include "views/CVPolicko.h"
 #include "views/CVRiadok.h"
 #include "wizard/dlg/CNastavenieSheet.h"
+#include "wizard/dlg/CWizardTypPuxvrhu.h"
+#include "wizard/dlg/CWizardZaklUdaje.h"
 
 namespace {
 
@@ -162,7 +165,8 @@ void RecordEditorMouse(QWidget* pWidget, const QPoint& at, Qt::MouseButton butto
 
 void RecordEditorClick(QWidget* pWindow, int nId) {
     for (QAbstractButton* p : pWindow->findChildren<QAbstractButton*>())
-        if (p->property("puxControlId").toInt() == nId || p->objectName() == QStringLiteral("button%1").arg(nId)) {
+        if (p->property("puxControlId").toInt() == nId || p->objectName() == QStringLiteral("button%1").arg(nId) ||
+            p->objectName() == QStringLiteral("ctl%1").arg(nId)) {
             // From the event loop: the click may open a modal window of its own.
             QTimer::singleShot(0, p, [p] { p->click(); });
             return;
@@ -1201,10 +1205,95 @@ namespace {
 /// close the sheet with OK.
 std::vector<SRecordEditorStep> RecordEditorDayNames(std::vector<SRecordEditorStep> inDialog) {
     std::vector<SRecordEditorStep> steps{
-        {"dialog154", [](QWidget* p) { RecordEditorClick(p, IDC_NASTAVENIE_DAY_NAMES); }}};
+        {"sheet", [](QWidget* p) { RecordEditorClick(p, IDC_ZAKL_DAY_NAMES); }}};
     for (SRecordEditorStep& s : inDialog) steps.push_back(std::move(s));
-    steps.push_back({"dialog154", [](QWidget* p) { RecordEditorClick(p, IDOK); }});
+    steps.push_back({"sheet", [](QWidget* p) { RecordEditorClick(p, IDOK); }});
     return steps;
+}
+
+// File New opens the settings sheet on the basic data of the new timetable: the user types the
+// school's name and year and picks the periods and days (each count asks first); the school
+// settings command opens the same sheet on the open timetable, whose location page stores the
+// country chosen there and shows it again the next time.
+TEST_F(RecordEditorsWindowTest, TheSettingsSheetWritesTheBasicDataAndTheSchoolsCountry) {
+    // From the event loop: the choice asks in a window of its own.
+    const auto ChooseLater = [](QWidget* p, int nId, int nIndex) {
+        QTimer::singleShot(0, p, [p, nId, nIndex] { RecordEditorChoose(p, nId, nIndex); });
+    };
+    CPuxDoc* pDoc = nullptr;
+    std::string periodsQuestion;
+    std::vector<std::string> left = RunRecordEditorActions(
+        [&] {
+            m_pApp->GetMainFrame()->OnCommand(57600);
+            pDoc = m_pApp->GetActiveFrameDocument();
+        },
+        {{"sheet",
+          [ChooseLater](QWidget* p) {
+              gui_test::TypeText(p, IDC_ZAKL_SCHOOL_NAME, QStringLiteral("Hill School"), true);
+              gui_test::TypeText(p, IDC_ZAKL_SCHOOL_YEAR, QStringLiteral("2031/2032"), true);
+              ChooseLater(p, IDC_ZAKL_PERIODS, 5);
+          }},
+         {"box",
+          [&periodsQuestion](QWidget* p) {
+              if (auto* pText = p->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+                  periodsQuestion = pText->text().toStdString();
+              RecordEditorClick(p, IDYES);
+          }},
+         {"sheet", [ChooseLater](QWidget* p) { ChooseLater(p, IDC_ZAKL_DAYS, 5); }},
+         {"box", [](QWidget* p) { RecordEditorClick(p, IDYES); }},
+         {"sheet", [](QWidget* p) { RecordEditorClick(p, IDOK); }}});
+    EXPECT_TRUE(left.empty()) << left.front();
+    ASSERT_NE(pDoc, nullptr);
+    CRok& rok = *pDoc->m_pRok;
+    EXPECT_EQ(rok.m_CustomFields.GetValue("#1166"), "Hill School");
+    EXPECT_EQ(rok.GetSchoolYearText(), "2031/2032");
+    EXPECT_EQ(rok.GetPeriodCount(), 7) << "the sixth entry, 6, is the highest period";
+    EXPECT_EQ(rok.GetDenCount(), 6);
+    EXPECT_NE(periodsQuestion.find("6"), std::string::npos) << periodsQuestion;
+
+    // The school settings: the location tab, Europe and Slovakia, OK.
+    left = RunRecordEditorScript(
+        *m_pApp, 32780,
+        {{"sheet",
+          [](QWidget* p) {
+              auto* pTabs = p->findChild<QTabBar*>(QStringLiteral("sheetTabs"));
+              ASSERT_NE(pTabs, nullptr);
+              ASSERT_GE(pTabs->count(), 4);
+              pTabs->setCurrentIndex(1);
+          }},
+         {"sheet",
+          [](QWidget* p) {
+              auto* pContinents = gui_test::Ctl<QComboBox>(p, IDC_LOCATION_CONTINENT);
+              ASSERT_NE(pContinents, nullptr);
+              RecordEditorChoose(p, IDC_LOCATION_CONTINENT, pContinents->findText(QStringLiteral("Europe")));
+          }},
+         {"sheet",
+          [](QWidget* p) {
+              auto* pCountries = gui_test::Ctl<QComboBox>(p, IDC_LOCATION_COUNTRY);
+              ASSERT_NE(pCountries, nullptr);
+              EXPECT_TRUE(pCountries->isVisible());
+              EXPECT_FALSE(gui_test::Ctl<QComboBox>(p, IDC_LOCATION_REGION)->isVisible());
+              RecordEditorChoose(p, IDC_LOCATION_COUNTRY, pCountries->findText(QStringLiteral("Slovakia")));
+          }},
+         {"sheet", [](QWidget* p) { RecordEditorClick(p, IDOK); }}});
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_EQ(pDoc->m_strTypeChoice1, "Slovakia");
+    EXPECT_EQ(pDoc->m_strTypeChoice2, "");
+    EXPECT_TRUE(pDoc->IsModified());
+
+    // Opened again, the page shows the stored place; Cancel changes nothing.
+    left = RunRecordEditorScript(
+        *m_pApp, 32780,
+        {{"sheet",
+          [](QWidget* p) { p->findChild<QTabBar*>(QStringLiteral("sheetTabs"))->setCurrentIndex(1); }},
+         {"sheet",
+          [](QWidget* p) {
+              EXPECT_EQ(gui_test::Ctl<QComboBox>(p, IDC_LOCATION_CONTINENT)->currentText(), QStringLiteral("Europe"));
+              EXPECT_EQ(gui_test::Ctl<QComboBox>(p, IDC_LOCATION_COUNTRY)->currentText(), QStringLiteral("Slovakia"));
+              RecordEditorClick(p, IDCANCEL);
+          }}});
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_EQ(pDoc->m_strTypeChoice1, "Slovakia");
 }
 
 TEST_F(RecordEditorsWindowTest, DayNamesNeedAShortNameAndClearEmptiesThem) {
