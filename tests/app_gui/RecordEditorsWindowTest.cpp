@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -1215,6 +1216,15 @@ std::vector<SRecordEditorStep> RecordEditorDayNames(std::vector<SRecordEditorSte
 // school's name and year and picks the periods and days (each count asks first); the school
 // settings command opens the same sheet on the open timetable, whose location page stores the
 // country chosen there and shows it again the next time.
+/// Saves a picture of the settings sheet's window (a tab of it) beside the other artifacts.
+void SaveSettingsSheetPicture(QWidget* pWindow, const std::string& name) {
+    const char* dir = std::getenv("PUX_ARTIFACT_DIR");
+    std::filesystem::path path = dir && *dir ? dir : std::filesystem::temp_directory_path() / "pux-artifacts";
+    path /= "settings";
+    std::filesystem::create_directories(path);
+    EXPECT_TRUE(pWindow->grab().save(QString::fromStdString((path / (name + ".png")).string())));
+}
+
 TEST_F(RecordEditorsWindowTest, TheSettingsSheetWritesTheBasicDataAndTheSchoolsCountry) {
     // From the event loop: the choice asks in a window of its own.
     const auto ChooseLater = [](QWidget* p, int nId, int nIndex) {
@@ -1229,6 +1239,7 @@ TEST_F(RecordEditorsWindowTest, TheSettingsSheetWritesTheBasicDataAndTheSchoolsC
         },
         {{"sheet",
           [ChooseLater](QWidget* p) {
+              SaveSettingsSheetPicture(p, "1-basic-data-new");
               gui_test::TypeText(p, IDC_ZAKL_SCHOOL_NAME, QStringLiteral("Hill School"), true);
               gui_test::TypeText(p, IDC_ZAKL_SCHOOL_YEAR, QStringLiteral("2031/2032"), true);
               ChooseLater(p, IDC_ZAKL_PERIODS, 5);
@@ -1275,6 +1286,7 @@ TEST_F(RecordEditorsWindowTest, TheSettingsSheetWritesTheBasicDataAndTheSchoolsC
               EXPECT_FALSE(gui_test::Ctl<QComboBox>(p, IDC_LOCATION_REGION)->isVisible());
               RecordEditorChoose(p, IDC_LOCATION_COUNTRY, pCountries->findText(QStringLiteral("Slovakia")));
           }},
+         {"sheet", [](QWidget* p) { SaveSettingsSheetPicture(p, "2-location"); }},
          {"sheet", [](QWidget* p) { RecordEditorClick(p, IDOK); }}});
     EXPECT_TRUE(left.empty()) << left.front();
     EXPECT_EQ(pDoc->m_strTypeChoice1, "Slovakia");
@@ -1290,6 +1302,21 @@ TEST_F(RecordEditorsWindowTest, TheSettingsSheetWritesTheBasicDataAndTheSchoolsC
           [](QWidget* p) {
               EXPECT_EQ(gui_test::Ctl<QComboBox>(p, IDC_LOCATION_CONTINENT)->currentText(), QStringLiteral("Europe"));
               EXPECT_EQ(gui_test::Ctl<QComboBox>(p, IDC_LOCATION_COUNTRY)->currentText(), QStringLiteral("Slovakia"));
+              p->findChild<QTabBar*>(QStringLiteral("sheetTabs"))->setCurrentIndex(2);
+          }},
+         {"sheet",
+          [](QWidget* p) {
+              SaveSettingsSheetPicture(p, "3-questions");
+              p->findChild<QTabBar*>(QStringLiteral("sheetTabs"))->setCurrentIndex(3);
+          }},
+         {"sheet",
+          [](QWidget* p) {
+              SaveSettingsSheetPicture(p, "4-bell-times");
+              p->findChild<QTabBar*>(QStringLiteral("sheetTabs"))->setCurrentIndex(0);
+          }},
+         {"sheet",
+          [](QWidget* p) {
+              SaveSettingsSheetPicture(p, "1-basic-data-settings");
               RecordEditorClick(p, IDCANCEL);
           }}});
     EXPECT_TRUE(left.empty()) << left.front();

@@ -21,6 +21,8 @@ void RegisterZvonenieTemplate(const CRok& rok) {
     t.m_nId = IDD_NAST_ZVONENIE;
     t.m_strCaption = "#6503";
     t.m_controls.push_back({-1, EControlKind::Static, "#6506"});
+    t.m_controls.push_back({-1, EControlKind::Static, "#6504", "", 0, DCS_FIELDCOLUMN});
+    t.m_controls.push_back({-1, EControlKind::Static, "#6505", "", 0, DCS_SAMEROW});
     int nRow = 0;
     for (int n = rok.GetFirstPeriod(); n < rok.GetPeriodCount(); ++n, ++nRow) {
         unsigned nStyle = 0;

@@ -28,8 +28,10 @@ void RegisterQuestionsTemplate() {
         CDialogTemplate t;
         t.m_nId = IDD_WIZARD_QUESTIONS;
         t.m_strCaption = "#6501";
-        t.m_controls.push_back({IDC_QUESTIONS_INTRO, EControlKind::Static, "#4151"});
+        // The list, then the introduction across the page below it (a text before a field
+        // would stand as the field's label).
         t.m_controls.push_back({IDC_QUESTIONS_LIST, EControlKind::OwnerDraw});
+        t.m_controls.push_back({IDC_QUESTIONS_INTRO, EControlKind::Static, "#4151"});
         RegisterDialogTemplate(t);
         RegisterStringResource(IDS_WIZARD_SCHOOL_TYPE, "#6501");
         return true;

@@ -40,7 +40,7 @@ void RegisterZaklUdajeTemplate() {
         t.m_controls.push_back({IDC_ZAKL_DAY_NAMES, EControlKind::Button, "#1805", "", 0, DCS_SAMEROW});
         t.m_controls.push_back({IDC_ZAKL_WEEKEND, EControlKind::DropDownList, "", "#2789"});
         t.m_controls.push_back({IDC_ZAKL_CYCLE, EControlKind::Check, "#3426"});
-        t.m_controls.push_back({IDC_ZAKL_SHEET_GROUP, EControlKind::GroupBox, "#1335"});
+        t.m_controls.push_back({IDC_ZAKL_SHEET_GROUP, EControlKind::GroupBox, "#6502"});
         t.m_controls.push_back({IDC_ZAKL_CUSTOM_FIELDS, EControlKind::Button, "#3119", "", IDC_ZAKL_SHEET_GROUP});
         t.m_controls.push_back(
             {IDC_ZAKL_GENER_PARAMS, EControlKind::Button, "#1335", "", IDC_ZAKL_SHEET_GROUP, DCS_SAMEROW});
