@@ -227,7 +227,9 @@ public:
     /// open a modal window of its own); the window counts as answered from then on.
     static bool Click(QWidget* pWindow, int nId) {
         for (QAbstractButton* p : pWindow->findChildren<QAbstractButton*>())
-            if (p->property("puxControlId").toInt() == nId && p->isVisible() && p->isEnabled()) {
+            // A sheet's own buttons (OK, Next) are named by their id only.
+            if ((p->property("puxControlId").toInt() == nId || p->objectName() == QStringLiteral("ctl%1").arg(nId)) &&
+                p->isVisible() && p->isEnabled()) {
                 pWindow->setProperty("journeyAnswered", true);
                 QTimer::singleShot(0, p, [p] { p->click(); });
                 return true;

@@ -36,6 +36,12 @@ CNastavenieSheet::~CNastavenieSheet() {
     delete m_pZvonenie;
 }
 
+bool CNastavenieSheet::OnInitDialog() {
+    CPuxSheet::OnInitDialog();
+    SetDlgItemText(IDCANCEL, TranslateText("#1007"));
+    return true;
+}
+
 void CNastavenieSheet::OnOK() {
     CPuxSheet::OnOK();
     if (!IsEnded()) return;

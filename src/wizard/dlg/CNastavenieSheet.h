@@ -21,6 +21,8 @@ public:
     explicit CNastavenieSheet(CPuxDoc& doc, CWnd* pParent = nullptr);
     ~CNastavenieSheet() override;
 
+    /// The sheet's Cancel in the user's language.
+    bool OnInitDialog() override;
     void OnOK() override;
 
     CWizardZaklUdaje* m_pZaklUdaje = nullptr;

@@ -33,7 +33,6 @@ void RegisterZaklUdajeTemplate() {
         t.m_controls.push_back({IDC_ZAKL_SCHOOL_NAME, EControlKind::Edit, "", "#1166"});
         t.m_controls.push_back({IDC_ZAKL_SCHOOL_YEAR, EControlKind::Edit, "", "#1167"});
         t.m_controls.push_back({IDC_ZAKL_PERIODS, EControlKind::DropDownList, "", "#1176", 0, 0, NumberItems(31)});
-        t.m_controls.push_back({IDC_ZAKL_PERIODS_DLG, EControlKind::Button, "#3424", "", 0, DCS_SAMEROW | DCS_HIDDEN});
         t.m_controls.push_back({IDC_ZAKL_ZERO_PERIOD, EControlKind::Check, "#2656"});
         t.m_controls.push_back({IDC_ZAKL_ZERO_OPTION, EControlKind::Check, "#1338", "", 0, DCS_SAMEROW});
         t.m_controls.push_back({IDC_ZAKL_DAYS, EControlKind::DropDownList, "", "#3229", 0, 0, NumberItems(10)});
@@ -73,7 +72,6 @@ CWizardZaklUdaje::CWizardZaklUdaje(CPuxDoc& doc, int nSheetMode)
         UpdateData(true);
         UpdateData(false);
     });
-    OnCommandHandler(IDC_ZAKL_CYCLE, BN_CLICKED, [this] { ShowCycleButtons(); });
     OnCommandHandler(IDC_ZAKL_ZERO_PERIOD, BN_CLICKED, [this] {
         CRok* pRok = m_doc.m_pRok;
         pRok->EnableZeroPeriod(IsDlgButtonChecked(IDC_ZAKL_ZERO_PERIOD) != 0);
@@ -124,12 +122,10 @@ bool CWizardZaklUdaje::OnInitDialog() {
     SetDefaultSchoolYear();
     const CRok* pRok = m_doc.m_pRok;
     if (CDialogControl* p = GetDlgItem(IDC_ZAKL_PERIODS)) p->SetCurSel(pRok->GetPeriodCount() - 2);
-    SetDlgItemText(IDC_ZAKL_PERIODS_DLG, TranslateText("#3424") + " / " + TranslateText("#1134"));
     CheckDlgButton(IDC_ZAKL_ZERO_PERIOD, pRok->IsZeroPeriodOff() ? 0 : 1);
     CheckDlgButton(IDC_ZAKL_CYCLE, pRok->GetTermCount() > 1 || pRok->GetTyzdenCount() > 1 ? 1 : 0);
     CPuxPage::OnInitDialog();
     ShowZeroOption();
-    ShowCycleButtons();
     if (m_nSheetMode == kPuxSheetNewTimetable)
         for (int nId : {IDC_ZAKL_ZERO_PERIOD, IDC_ZAKL_ZERO_OPTION, IDC_ZAKL_GENER_PARAMS, IDC_ZAKL_CUSTOM_FIELDS,
                         IDC_ZAKL_SHEET_GROUP})
@@ -158,11 +154,6 @@ void CWizardZaklUdaje::DoDataExchange(CDataExchange* pDX) {
     if (const CDialogControl* p = GetDlgItem(IDC_ZAKL_WEEKEND))
         pRok->m_nHebrewDayOption = OffsetOfWeekendItem(p->GetCurSel());
     StoreSchoolName();
-}
-
-void CWizardZaklUdaje::ShowCycleButtons() {
-    // The term and week definitions have no dialog in this build; the check decides whether
-    // the year keeps its terms and weeks.
 }
 
 void CWizardZaklUdaje::ShowZeroOption() {

@@ -17,7 +17,6 @@ inline constexpr int IDD_WIZARD_ZAKL_UDAJE = 154;
 inline constexpr int IDC_ZAKL_SCHOOL_NAME = 1896;
 inline constexpr int IDC_ZAKL_SCHOOL_YEAR = 1085;
 inline constexpr int IDC_ZAKL_PERIODS = 1088;
-inline constexpr int IDC_ZAKL_PERIODS_DLG = 2035;
 inline constexpr int IDC_ZAKL_ZERO_PERIOD = 1173;
 inline constexpr int IDC_ZAKL_ZERO_OPTION = 1174;
 inline constexpr int IDC_ZAKL_DAYS = 1300;
@@ -60,7 +59,6 @@ public:
 private:
     void OnPeriodsChanged();
     void OnDaysChanged();
-    void ShowCycleButtons();
     void ShowZeroOption();
     /// Cards the new counts cut off go off the timetable; the user is told how many.
     void TakeOffCardsOutside();
