@@ -90,6 +90,42 @@ TEST_F(SchoolSettingsSheetTest, CountsAskFirstAndTheCycleCheckDecidesTermsAndWee
     }
 }
 
+// In the new-timetable wizard the basic data hides what only the settings sheet offers, goes on
+// with Next only, and Next writes the page into the year before the questions show.
+TEST_F(SchoolSettingsSheetTest, InTheWizardNextWritesTheBasicDataBeforeTheQuestions) {
+    CRok& rok = *m_doc.m_pRok;
+    rok.SetObdobieCounts(2, 1, 5);
+    CWizardZaklUdaje zakl(m_doc, kPuxSheetNewTimetable);
+    CWizardTypPuxvrhuOtazky otazky(m_doc);
+    CPuxSheet wizard(&rok, 62480, kPuxSheetNewTimetable);
+    wizard.SetWizardMode();
+    wizard.AddPuxPage(&zakl);
+    wizard.AddPuxPage(&otazky);
+    QueueCall([](CDialog& dlg) {
+        const CDialog& page = Page(dlg);
+        for (int nId : {IDC_ZAKL_ZERO_PERIOD, IDC_ZAKL_CUSTOM_FIELDS, IDC_ZAKL_GENER_PARAMS})
+            EXPECT_FALSE(page.GetDlgItem(nId)->IsWindowVisible()) << nId;
+        EXPECT_TRUE(page.GetDlgItem(IDC_ZAKL_DAY_NAMES)->IsWindowVisible());
+        EXPECT_EQ(static_cast<CPropertySheet&>(dlg).GetWizardButtons(), PSWIZB_NEXT);
+    });
+    QueueSetText(IDC_ZAKL_SCHOOL_NAME, "Hill School");
+    QueueSelect(IDC_ZAKL_DAYS, 5);
+    QueueAnswer(IDYES);
+    QueueCheck(IDC_ZAKL_CYCLE, 0);
+    QueueClick(ID_WIZNEXT);
+    QueueCall([&](CDialog& dlg) {
+        EXPECT_EQ(static_cast<CPropertySheet&>(dlg).GetActiveIndex(), 1);
+        EXPECT_EQ(rok.m_CustomFields.GetValue("#1166"), "Hill School");
+        EXPECT_EQ(rok.GetTermCount(), 1);
+        EXPECT_EQ(rok.GetDenCount(), 6);
+        EXPECT_EQ(wizard.m_pCurrentPage, &otazky);
+        EXPECT_FALSE(otazky.GetList().m_items.empty());
+    });
+    QueueClick(IDCANCEL);
+    wizard.DoModal();
+    EXPECT_EQ(GetQueuedDialogActionCount(), 0);
+}
+
 TEST_F(SchoolSettingsSheetTest, TheLocationPageOffersThePlaceAndPutsTheMarkerOnIt) {
     struct SStep {
         const char* continent;
