@@ -10,6 +10,7 @@
 #include "AppFixture.h"
 #include "document/CPuxDoc.h"
 #include "model/CRok.h"
+#include "platform/CRecordingDC.h"
 #include "platform/DialogRunner.h"
 #include "platform/DialogSheet.h"
 #include "platform/MessageBox.h"
@@ -270,6 +271,37 @@ TEST_F(SchoolSettingsSheetTest, TheQuestionsOfferTheSchoolTypesAndFollowTheGerma
     const std::string markup = BuildQuestionMarkup(*m_doc.FindTypeQuestion(1));
     EXPECT_NE(markup.find("Width='500'"), std::string::npos);
     EXPECT_NE(markup.find("Malotriedka"), std::string::npos);
+}
+
+// The list lays its boxes out one below the other: each answer and each settings link is a place
+// that a click hits by its tag, and a click elsewhere chooses nothing.
+TEST_F(SchoolSettingsSheetTest, AClickOnTheListHitsTheAnswerOrLinkUnderTheMouse) {
+    CTypeQuestionList list;
+    list.m_findQuestion = [this](int nId) { return m_doc.FindTypeQuestion(nId); };
+    std::vector<std::string> clicks;
+    list.m_onClick = [&clicks](const std::string& tag) { clicks.push_back(tag); };
+    m_doc.FindTypeQuestion(kQuestionSamePeriod)->m_nAnswer = 0;  // a status block with a link
+    for (int nId : {kQuestionClasses, kQuestionSamePeriod}) list.m_items.push_back({nId, ""});
+    CRecordingDC dc;
+    const int nHeight = list.Layout(dc, 780);
+    const std::vector<CTypeQuestionList::SHotSpot> spots = list.GetHotSpots();
+    std::vector<std::string> tags;
+    for (const auto& spot : spots) tags.push_back(spot.m_strTag);
+    EXPECT_EQ(tags, (std::vector<std::string>{"odpoved_5000_0", "odpoved_5000_1", "odpoved_5000_2", "odpoved_8000_0",
+                                              "odpoved_8000_1", "odpoved_8000_2", "setting_8000_5"}));
+    EXPECT_LT(spots[2].m_rect.bottom, spots[3].m_rect.top) << "the second box below the first";
+    EXPECT_LE(spots.back().m_rect.bottom, nHeight);
+    for (const auto& spot : {spots[1], spots.back()}) {
+        CControlMouseEvent up;
+        up.m_kind = EMouseEvent::LButtonUp;
+        up.m_point = CPoint(spot.m_rect.left + 2, spot.m_rect.top + 2);
+        list.OnMouse(up);
+    }
+    CControlMouseEvent outside;
+    outside.m_kind = EMouseEvent::LButtonUp;
+    outside.m_point = CPoint(1, 1);
+    list.OnMouse(outside);
+    EXPECT_EQ(clicks, (std::vector<std::string>{"odpoved_5000_1", "setting_8000_5"}));
 }
 
 TEST_F(SchoolSettingsSheetTest, BellTimesAreReadAsHoursAndMinutesAndStoredOnOK) {
