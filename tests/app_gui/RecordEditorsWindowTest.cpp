@@ -1293,7 +1293,11 @@ TEST_F(RecordEditorsWindowTest, TheSettingsSheetWritesTheBasicDataAndTheSchoolsC
     EXPECT_EQ(pDoc->m_strTypeChoice2, "");
     EXPECT_TRUE(pDoc->IsModified());
 
-    // Opened again, the page shows the stored place; Cancel changes nothing.
+    // Opened again, the page shows the stored place; Cancel changes nothing. (A few answers
+    // given, so that the picture of the questions shows their boxes' colours and status.)
+    pDoc->FindTypeQuestion(kQuestionClasses)->m_nAnswer = 0;
+    pDoc->FindTypeQuestion(kQuestionGroups)->m_nAnswer = 1;
+    pDoc->FindTypeQuestion(kQuestionSchoolType)->m_nAnswer = 1;
     left = RunRecordEditorScript(
         *m_pApp, 32780,
         {{"sheet",
