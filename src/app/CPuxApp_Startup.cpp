@@ -37,7 +37,7 @@
 #include "platform/MainWindowHost.h"
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
-#include "records/dlg/CRecordListDlg.h"
+#include "records/dlg/CRecordEditors.h"
 #include "substitutions/CSuplDoc.h"
 #include "substitutions/dlg/SuplCommands.h"
 #include "ui/CMainFrame.h"
@@ -107,6 +107,11 @@ bool CPuxApp::InitInstance(const std::vector<std::string>& args) {
     SetTranslateDialogHandler([this] {
         CTranslateDlg dlg(GetTranslationEngine(), [this] { return SavePersonalTexts(); });
         dlg.DoModal();
+    });
+    // A command a dialog posts (the wizard's generate page) runs once the dialog has closed.
+    SetMainWindowCommandPoster([this](int nId) {
+        if (const std::shared_ptr<IMainWindowHost> pMain = GetMainWindowHost(); pMain && pMain->HasMainWindow())
+            pMain->PostDelayed(0, [this, nId] { OnFrameCommand(nId); });
     });
     m_pErrorPaneSplitter = std::make_shared<CFrameErrorPaneSplitter>();
     SetErrorPaneSplitter(m_pErrorPaneSplitter.get());
@@ -389,6 +394,7 @@ int CPuxApp::ExitInstance() {
     SetErrorItemCollector(nullptr);
     UninstallCrashHandler();
     SetTranslateDialogHandler({});
+    SetMainWindowCommandPoster({});
     SetPictureRenderer(nullptr);
     SetErrorPaneSplitter(nullptr);
     m_pErrorPaneSplitter.reset();

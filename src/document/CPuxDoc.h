@@ -462,6 +462,13 @@ public:
     /// Opens the record list of the kind (ERecordListKind) through the record editors; a
     /// change takes an undo checkpoint, sets the modified flag and updates the views.
     void EditRecordList(int nKind);
+    /// The new-timetable wizard on the year (File New, command 36942); the views are updated
+    /// after it.
+    void RunNewTimetableWizard();
+    /// The record-editing wizard at the list of the record's kind (code 1 teacher, 2 class,
+    /// 4 room, else subject) with the record selected; students (5) and lessons (8) open their
+    /// own dialogs instead.
+    void EditInWizard(int nCode, CObject* pRecord);
     /// Runs a command of one record (kRecordCommand*, RecordEditors.h) through the installed
     /// editors; a change takes one undo checkpoint, marks the document and updates the views.
     void RunRecordCommand(CObject* pRecord, int nCommand);

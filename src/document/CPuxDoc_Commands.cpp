@@ -51,6 +51,7 @@ const SPuxDocCommandEntry kPuxDocCommands[] = {
     {32775, &CPuxDoc::OnEditSubjects, nullptr},
     {32776, &CPuxDoc::OnEditClasses, nullptr},
     {32777, &CPuxDoc::OnEditRooms, nullptr},
+    {36942, &CPuxDoc::RunNewTimetableWizard, nullptr},
     {32778, &CPuxDoc::OnEditBuildings, nullptr},
     {35905, &CPuxDoc::OnDeleteTimetable, nullptr},
     {41152, &CPuxDoc::OnMassChange, nullptr},
@@ -187,6 +188,40 @@ void CPuxDoc::EditRecordList(int nKind) {
     }
     if (!g_pRecordEditors->EditRecordList(*this, nKind)) return;
     SaveUndoAndSetModified();
+    UpdateAllViews(12);
+}
+
+void CPuxDoc::RunNewTimetableWizard() {
+    if (!m_pRok) return;
+    if (!g_pRecordEditors) {
+        tyvBox(TranslateText("#4390"), "", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    ClearPickedLesson();
+    if (g_pRecordEditors->RunNewTimetableWizard(*this)) SaveUndoAndSetModified();
+    UpdateAllViews(12);
+}
+
+void CPuxDoc::EditInWizard(int nCode, CObject* pRecord) {
+    if (!m_pRok) return;
+    // Students and lessons have dialogs of their own.
+    if (nCode == 5 || nCode == 8) {
+        if (g_pRecordEditors && pRecord &&
+            g_pRecordEditors->RunRecordCommand(*this, pRecord, kRecordCommandEdit)) {
+            SaveUndoAndSetModified();
+            UpdateAllViews(12);
+        }
+        return;
+    }
+    const int nKind = nCode == 1   ? RecordListTeachers
+                      : nCode == 2 ? RecordListClasses
+                      : nCode == 4 ? RecordListRooms
+                                   : RecordListSubjects;
+    if (!g_pRecordEditors) {
+        tyvBox(TranslateText("#4390"), "", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    if (g_pRecordEditors->EditInWizard(*this, nKind, pRecord)) SaveUndoAndSetModified();
     UpdateAllViews(12);
 }
 

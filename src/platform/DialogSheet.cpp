@@ -4,7 +4,7 @@
 
 IMPLEMENT_DYNAMIC(CPropertySheet, CDialog)
 
-CPropertySheet::CPropertySheet(std::string caption, CWnd* pParent) : CDialog(0, pParent) {
+CPropertySheet::CPropertySheet(std::string caption, CWnd* pParent, int nSheetId) : CDialog(nSheetId, pParent) {
     SetWindowText(caption);
     OnCommandHandler(ID_WIZBACK, BN_CLICKED, [this] { OnWizardBackButton(); });
     OnCommandHandler(ID_WIZNEXT, BN_CLICKED, [this] { OnWizardNextButton(); });

@@ -75,7 +75,8 @@ public:
 class CPropertySheet : public CDialog {
     DECLARE_DYNAMIC(CPropertySheet)
 public:
-    explicit CPropertySheet(std::string caption = {}, CWnd* pParent = nullptr);
+    /// nSheetId: the number the sheet's runs are recorded under (its "template").
+    explicit CPropertySheet(std::string caption = {}, CWnd* pParent = nullptr, int nSheetId = 0);
     ~CPropertySheet() override;
 
     /// Back / Next / Finish instead of tabs and OK; set before the sheet opens.

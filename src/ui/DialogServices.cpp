@@ -102,6 +102,44 @@ void ClearActionTrail() {
     S().strTrail.clear();
 }
 
+namespace {
+struct SMainWindowCommands {
+    std::mutex mutex;
+    std::function<void(int)> poster;
+    std::vector<int> posted;
+};
+SMainWindowCommands& MainWindowCommands() {
+    static SMainWindowCommands s;
+    return s;
+}
+}  // namespace
+
+void SetMainWindowCommandPoster(std::function<void(int)> fn) {
+    std::lock_guard lock(MainWindowCommands().mutex);
+    MainWindowCommands().poster = std::move(fn);
+}
+
+void PostMainWindowCommand(int nId) {
+    std::function<void(int)> fn;
+    {
+        std::lock_guard lock(MainWindowCommands().mutex);
+        if (MainWindowCommands().posted.size() >= 1000) MainWindowCommands().posted.erase(MainWindowCommands().posted.begin());
+        MainWindowCommands().posted.push_back(nId);
+        fn = MainWindowCommands().poster;
+    }
+    if (fn) fn(nId);
+}
+
+std::vector<int> GetPostedMainWindowCommands() {
+    std::lock_guard lock(MainWindowCommands().mutex);
+    return MainWindowCommands().posted;
+}
+
+void ClearPostedMainWindowCommands() {
+    std::lock_guard lock(MainWindowCommands().mutex);
+    MainWindowCommands().posted.clear();
+}
+
 void SetTranslateDialogHandler(std::function<void()> fn) {
     std::lock_guard lock(S().mutex);
     S().translateDialog = std::move(fn);

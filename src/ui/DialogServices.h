@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/StringUtil.h"  // TrimLabel, TrimLabelLower
 
@@ -33,6 +34,14 @@ void ClearActionTrail();
 void SetTranslateDialogHandler(std::function<void()> fn);
 /// Runs the installed editor; false when none is installed.
 bool ShowTranslateDialog();
+
+/// Posts a command to the main window: the application runs it once the event loop is back
+/// (after the dialog that posted it closed). Every posted command is recorded; without an
+/// installed poster (headless) it is only recorded.
+void SetMainWindowCommandPoster(std::function<void(int)> fn);
+void PostMainWindowCommand(int nId);
+std::vector<int> GetPostedMainWindowCommands();
+void ClearPostedMainWindowCommands();
 
 /// The help site's text page (the topic goes into its query key "text").
 void SetHelpSiteAddress(const std::string& address);

@@ -28,13 +28,16 @@
 #include "platform/FileChooser.h"
 #include "platform/RibbonModel.h"
 #include "records/CPohlad.h"
+#include "records/CPredmet.h"
 #include "ui/CInputListDlg.h"
 #include "ui/CMainFrame.h"
 #include "ui/CommandSubsystems.h"
 #include "ui/DialogServices.h"
 #include "ui/SkinImage.h"
 #include "ui/ZoomControl.h"
+#include "records/dlg/CPredmetDlg.h"
 #include "wizard/dlg/CNastavenieSheet.h"
+#include "wizard/dlg/CWizardSheet.h"
 #include "wizard/dlg/CWizardZaklUdaje.h"
 
 namespace app_test {
@@ -277,20 +280,46 @@ TEST_F(MainWindowCommandsTest, FewerPeriodsOrDaysTakeOffTheCardsThatNoLongerFit)
     }
 }
 
-TEST_F(MainWindowCommandsTest, FileNewOpensTheSettingsSheetOfANewTimetable) {
+/// The new-timetable wizard's steps: a subject added on its subjects page, then Next over the
+/// other lists to the generate page, whose Finish ends it (bFinish; else Cancel on the classes).
+void QueueNewTimetableWizard(const std::string& subject, bool bFinish) {
+    // The basic data (the school's name, six days: the count asks first), then the questions.
+    QueueSetText(IDC_ZAKL_SCHOOL_NAME, "Hill School");
+    QueueSelect(IDC_ZAKL_DAYS, 5);
+    QueueAnswer(IDYES);
+    QueueClick(ID_WIZNEXT);
+    QueueClick(ID_WIZNEXT);
+    QueueClick(IDC_RECORDLIST_ADD);
+    QueueSetText(IDC_PREDMET_NAME, subject);
+    QueueSetText(IDC_PREDMET_SHORT, subject.substr(0, 2));
+    QueueClick(IDOK);
+    QueueClick(ID_WIZNEXT);
+    if (!bFinish) {
+        QueueClick(IDCANCEL);
+        return;
+    }
+    for (int i = 0; i < 3; ++i) QueueClick(ID_WIZNEXT);
+    QueueClick(ID_WIZFINISH);
+}
+
+TEST_F(MainWindowCommandsTest, FileNewRunsTheNewTimetableWizard) {
     CPuxApp app(Env());
     ASSERT_TRUE(app.InitInstance({}));
     ASSERT_NE(app.OpenDocumentFile(m_strDemo), nullptr);
-    QueueSetText(IDC_ZAKL_SCHOOL_NAME, "Hill School");
-    QueueSelect(IDC_ZAKL_DAYS, 4);
-    QueueAnswer(IDYES);
-    QueueClick(IDOK);
+    QueueNewTimetableWizard("Hill Maths", true);
     EXPECT_TRUE(app.GetMainFrame()->OnCommand(57600));
+    EXPECT_EQ(GetQueuedDialogActionCount(), 0) << "every step reached its page";
+    ASSERT_FALSE(GetDialogRuns().empty());
+    EXPECT_EQ(GetDialogRuns().back().m_nTemplateId, 62478);
+    EXPECT_EQ(GetDialogRuns().back().m_nResult, ID_WIZFINISH);
+    EXPECT_TRUE(DialogRan(IDD_PREDMET));
     ASSERT_EQ(app.GetOpenDocuments().size(), 2u) << "a second document beside the open one";
     CPuxDoc* pNew = app.GetActiveFrameDocument();
     EXPECT_TRUE(pNew->GetPathName().empty());
-    EXPECT_EQ(pNew->m_pRok->m_CustomFields.GetValue("#1166"), "Hill School");
-    EXPECT_EQ(pNew->m_pRok->GetDenCount(), 5);
+    ASSERT_EQ(pNew->m_pRok->m_lstPredmety.GetCount(), 1);
+    EXPECT_EQ(pNew->m_pRok->m_lstPredmety.GetAt(0)->GetName(), "Hill Maths");
+    EXPECT_EQ(pNew->m_pRok->m_CustomFields.GetValue("#1166"), "Hill School") << "the first page's name";
+    EXPECT_EQ(pNew->m_pRok->GetDenCount(), 6);
     EXPECT_TRUE(pNew->IsModified());
     EXPECT_FALSE(app.m_bNewDocumentFromCommand);
 
@@ -310,11 +339,13 @@ TEST_F(MainWindowCommandsTest, FileNewOpensTheSettingsSheetOfANewTimetable) {
     EXPECT_EQ(pNew->GetPathName(), target + ".pux");
     EXPECT_TRUE(GetAskedBoxes().empty());
 
-    // Closing a changed new timetable: Yes to "save changes?" asks where to save it.
-    QueueClick(IDOK);
+    // Closing a changed new timetable: Yes to "save changes?" asks where to save it. Cancel
+    // in the wizard keeps what its pages wrote into the year.
+    QueueNewTimetableWizard("Art", false);
     EXPECT_TRUE(app.GetMainFrame()->OnCommand(57600));
     CPuxDoc* pSecond = app.GetActiveFrameDocument();
     ASSERT_NE(pSecond, pNew);
+    ASSERT_EQ(pSecond->m_pRok->m_lstPredmety.GetCount(), 1);
     ASSERT_TRUE(pSecond->IsModified());
     QueueAnswer(IDYES);
     QueueFileChooserAnswer(m_root.Folder() + "second.pux");

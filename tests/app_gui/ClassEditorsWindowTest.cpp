@@ -47,7 +47,8 @@
 #include "records/CTrieda.h"
 #include "records/CUcitel.h"
 #include "records/dlg/CDelenieDlg.h"
-#include "records/dlg/CRecordListDlg.h"
+#include "records/dlg/CRecordEditors.h"
+#include "wizard/dlg/CWizardSheet.h"
 #include "records/dlg/CTriedaDlg.h"
 #include "records/dlg/CUcitelDlg.h"
 #include "records/dlg/CVolnoDlg.h"
@@ -203,7 +204,9 @@ protected:
                 }};
     }
     static SClassEditorStep CloseList(const std::string& window = "dialog131") {
-        return {window, [](QWidget* p) { ClassEditorClick(p, IDOK); }};
+        // A record list is a page of the record-editing wizard: Close is its Cancel.
+        const bool bList = window == "dialog131" || window == "dialog133" || window == "dialog106" || window == "dialog138";
+        return {window, [bList](QWidget* p) { ClassEditorClick(p, bList ? IDCANCEL : IDOK); }};
     }
 };
 
@@ -594,7 +597,7 @@ std::vector<SClassEditorStep> ClassEditorTeacherEdit(const std::string& shortNam
                  ClassEditorClick(p, IDC_RECORDLIST_EDIT);
              }},
             {"dialog134", std::move(act)},
-            {"dialog133", [](QWidget* p) { ClassEditorClick(p, IDOK); }}};
+            {"dialog133", [](QWidget* p) { ClassEditorClick(p, IDCANCEL); }}};
 }
 
 TEST_F(ClassEditorsWindowTest, TeacherDialogReadsContractsAndNewIdOnCaseChange) {

@@ -111,7 +111,8 @@
 #include "records/dlg/CDozorGenerDlg.h"
 #include "records/dlg/CPredmetDetailsDlg.h"
 #include "records/dlg/CPredmetDlg.h"
-#include "records/dlg/CRecordListDlg.h"
+#include "records/dlg/CRecordEditors.h"
+#include "wizard/dlg/CWizardSheet.h"
 #include "records/dlg/CTriedaDlg.h"
 #include "records/dlg/CUcebnaDlg.h"
 #include "records/dlg/CUcitelDlg.h"
@@ -139,6 +140,7 @@ namespace {
 
 // Command ids of the window.
 constexpr int kJourneyFileNew = 57600;
+constexpr int kJourneySettingsCommand = 32780;
 constexpr int kJourneyFileOpen = 57601;
 constexpr int kJourneyFileClose = 57602;
 constexpr int kJourneyFileSaveAs = 57604;
@@ -156,7 +158,7 @@ constexpr int kJourneyDeveloperButton = 1848;
 constexpr int kJourneyDataOutline = 1700;
 constexpr int kJourneyDataText = 1701;
 // Dialogs and their controls.
-constexpr const char* kJourneySettingsSheet = "sheet";
+constexpr const char* kJourneySettingsSheet = "dialog154";
 constexpr int kJourneySchoolNameField = 1896;
 
 QMainWindow* JourneyMainWindow() {
@@ -227,9 +229,7 @@ public:
     /// open a modal window of its own); the window counts as answered from then on.
     static bool Click(QWidget* pWindow, int nId) {
         for (QAbstractButton* p : pWindow->findChildren<QAbstractButton*>())
-            // A sheet's own buttons (OK, Next) are named by their id only.
-            if ((p->property("puxControlId").toInt() == nId || p->objectName() == QStringLiteral("ctl%1").arg(nId)) &&
-                p->isVisible() && p->isEnabled()) {
+            if (p->property("puxControlId").toInt() == nId && p->isVisible() && p->isEnabled()) {
                 pWindow->setProperty("journeyAnswered", true);
                 QTimer::singleShot(0, p, [p] { p->click(); });
                 return true;
@@ -415,9 +415,7 @@ public:
     /// Clicks the window's button later, from the event loop (it may open a window of its own).
     static void Click(QWidget* pWindow, int nId) {
         for (QAbstractButton* p : pWindow->findChildren<QAbstractButton*>())
-            // A sheet's own buttons (OK, Next) are named by their id only.
-            if ((p->property("puxControlId").toInt() == nId || p->objectName() == QStringLiteral("ctl%1").arg(nId)) &&
-                p->isVisible()) {
+            if (p->property("puxControlId").toInt() == nId && p->isVisible()) {
                 QTimer::singleShot(0, p, [p] { p->click(); });
                 return;
             }
@@ -1181,44 +1179,58 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
         EXPECT_EQ(app.GetActiveFrameDocument(), nullptr);
     }
 
-    // --- 2. File New from the ribbon's file menu: the settings sheet of the new timetable
-    // gets a school name, its "Day names..." a name for the first day, and OK.
+    // --- 2. File New from the ribbon's file menu: the new-timetable wizard, whose subjects
+    // page gets the school's subjects; Next over the other lists to the generate page and
+    // Finish. Then the school settings (the ribbon's settings command) get a school name, and
+    // their "Day names..." a name for the first day.
     {
         SCOPED_TRACE("2. file new");
         const QString school = QStringLiteral("Hill Street School");
-        bool bSheetSeen = false;
-        bool bDayNamed = false;
-        user.SetAnswer([&](QWidget* pModal) {
-            // The sheet's "Day names..." names the first day; the sheet then takes OK.
-            if (pModal->objectName() == QStringLiteral("dialog584") && !bDayNamed) {
-                bDayNamed = true;
-                auto* pDayName = gui_test::Ctl<QLineEdit>(pModal, IDC_DAY_NAMES_NAME0);
-                auto* pDayShort = gui_test::Ctl<QLineEdit>(pModal, IDC_DAY_NAMES_SHORT0);
-                if (!pDayName || !pDayShort) return JourneyUser::Reply::Unknown;
-                JourneyType(pDayName, QStringLiteral("Moonday"));
-                JourneyType(pDayShort, QStringLiteral("Mn"));
-                for (QWidget* p : QApplication::topLevelWidgets())
-                    if (p->objectName() == QLatin1String(kJourneySettingsSheet)) p->setProperty("journeyAnswered", false);
-                JourneyUser::Click(pModal, IDOK);
-                return JourneyUser::Reply::Answered;
-            }
-            if (pModal->objectName() != QLatin1String(kJourneySettingsSheet)) return JourneyUser::Reply::Unknown;
-            if (bDayNamed) {
-                JourneyUser::Click(pModal, IDOK);
-                return JourneyUser::Reply::Answered;
-            }
-            bSheetSeen = true;
-            auto* pName = gui_test::Ctl<QLineEdit>(pModal, kJourneySchoolNameField);
-            if (!pName) return JourneyUser::Reply::Unknown;
-            JourneyType(pName, school);
-            JourneyUser::Click(pModal, IDC_ZAKL_DAY_NAMES);
-            return JourneyUser::Reply::Answered;
-        });
+        using Step = JourneyScript::SStep;
+        // The wizard's first page takes the school's name, the questions page is passed over.
+        std::vector<Step> wizard{{kJourneySettingsSheet,
+                                  [school](QWidget* p) {
+                                      JourneyScript::Type(p, kJourneySchoolNameField, school);
+                                      JourneyScript::Click(p, ID_WIZNEXT);
+                                  }},
+                                 {"dialog30758", [](QWidget* p) { JourneyScript::Click(p, ID_WIZNEXT); }}};
+        for (const SJourneyNamed& n : kJourneySubjects) {
+            wizard.push_back({"dialog106", [](QWidget* p) { JourneyScript::Click(p, IDC_RECORDLIST_ADD); }});
+            wizard.push_back({"dialog130", [n](QWidget* p) {
+                                  JourneyScript::Type(p, IDC_PREDMET_NAME, QString::fromUtf8(n.pszName));
+                                  JourneyScript::Type(p, IDC_PREDMET_SHORT, QString::fromUtf8(n.pszShort));
+                                  JourneyScript::Click(p, IDOK);
+                              }});
+        }
+        for (const char* pszPage : {"dialog106", "dialog131", "dialog138", "dialog133"})
+            wizard.push_back({pszPage, [](QWidget* p) { JourneyScript::Click(p, ID_WIZNEXT); }});
+        wizard.push_back({"dialog147", [](QWidget* p) { JourneyScript::Click(p, ID_WIZFINISH); }});
+        JourneyScript script(std::move(wizard));
+        user.SetAnswer(script.Answer());
         ASSERT_TRUE(JourneyFileMenu(pWindow, user, kJourneyFileNew, [&] {
-            return bSheetSeen && app.GetActiveFrameDocument() && !QApplication::activeModalWidget();
-        }));
+            return script.Done() && app.GetActiveFrameDocument() && !QApplication::activeModalWidget();
+        })) << "stopped before " << script.NextWindow();
         user.SetAnswer(nullptr);
         EXPECT_EQ(user.TakeUnknown(), std::vector<std::string>{});
+        ASSERT_NE(app.GetActiveFrameDocument(), nullptr);
+        EXPECT_EQ(app.GetActiveFrameDocument()->m_pRok->m_lstPredmety.GetCount(), 4) << "typed in the wizard";
+        EXPECT_EQ(app.GetActiveFrameDocument()->m_pRok->m_CustomFields.GetValue("#1166"), school.toStdString())
+            << "the wizard's first page";
+
+        JourneyRecords(pWindow, user, kJourneySettingsCommand,
+                       {{kJourneySettingsSheet,
+                         [school](QWidget* p) {
+                             JourneyScript::Type(p, kJourneySchoolNameField, school);
+                             JourneyScript::Click(p, IDC_ZAKL_DAY_NAMES);
+                         }},
+                        {"dialog584",
+                         [](QWidget* p) {
+                             JourneyScript::Type(p, IDC_DAY_NAMES_NAME0, QStringLiteral("Moonday"));
+                             JourneyScript::Type(p, IDC_DAY_NAMES_SHORT0, QStringLiteral("Mn"));
+                             JourneyScript::Click(p, IDOK);
+                         }},
+                        {kJourneySettingsSheet, [](QWidget* p) { JourneyScript::Click(p, IDOK); }}});
+        const bool bDayNamed = true;
         CPuxDoc* pNew = app.GetActiveFrameDocument();
         ASSERT_NE(pNew, nullptr);
         EXPECT_EQ(pNew->m_pRok->m_CustomFields.GetValue("#1166"), school.toStdString());
@@ -1252,7 +1264,7 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
                                     JourneyScript::Click(p, IDOK);
                                 }});
         }
-        teachers.push_back({"dialog133", [](QWidget* p) { JourneyScript::Click(p, IDOK); }});
+        teachers.push_back({"dialog133", [](QWidget* p) { JourneyScript::Click(p, IDCANCEL); }});
         JourneyRecords(pWindow, user, kJourneyTeachersCommand, teachers);
 
         const auto named = [](const char* pszList, const char* pszDialog, int nName, int nShort, const auto& table) {
@@ -1265,11 +1277,10 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
                                      JourneyScript::Click(p, IDOK);
                                  }});
             }
-            steps.push_back({pszList, [](QWidget* p) { JourneyScript::Click(p, IDOK); }});
+            steps.push_back({pszList, [](QWidget* p) { JourneyScript::Click(p, IDCANCEL); }});
             return steps;
         };
-        JourneyRecords(pWindow, user, kJourneySubjectsCommand,
-                       named("dialog106", "dialog130", IDC_PREDMET_NAME, IDC_PREDMET_SHORT, kJourneySubjects));
+        // (The subjects were typed in the new-timetable wizard.)
         JourneyRecords(pWindow, user, kJourneyRoomsCommand,
                        named("dialog138", "dialog139", IDC_UCEBNA_NAME, IDC_UCEBNA_SHORT, kJourneyRooms));
 
@@ -1293,7 +1304,7 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
                  JourneyScript::Click(p, IDOK);
              }},
             {"dialog158", [](QWidget* p) { JourneyScript::Click(p, IDOK); }},
-            {"dialog131", [](QWidget* p) { JourneyScript::Click(p, IDOK); }},
+            {"dialog131", [](QWidget* p) { JourneyScript::Click(p, IDCANCEL); }},
         };
         classes.insert(classes.end(), divide.begin(), divide.end());
         JourneyRecords(pWindow, user, kJourneyClassesCommand, classes);
@@ -2065,7 +2076,7 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
                  JourneySnapshot(p, "journey-subject-temporary.png");
                  JourneyScript::Click(p, IDOK);
              }},
-            {subjectList, [](QWidget* p) { JourneyScript::Click(p, IDOK); }},
+            {subjectList, [](QWidget* p) { JourneyScript::Click(p, IDCANCEL); }},
         };
         JourneyRecords(pWindow, user, kJourneySubjectsCommand, steps);
         const CPredmet* pDuty = nullptr;
@@ -2417,7 +2428,7 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
                                  question = pText->text().toStdString();
                              JourneyUser::ClickBoxButton(p, IDYES);
                          }},
-                        {"dialog138", [](QWidget* p) { JourneyScript::Click(p, IDOK); }}});
+                        {"dialog138", [](QWidget* p) { JourneyScript::Click(p, IDCANCEL); }}});
         EXPECT_EQ(question, "Delete the selected classroom?");
         EXPECT_EQ(reopened.m_lstUcebne.GetCount(), nRooms - 1);
         for (const CUcebna* p : reopened.m_lstUcebne) EXPECT_NE(p->GetName(), room);
@@ -2914,7 +2925,7 @@ TEST_F(JourneyTest, UndoAndRedoAroundTheRecordDialogsKeepTheRecordsAsEdited) {
                              rename(p);
                              JourneyScript::Click(p, IDOK);
                          }},
-                        {r.pszList, [](QWidget* p) { JourneyScript::Click(p, IDOK); }}});
+                        {r.pszList, [](QWidget* p) { JourneyScript::Click(p, IDCANCEL); }}});
         EXPECT_TRUE(bOldNameAfterEsc) << "Esc closed the dialog without a change";
         newNames.push_back(r.pRecord->GetName());
         EXPECT_NE(newNames.back().find("Renamed"), std::string::npos) << newNames.back();
@@ -2957,7 +2968,7 @@ TEST_F(JourneyTest, UndoAndRedoAroundTheRecordDialogsKeepTheRecordsAsEdited) {
                              JourneyScript::Click(p, IDC_RECORDLIST_DELETE);
                          }},
                         {"box", [](QWidget* p) { JourneyUser::ClickBoxButton(p, IDYES); }},
-                        {pszList, [](QWidget* p) { JourneyScript::Click(p, IDOK); }}});
+                        {pszList, [](QWidget* p) { JourneyScript::Click(p, IDCANCEL); }}});
     EXPECT_EQ(rok.m_lstUcitelia.GetCount(), nTeachers - 1);
     EXPECT_EQ(rok.m_lstPredmety.GetCount(), nSubjects - 1);
     const std::vector<SJourneyPlace> afterDeletes = JourneyPlaces(rok);

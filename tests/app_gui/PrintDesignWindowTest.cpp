@@ -57,7 +57,8 @@
 #include "printing/render/CTlacZostava.h"
 #include "printing/render/ReportPrintJob.h"
 #include "records/CTrieda.h"
-#include "records/dlg/CRecordListDlg.h"
+#include "records/dlg/CRecordEditors.h"
+#include "wizard/dlg/CWizardSheet.h"
 #include "ui/CFontComboDlg.h"
 #include "ui/CInputDlg.h"
 
@@ -494,7 +495,7 @@ TEST_F(PrintDesignWindowTest, RecordListExportsFromItsMenu) {
     menuWatch.start();
     int nRows = 0;
     gui_test::WhenModalShown([&](QWidget* pList) {
-        CRecordListDlg* pDlg = record_list_test::Dialog(pList);
+        CPuxPage* pDlg = record_list_test::Dialog(pList);
         ASSERT_NE(pDlg, nullptr);
         nRows = pDlg->GetList().GetItemCount();
         auto* pWidget = pList->findChild<QWidget*>(QStringLiteral("ctl%1").arg(IDC_RECORDLIST_LIST));
@@ -504,7 +505,7 @@ TEST_F(PrintDesignWindowTest, RecordListExportsFromItsMenu) {
                           Qt::NoModifier);
         QCoreApplication::sendEvent(pWidget, &press);
         QCoreApplication::processEvents();
-        gui_test::Ctl<QAbstractButton>(pList, IDOK)->click();
+        gui_test::Ctl<QAbstractButton>(pList, IDCANCEL)->click();  // Close
     });
     app.RunFrameCommand(32774);
     menuWatch.stop();

@@ -62,7 +62,8 @@
 #include "records/dlg/CMassChangeDlg.h"
 #include "records/dlg/CPredmetDetailsDlg.h"
 #include "records/dlg/CPredmetDlg.h"
-#include "records/dlg/CRecordListDlg.h"
+#include "records/dlg/CRecordEditors.h"
+#include "wizard/dlg/CWizardSheet.h"
 #include "records/dlg/CUcebnaDlg.h"
 #include "records/dlg/CUcitelDetailsDlg.h"
 #include "records/dlg/CUcitelDlg.h"
@@ -291,7 +292,7 @@ TEST_F(RecordEditorsWindowTest, TeachersCommandAddsATeacherAndSetsItsConstraints
               RecordEditorShot(p, "teacher_details.png");
               RecordEditorClick(p, IDOK);
           }},
-         {"dialog133", [](QWidget* p) { RecordEditorClick(p, IDOK); }}});
+         {"dialog133", [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }}});
     EXPECT_TRUE(left.empty()) << left.front();
     ASSERT_EQ(rok.m_lstUcitelia.GetCount(), nBefore + 1);
     CUcitel* pNew = RecordEditorTeacher(rok, {"Grace", "Hopper"});
@@ -341,7 +342,7 @@ TEST_F(RecordEditorsWindowTest, ConstraintsCopiedToOtherTeachersCountAfterCancel
          {"box", [](QWidget* p) { RecordEditorClick(p, IDOK); }},
          {"dialog206", [](QWidget* p) { RecordEditorClick(p, IDOK); }},
          {"dialog191", [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }},
-         {"dialog133", [](QWidget* p) { RecordEditorClick(p, IDOK); }}});
+         {"dialog133", [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }}});
     EXPECT_TRUE(left.empty()) << left.front();
     EXPECT_EQ(pTarget->m_bMaxDaysWeek, 1);
     EXPECT_EQ(pTarget->m_nMaxDaysWeek, 3);
@@ -404,7 +405,7 @@ TEST_F(RecordEditorsWindowTest, GlobalSettingsAndEveryTeacherLimitAreSavedAsType
                   });
               });
           }},
-         {"dialog133", [](QWidget* p) { RecordEditorClick(p, IDOK); }}});
+         {"dialog133", [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }}});
     EXPECT_TRUE(left.empty()) << left.front();
     ASSERT_TRUE(m_pDoc->OnSaveDocument((m_root / "limits.pux").string()));
 
@@ -454,7 +455,7 @@ TEST_F(RecordEditorsWindowTest, CancelChangesNothing) {
                                {"dialog133", [](QWidget* p) { RecordEditorClick(p, IDC_RECORDLIST_DELETE); }},
                                // Delete asks first; "No" keeps the teacher.
                                {"box", [](QWidget* p) { RecordEditorClick(p, IDNO); }},
-                               {"dialog133", [](QWidget* p) { RecordEditorClick(p, IDOK); }}});
+                               {"dialog133", [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }}});
     EXPECT_TRUE(left.empty()) << left.front();
     EXPECT_EQ(rok.m_lstUcitelia.GetCount(), nBefore);
     EXPECT_EQ(RecordEditorTeacher(rok, {"Alan", "Turing"}), nullptr);
@@ -482,7 +483,7 @@ TEST_F(RecordEditorsWindowTest, AnUnreadableContractIsUnsetAndDeleteAsksFirst) {
                                     gui_test::TypeText(p, IDC_UCITEL_CONTRACT, QStringLiteral("abc"));
                                     RecordEditorClick(p, IDOK);
                                 }},
-                               {"dialog133", [](QWidget* p) { RecordEditorClick(p, IDOK); }}});
+                               {"dialog133", [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }}});
     EXPECT_TRUE(left.empty()) << left.front();
     EXPECT_EQ(pFirst->m_dContract, kUnsetDecimal);
     EXPECT_TRUE(m_pDoc->IsModified());
@@ -496,7 +497,7 @@ TEST_F(RecordEditorsWindowTest, AnUnreadableContractIsUnsetAndDeleteAsksFirst) {
                                     RecordEditorClick(p, IDC_RECORDLIST_DELETE);
                                 }},
                                {"box", [](QWidget* p) { RecordEditorClick(p, IDYES); }},
-                               {"dialog133", [](QWidget* p) { RecordEditorClick(p, IDOK); }}});
+                               {"dialog133", [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }}});
     EXPECT_TRUE(leftDelete.empty()) << leftDelete.front();
     EXPECT_EQ(rok.m_lstUcitelia.GetCount(), nBefore - 1);
     EXPECT_EQ(RecordEditorTeacher(rok, {name}), nullptr);
@@ -545,7 +546,7 @@ TEST_F(RecordEditorsWindowTest, SubjectsCommandAddsAndRenamesSubjects) {
               EXPECT_NE(gui_test::Ctl<QLineEdit>(p, IDC_PREDMET_SHORT)->text(), QString());
               RecordEditorClick(p, IDOK);
           }},
-         {"dialog106", [](QWidget* p) { RecordEditorClick(p, IDOK); }}});
+         {"dialog106", [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }}});
     EXPECT_TRUE(left.empty()) << left.front();
     ASSERT_EQ(rok.m_lstPredmety.GetCount(), nBefore + 1);
     CPredmet* pNew = RecordEditorSubject(rok, "Applied Physics");
@@ -579,7 +580,7 @@ TEST_F(RecordEditorsWindowTest, SubjectsCommandAddsAndRenamesSubjects) {
                                     gui_test::TypeText(p, IDC_PREDMET_SHORT, QStringLiteral("Zq"));
                                     RecordEditorClick(p, IDOK);
                                 }},
-                               {"dialog106", [](QWidget* p) { RecordEditorClick(p, IDOK); }}});
+                               {"dialog106", [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }}});
     EXPECT_TRUE(leftRename.empty()) << leftRename.front();
     EXPECT_EQ(pFirst->GetName(), firstName);
     EXPECT_EQ(pFirst->GetShortName(), "Zq");
@@ -597,7 +598,7 @@ TEST_F(RecordEditorsWindowTest, SubjectsCancelAndDelete) {
                                                    RecordEditorClick(p, IDC_RECORDLIST_DELETE);
                                                }},
                                               {"box", [nAnswer](QWidget* p) { RecordEditorClick(p, nAnswer); }},
-                                              {"dialog106", [](QWidget* p) { RecordEditorClick(p, IDOK); }}};
+                                              {"dialog106", [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }}};
     };
     // A new subject cancelled, then a "No" to deleting: nothing changes.
     std::vector<SRecordEditorStep> steps = {{"dialog106", [](QWidget* p) { RecordEditorClick(p, IDC_RECORDLIST_ADD); }},
@@ -629,7 +630,7 @@ std::vector<SRecordEditorStep> RecordEditorSubjectConstraints(const std::string&
                  RecordEditorClick(p, IDC_RECORDLIST_CONSTRAINTS);
              }},
             {"dialog30751", std::move(act)},
-            {"dialog106", [](QWidget* p) { RecordEditorClick(p, IDOK); }}};
+            {"dialog106", [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }}};
 }
 
 TEST_F(RecordEditorsWindowTest, SubjectConstraintsReadWeightRangeAndLevel) {
@@ -698,7 +699,7 @@ TEST_F(RecordEditorsWindowTest, RoomsCommandAddsARoomAndReadsItsCapacity) {
               RecordEditorShot(p, "room.png");
               RecordEditorClick(p, IDOK);
           }},
-         {"dialog138", [](QWidget* p) { RecordEditorClick(p, IDOK); }}});
+         {"dialog138", [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }}});
     EXPECT_TRUE(left.empty()) << left.front();
     ASSERT_EQ(rok.m_lstUcebne.GetCount(), nBefore + 1);
     CUcebna* pRoom = rok.m_lstUcebne.GetAt(nBefore);
@@ -728,7 +729,7 @@ TEST_F(RecordEditorsWindowTest, RoomsCommandAddsARoomAndReadsItsCapacity) {
                                            if (c.nExpected == 20000) RecordEditorShot(p, "room_details.png");
                                            RecordEditorClick(p, c.bOk ? IDOK : IDCANCEL);
                                        }},
-                                      {"dialog138", [](QWidget* p) { RecordEditorClick(p, IDOK); }}});
+                                      {"dialog138", [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }}});
         EXPECT_TRUE(left.empty()) << c.pszTyped;
         EXPECT_EQ(pRoom->m_nCapacity, c.nExpected) << "typed \"" << c.pszTyped << "\"";
     }
@@ -785,7 +786,7 @@ TEST_F(RecordEditorsWindowTest, TimeOffOfATeacherFromTheList) {
               RecordEditorMouse(pGrid, RecordEditorTimeOffPoint(pGrid, nRows, nColumns, 0, -1), Qt::RightButton);
               RecordEditorClick(p, IDCANCEL);
           }},
-         {"dialog133", [](QWidget* p) { RecordEditorClick(p, IDOK); }}});
+         {"dialog133", [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }}});
     EXPECT_TRUE(left.empty()) << left.front();
     EXPECT_EQ(grid.AccessCells(-1, -1, -1, -1, nullptr, CVolno::OpMin), kVolnoAvailable);
     EXPECT_FALSE(m_pDoc->IsModified());
@@ -807,7 +808,7 @@ TEST_F(RecordEditorsWindowTest, TimeOffOfATeacherFromTheList) {
               RecordEditorShot(p, "timeoff.png");
               RecordEditorClick(p, IDOK);
           }},
-         {"dialog133", [](QWidget* p) { RecordEditorClick(p, IDOK); }}});
+         {"dialog133", [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }}});
     EXPECT_TRUE(left.empty()) << left.front();
     EXPECT_EQ(grid.AccessCellsAt(0, 0, 0, z, nullptr, CVolno::OpMin), kVolnoUnavailable);
     EXPECT_EQ(grid.AccessCellsAt(0, 0, 1, z, nullptr, CVolno::OpMin), kVolnoIfNecessary);
@@ -883,7 +884,7 @@ TEST_F(RecordEditorsWindowTest, TimeOffGridFromTheKeyboard) {
               EXPECT_EQ(QApplication::focusWidget(), pGrid) << "Shift+Tab comes back to the grid";
               key(Qt::Key_Return);
           }},
-         {"dialog133", [](QWidget* p) { RecordEditorClick(p, IDOK); }}});
+         {"dialog133", [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }}});
     EXPECT_TRUE(left.empty()) << left.front();
     EXPECT_TRUE(bReached);
     EXPECT_EQ(grid.AccessCellsAt(0, 0, 0, z, nullptr, CVolno::OpMin), kVolnoUnavailable);
@@ -945,7 +946,7 @@ TEST_F(RecordEditorsWindowTest, TimeOffCopiedToAnotherRecordOfEachKind) {
              {"box", [](QWidget* p) { RecordEditorClick(p, IDOK); }},
              {"dialog206", [](QWidget* p) { RecordEditorClick(p, IDOK); }},
              {"dialog146", [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }},
-             {kind.pszList, [](QWidget* p) { RecordEditorClick(p, IDOK); }}});
+             {kind.pszList, [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }}});
         EXPECT_TRUE(left.empty()) << left.front();
         for (CRokObject* p : {kind.pSource, kind.pTarget}) {
             SCOPED_TRACE(p->GetName());
@@ -1115,7 +1116,7 @@ TEST_F(RecordEditorsWindowTest, RoomsDeleteAsksFirstAndTakesTheRoomOffItsCards) 
                                                        question = pText->text().toStdString();
                                                    RecordEditorClick(p, nAnswer);
                                                }},
-                                              {"dialog138", [](QWidget* p) { RecordEditorClick(p, IDOK); }}};
+                                              {"dialog138", [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }}};
     };
     std::vector<std::string> left = RunRecordEditorScript(*m_pApp, 32777, deleteRoom(IDNO));
     EXPECT_TRUE(left.empty()) << left.front();
@@ -1202,20 +1203,22 @@ TEST_F(RecordEditorsWindowTest, DeleteTimetableKeepsLockedCardsAndAsksFirst) {
 
 namespace {
 
-/// The steps that open the day names from the settings sheet of File New, act on them and
-/// close the sheet with OK.
-std::vector<SRecordEditorStep> RecordEditorDayNames(std::vector<SRecordEditorStep> inDialog) {
-    std::vector<SRecordEditorStep> steps{
-        {"sheet", [](QWidget* p) { RecordEditorClick(p, IDC_ZAKL_DAY_NAMES); }}};
-    for (SRecordEditorStep& s : inDialog) steps.push_back(std::move(s));
-    steps.push_back({"sheet", [](QWidget* p) { RecordEditorClick(p, IDOK); }});
+/// File New's wizard closed at once (Cancel, on its first page) before the steps.
+std::vector<SRecordEditorStep> RecordEditorAfterNewWizard(std::vector<SRecordEditorStep> steps) {
+    steps.insert(steps.begin(), {"dialog154", [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }});
     return steps;
 }
 
-// File New opens the settings sheet on the basic data of the new timetable: the user types the
-// school's name and year and picks the periods and days (each count asks first); the school
-// settings command opens the same sheet on the open timetable, whose location page stores the
-// country chosen there and shows it again the next time.
+/// The steps that open the day names from the settings sheet's basic data, act on them and
+/// close the sheet with OK.
+std::vector<SRecordEditorStep> RecordEditorDayNames(std::vector<SRecordEditorStep> inDialog) {
+    std::vector<SRecordEditorStep> steps{
+        {"dialog154", [](QWidget* p) { RecordEditorClick(p, IDC_ZAKL_DAY_NAMES); }}};
+    for (SRecordEditorStep& s : inDialog) steps.push_back(std::move(s));
+    steps.push_back({"dialog154", [](QWidget* p) { RecordEditorClick(p, IDOK); }});
+    return steps;
+}
+
 /// Saves a picture of the settings sheet's window (a tab of it) beside the other artifacts.
 void SaveSettingsSheetPicture(QWidget* pWindow, const std::string& name) {
     const char* dir = std::getenv("PUX_ARTIFACT_DIR");
@@ -1225,6 +1228,10 @@ void SaveSettingsSheetPicture(QWidget* pWindow, const std::string& name) {
     EXPECT_TRUE(pWindow->grab().save(QString::fromStdString((path / (name + ".png")).string())));
 }
 
+// File New's wizard starts on the basic data of the new timetable: the user types the school's
+// name and year and picks the periods and days (each count asks first), and Next writes them;
+// the school settings command opens the settings sheet on the open timetable, whose location
+// page stores the country chosen there and shows it again the next time.
 TEST_F(RecordEditorsWindowTest, TheSettingsSheetWritesTheBasicDataAndTheSchoolsCountry) {
     // From the event loop: the choice asks in a window of its own.
     const auto ChooseLater = [](QWidget* p, int nId, int nIndex) {
@@ -1237,9 +1244,9 @@ TEST_F(RecordEditorsWindowTest, TheSettingsSheetWritesTheBasicDataAndTheSchoolsC
             m_pApp->GetMainFrame()->OnCommand(57600);
             pDoc = m_pApp->GetActiveFrameDocument();
         },
-        {{"sheet",
+        {{"dialog154",
           [ChooseLater](QWidget* p) {
-              SaveSettingsSheetPicture(p, "1-basic-data-new");
+              SaveSettingsSheetPicture(p, "0-wizard-basic-data");
               gui_test::TypeText(p, IDC_ZAKL_SCHOOL_NAME, QStringLiteral("Hill School"), true);
               gui_test::TypeText(p, IDC_ZAKL_SCHOOL_YEAR, QStringLiteral("2031/2032"), true);
               ChooseLater(p, IDC_ZAKL_PERIODS, 5);
@@ -1250,9 +1257,14 @@ TEST_F(RecordEditorsWindowTest, TheSettingsSheetWritesTheBasicDataAndTheSchoolsC
                   periodsQuestion = pText->text().toStdString();
               RecordEditorClick(p, IDYES);
           }},
-         {"sheet", [ChooseLater](QWidget* p) { ChooseLater(p, IDC_ZAKL_DAYS, 5); }},
+         {"dialog154", [ChooseLater](QWidget* p) { ChooseLater(p, IDC_ZAKL_DAYS, 5); }},
          {"box", [](QWidget* p) { RecordEditorClick(p, IDYES); }},
-         {"sheet", [](QWidget* p) { RecordEditorClick(p, IDOK); }}});
+         {"dialog154", [](QWidget* p) { RecordEditorClick(p, ID_WIZNEXT); }},
+         {"dialog30758",
+          [](QWidget* p) {
+              SaveSettingsSheetPicture(p, "0-wizard-questions");
+              RecordEditorClick(p, IDCANCEL);
+          }}});
     EXPECT_TRUE(left.empty()) << left.front();
     ASSERT_NE(pDoc, nullptr);
     CRok& rok = *pDoc->m_pRok;
@@ -1265,20 +1277,20 @@ TEST_F(RecordEditorsWindowTest, TheSettingsSheetWritesTheBasicDataAndTheSchoolsC
     // The school settings: the location tab, Europe and Slovakia, OK.
     left = RunRecordEditorScript(
         *m_pApp, 32780,
-        {{"sheet",
+        {{"dialog154",
           [](QWidget* p) {
               auto* pTabs = p->findChild<QTabBar*>(QStringLiteral("sheetTabs"));
               ASSERT_NE(pTabs, nullptr);
               ASSERT_GE(pTabs->count(), 4);
               pTabs->setCurrentIndex(1);
           }},
-         {"sheet",
+         {"dialog770",
           [](QWidget* p) {
               auto* pContinents = gui_test::Ctl<QComboBox>(p, IDC_LOCATION_CONTINENT);
               ASSERT_NE(pContinents, nullptr);
               RecordEditorChoose(p, IDC_LOCATION_CONTINENT, pContinents->findText(QStringLiteral("Europe")));
           }},
-         {"sheet",
+         {"dialog770",
           [](QWidget* p) {
               auto* pCountries = gui_test::Ctl<QComboBox>(p, IDC_LOCATION_COUNTRY);
               ASSERT_NE(pCountries, nullptr);
@@ -1286,8 +1298,8 @@ TEST_F(RecordEditorsWindowTest, TheSettingsSheetWritesTheBasicDataAndTheSchoolsC
               EXPECT_FALSE(gui_test::Ctl<QComboBox>(p, IDC_LOCATION_REGION)->isVisible());
               RecordEditorChoose(p, IDC_LOCATION_COUNTRY, pCountries->findText(QStringLiteral("Slovakia")));
           }},
-         {"sheet", [](QWidget* p) { SaveSettingsSheetPicture(p, "2-location"); }},
-         {"sheet", [](QWidget* p) { RecordEditorClick(p, IDOK); }}});
+         {"dialog770", [](QWidget* p) { SaveSettingsSheetPicture(p, "2-location"); }},
+         {"dialog770", [](QWidget* p) { RecordEditorClick(p, IDOK); }}});
     EXPECT_TRUE(left.empty()) << left.front();
     EXPECT_EQ(pDoc->m_strTypeChoice1, "Slovakia");
     EXPECT_EQ(pDoc->m_strTypeChoice2, "");
@@ -1300,25 +1312,25 @@ TEST_F(RecordEditorsWindowTest, TheSettingsSheetWritesTheBasicDataAndTheSchoolsC
     pDoc->FindTypeQuestion(kQuestionSchoolType)->m_nAnswer = 1;
     left = RunRecordEditorScript(
         *m_pApp, 32780,
-        {{"sheet",
+        {{"dialog154",
           [](QWidget* p) { p->findChild<QTabBar*>(QStringLiteral("sheetTabs"))->setCurrentIndex(1); }},
-         {"sheet",
+         {"dialog770",
           [](QWidget* p) {
               EXPECT_EQ(gui_test::Ctl<QComboBox>(p, IDC_LOCATION_CONTINENT)->currentText(), QStringLiteral("Europe"));
               EXPECT_EQ(gui_test::Ctl<QComboBox>(p, IDC_LOCATION_COUNTRY)->currentText(), QStringLiteral("Slovakia"));
               p->findChild<QTabBar*>(QStringLiteral("sheetTabs"))->setCurrentIndex(2);
           }},
-         {"sheet",
+         {"dialog30758",
           [](QWidget* p) {
               SaveSettingsSheetPicture(p, "3-questions");
               p->findChild<QTabBar*>(QStringLiteral("sheetTabs"))->setCurrentIndex(3);
           }},
-         {"sheet",
+         {"dialog30761",
           [](QWidget* p) {
               SaveSettingsSheetPicture(p, "4-bell-times");
               p->findChild<QTabBar*>(QStringLiteral("sheetTabs"))->setCurrentIndex(0);
           }},
-         {"sheet",
+         {"dialog154",
           [](QWidget* p) {
               SaveSettingsSheetPicture(p, "1-basic-data-settings");
               RecordEditorClick(p, IDCANCEL);
@@ -1333,9 +1345,10 @@ TEST_F(RecordEditorsWindowTest, DayNamesNeedAShortNameAndClearEmptiesThem) {
     std::vector<std::string> left = RunRecordEditorActions(
         [&] {
             m_pApp->GetMainFrame()->OnCommand(57600);
+            m_pApp->GetMainFrame()->OnCommand(32780);
             if (CPuxDoc* pDoc = m_pApp->GetActiveFrameDocument()) pRok = pDoc->m_pRok;
         },
-        RecordEditorDayNames({{"dialog584",
+        RecordEditorAfterNewWizard(RecordEditorDayNames({{"dialog584",
                                [](QWidget* p) {
                                    gui_test::TypeText(p, IDC_DAY_NAMES_NAME0, QStringLiteral("Moonday"));
                                    gui_test::TypeText(p, IDC_DAY_NAMES_SHORT0 + 2, QStringLiteral("X"));
@@ -1351,7 +1364,7 @@ TEST_F(RecordEditorsWindowTest, DayNamesNeedAShortNameAndClearEmptiesThem) {
                                    gui_test::TypeText(p, IDC_DAY_NAMES_SHORT0, QStringLiteral(" Mn "));
                                    RecordEditorShot(p, "day_names.png");
                                    RecordEditorClick(p, IDOK);
-                               }}}));
+                               }}})));
     EXPECT_TRUE(left.empty()) << left.front();
     ASSERT_NE(pRok, nullptr);
     EXPECT_EQ(pRok->m_strDayNames[0], "Moonday;Mn");
@@ -1472,7 +1485,7 @@ TEST_F(RecordEditorsWindowTest, LessonsOfATeacherSortAndDelete) {
                                 }},
                                {"box", [](QWidget* p) { RecordEditorClick(p, IDYES); }},
                                {"dialog135", [](QWidget* p) { RecordEditorClick(p, IDOK); }},
-                               {"dialog133", [](QWidget* p) { RecordEditorClick(p, IDOK); }}});
+                               {"dialog133", [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }}});
     EXPECT_TRUE(left.empty()) << left.front();
     const auto lastAfter = countLast();
     if (lastAfter.first == lastBefore.first) {
@@ -1550,7 +1563,7 @@ TEST_F(RecordEditorsWindowTest, CopyInTheWorkloadGivesTheLessonToAnotherTeacherO
     for (auto& step : copyTo(10, pOther->GetName())) steps.push_back(step);
     for (auto& step : copyTo(20, pClass->GetName())) steps.push_back(step);
     steps.push_back({"dialog135", [](QWidget* p) { RecordEditorClick(p, IDOK); }});
-    steps.push_back({"dialog133", [](QWidget* p) { RecordEditorClick(p, IDOK); }});
+    steps.push_back({"dialog133", [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }});
     const std::vector<std::string> left = RunRecordEditorScript(*m_pApp, 32774, steps);
     EXPECT_TRUE(left.empty()) << left.front();
     EXPECT_EQ(rok.m_lstHodiny.GetCount(), nYear + 2);
@@ -1733,7 +1746,7 @@ TEST_F(RecordEditorsWindowTest, RecordListsShowTheirColumnsAndSortByAHeadingClic
         const std::vector<std::string> left = RunRecordEditorScript(
             *m_pApp, c.nCommand,
             {{c.pszWindow, [&c](QWidget* p) {
-                  CRecordListDlg* pDlg = record_list_test::Dialog(p);
+                  CPuxPage* pDlg = record_list_test::Dialog(p);
                   ASSERT_NE(pDlg, nullptr);
                   CListCtrlEx& list = pDlg->GetList();
                   ASSERT_GT(list.GetItemCount(), 1);
@@ -1782,7 +1795,7 @@ TEST_F(RecordEditorsWindowTest, RecordListsShowTheirColumnsAndSortByAHeadingClic
                   ASSERT_TRUE(record_list_test::Click(p, 0));
                   EXPECT_EQ(dynamic_cast<CRokObject*>(list.GetItemData(list.GetSelectedItems().front()))->GetName(),
                             first);
-                  RecordEditorClick(p, IDOK);
+                  RecordEditorClick(p, IDCANCEL);
               }}});
         EXPECT_TRUE(left.empty()) << left.front();
     }
@@ -1801,13 +1814,13 @@ TEST_F(RecordEditorsWindowTest, TeacherRowShowsContractAndLoadColumns) {
         {{"dialog133", [pTeacher](QWidget* p) {
               CListCtrlEx& list = record_list_test::Dialog(p)->GetList();
               const int row = FindListItemByData(list, pTeacher);
-              const std::vector<CRecordListDlg::SColumn> columns = CRecordListDlg::ColumnsOfKind(RecordListTeachers);
+              const std::vector<CPuxPage::SColumn> columns = CPuxPage::ColumnsOfKind(RecordListTeachers);
               for (int col = 2; col < static_cast<int>(columns.size()) - 1; ++col)
                   EXPECT_EQ(list.GetItemText(row, col), pTeacher->GetColumnText(columns[col].nId)) << columns[col].nId;
               EXPECT_EQ(list.GetItemText(row, 4), "22.5");
               EXPECT_FALSE(list.GetItemText(row, 5).empty());
               EXPECT_FALSE(list.GetItemText(row, 6).empty());
-              RecordEditorClick(p, IDOK);
+              RecordEditorClick(p, IDCANCEL);
           }}});
     EXPECT_TRUE(left.empty()) << left.front();
 }
@@ -1835,7 +1848,7 @@ TEST_F(RecordEditorsWindowTest, DoubleClickOnARowEditsTheRecord) {
               // The list shows the new name at once.
               const QStringList rows = record_list_test::Rows(p);
               EXPECT_TRUE(rows.join('|').contains(QString::fromStdString(pTeacher->GetName())));
-              RecordEditorClick(p, IDOK);
+              RecordEditorClick(p, IDCANCEL);
           }}});
     EXPECT_TRUE(left.empty()) << left.front();
     EXPECT_NE(pTeacher->GetName(), oldName);

@@ -11,20 +11,29 @@
 
 #include "platform/qt/COwnerDrawWidget.h"
 #include "platform/qt/QtDialogWindow.h"
-#include "records/dlg/CRecordListDlg.h"
+#include "platform/qt/QtSheetWindow.h"
+#include "records/dlg/CRecordEditors.h"
+#include "wizard/dlg/CWizardSheet.h"
 
 namespace record_list_test {
 
-/// The record list dialog the window shows, or null.
-inline CRecordListDlg* Dialog(QWidget* pWindow) {
-    auto* pDialogWindow = dynamic_cast<pux_qt::CQtDialogWindow*>(pWindow);
-    return pDialogWindow ? dynamic_cast<CRecordListDlg*>(&pDialogWindow->GetDialog()) : nullptr;
+/// The window of the record list the window shows: the shown page of a wizard, or null.
+inline pux_qt::CQtDialogWindow* PageWindow(QWidget* pWindow) {
+    auto* pSheetWindow = dynamic_cast<pux_qt::CQtSheetWindow*>(pWindow);
+    return pSheetWindow ? pSheetWindow->GetPageWindow() : dynamic_cast<pux_qt::CQtDialogWindow*>(pWindow);
+}
+
+/// The record list page the window shows, or null.
+inline CPuxPage* Dialog(QWidget* pWindow) {
+    pux_qt::CQtDialogWindow* pPage = PageWindow(pWindow);
+    auto* pDlg = pPage ? dynamic_cast<CPuxPage*>(&pPage->GetDialog()) : nullptr;
+    return pDlg && pDlg->GetDlgItem(IDC_RECORDLIST_LIST) ? pDlg : nullptr;
 }
 
 /// "name  (short)", or the name alone without a short name, row by row.
 inline QStringList Rows(QWidget* pWindow) {
     QStringList rows;
-    CRecordListDlg* pDlg = Dialog(pWindow);
+    CPuxPage* pDlg = Dialog(pWindow);
     if (!pDlg) return rows;
     CListCtrlEx& list = pDlg->GetList();
     for (int i = 0; i < list.GetItemCount(); ++i) {
@@ -38,10 +47,10 @@ inline QStringList Rows(QWidget* pWindow) {
 
 /// Clicks the row as the user does (twice quickly with bDouble); false when there is no such row.
 inline bool Click(QWidget* pWindow, int nRow, bool bDouble = false) {
-    CRecordListDlg* pDlg = Dialog(pWindow);
+    CPuxPage* pDlg = Dialog(pWindow);
+    QWidget* pPage = PageWindow(pWindow);
     auto* pWidget =
-        pWindow ? pWindow->findChild<pux_qt::COwnerDrawWidget*>(QStringLiteral("ctl%1").arg(IDC_RECORDLIST_LIST))
-                : nullptr;
+        pPage ? pPage->findChild<pux_qt::COwnerDrawWidget*>(QStringLiteral("ctl%1").arg(IDC_RECORDLIST_LIST)) : nullptr;
     if (!pDlg || !pWidget || nRow < 0 || nRow >= pDlg->GetList().GetItemCount()) return false;
     CListCtrlEx& list = pDlg->GetList();
     pWidget->repaint();

@@ -59,7 +59,8 @@
 #include "records/CTrieda.h"
 #include "records/CUcitel.h"
 #include "records/CVolno.h"
-#include "records/dlg/CRecordListDlg.h"
+#include "records/dlg/CRecordEditors.h"
+#include "wizard/dlg/CWizardSheet.h"
 #include "records/dlg/CUcitelDetailsDlg.h"
 #include "records/dlg/CVolnoDlg.h"
 #include "ui/CMainFrame.h"
@@ -309,7 +310,7 @@ TEST_F(RulesGenerationWindowTest, RulesSetInTheWindowAreSavedAndKeptByTheGenerat
                   RulesClick(p, IDOK);
               });
           }},
-         {"dialog133", [](QWidget* p) { RulesClick(p, IDOK); }}});
+         {"dialog133", [](QWidget* p) { RulesClick(p, IDCANCEL); }}});
     EXPECT_TRUE(left.empty()) << left.front();
     // The class's first period of Monday and Tuesday: a right click makes "ok" "no".
     left = RunRulesScript(
@@ -326,7 +327,7 @@ TEST_F(RulesGenerationWindowTest, RulesSetInTheWindowAreSavedAndKeptByTheGenerat
               for (int d : {0, 1}) RulesRightClick(pGrid, RulesTimeOffPoint(pGrid, nDays, nPeriods, d, 0));
               RulesClick(p, IDOK);
           }},
-         {"dialog131", [](QWidget* p) { RulesClick(p, IDOK); }}});
+         {"dialog131", [](QWidget* p) { RulesClick(p, IDCANCEL); }}});
     EXPECT_TRUE(left.empty()) << left.front();
     // The first related subject's last day: a right click on the day's header makes it "no".
     const std::string subjectA = pA->GetName();
@@ -344,7 +345,7 @@ TEST_F(RulesGenerationWindowTest, RulesSetInTheWindowAreSavedAndKeptByTheGenerat
               RulesRightClick(pGrid, RulesTimeOffPoint(pGrid, nDays, nPeriods, nDays - 1, -1));
               RulesClick(p, IDOK);
           }},
-         {"dialog106", [](QWidget* p) { RulesClick(p, IDOK); }}});
+         {"dialog106", [](QWidget* p) { RulesClick(p, IDCANCEL); }}});
     EXPECT_TRUE(left.empty()) << left.front();
     // The two subjects never on one day.
     std::vector<SRulesStep> relationship{

@@ -98,6 +98,7 @@ void CQtSheetWindow::BuildButtons() {
         auto* pButton = new QPushButton(this);
         pButton->setAutoDefault(false);
         pButton->setObjectName(QStringLiteral("ctl%1").arg(nId));
+        pButton->setProperty("puxControlId", nId);
         connect(pButton, &QPushButton::clicked, this, [this, nId] { Act([&] { m_sheet.UserClick(nId); }); });
         m_buttons[nId] = pButton;
         m_pButtonRow->addWidget(pButton);
@@ -154,21 +155,44 @@ void CQtSheetWindow::SyncPages() {
                 m_pTabs->setTabText(i, ToQString(title));
         }
     }
-    // Every page shown so far has its window; the shown page's is on top.
-    for (int i = 0; i < m_sheet.GetPageCount(); ++i) {
-        CDialog& dlg = m_sheet.GetPage(i)->GetPageDialog();
-        if (!dlg.IsOpen() || m_pages.count(&dlg)) continue;
-        auto* pWindow = new CQtDialogWindow(dlg, m_pStack, false);
+    // Only the shown page has a window: a page's controls are found in the sheet's window
+    // alone while it is shown (ids repeat between pages). The model keeps each page's state.
+    CSheetPage* pActive = m_sheet.GetActivePage();
+    CDialog* pShown = pActive && pActive->GetPageDialog().IsOpen() ? &pActive->GetPageDialog() : nullptr;
+    for (auto it = m_pages.begin(); it != m_pages.end();) {
+        if (it->first == pShown && it->second) {
+            ++it;
+            continue;
+        }
+        if (CQtDialogWindow* pOld = it->second) {
+            // It may be inside one of its own actions (a navigation button): it goes once the
+            // event loop is back.
+            pOld->Detach();
+            pOld->hide();
+            pOld->setObjectName(QString());
+            m_pStack->removeWidget(pOld);
+            pOld->setParent(nullptr);
+            pOld->deleteLater();
+        }
+        it = m_pages.erase(it);
+    }
+    if (pShown && !m_pages.count(pShown)) {
+        auto* pWindow = new CQtDialogWindow(*pShown, m_pStack, false);
         pWindow->setWindowFlags(Qt::Widget);
         pWindow->setSizeGripEnabled(false);
         pWindow->SetAfterAction([this] { AfterAction(); });
         m_pStack->addWidget(pWindow);
-        m_pages[&dlg] = pWindow;
+        m_pages[pShown] = pWindow;
+        m_pStack->setCurrentWidget(pWindow);
+        pWindow->show();
+        // A larger page grows the window (never shrinks it), within the screen.
+        if (isVisible()) {
+            const QSize want = sizeHint().expandedTo(size());
+            const QRect avail = screen() ? screen()->availableGeometry() : QRect(0, 0, want.width(), want.height());
+            resize(std::min(want.width(), avail.width()), std::min(want.height(), avail.height()));
+        }
     }
-    if (CQtDialogWindow* pShown = GetPageWindow()) {
-        m_pStack->setCurrentWidget(pShown);
-        pShown->show();
-    }
+    setObjectName(pShown ? QStringLiteral("dialog%1").arg(pShown->GetTemplateId()) : QStringLiteral("sheet"));
     if (m_pTabs && m_sheet.GetActiveIndex() >= 0) m_pTabs->setCurrentIndex(m_sheet.GetActiveIndex());
     --m_nSyncing;
 }

@@ -3,7 +3,7 @@
 // the presenter makes one when it runs a sheet.
 //
 // A tab bar (plain sheets only) over the shown page, the page's dialog window embedded
-// (one per page, made when the page is first shown), and the sheet's own buttons in a row
+// (the shown page only), and the sheet's own buttons in a row
 // at the bottom: the sheet's extra buttons at the left, Back / Next / Finish / OK / Cancel /
 // Apply at the right. The sheet's model is the truth, as in every dialog window.
 

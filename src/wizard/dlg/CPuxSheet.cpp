@@ -1,5 +1,8 @@
 #include "wizard/dlg/CPuxSheet.h"
 
+#include <algorithm>
+
+#include "document/CPuxDoc.h"
 #include "platform/Translate.h"
 #include "ui/DialogServices.h"
 
@@ -25,13 +28,32 @@ std::string StarIfSet(int nFlag) {
 // --- CPuxSheet ---------------------------------------------------------------------------------------
 
 CPuxSheet::CPuxSheet(CRok* pRok, int nCaptionId, int nMode, CWnd* pParent)
-    : CPropertySheet(TranslateId(nCaptionId), pParent), m_pRok(pRok), m_nMode(nMode) {}
+    : CPropertySheet(TranslateId(nCaptionId), pParent, nCaptionId), m_pRok(pRok), m_nMode(nMode) {}
 
 CPuxSheet::~CPuxSheet() = default;
 
 void CPuxSheet::AddPuxPage(CPuxPage* pPage) {
     AddPage(pPage);
     if (pPage) SetPageTitle(GetPageIndex(pPage), TranslateId(pPage->GetCaptionId()));
+}
+
+void CPuxSheet::NoteChanged() {
+    m_bChanged = true;
+    if (m_pDoc) m_pDoc->SetModifiedFlag(true);
+}
+
+CPuxPage* CPuxSheet::FindRecordPage(int nKind) const {
+    for (int i = 0; i < GetPageCount(); ++i)
+        if (auto* pPage = dynamic_cast<CPuxPage*>(GetPage(i)); pPage && pPage->GetKind() == nKind) return pPage;
+    return nullptr;
+}
+
+void CPuxSheet::ShowRecordKind(int nKind) {
+    CPuxPage* pPage = FindRecordPage(nKind);
+    if (!pPage) return;
+    m_nRecordKind = nKind;
+    SetActivePage(GetPageIndex(pPage));
+    UpdateTitles();
 }
 
 bool CPuxSheet::OnInitDialog() {
@@ -47,15 +69,14 @@ void CPuxSheet::UpdateTitles() {
         return;
     }
     if (m_nMode != kPuxSheetNewTimetable) return;
-    std::string first;
     for (int p = 1; p <= GetPageCount(); ++p) {
         std::string text = TranslateText("#1669");
         ReplaceAllIn(text, "%1", std::to_string(p));
         ReplaceAllIn(text, "%2", "7");
         SetPageTitle(p - 1, text);
-        if (p == 1) first = text;
     }
-    if (GetPageCount() > 0) SetWindowText(first);
+    // The window shows the step of the page shown (the first before any is).
+    if (GetPageCount() > 0) SetWindowText(GetPageTitle(std::max(0, GetActiveIndex())));
 }
 
 bool CPuxSheet::PreTranslateKey(const CControlKeyEvent& event) {

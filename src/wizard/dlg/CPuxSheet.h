@@ -15,13 +15,42 @@
 // creates its pages, adds them with AddPage and deletes them itself.
 
 #include <string>
+#include <vector>
 
 #include "platform/DialogSheet.h"
 #include "ui/CMLDialog.h"
+#include "ui/CReport.h"
 
 class CObject;
+class CPuxDoc;
 class CPuxPage;
 class CRok;
+class CRokObject;
+
+/// The templates of the record-list pages.
+inline constexpr int IDD_RECORDLIST_SUBJECTS = 106;
+inline constexpr int IDD_RECORDLIST_CLASSES = 131;
+inline constexpr int IDD_RECORDLIST_ROOMS = 138;
+inline constexpr int IDD_RECORDLIST_TEACHERS = 133;
+
+/// The controls of the record-list pages.
+inline constexpr int IDC_RECORDLIST_LIST = 1994;
+inline constexpr int IDC_RECORDLIST_ADD = 1001;
+inline constexpr int IDC_RECORDLIST_EDIT = 1002;
+inline constexpr int IDC_RECORDLIST_DELETE = 1003;
+inline constexpr int IDC_RECORDLIST_LESSONS = 1004;
+inline constexpr int IDC_RECORDLIST_CONSTRAINTS = 1946;
+inline constexpr int IDC_RECORDLIST_TIMEOFF = 1947;
+inline constexpr int IDC_RECORDLIST_DIVISIONS = 1005;        ///< classes
+inline constexpr int IDC_RECORDLIST_REMOVE_ROOMS = 1005;     ///< rooms: remove every room
+inline constexpr int IDC_RECORDLIST_UP = 1318;
+inline constexpr int IDC_RECORDLIST_DOWN = 1319;
+inline constexpr int IDC_RECORDLIST_LOCK_SORT = 1320;
+inline constexpr int IDC_RECORDLIST_CANCEL_SORT = 1321;
+inline constexpr int IDC_RECORDLIST_GO_SUBJECTS = 1166;
+inline constexpr int IDC_RECORDLIST_GO_CLASSES = 1165;
+inline constexpr int IDC_RECORDLIST_GO_ROOMS = 1037;
+inline constexpr int IDC_RECORDLIST_GO_TEACHERS = 1169;
 
 /// The modes of a sheet.
 inline constexpr int kPuxSheetNewTimetable = 0;  ///< the new-timetable wizard
@@ -43,17 +72,29 @@ inline constexpr unsigned kPuxPageAfterActivate = 0x8000 + 2;
 class CPuxSheet : public CPropertySheet, public CMLDialogBase {
     DECLARE_DYNAMIC(CPuxSheet)
 public:
-    /// nCaptionId: a string resource (or text id number) of the caption.
+    /// nCaptionId: a string resource (or text id number) of the caption; the sheet's runs are
+    /// recorded under it.
     CPuxSheet(CRok* pRok, int nCaptionId, int nMode, CWnd* pParent = nullptr);
     ~CPuxSheet() override;
 
     CRok* GetRok() const { return m_pRok; }
     int GetMode() const { return m_nMode; }
+    /// The document whose year the sheet edits (null: the year alone).
+    void SetDocument(CPuxDoc* pDoc) { m_pDoc = pDoc; }
+    CPuxDoc* GetDocument() const { return m_pDoc; }
+    /// Some page changed the school year (the document then takes one undo checkpoint).
+    bool Changed() const { return m_bChanged; }
+    void NoteChanged();
+    /// Shows the record-list page of the kind (0..3): position kind in mode 1, kind + 2 in
+    /// mode 0 (where the basic-data and questions pages come first).
+    void ShowRecordKind(int nKind);
+    /// The record-list page of the kind, null when the sheet has none.
+    CPuxPage* FindRecordPage(int nKind) const;
     /// Adds the page and gives it the sheet.
     void AddPuxPage(CPuxPage* pPage);
 
     /// The window and tab titles: mode 1 the list caption of the record kind shown, mode 0
-    /// each page's step text ("#1669": position of 7) and the window the first one's.
+    /// each page's step text ("#1669": position of 7) and the window the shown page's.
     void UpdateTitles();
     /// Called by the pages after every activation; the base does nothing.
     virtual void OnPageActivated() {}
@@ -72,6 +113,8 @@ public:
 protected:
     CRok* m_pRok;  ///< not owned
     int m_nMode;
+    CPuxDoc* m_pDoc = nullptr;  ///< not owned
+    bool m_bChanged = false;
 };
 
 class CPuxPage : public CMLDialog, public CSheetPage {
@@ -91,17 +134,73 @@ public:
     bool OnSetActive() override;
     /// After an activation: the sheet's OnPageActivated, then the focus to the record list.
     virtual void OnAfterActivate();
-    /// Refreshes the rows of the record list (the base: nothing).
-    virtual void RefreshRows() {}
+    /// Refreshes the texts of the record list's rows (pages without a list: nothing).
+    virtual void RefreshRows();
     /// The sort comparison of two records (negative: a first); the base answers -1.
     virtual int Compare(const CObject* /*a*/, const CObject* /*b*/) const { return -1; }
 
     std::string m_strHeaderTitle;
     std::string m_strHeaderSubTitle;
 
+    // --- the record list (kinds 0..3) ------------------------------------------------------------
+    /// The template of the kind's list page, 0 for another kind.
+    static int TemplateOfKind(int nKind);
+    /// The list columns of the kind: a record column id (ColumnText) and its heading.
+    struct SColumn {
+        int nId;
+        const char* pszHeading;
+        int nWidth;
+    };
+    static std::vector<SColumn> ColumnsOfKind(int nKind);
+    /// The text of a record's cell (the time-off column has none: it is drawn).
+    static std::string ColumnText(const CRokObject& record, int nColumnId);
+    static constexpr int kTimeOffColumn = -100000;
+    static constexpr int kCapacityColumn = -100001;
+    /// The sort-key slot of the kind in the document (classes 0, rooms 1, teachers 2, subjects 3).
+    static int SortSlotOfKind(int nKind);
+
+    /// The report grid of the records; sorted by a heading click, exported from its menu.
+    CReport& GetList() { return m_list; }
+    /// The records in the school year's order.
+    std::vector<CObject*> CollectRecords() const;
+    /// Fills the rows; selects the record (or the sheet's record to preselect, then cleared).
+    void FillList(const CObject* pSelect = nullptr);
+    /// Enables the record buttons while some row is selected.
+    void UpdateSelectionButtons();
+    /// Up and down without sort keys; keep the order and cancel sorting with them.
+    void ShowSortButtons();
+    void OnAdd();
+    void OnEdit();
+    void OnDelete();
+    void OnConstraints();
+    void OnDivisions();
+    void OnTimeOff();
+    void OnLessons();
+    /// Moves the selected record one place up (-1) or down (1) in the school year's list.
+    void OnMove(int nStep);
+    /// The sorted order becomes the school year's order.
+    void OnLockSort();
+    void OnCancelSort();
+    /// Deletes every room (rooms page).
+    void OnRemoveAllRooms();
+    /// Writes the list as a spreadsheet to a file the user chooses.
+    bool OnExport();
+
 protected:
+    /// Sets the record list up: the list control, columns, sort keys from the document, rows.
+    void SetupRecordPage();
+    CRok* GetRok() const;
+    CPuxDoc* GetDocument() const;
+    /// The record of the first selected row, or null (after telling the user to select one).
+    CObject* SelectedRecord();
+    void NoteChanged();
+
     int m_nKind;
     int m_nCaptionId;
+    CReport m_list;
+    std::vector<SColumn> m_columns;
+    bool m_bButtonsEnabled = true;
+    bool m_bListSetUp = false;
 };
 
 /// "*" when the flag is set, else "".

@@ -21,7 +21,7 @@
 #include "platform/DialogMenu.h"
 #include "platform/DialogRunner.h"
 #include "records/CPredmet.h"
-#include "records/dlg/CRecordListDlg.h"
+#include "records/dlg/CRecordEditors.h"
 #include "ui/DialogKitFixture.h"
 
 namespace {

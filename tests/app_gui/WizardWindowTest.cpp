@@ -1,0 +1,295 @@
+// The new-timetable wizard and the record-editing wizard in the real window: File New runs
+// the wizard to Finish with records typed on its pages, the Teachers button opens the
+// record lists at the teachers, and every page of both modes is looked at on a 1024 x 768
+// screen (pictures in the artifacts, nothing cut or overlapping).
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTimer>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "RecordListRows.h"
+#include "app/AppFolders.h"
+#include "app/CPuxApp.h"
+#include "document/CPuxDoc.h"
+#include "gui/GuiTestUtil.h"
+#include "model/CRok.h"
+#include "platform/CProfile.h"
+#include "platform/MainWindowHost.h"
+#include "platform/MessageBox.h"
+#include "platform/Translate.h"
+#include "platform/qt/QtApp.h"
+#include "ui/CMainFrame.h"
+#include "records/CPredmet.h"
+#include "records/CTrieda.h"
+#include "records/CUcitel.h"
+#include "records/dlg/CPredmetDlg.h"
+#include "records/dlg/CTriedaDlg.h"
+#include "records/dlg/CUcitelDlg.h"
+#include "wizard/dlg/CWizardSheet.h"
+#include "wizard/dlg/CWizardZaklUdaje.h"
+
+namespace wizard_window_test {
+
+struct SStep {
+    std::string m_strWindow;  ///< "dialog<template>" (a wizard: of the page it shows)
+    std::function<void(QWidget*)> m_act;
+};
+
+/// Plays the steps on the modal windows they name while the action runs; a window no step
+/// expects, or a stalled script, is closed so the test never hangs. Answers the steps left.
+std::vector<std::string> RunSteps(const std::function<void()>& start, std::vector<SStep> steps) {
+    std::size_t nNext = 0;
+    int nIdle = 0;
+    QWidget* pSettling = nullptr;
+    std::string settlingName;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&]() {
+        QWidget* pModal = QApplication::activeModalWidget();
+        if (!pModal) return;
+        const std::string name = pModal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))
+                                     ? std::string("box")
+                                     : pModal->objectName().toStdString();
+        // A window acts once it was on top, showing the same page, for a whole tick.
+        const bool bSettled = pModal == pSettling && name == settlingName;
+        pSettling = pModal;
+        settlingName = name;
+        if (!bSettled) return;
+        pSettling = nullptr;
+        if (nNext < steps.size() && name == steps[nNext].m_strWindow) {
+            nIdle = 0;
+            steps[nNext++].m_act(pModal);
+        } else if (++nIdle > 100) {
+            ADD_FAILURE() << "unexpected window " << name;
+            nIdle = 0;
+            QTimer::singleShot(0, pModal, [pModal] { pModal->close(); });
+        }
+    });
+    driver.start(50);
+    start();
+    driver.stop();
+    std::vector<std::string> left;
+    for (std::size_t i = nNext; i < steps.size(); ++i) left.push_back(steps[i].m_strWindow);
+    return left;
+}
+
+void Click(QWidget* pWindow, int nId) {
+    for (QAbstractButton* p : pWindow->findChildren<QAbstractButton*>())
+        if (p->property("puxControlId").toInt() == nId && p->isVisible()) {
+            QTimer::singleShot(0, p, [p] { p->click(); });
+            return;
+        }
+    ADD_FAILURE() << "no button " << nId << " in " << pWindow->objectName().toStdString();
+}
+
+bool Shown(QWidget* pWindow, int nId) {
+    for (QAbstractButton* p : pWindow->findChildren<QAbstractButton*>())
+        if (p->property("puxControlId").toInt() == nId) return p->isVisible();
+    return false;
+}
+
+/// The wizard on a 1024 x 768 screen: its picture, and every button shown whole inside it
+/// (its text not squeezed) and clear of the others.
+void Look(QWidget* pWindow, const std::string& name) {
+    const QSize screen(1024, 768);
+    if (pWindow->width() > screen.width() || pWindow->height() > screen.height())
+        pWindow->resize(std::min(pWindow->width(), screen.width()), std::min(pWindow->height(), screen.height()));
+    QCoreApplication::processEvents();
+    EXPECT_LE(pWindow->frameGeometry().width(), screen.width()) << name;
+    EXPECT_LE(pWindow->frameGeometry().height(), screen.height()) << name;
+    std::filesystem::create_directories(gui_test::ArtifactDir() / "wizard");
+    pWindow->grab().save(QString::fromStdString((gui_test::ArtifactDir() / "wizard" / name).string()));
+    std::vector<std::pair<QRect, std::string>> buttons;
+    for (QAbstractButton* p : pWindow->findChildren<QAbstractButton*>()) {
+        if (!p->isVisible() || p->text().isEmpty()) continue;
+        const QRect r(p->mapTo(pWindow, QPoint(0, 0)), p->size());
+        const std::string text = p->text().toStdString();
+        EXPECT_TRUE(pWindow->rect().contains(r)) << name << ": \"" << text << "\" is cut off";
+        EXPECT_GE(p->width(), p->minimumSizeHint().width()) << name << ": \"" << text << "\" is squeezed";
+        for (const auto& [other, otherText] : buttons)
+            EXPECT_FALSE(r.intersects(other)) << name << ": \"" << text << "\" overlaps \"" << otherText << "\"";
+        buttons.emplace_back(r, text);
+    }
+    EXPECT_EQ(gui_test::TextFaults(pWindow), std::vector<std::string>()) << name;
+}
+
+class WizardWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_root = std::filesystem::temp_directory_path() / ("pux-wizard-gui-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(m_root);
+        std::filesystem::create_directories(m_root / "user");
+        std::filesystem::create_directories(m_root / "temp");
+        SetProfilePathOverride(m_root / "pux.ini");
+        WriteProfileString("Language", "Lang0", "e");
+        WriteProfileString("versioncheck", "Enabled", "0");
+        ASSERT_TRUE(InstallQtBackend()) << GetQtApplicationError();
+        m_pApp = std::make_unique<CPuxApp>(
+            SAppEnvironment{GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+        ASSERT_TRUE(m_pApp->InitInstance({}));
+        std::filesystem::copy_file(GetProgramFolder() + "demos/demo.pux", m_root / "demo.pux");
+        m_pDoc = m_pApp->OpenDocumentFile((m_root / "demo.pux").string());
+        ASSERT_NE(m_pDoc, nullptr);
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override {
+        if (m_pApp) {
+            SetQuietMode(true);
+            GetMainWindowHost()->CloseMainWindow();
+            m_pApp->ExitInstance();
+            SetQuietMode(false);
+            m_pApp.reset();
+        }
+        UninstallQtBackend();
+        SetProfilePathOverride({});
+        std::filesystem::remove_all(m_root);
+    }
+
+    std::filesystem::path m_root;
+    std::unique_ptr<CPuxApp> m_pApp;
+    CPuxDoc* m_pDoc = nullptr;
+};
+
+TEST_F(WizardWindowTest, FileNewRunsTheWizardToFinishWithTheRecordsTypedOnItsPages) {
+    const auto typeNamed = [](int nName, int nShort, const char* pszName, const char* pszShort) {
+        return [=](QWidget* p) {
+            gui_test::TypeText(p, nName, QString::fromUtf8(pszName));
+            gui_test::TypeText(p, nShort, QString::fromUtf8(pszShort));
+            Click(p, IDOK);
+        };
+    };
+    const auto expectTitle = [](QWidget* p, int nStep) {
+        EXPECT_EQ(p->windowTitle().toStdString(), "New timetable - step " + std::to_string(nStep) + " of 7");
+    };
+    const std::vector<std::string> left = RunSteps(
+        [this] { m_pApp->GetMainFrame()->OnCommand(57600); },
+        // The basic data (Next only) and the timetable-type questions come first.
+        {{"dialog154",
+          [&](QWidget* p) {
+              expectTitle(p, 1);
+              if (auto* pBack = gui_test::Ctl<QAbstractButton>(p, ID_WIZBACK)) {
+                  EXPECT_FALSE(pBack->isEnabled()) << "Next only";
+              }
+              Look(p, "new_basic_data.png");
+              gui_test::TypeText(p, IDC_ZAKL_SCHOOL_NAME, QStringLiteral("Curie School"));
+              Click(p, ID_WIZNEXT);
+          }},
+         {"dialog30758",
+          [&](QWidget* p) {
+              expectTitle(p, 2);
+              Look(p, "new_questions.png");
+              Click(p, ID_WIZNEXT);
+          }},
+         {"dialog106",
+          [&](QWidget* p) {
+              expectTitle(p, 3);
+              EXPECT_TRUE(Shown(p, ID_WIZNEXT));
+              EXPECT_FALSE(Shown(p, ID_WIZFINISH));
+              for (int nId : {IDC_WIZARD_HELP, IDC_WIZARD_SAVE, IDC_WIZARD_IMPORT}) EXPECT_TRUE(Shown(p, nId)) << nId;
+              Look(p, "new_subjects.png");
+              Click(p, IDC_RECORDLIST_ADD);
+          }},
+         {"dialog130", typeNamed(IDC_PREDMET_NAME, IDC_PREDMET_SHORT, "Biology", "BI")},
+         {"dialog106",
+          [](QWidget* p) {
+              EXPECT_EQ(record_list_test::Rows(p), QStringList{QStringLiteral("Biology  (BI)")});
+              Click(p, ID_WIZNEXT);
+          }},
+         {"dialog131",
+          [&](QWidget* p) {
+              expectTitle(p, 4);
+              Look(p, "new_classes.png");
+              Click(p, IDC_RECORDLIST_ADD);
+          }},
+         {"dialog132", typeNamed(IDC_TRIEDA_NAME, IDC_TRIEDA_SHORT, "2.A", "2A")},
+         // Back to the subjects and on again: each page keeps its rows.
+         {"dialog131", [](QWidget* p) { Click(p, ID_WIZBACK); }},
+         {"dialog106",
+          [](QWidget* p) {
+              EXPECT_EQ(record_list_test::Rows(p).size(), 1);
+              Click(p, ID_WIZNEXT);
+          }},
+         {"dialog131",
+          [](QWidget* p) {
+              EXPECT_EQ(record_list_test::Rows(p), QStringList{QStringLiteral("2.A  (2A)")});
+              Click(p, ID_WIZNEXT);
+          }},
+         {"dialog138",
+          [&](QWidget* p) {
+              expectTitle(p, 5);
+              Look(p, "new_rooms.png");
+              Click(p, ID_WIZNEXT);
+          }},
+         {"dialog133",
+          [&](QWidget* p) {
+              expectTitle(p, 6);
+              Look(p, "new_teachers.png");
+              Click(p, IDC_RECORDLIST_ADD);
+          }},
+         {"dialog134",
+          [](QWidget* p) {
+              if (gui_test::Ctl<QLineEdit>(p, IDC_UCITEL_NAME)->isVisible()) {
+                  gui_test::TypeText(p, IDC_UCITEL_NAME, QStringLiteral("Rosalind Franklin"));
+              } else {
+                  gui_test::TypeText(p, IDC_UCITEL_FIRST, QStringLiteral("Rosalind"));
+                  gui_test::TypeText(p, IDC_UCITEL_LAST, QStringLiteral("Franklin"));
+              }
+              Click(p, IDOK);
+          }},
+         {"dialog133", [](QWidget* p) { Click(p, ID_WIZNEXT); }},
+         {"dialog147",
+          [&](QWidget* p) {
+              expectTitle(p, 7);
+              EXPECT_FALSE(Shown(p, ID_WIZNEXT));
+              EXPECT_TRUE(Shown(p, ID_WIZFINISH));
+              Look(p, "new_generate.png");
+              Click(p, ID_WIZFINISH);
+          }}});
+    EXPECT_TRUE(left.empty()) << left.front();
+    CPuxDoc* pNew = m_pApp->GetActiveFrameDocument();
+    ASSERT_NE(pNew, nullptr);
+    ASSERT_NE(pNew, m_pDoc);
+    const CRok& rok = *pNew->m_pRok;
+    ASSERT_EQ(rok.m_lstPredmety.GetCount(), 1);
+    EXPECT_EQ(rok.m_lstPredmety.GetAt(0)->GetName(), "Biology");
+    ASSERT_EQ(rok.m_lstTriedy.GetCount(), 1);
+    EXPECT_EQ(rok.m_lstTriedy.GetAt(0)->GetName(), "2.A");
+    ASSERT_EQ(rok.m_lstUcitelia.GetCount(), 1);
+    EXPECT_NE(rok.m_lstUcitelia.GetAt(0)->GetName().find("Franklin"), std::string::npos);
+    EXPECT_EQ(rok.m_CustomFields.GetValue("#1166"), "Curie School") << "the first page's name";
+    EXPECT_TRUE(pNew->IsModified());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(WizardWindowTest, TeachersButtonOpensTheRecordListsAtTheTeachers) {
+    const auto page = [](const char* pszCaption, const std::string& picture, int nNext) {
+        return [=](QWidget* p) {
+            EXPECT_EQ(p->windowTitle().toStdString(), TranslateText(pszCaption));
+            // Only Close at the right: no Back, Next or Finish.
+            for (int nId : {ID_WIZBACK, ID_WIZNEXT, ID_WIZFINISH}) EXPECT_FALSE(Shown(p, nId)) << nId;
+            EXPECT_TRUE(Shown(p, IDCANCEL));
+            Look(p, picture);
+            Click(p, nNext);
+        };
+    };
+    ASSERT_GT(m_pDoc->m_pRok->m_lstUcitelia.GetCount(), 0);
+    const std::vector<std::string> left = RunSteps(
+        [this] { m_pApp->GetMainFrame()->OnCommand(32774); },
+        {{"dialog133", page("#1038", "lists_teachers.png", IDC_RECORDLIST_GO_SUBJECTS)},
+         {"dialog106", page("#1021", "lists_subjects.png", IDC_RECORDLIST_GO_CLASSES)},
+         {"dialog131", page("#1026", "lists_classes.png", IDC_RECORDLIST_GO_ROOMS)},
+         {"dialog138", page("#1085", "lists_rooms.png", IDCANCEL)}});
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+}  // namespace wizard_window_test
