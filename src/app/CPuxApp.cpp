@@ -92,6 +92,8 @@ CPuxApp::~CPuxApp() {
     }
     GetPuxDocEnvironment().m_ModifiedChanged = {};
     GetPuxDocEnvironment().m_RefreshControls = {};
+    GetPuxDocEnvironment().m_LanguageCode = {};
+    GetPuxDocEnvironment().m_SetLanguageCode = {};
     CloseDocumentWindows();
     for (auto& pDoc : m_documents) pDoc->OnCloseDocument();
     m_documents.clear();

@@ -197,6 +197,10 @@ bool CPuxApp::InitInstance(const std::vector<std::string>& args) {
             if (m_pMainFrame && pDoc && pDoc == GetActiveFrameDocument()) m_pMainFrame->RefreshDocumentGalleries();
             ApplyAppTitle();
         };
+        GetPuxDocEnvironment().m_LanguageCode = [this] { return CurrentLanguageCode(); };
+        GetPuxDocEnvironment().m_SetLanguageCode = [this](const std::string& code) {
+            if (const SLanguageRow* pRow = FindLanguageRowByCode(code)) SetLanguage(pRow->m_nLetter);
+        };
         CreateMainFrame();
         if (m_pChannel && !m_bSubstMode && !m_bTutorialMode &&
             !m_pChannel->Listen(m_strInstanceChannelName, [this](const std::vector<std::string>& files) {
@@ -352,6 +356,8 @@ int CPuxApp::ExitInstance() {
     // The documents close below: nothing of theirs reaches the main window any more.
     GetPuxDocEnvironment().m_ModifiedChanged = {};
     GetPuxDocEnvironment().m_RefreshControls = {};
+    GetPuxDocEnvironment().m_LanguageCode = {};
+    GetPuxDocEnvironment().m_SetLanguageCode = {};
     SaveStartScreen(m_strPendingStartScreen, m_startScreen, m_strTempFolder, m_services.m_pDownloader.get(),
                     IsOnlinePartnerDistributor());
     CloseDocumentWindows();

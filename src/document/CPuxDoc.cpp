@@ -23,7 +23,6 @@
 #include "students/CZiak.h"
 
 IMPLEMENT_DYNCREATE(CPuxDoc, CObject)
-IMPLEMENT_DYNCREATE(CTypPuxvrhuOtazky, CObject)
 IMPLEMENT_DYNCREATE(CXmlTimetable, CObject)
 
 SPuxDocEnvironment& GetPuxDocEnvironment() {
@@ -73,6 +72,7 @@ CPuxDoc::CPuxDoc() {
     m_pCardPrint = new CPrintKartyManag(this);
     m_pPrintTemp = new CTlacTempData;
     m_pFeedback = new CFeedback;
+    CreateTypeQuestions();
 
     for (int i = 0; i < kZostavaObjectSlots; ++i) {
         auto* pSlot = new CTlacDefObject(i);

@@ -24,6 +24,7 @@
 #include "core/CXList.h"
 #include "document/CPuxDocServices.h"
 #include "document/CRokPohladList.h"
+#include "document/CTypPuxvrhuOtazky.h"
 #include "lessons/CMHodina.h"
 #include "model/IRokDocument.h"
 #include "model/RokTypes.h"
@@ -103,16 +104,6 @@ public:
     std::string GetDescription() const;
 };
 
-/// One questionnaire item of the timetable-type wizard: item id and answer.
-class CTypPuxvrhuOtazky : public CObject {
-    DECLARE_DYNCREATE(CTypPuxvrhuOtazky)
-public:
-    CTypPuxvrhuOtazky() = default;
-    CTypPuxvrhuOtazky(int nId, int nAnswer) : m_nId(nId), m_nAnswer(nAnswer) {}
-    int m_nId = 0;
-    int m_nAnswer = -1;
-};
-
 /// One entry of the online service's timetable list: three texts, no serialisation.
 class CXmlTimetable : public CObject {
     DECLARE_DYNCREATE(CXmlTimetable)
@@ -155,6 +146,11 @@ struct SPuxDocEnvironment {
     std::function<void(CPuxDoc*)> m_ModifiedChanged;
     /// Link shown with the newer-version message.
     std::string m_strDownloadUrl;
+    /// The two code letters of the interface language ("EN"); null: none known (headless).
+    std::function<std::string()> m_LanguageCode;
+    /// Switches the interface language to the one of these code letters (the questionnaire's
+    /// subject-word answer); null headless.
+    std::function<void(const std::string&)> m_SetLanguageCode;
 };
 SPuxDocEnvironment& GetPuxDocEnvironment();
 
@@ -593,6 +589,8 @@ public:
     bool m_bUnlocked = true;
     /// A password protects the document and was not given: nothing of it may be shown.
     bool IsLockedByPassword() const { return !m_strPassword.empty() && !m_bUnlocked; }
+    /// The school's location, as the school-location page stores it: the country's and the
+    /// region's key names of the location tables (document/CLocationObject.h), or empty.
     std::string m_strTypeChoice1, m_strTypeChoice2;
     std::string m_strExtraText1;
     std::string m_strPrintFooter;
@@ -604,7 +602,26 @@ public:
     std::string m_strSavedBy;
     CXList m_Advisors{true};                   ///< advisor tasks; owning
     std::array<bool, kAdvisorKinds> m_bAdvisorKindOff{};
-    CXList m_QuestionAnswers{true};            ///< CTypPuxvrhuOtazky; owning
+    CXList m_QuestionAnswers{true};            ///< CTypPuxvrhuOtazky, in the order offered; owning
+
+    // --- the timetable-type questionnaire (CPuxDoc_TypeQuestions.cpp) --------------------
+    /// The seventeen questions in their first order; the constructor builds them.
+    void CreateTypeQuestions();
+    /// A new question (unanswered, shown, with the answers "Yes", "No", "I don't know")
+    /// appended to the list.
+    CTypPuxvrhuOtazky* AddTypeQuestion(const std::string& text, const std::string& picture, int nId);
+    CTypPuxvrhuOtazky* FindTypeQuestion(int nId) const;
+    /// The school-type question offers the school types of the document's location; hidden
+    /// when there are none. Its chosen answer stays.
+    void UpdateSchoolTypeQuestion();
+    /// The school-type question first, then those whose ids the list holds, then the rest,
+    /// each group in its present order.
+    void OrderTypeQuestions(const std::vector<int>& priorityIds);
+    /// Carries the answers over into the settings (after every answer the user picks).
+    void ApplyTypeAnswers();
+    /// The school year's special mode; a change re-initialises the standard views, and modes
+    /// 1 and 2 let every class have free periods in its day.
+    void SetSpecialMode(int nMode);
     std::string m_strStampCreated, m_strStampSaved;
     PositionsRecord* m_Positions = nullptr;    ///< usage counters; owned
     std::string m_strSaverPositions;

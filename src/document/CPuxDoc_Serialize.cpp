@@ -3,6 +3,7 @@
 // one format version stored first. The writer always stores the current version.
 
 #include <climits>
+#include <vector>
 
 #include "document/CPositionsRecord.h"
 #include "document/CPuxDoc.h"
@@ -127,11 +128,14 @@ void CPuxDoc::SerializeStore(CArchive& ar) {
     ar << m_strPrintFooter << m_strExtraText3;
     ar << GetPuxDocEnvironment().m_strInstallationId;
 
-    ar << static_cast<std::int32_t>(m_QuestionAnswers.GetCount());
-    for (CObject* p : m_QuestionAnswers) {
-        const auto* pItem = static_cast<const CTypPuxvrhuOtazky*>(p);
+    // The answered questions only: a question missing from the file reads as unanswered, so
+    // a file that held no answers saves as it loaded.
+    std::vector<const CTypPuxvrhuOtazky*> answered;
+    for (CObject* p : m_QuestionAnswers)
+        if (const auto* pItem = static_cast<const CTypPuxvrhuOtazky*>(p); pItem->m_nAnswer != -1) answered.push_back(pItem);
+    ar << static_cast<std::int32_t>(answered.size());
+    for (const CTypPuxvrhuOtazky* pItem : answered)
         ar << static_cast<std::int32_t>(pItem->m_nId) << static_cast<std::int32_t>(pItem->m_nAnswer);
-    }
 
     for (bool b : m_bAdvisorKindOff) ar << static_cast<std::uint8_t>(b ? 1 : 0);
 
@@ -301,8 +305,8 @@ void CPuxDoc::ReadQuestionAnswers(CArchive& ar) {
     for (std::int32_t i = 0; i < n; ++i) {
         std::int32_t nId = 0, nAnswer = 0;
         ar >> nId >> nAnswer;
-        // The list starts empty in a loaded document: an answer whose item is not there yet
-        // makes the item, so that every answer survives the next save.
+        // An answer for a question this program does not ask is kept, never offered, so that
+        // it survives the next save.
         CTypPuxvrhuOtazky* pFound = nullptr;
         for (CObject* p : m_QuestionAnswers) {
             auto* pItem = static_cast<CTypPuxvrhuOtazky*>(p);

@@ -38,6 +38,7 @@
 #include "records/dlg/CPredmetDlg.h"
 #include "wizard/dlg/CNastavenieSheet.h"
 #include "wizard/dlg/CWizardSheet.h"
+#include "wizard/dlg/CWizardZaklUdaje.h"
 
 namespace app_test {
 namespace {
@@ -243,8 +244,15 @@ TEST_F(MainWindowCommandsTest, FewerPeriodsOrDaysTakeOffTheCardsThatNoLongerFit)
         }
         ASSERT_GT(nOutside, 1) << "the demo school has cards there";
         ClearAskedBoxes();
-        QueueSelect(IDC_NASTAVENIE_PERIODS, nPeriods - 2);
-        QueueSelect(IDC_NASTAVENIE_DAYS, nDays - 1);
+        // Each changed count asks first; Yes applies it at once.
+        if (c.nPeriodsLess) {
+            QueueSelect(IDC_ZAKL_PERIODS, nPeriods - 2);
+            QueueAnswer(IDYES);
+        }
+        if (c.nDaysLess) {
+            QueueSelect(IDC_ZAKL_DAYS, nDays - 1);
+            QueueAnswer(IDYES);
+        }
         QueueClick(IDOK);
         EXPECT_TRUE(app.GetMainFrame()->OnCommand(32780));
         ASSERT_EQ(rok.GetPeriodCount(), nPeriods);
@@ -257,8 +265,13 @@ TEST_F(MainWindowCommandsTest, FewerPeriodsOrDaysTakeOffTheCardsThatNoLongerFit)
             EXPECT_LT(p->m_nDays, 1 << nDays);
         }
         EXPECT_EQ(placed, kept);
-        ASSERT_EQ(GetAskedBoxes().size(), 1u);
+        ASSERT_EQ(GetAskedBoxes().size(), 2u);
         EXPECT_EQ(GetAskedBoxes()[0].m_strText,
+                  c.nPeriodsLess ? "Change the number of periods from " + std::to_string(nPeriods + 1) + " to " +
+                                       std::to_string(nPeriods - 1) + "?"
+                                 : "Change the number of days from " + std::to_string(nDays + 1) + " to " +
+                                       std::to_string(nDays) + "?");
+        EXPECT_EQ(GetAskedBoxes()[1].m_strText,
                   std::to_string(nOutside) + " cards no longer fit the days and were taken off the timetable.");
         EXPECT_TRUE(pDoc->IsModified());
         SetQuietMode(true);
@@ -270,6 +283,12 @@ TEST_F(MainWindowCommandsTest, FewerPeriodsOrDaysTakeOffTheCardsThatNoLongerFit)
 /// The new-timetable wizard's steps: a subject added on its subjects page, then Next over the
 /// other lists to the generate page, whose Finish ends it (bFinish; else Cancel on the classes).
 void QueueNewTimetableWizard(const std::string& subject, bool bFinish) {
+    // The basic data (the school's name, six days: the count asks first), then the questions.
+    QueueSetText(IDC_ZAKL_SCHOOL_NAME, "Hill School");
+    QueueSelect(IDC_ZAKL_DAYS, 5);
+    QueueAnswer(IDYES);
+    QueueClick(ID_WIZNEXT);
+    QueueClick(ID_WIZNEXT);
     QueueClick(IDC_RECORDLIST_ADD);
     QueueSetText(IDC_PREDMET_NAME, subject);
     QueueSetText(IDC_PREDMET_SHORT, subject.substr(0, 2));
@@ -299,6 +318,8 @@ TEST_F(MainWindowCommandsTest, FileNewRunsTheNewTimetableWizard) {
     EXPECT_TRUE(pNew->GetPathName().empty());
     ASSERT_EQ(pNew->m_pRok->m_lstPredmety.GetCount(), 1);
     EXPECT_EQ(pNew->m_pRok->m_lstPredmety.GetAt(0)->GetName(), "Hill Maths");
+    EXPECT_EQ(pNew->m_pRok->m_CustomFields.GetValue("#1166"), "Hill School") << "the first page's name";
+    EXPECT_EQ(pNew->m_pRok->GetDenCount(), 6);
     EXPECT_TRUE(pNew->IsModified());
     EXPECT_FALSE(app.m_bNewDocumentFromCommand);
 

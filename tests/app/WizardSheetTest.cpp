@@ -49,9 +49,9 @@ protected:
 };
 
 TEST_F(WizardSheetTest, DataWizardRunsTheListsInOrderToTheGeneratePage) {
-    // The step titles count to seven, the full wizard's pages (the basic-data and questions
-    // pages are not there yet, so the subjects page is step 1); each list page in turn; the
-    // sheet's own buttons show on the lists; Finish stands in Next's place on the last page.
+    // The step titles count to seven, the full wizard's pages: the basic data and the questions,
+    // then each list page in turn; the sheet's own buttons show on the lists only; Finish stands
+    // in Next's place on the last page.
     struct Seen {
         int nKind;
         std::string title;
@@ -65,7 +65,7 @@ TEST_F(WizardSheetTest, DataWizardRunsTheListsInOrderToTheGeneratePage) {
                         sheet.GetDlgItem(IDC_WIZARD_SAVE)->IsWindowVisible(),
                         sheet.GetDlgItem(ID_WIZFINISH)->IsWindowVisible()});
     };
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 6; ++i) {
         QueueCall(note);
         QueueClick(ID_WIZNEXT);
     }
@@ -75,15 +75,15 @@ TEST_F(WizardSheetTest, DataWizardRunsTheListsInOrderToTheGeneratePage) {
     QueueClick(IDCANCEL);
     EXPECT_TRUE(m_pDoc->OnCommand(36942));
     EXPECT_EQ(GetQueuedDialogActionCount(), 0);
-    ASSERT_EQ(seen.size(), 6u);
-    const int kinds[] = {kPuxPageSubjects, kPuxPageClasses, kPuxPageRooms, kPuxPageTeachers, kPuxPageGenerate,
-                         kPuxPageTeachers};
+    ASSERT_EQ(seen.size(), 8u);
+    const int kinds[] = {kPuxPageNoList,   kPuxPageTimetableType, kPuxPageSubjects, kPuxPageClasses,
+                         kPuxPageRooms,    kPuxPageTeachers,      kPuxPageGenerate, kPuxPageTeachers};
     for (std::size_t i = 0; i < seen.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(seen[i].nKind, kinds[i]);
-        const int nStep[] = {1, 2, 3, 4, 5, 4};
+        const int nStep[] = {1, 2, 3, 4, 5, 6, 7, 6};
         EXPECT_EQ(seen[i].title, "New timetable - step " + std::to_string(nStep[i]) + " of 7");
-        EXPECT_TRUE(seen[i].bBottomButtons);
+        EXPECT_EQ(seen[i].bBottomButtons, i >= 2);
         EXPECT_EQ(seen[i].bFinish, kinds[i] == kPuxPageGenerate);
     }
 }
@@ -97,7 +97,7 @@ TEST_F(WizardSheetTest, GeneratePageClosesTheWizardBeforeItsCommandRuns) {
                           Case{IDC_WIZARD_GENER_TEST, kWizardTestCommand}}) {
         SCOPED_TRACE(c.nButton);
         ClearPostedMainWindowCommands();
-        for (int i = 0; i < 4; ++i) QueueClick(ID_WIZNEXT);
+        for (int i = 0; i < 6; ++i) QueueClick(ID_WIZNEXT);
         QueueClick(c.nButton);
         EXPECT_TRUE(m_pDoc->OnCommand(36942));
         EXPECT_EQ(GetQueuedDialogActionCount(), 0);
@@ -106,7 +106,7 @@ TEST_F(WizardSheetTest, GeneratePageClosesTheWizardBeforeItsCommandRuns) {
     }
     // Finish alone posts nothing.
     ClearPostedMainWindowCommands();
-    for (int i = 0; i < 4; ++i) QueueClick(ID_WIZNEXT);
+    for (int i = 0; i < 6; ++i) QueueClick(ID_WIZNEXT);
     QueueClick(ID_WIZFINISH);
     EXPECT_TRUE(m_pDoc->OnCommand(36942));
     EXPECT_EQ(GetDialogRuns().back().m_nResult, ID_WIZFINISH);

@@ -137,6 +137,7 @@
 #include "ui/CVyberDlg.h"
 #include "views/CTriedyView.h"
 #include "wizard/dlg/CNastavenieSheet.h"
+#include "wizard/dlg/CWizardZaklUdaje.h"
 #include "views/CVPolicko.h"
 #include "views/CVRiadok.h"
 
@@ -1192,7 +1193,13 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
         SCOPED_TRACE("2. file new");
         const QString school = QStringLiteral("Hill Street School");
         using Step = JourneyScript::SStep;
-        std::vector<Step> wizard;
+        // The wizard's first page takes the school's name, the questions page is passed over.
+        std::vector<Step> wizard{{kJourneySettingsSheet,
+                                  [school](QWidget* p) {
+                                      JourneyScript::Type(p, kJourneySchoolNameField, school);
+                                      JourneyScript::Click(p, ID_WIZNEXT);
+                                  }},
+                                 {"dialog30758", [](QWidget* p) { JourneyScript::Click(p, ID_WIZNEXT); }}};
         for (const SJourneyNamed& n : kJourneySubjects) {
             wizard.push_back({"dialog106", [](QWidget* p) { JourneyScript::Click(p, IDC_RECORDLIST_ADD); }});
             wizard.push_back({"dialog130", [n](QWidget* p) {
@@ -1213,12 +1220,14 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
         EXPECT_EQ(user.TakeUnknown(), std::vector<std::string>{});
         ASSERT_NE(app.GetActiveFrameDocument(), nullptr);
         EXPECT_EQ(app.GetActiveFrameDocument()->m_pRok->m_lstPredmety.GetCount(), 4) << "typed in the wizard";
+        EXPECT_EQ(app.GetActiveFrameDocument()->m_pRok->m_CustomFields.GetValue("#1166"), school.toStdString())
+            << "the wizard's first page";
 
         JourneyRecords(pWindow, user, kJourneySettingsCommand,
                        {{kJourneySettingsSheet,
                          [school](QWidget* p) {
                              JourneyScript::Type(p, kJourneySchoolNameField, school);
-                             JourneyScript::Click(p, IDC_NASTAVENIE_DAY_NAMES);
+                             JourneyScript::Click(p, IDC_ZAKL_DAY_NAMES);
                          }},
                         {"dialog584",
                          [](QWidget* p) {

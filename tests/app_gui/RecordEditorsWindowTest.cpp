@@ -20,9 +20,11 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -74,6 +76,8 @@
 #include "views/CVPolicko.h"
 #include "views/CVRiadok.h"
 #include "wizard/dlg/CNastavenieSheet.h"
+#include "wizard/dlg/CWizardTypPuxvrhu.h"
+#include "wizard/dlg/CWizardZaklUdaje.h"
 
 namespace {
 
@@ -163,7 +167,8 @@ void RecordEditorMouse(QWidget* pWidget, const QPoint& at, Qt::MouseButton butto
 
 void RecordEditorClick(QWidget* pWindow, int nId) {
     for (QAbstractButton* p : pWindow->findChildren<QAbstractButton*>())
-        if (p->property("puxControlId").toInt() == nId || p->objectName() == QStringLiteral("button%1").arg(nId)) {
+        if (p->property("puxControlId").toInt() == nId || p->objectName() == QStringLiteral("button%1").arg(nId) ||
+            p->objectName() == QStringLiteral("ctl%1").arg(nId)) {
             // From the event loop: the click may open a modal window of its own.
             QTimer::singleShot(0, p, [p] { p->click(); });
             return;
@@ -1198,20 +1203,140 @@ TEST_F(RecordEditorsWindowTest, DeleteTimetableKeepsLockedCardsAndAsksFirst) {
 
 namespace {
 
-/// The steps that open the day names from the settings sheet of File New, act on them and
-/// close the sheet with OK.
-/// File New's wizard closed at once (Cancel) before the steps.
+/// File New's wizard closed at once (Cancel, on its first page) before the steps.
 std::vector<SRecordEditorStep> RecordEditorAfterNewWizard(std::vector<SRecordEditorStep> steps) {
-    steps.insert(steps.begin(), {"dialog106", [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }});
+    steps.insert(steps.begin(), {"dialog154", [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }});
     return steps;
 }
 
+/// The steps that open the day names from the settings sheet's basic data, act on them and
+/// close the sheet with OK.
 std::vector<SRecordEditorStep> RecordEditorDayNames(std::vector<SRecordEditorStep> inDialog) {
     std::vector<SRecordEditorStep> steps{
-        {"dialog154", [](QWidget* p) { RecordEditorClick(p, IDC_NASTAVENIE_DAY_NAMES); }}};
+        {"dialog154", [](QWidget* p) { RecordEditorClick(p, IDC_ZAKL_DAY_NAMES); }}};
     for (SRecordEditorStep& s : inDialog) steps.push_back(std::move(s));
     steps.push_back({"dialog154", [](QWidget* p) { RecordEditorClick(p, IDOK); }});
     return steps;
+}
+
+/// Saves a picture of the settings sheet's window (a tab of it) beside the other artifacts.
+void SaveSettingsSheetPicture(QWidget* pWindow, const std::string& name) {
+    const char* dir = std::getenv("PUX_ARTIFACT_DIR");
+    std::filesystem::path path = dir && *dir ? dir : std::filesystem::temp_directory_path() / "pux-artifacts";
+    path /= "settings";
+    std::filesystem::create_directories(path);
+    EXPECT_TRUE(pWindow->grab().save(QString::fromStdString((path / (name + ".png")).string())));
+}
+
+// File New's wizard starts on the basic data of the new timetable: the user types the school's
+// name and year and picks the periods and days (each count asks first), and Next writes them;
+// the school settings command opens the settings sheet on the open timetable, whose location
+// page stores the country chosen there and shows it again the next time.
+TEST_F(RecordEditorsWindowTest, TheSettingsSheetWritesTheBasicDataAndTheSchoolsCountry) {
+    // From the event loop: the choice asks in a window of its own.
+    const auto ChooseLater = [](QWidget* p, int nId, int nIndex) {
+        QTimer::singleShot(0, p, [p, nId, nIndex] { RecordEditorChoose(p, nId, nIndex); });
+    };
+    CPuxDoc* pDoc = nullptr;
+    std::string periodsQuestion;
+    std::vector<std::string> left = RunRecordEditorActions(
+        [&] {
+            m_pApp->GetMainFrame()->OnCommand(57600);
+            pDoc = m_pApp->GetActiveFrameDocument();
+        },
+        {{"dialog154",
+          [ChooseLater](QWidget* p) {
+              SaveSettingsSheetPicture(p, "0-wizard-basic-data");
+              gui_test::TypeText(p, IDC_ZAKL_SCHOOL_NAME, QStringLiteral("Hill School"), true);
+              gui_test::TypeText(p, IDC_ZAKL_SCHOOL_YEAR, QStringLiteral("2031/2032"), true);
+              ChooseLater(p, IDC_ZAKL_PERIODS, 5);
+          }},
+         {"box",
+          [&periodsQuestion](QWidget* p) {
+              if (auto* pText = p->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+                  periodsQuestion = pText->text().toStdString();
+              RecordEditorClick(p, IDYES);
+          }},
+         {"dialog154", [ChooseLater](QWidget* p) { ChooseLater(p, IDC_ZAKL_DAYS, 5); }},
+         {"box", [](QWidget* p) { RecordEditorClick(p, IDYES); }},
+         {"dialog154", [](QWidget* p) { RecordEditorClick(p, ID_WIZNEXT); }},
+         {"dialog30758",
+          [](QWidget* p) {
+              SaveSettingsSheetPicture(p, "0-wizard-questions");
+              RecordEditorClick(p, IDCANCEL);
+          }}});
+    EXPECT_TRUE(left.empty()) << left.front();
+    ASSERT_NE(pDoc, nullptr);
+    CRok& rok = *pDoc->m_pRok;
+    EXPECT_EQ(rok.m_CustomFields.GetValue("#1166"), "Hill School");
+    EXPECT_EQ(rok.GetSchoolYearText(), "2031/2032");
+    EXPECT_EQ(rok.GetPeriodCount(), 7) << "the sixth entry, 6, is the highest period";
+    EXPECT_EQ(rok.GetDenCount(), 6);
+    EXPECT_NE(periodsQuestion.find("6"), std::string::npos) << periodsQuestion;
+
+    // The school settings: the location tab, Europe and Slovakia, OK.
+    left = RunRecordEditorScript(
+        *m_pApp, 32780,
+        {{"dialog154",
+          [](QWidget* p) {
+              auto* pTabs = p->findChild<QTabBar*>(QStringLiteral("sheetTabs"));
+              ASSERT_NE(pTabs, nullptr);
+              ASSERT_GE(pTabs->count(), 4);
+              pTabs->setCurrentIndex(1);
+          }},
+         {"dialog770",
+          [](QWidget* p) {
+              auto* pContinents = gui_test::Ctl<QComboBox>(p, IDC_LOCATION_CONTINENT);
+              ASSERT_NE(pContinents, nullptr);
+              RecordEditorChoose(p, IDC_LOCATION_CONTINENT, pContinents->findText(QStringLiteral("Europe")));
+          }},
+         {"dialog770",
+          [](QWidget* p) {
+              auto* pCountries = gui_test::Ctl<QComboBox>(p, IDC_LOCATION_COUNTRY);
+              ASSERT_NE(pCountries, nullptr);
+              EXPECT_TRUE(pCountries->isVisible());
+              EXPECT_FALSE(gui_test::Ctl<QComboBox>(p, IDC_LOCATION_REGION)->isVisible());
+              RecordEditorChoose(p, IDC_LOCATION_COUNTRY, pCountries->findText(QStringLiteral("Slovakia")));
+          }},
+         {"dialog770", [](QWidget* p) { SaveSettingsSheetPicture(p, "2-location"); }},
+         {"dialog770", [](QWidget* p) { RecordEditorClick(p, IDOK); }}});
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_EQ(pDoc->m_strTypeChoice1, "Slovakia");
+    EXPECT_EQ(pDoc->m_strTypeChoice2, "");
+    EXPECT_TRUE(pDoc->IsModified());
+
+    // Opened again, the page shows the stored place; Cancel changes nothing. (A few answers
+    // given, so that the picture of the questions shows their boxes' colours and status.)
+    pDoc->FindTypeQuestion(kQuestionClasses)->m_nAnswer = 0;
+    pDoc->FindTypeQuestion(kQuestionGroups)->m_nAnswer = 1;
+    pDoc->FindTypeQuestion(kQuestionSchoolType)->m_nAnswer = 1;
+    left = RunRecordEditorScript(
+        *m_pApp, 32780,
+        {{"dialog154",
+          [](QWidget* p) { p->findChild<QTabBar*>(QStringLiteral("sheetTabs"))->setCurrentIndex(1); }},
+         {"dialog770",
+          [](QWidget* p) {
+              EXPECT_EQ(gui_test::Ctl<QComboBox>(p, IDC_LOCATION_CONTINENT)->currentText(), QStringLiteral("Europe"));
+              EXPECT_EQ(gui_test::Ctl<QComboBox>(p, IDC_LOCATION_COUNTRY)->currentText(), QStringLiteral("Slovakia"));
+              p->findChild<QTabBar*>(QStringLiteral("sheetTabs"))->setCurrentIndex(2);
+          }},
+         {"dialog30758",
+          [](QWidget* p) {
+              SaveSettingsSheetPicture(p, "3-questions");
+              p->findChild<QTabBar*>(QStringLiteral("sheetTabs"))->setCurrentIndex(3);
+          }},
+         {"dialog30761",
+          [](QWidget* p) {
+              SaveSettingsSheetPicture(p, "4-bell-times");
+              p->findChild<QTabBar*>(QStringLiteral("sheetTabs"))->setCurrentIndex(0);
+          }},
+         {"dialog154",
+          [](QWidget* p) {
+              SaveSettingsSheetPicture(p, "1-basic-data-settings");
+              RecordEditorClick(p, IDCANCEL);
+          }}});
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_EQ(pDoc->m_strTypeChoice1, "Slovakia");
 }
 
 TEST_F(RecordEditorsWindowTest, DayNamesNeedAShortNameAndClearEmptiesThem) {

@@ -36,6 +36,7 @@
 #include "records/dlg/CTriedaDlg.h"
 #include "records/dlg/CUcitelDlg.h"
 #include "wizard/dlg/CWizardSheet.h"
+#include "wizard/dlg/CWizardZaklUdaje.h"
 
 namespace wizard_window_test {
 
@@ -171,9 +172,26 @@ TEST_F(WizardWindowTest, FileNewRunsTheWizardToFinishWithTheRecordsTypedOnItsPag
     };
     const std::vector<std::string> left = RunSteps(
         [this] { m_pApp->GetMainFrame()->OnCommand(57600); },
-        {{"dialog106",
+        // The basic data (Next only) and the timetable-type questions come first.
+        {{"dialog154",
           [&](QWidget* p) {
               expectTitle(p, 1);
+              if (auto* pBack = gui_test::Ctl<QAbstractButton>(p, ID_WIZBACK)) {
+                  EXPECT_FALSE(pBack->isEnabled()) << "Next only";
+              }
+              Look(p, "new_basic_data.png");
+              gui_test::TypeText(p, IDC_ZAKL_SCHOOL_NAME, QStringLiteral("Curie School"));
+              Click(p, ID_WIZNEXT);
+          }},
+         {"dialog30758",
+          [&](QWidget* p) {
+              expectTitle(p, 2);
+              Look(p, "new_questions.png");
+              Click(p, ID_WIZNEXT);
+          }},
+         {"dialog106",
+          [&](QWidget* p) {
+              expectTitle(p, 3);
               EXPECT_TRUE(Shown(p, ID_WIZNEXT));
               EXPECT_FALSE(Shown(p, ID_WIZFINISH));
               for (int nId : {IDC_WIZARD_HELP, IDC_WIZARD_SAVE, IDC_WIZARD_IMPORT}) EXPECT_TRUE(Shown(p, nId)) << nId;
@@ -188,7 +206,7 @@ TEST_F(WizardWindowTest, FileNewRunsTheWizardToFinishWithTheRecordsTypedOnItsPag
           }},
          {"dialog131",
           [&](QWidget* p) {
-              expectTitle(p, 2);
+              expectTitle(p, 4);
               Look(p, "new_classes.png");
               Click(p, IDC_RECORDLIST_ADD);
           }},
@@ -207,13 +225,13 @@ TEST_F(WizardWindowTest, FileNewRunsTheWizardToFinishWithTheRecordsTypedOnItsPag
           }},
          {"dialog138",
           [&](QWidget* p) {
-              expectTitle(p, 3);
+              expectTitle(p, 5);
               Look(p, "new_rooms.png");
               Click(p, ID_WIZNEXT);
           }},
          {"dialog133",
           [&](QWidget* p) {
-              expectTitle(p, 4);
+              expectTitle(p, 6);
               Look(p, "new_teachers.png");
               Click(p, IDC_RECORDLIST_ADD);
           }},
@@ -230,7 +248,7 @@ TEST_F(WizardWindowTest, FileNewRunsTheWizardToFinishWithTheRecordsTypedOnItsPag
          {"dialog133", [](QWidget* p) { Click(p, ID_WIZNEXT); }},
          {"dialog147",
           [&](QWidget* p) {
-              expectTitle(p, 5);
+              expectTitle(p, 7);
               EXPECT_FALSE(Shown(p, ID_WIZNEXT));
               EXPECT_TRUE(Shown(p, ID_WIZFINISH));
               Look(p, "new_generate.png");
@@ -247,6 +265,7 @@ TEST_F(WizardWindowTest, FileNewRunsTheWizardToFinishWithTheRecordsTypedOnItsPag
     EXPECT_EQ(rok.m_lstTriedy.GetAt(0)->GetName(), "2.A");
     ASSERT_EQ(rok.m_lstUcitelia.GetCount(), 1);
     EXPECT_NE(rok.m_lstUcitelia.GetAt(0)->GetName().find("Franklin"), std::string::npos);
+    EXPECT_EQ(rok.m_CustomFields.GetValue("#1166"), "Curie School") << "the first page's name";
     EXPECT_TRUE(pNew->IsModified());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }

@@ -238,8 +238,9 @@ TEST_F(DocumentFile, AnswersAndRelationshipSwitchesSurviveOpenSaveAndReopen) {
     {
         CPuxDoc doc;
         AddTeacher(doc, "Adams");
-        doc.m_QuestionAnswers.AddTail(new CTypPuxvrhuOtazky(8000, 1));
-        doc.m_QuestionAnswers.AddTail(new CTypPuxvrhuOtazky(9000, 0));
+        doc.FindTypeQuestion(8000)->m_nAnswer = 1;
+        doc.FindTypeQuestion(9000)->m_nAnswer = 0;
+        // An answer for a question this program does not ask (a file of another build).
         doc.m_QuestionAnswers.AddTail(new CTypPuxvrhuOtazky(9001, 7));
         for (bool bEnabled : {false, true}) {
             auto* pVztah = new CVztah;
@@ -260,7 +261,10 @@ TEST_F(DocumentFile, AnswersAndRelationshipSwitchesSurviveOpenSaveAndReopen) {
         EXPECT_EQ(doc.GetQuestionAnswer(8000), 1);
         EXPECT_EQ(doc.GetQuestionAnswer(9000), 0);
         EXPECT_EQ(doc.GetQuestionAnswer(9001), 7);
-        EXPECT_EQ(doc.m_QuestionAnswers.GetCount(), 3);
+        EXPECT_EQ(doc.GetQuestionAnswer(1000), -1);
+        EXPECT_EQ(doc.m_QuestionAnswers.GetCount(), 18);
+        ASSERT_NE(doc.FindTypeQuestion(9001), nullptr);
+        EXPECT_FALSE(doc.FindTypeQuestion(9001)->m_bShown) << "kept, never offered";
         ASSERT_EQ(doc.m_pRok->m_lstVztahy.GetCount(), 2);
         ASSERT_EQ(doc.m_pRok->m_lstVztahyAdv.GetCount(), 2);
         EXPECT_FALSE(doc.m_pRok->m_lstVztahy.GetAt(0)->m_bEnabled);

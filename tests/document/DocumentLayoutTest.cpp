@@ -157,7 +157,8 @@ TEST(DocumentLayout, OlderVersionsWrittenFromTheTablesStillOpen) {
         EXPECT_EQ(rok.m_lstVztahyAdv.GetCount(), 1);
         EXPECT_EQ(rok.m_lstCourseGroups.GetCount(), v >= 276 ? 1 : 0);
         EXPECT_EQ(rok.m_lstSeminare.GetCount(), v > 12 ? 1 : 0);
-        EXPECT_EQ(doc.m_QuestionAnswers.GetCount(), v >= 314 ? 1 : 0);
+        EXPECT_EQ(doc.m_QuestionAnswers.GetCount(), 17);
+        EXPECT_EQ(doc.GetQuestionAnswer(8000), v >= 314 ? 1 : -1);
         // And it saves again in the current layout.
         EXPECT_EQ(WalkDocument(doc.SaveToBytes()), "");
         ClearAskedBoxes();

@@ -75,8 +75,8 @@ inline void RichDocumentParts(CPuxDoc& doc) {
     doc.m_strPassword = "secret";
     doc.m_strTypeChoice1 = "gymnasium";
     doc.m_strPrintFooter = "footer";
-    doc.m_QuestionAnswers.AddTail(new CTypPuxvrhuOtazky(8000, 1));
-    doc.m_QuestionAnswers.AddTail(new CTypPuxvrhuOtazky(9000, 0));
+    doc.FindTypeQuestion(8000)->m_nAnswer = 1;
+    doc.FindTypeQuestion(9000)->m_nAnswer = 0;
     doc.m_bAdvisorKindOff[3] = true;
     doc.m_bAdvisorKindOff[15] = true;
     doc.m_pFeedback->m_nCounters[0] = 4;

@@ -1,25 +1,34 @@
 #pragma once
-// CNastavenieSheet: the school settings sheet of a timetable. This build has its basic-data
-// page: the school's name and school year, the number of periods per day and the number of
-// days of the cycle. OK writes them into the school year and marks the document modified.
+// CNastavenieSheet: the school settings sheet of a timetable, in tabs: the basic data (the
+// school's name and year, periods, days, the weekend), the school's location, the
+// timetable-type questions and the bell times. OK writes what the pages edit into the school
+// year and marks the document modified; the counts the user confirmed on the basic-data page
+// apply at once.
 
-#include "ui/CMLDialog.h"
+#include "wizard/dlg/CPuxSheet.h"
 
 class CPuxDoc;
+class CWizardZaklUdaje;
+class CWizardTypPuxvrhu;
+class CWizardTypPuxvrhuOtazky;
+class CNastZvoneniePage;
 
-inline constexpr int IDD_NASTAVENIE_ZAKL = 154;
-inline constexpr int IDC_NASTAVENIE_SCHOOL_NAME = 1896;
-inline constexpr int IDC_NASTAVENIE_SCHOOL_YEAR = 1085;
-inline constexpr int IDC_NASTAVENIE_PERIODS = 1088;
-inline constexpr int IDC_NASTAVENIE_DAYS = 1300;
-inline constexpr int IDC_NASTAVENIE_DAY_NAMES = 1805;
+/// The sheet's caption string.
+inline constexpr int IDS_NASTAVENIE_SHEET = 62489;
 
-class CNastavenieSheet : public CMLDialog {
+class CNastavenieSheet : public CPuxSheet {
 public:
     explicit CNastavenieSheet(CPuxDoc& doc, CWnd* pParent = nullptr);
+    ~CNastavenieSheet() override;
 
+    /// The sheet's Cancel in the user's language.
     bool OnInitDialog() override;
     void OnOK() override;
+
+    CWizardZaklUdaje* m_pZaklUdaje = nullptr;
+    CWizardTypPuxvrhu* m_pLocation = nullptr;
+    CWizardTypPuxvrhuOtazky* m_pOtazky = nullptr;
+    CNastZvoneniePage* m_pZvonenie = nullptr;
 
 private:
     CPuxDoc& m_doc;

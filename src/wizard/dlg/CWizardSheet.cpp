@@ -9,6 +9,8 @@
 #include "ui/DialogServices.h"
 #include "ui/HelpLinks.h"
 #include "ui/CPopupMenu.h"
+#include "wizard/dlg/CWizardTypPuxvrhuOtazky.h"
+#include "wizard/dlg/CWizardZaklUdaje.h"
 
 IMPLEMENT_DYNAMIC(CWizardRecordPage, CPuxPage)
 IMPLEMENT_DYNAMIC(CWizardGener, CPuxPage)
@@ -144,10 +146,11 @@ CWizardSheet::CWizardSheet(CRok* pRok, int nCaptionId, CPuxDoc* pDoc, int nStart
     SetDocument(pDoc);
     SetWizardMode();
     m_nRecordKind = nStartKind;
-    if (nMode == kPuxSheetNewTimetable) {
-        // The basic-data page and the questions page (mode 0 positions 0 and 1) are created
-        // here, m_pZaklUdaje and m_pOtazky, and added below before the subjects page. Until
-        // they exist the wizard starts at the subjects page.
+    if (nMode == kPuxSheetNewTimetable && pDoc) {
+        // The basic-data page and the questions page (mode 0 positions 0 and 1), added below
+        // before the subjects page.
+        m_pZaklUdaje = new CWizardZaklUdaje(*pDoc, kPuxSheetNewTimetable);
+        m_pOtazky = new CWizardTypPuxvrhuOtazky(*pDoc);
     }
     m_pPredmety = new CWizardPredmety;
     m_pTriedy = new CWizardTriedy;
