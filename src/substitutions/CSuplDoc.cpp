@@ -597,6 +597,16 @@ std::string CSuplDoc::DayDateText(int nDay) const {
     return std::to_string(e.m_nDay) + "." + std::to_string(e.m_nMonth) + "." + std::to_string(e.m_nYear);
 }
 
+std::string CSuplDoc::CurrentDayFace() const {
+    if (!IsDayValid(m_nCurrentDay)) return {};
+    const CDenInfo& e = m_calendar[static_cast<std::size_t>(m_nCurrentDay)];
+    int ty = m_today[0], tm = m_today[1], td = m_today[2];
+    if (ty == 0) SuplToday(ty, tm, td);
+    std::string face = std::to_string(e.m_nDay) + "." + std::to_string(e.m_nMonth) + ".";
+    if (e.m_nYear != ty) face += " " + std::to_string(e.m_nYear);
+    return face + "\n" + e.GetDayName();
+}
+
 int CSuplDoc::ParseDayDate(const std::string& text) const {
     int d = 0, m = 0, y = 0;
     if (std::sscanf(text.c_str(), " %d.%d.%d", &d, &m, &y) != 3) return -1;

@@ -188,6 +188,9 @@ public:
     std::string FormatDayLabel(int nDay, bool bFull, bool bWithYear, bool bWithName, bool bNameOnly) const;
     /// "d.m.yyyy" of the day; empty outside the calendar.
     std::string DayDateText(int nDay) const;
+    /// The ribbon's face of the current day: "d.m." (and the year when it is not this year's),
+    /// a line break and the weekday's name.
+    std::string CurrentDayFace() const;
     /// The day of a "d.m.yyyy" text (the year must match); -1 when none.
     int ParseDayDate(const std::string& text) const;
     /// Day number of the date year * 10000 + month * 100 + day; 0 for -1.

@@ -121,6 +121,18 @@ void MainFrameForEachControl(SRibbonModel& model, const Fn& fn) {
 }  // namespace
 
 void CMainFrame::UpdateCommandStates() {
+    if (m_dateFaceSource) {
+        const std::string face = m_dateFaceSource();
+        bool bChanged = false;
+        for (int nId : {5241, 5245})
+            MainFrameForEachControl(m_model, [&](SRibbonControl& control) {
+                if (control.m_nId != nId || control.m_kind != ERibbonControlKind::Popup || control.m_strCaption == face)
+                    return;
+                control.m_strCaption = face;
+                bChanged = true;
+            });
+        if (bChanged) PushModel();
+    }
     if (!m_stateProvider) return;
     std::map<int, SCommandUiState> changed;
     MainFrameForEachControl(m_model, [&](SRibbonControl& control) {

@@ -529,6 +529,83 @@ TEST_F(PlannerWindowGuiTest, AbsentTeacherGetsTheRankedSubstituteInThePlanner) {
     again.ExitInstance();
 }
 
+/// The visible face of the Start page's date popup.
+QToolButton* PlannerGuiDateFace(QMainWindow* pWindow) {
+    for (QToolButton* p : pWindow->findChildren<QToolButton*>(QStringLiteral("cmd_5241")))
+        if (p->isVisibleTo(pWindow)) return p;
+    return nullptr;
+}
+
+// The Start page's date popup shows the current day and its weekday, and follows the day the
+// arrows move to; the file menu's Close first leaves the print preview, then ends the program.
+TEST_F(PlannerWindowGuiTest, TheDateFaceFollowsTheDayAndCloseEndsThePlanner) {
+    const std::filesystem::path supl = m_root / "user" / "supl";
+    std::filesystem::create_directories(supl);
+    for (const auto& entry : std::filesystem::directory_iterator(GetProgramFolder() + "demos/supl"))
+        std::filesystem::copy_file(entry.path(), supl / entry.path().filename());
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({"-Z1"}));
+    QMainWindow* pWindow = PlannerGuiMainWindow();
+    ASSERT_NE(pWindow, nullptr);
+    pWindow->showNormal();
+    pWindow->resize(1024, 768);
+    QCoreApplication::processEvents();
+    CSuplDoc* pDoc = app.GetSubstitutionDocument();
+    CZWnd* pPlanner = app.GetPlannerWindow();
+    ASSERT_NE(pDoc, nullptr);
+    ASSERT_NE(pPlanner, nullptr);
+    const auto expected = [&] {
+        const CDenInfo& e = pDoc->m_calendar[static_cast<std::size_t>(pDoc->m_nCurrentDay)];
+        return std::make_pair(std::to_string(e.m_nDay) + "." + std::to_string(e.m_nMonth) + ".", e.GetDayName());
+    };
+    const auto shows = [&](const std::pair<std::string, std::string>& day) {
+        QToolButton* pFace = PlannerGuiDateFace(pWindow);
+        if (!pFace) return false;
+        const QStringList lines = pFace->text().split('\n');
+        return lines.size() == 2 && lines[0].startsWith(QString::fromStdString(day.first)) &&
+               lines[1] == QString::fromStdString(day.second);
+    };
+    for (int nStep = 0; nStep < 3; ++nStep) {
+        const auto day = expected();
+        ASSERT_FALSE(day.second.empty());
+        ASSERT_TRUE(PlannerGuiWait([&] { return shows(day); }, 5000))
+            << "the face shows " << (PlannerGuiDateFace(pWindow) ? PlannerGuiDateFace(pWindow)->text().toStdString()
+                                                                  : std::string("nothing"))
+            << " for " << day.first << " " << day.second;
+        QToolButton* pFace = PlannerGuiDateFace(pWindow);
+        EXPECT_EQ(pFace->toolButtonStyle(), Qt::ToolButtonTextOnly) << "the date, not a picture";
+        EXPECT_GE(pFace->width(), pFace->fontMetrics().horizontalAdvance(QString::fromStdString(day.second)))
+            << "the weekday shows whole";
+        if (nStep == 0) {
+            EXPECT_TRUE(pWindow->menuWidget()->grab().save(
+                QString::fromStdString((PlannerGuiArtifacts() / "date_face.png").string())));
+        }
+        ASSERT_TRUE(PlannerGuiRibbon(pWindow, 2199));
+        QCoreApplication::processEvents();
+    }
+    // Close in the file menu: in reach, it leaves the preview first ...
+    auto* pFile = pWindow->findChild<QToolButton*>(QStringLiteral("puxFileButton"));
+    ASSERT_NE(pFile, nullptr);
+    ASSERT_NE(pFile->menu(), nullptr);
+    QAction* pClose = nullptr;
+    for (QAction* p : pFile->menu()->actions())
+        if (p->objectName() == QStringLiteral("cmd_57602")) pClose = p;
+    ASSERT_NE(pClose, nullptr);
+    ASSERT_TRUE(PlannerGuiWait([&] { return pClose->isEnabled(); }, 5000)) << "Close is grey";
+    ASSERT_TRUE(PlannerGuiRibbon(pWindow, 2188));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(pPlanner->IsPrintPreviewShown());
+    pClose->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(pPlanner->IsPrintPreviewShown());
+    EXPECT_TRUE(pWindow->isVisible());
+    // ... and then ends the program.
+    pClose->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(pWindow->isVisible()) << "the planner's window is still open";
+    app.ExitInstance();
+}
+
 /// Ctrl+Z or Ctrl+Y (or the key the window binds to redo) pressed over the planner.
 void PlannerGuiUndoKey(QMainWindow* pWindow, QWidget* pWidget, bool bRedo) {
     // The window's keys work in the active window (a closed message box may have left none).

@@ -10,6 +10,7 @@
 #include "platform/Dialog.h"
 #include "platform/DialogControl.h"
 #include "platform/DialogMenu.h"
+#include "platform/MainWindowHost.h"
 #include "platform/MessageBox.h"
 #include "platform/TaskDialog.h"
 #include "platform/Translate.h"
@@ -869,7 +870,8 @@ bool CZWnd::OnFrameCommand(int nId) {
     if (m_bClosing) return false;
     if (m_bPrintPreview) {
         switch (nId) {
-        case 42718: SetPrintPreview(false); return true;
+        case 42718:
+        case 57602: SetPrintPreview(false); return true;
         case 42750:
         case 45754:
         case 45755:
@@ -984,6 +986,10 @@ bool CZWnd::OnFrameCommand(int nId) {
         Refresh(true);
         return true;
     case 41177: ExecuteCommand(39); return true;
+    case 57602:
+        // Closing the planner ends the program (the data are stored at every change).
+        if (const std::shared_ptr<IMainWindowHost> pHost = GetMainWindowHost()) pHost->CloseMainWindow();
+        return true;
     case 2214: ExecuteCommand(41); return true;
     case 38976:
         if (m_nMode == PlannerAbsences && m_doc.m_nCurrentDay > 0) CopyAbsencesFromPreviousDay();
@@ -1057,6 +1063,7 @@ bool CZWnd::GetCommandState(int nId, bool& bEnabled, bool& bChecked) const {
     case 45754:
     case 45755:
     case 42718:
+    case 57602:
     case 5238:
     case 5240: break;
     case 2220:
