@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <utility>
 
@@ -126,10 +127,19 @@ std::string GetSuplPrintCellText(const CRurazuriziAbstract& r, int nKind, std::s
     case 3:
         if (h) text = h->GetTriedaShortNames(false);
         break;
-    case 4: text = r.m_pType ? r.m_pType->m_strShortName : std::string(); break;
+    case 4:
+        // The type of moved lessons prints the settings' text for them (its short name is "->").
+        if (r.m_pType && r.m_pType->m_nMove && r.m_pDoc && !r.m_pDoc->m_strPrintText.empty())
+            text = TranslateText(r.m_pDoc->m_strPrintText);
+        else
+            text = r.m_pType ? r.m_pType->m_strShortName : std::string();
+        break;
     case 5: text = r.GetDescription(); break;
     case 6:
-        text = r.m_nCancelled ? TranslateId(2044) : r.GetSubstituteText(true);
+        // A cancelled lesson prints the settings' text for it ("Cancelled" unless changed).
+        text = !r.m_nCancelled                           ? r.GetSubstituteText(true)
+               : r.m_pDoc && !r.m_pDoc->m_strPrintLabel.empty() ? TranslateText(r.m_pDoc->m_strPrintLabel)
+                                                               : TranslateId(2044);
         if (text.empty()) text = "-";
         break;
     case 7: text = r.m_strNote; break;
@@ -277,6 +287,12 @@ std::vector<std::string> SuplPrintNoteLines(const CSuplDoc& doc, int nDay) {
 /// A millimetre of the sheet (its long side is 297 mm).
 int SuplPrintUnit(const CRect& sheet) { return std::max(1, std::max(sheet.Width(), sheet.Height()) / 297); }
 
+/// The footer of a sheet: its line lies 10 mm above the sheet's foot; above it the program's
+/// name, below it the time of printing when the settings ask for it. The rows end 1 mm above
+/// the name.
+int SuplPrintFooterLine(const CRect& sheet, int u) { return sheet.bottom - 10 * u; }
+int SuplPrintRowsBottom(const CRect& sheet, int u) { return SuplPrintFooterLine(sheet, u) - 6 * u; }
+
 /// "%d (%d)" of two counts by the count mode (0 both, 1 the first, 2 the second); "-" for none.
 std::string SuplPrintCount(int nMode, int nFirst, int nSecond, std::string* pSortText) {
     if (pSortText) {
@@ -298,7 +314,7 @@ std::string SuplPrintCount(int nMode, int nFirst, int nSecond, std::string* pSor
 }  // namespace
 
 CSuplPrintout::CSuplPrintout(const CSuplDoc& doc, const CTlacZostavaSupl* pReport, int nFirst, int nLast)
-    : m_doc(doc), m_pReport(pReport), m_nKind(pReport ? pReport->m_nKind : 0) {
+    : m_doc(doc), m_pReport(pReport), m_nKind(pReport ? pReport->m_nKind : 0), m_printedAt(std::time(nullptr)) {
     m_nTable = m_nKind >= 0 && m_nKind < kSuplColumnTables ? m_nKind : 0;
     m_nFirst = std::max(0, nFirst);
     m_nLast = std::min(nLast, doc.m_nDayCount - 1);
@@ -487,9 +503,10 @@ void CSuplPrintout::Paginate(const CRect& sheet) {
     const int u = SuplPrintUnit(sheet);
     const CRect rect(sheet.left + 15 * u, sheet.top + 15 * u, sheet.right - 15 * u, sheet.bottom - 15 * u);
     const int h = RowHeight(rect, u);
+    const int nBottom = SuplPrintRowsBottom(sheet, u);
     const auto capacity = [&](const SPage& page) {
         const int nTop = DrawHeading(nullptr, page, rect, u) + 3 * u + 5 * u;
-        return std::max(1, (rect.bottom - nTop) / h);
+        return std::max(1, (nBottom - nTop) / h);
     };
     if (IsSuplSummaryKind(m_nKind)) {
         const int nRows = static_cast<int>(m_rows.size());
@@ -530,7 +547,9 @@ void CSuplPrintout::DrawPage(CDC& dc, int nPage, const CRect& sheet) const {
     if (!m_doc.IsDayValid(page.m_nDay)) return;
     const int u = SuplPrintUnit(sheet);
     const CRect rect(sheet.left + 15 * u, sheet.top + 15 * u, sheet.right - 15 * u, sheet.bottom - 15 * u);
+    const int nBottom = SuplPrintRowsBottom(sheet, u);
     int y = DrawHeading(&dc, page, rect, u);
+    DrawFooter(dc, sheet, rect, u);
     if (!IsSuplSummaryKind(m_nKind) && m_doc.m_calendar[static_cast<std::size_t>(page.m_nDay)].m_nHoliday) return;
     // The table with the visible columns of the kind's table.
     y += 3 * u;
@@ -603,7 +622,7 @@ void CSuplPrintout::DrawPage(CDC& dc, int nPage, const CRect& sheet) const {
     dc.MoveTo(nLeft, y - 1);
     dc.LineTo(nRight, y - 1);
     for (int i = page.m_nFirstRow; i < page.m_nEndRow && i < static_cast<int>(m_rows.size()); ++i) {
-        if (y + h > rect.bottom) break;
+        if (y + h > nBottom) break;
         for (const CTlacStlpec* c : shown)
             drawFitted(*c, y, GetCellText(m_rows[static_cast<std::size_t>(i)], c->m_nKey), h, row);
         y += h;
@@ -625,11 +644,42 @@ void CSuplPrintout::DrawPage(CDC& dc, int nPage, const CRect& sheet) const {
         const int nLine = NoteFontHeight(rect, u);
         y += u;
         for (const std::string& line : SuplPrintNoteLines(m_doc, page.m_nDay)) {
-            if (y + nLine > rect.bottom) break;
+            if (y + nLine > nBottom) break;
             dc.TextOut(rect.left, y, line);
             y += nLine + 2;
         }
     }
+    dc.SelectObject(pOld);
+}
+
+std::string CSuplPrintout::FooterDateText() const {
+    std::tm tm{};
+    localtime_r(&m_printedAt, &tm);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, ": %d.%d.%d %d:%02d", tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900, tm.tm_hour,
+                  tm.tm_min);
+    return TranslateText("#6601") + buf;
+}
+
+void CSuplPrintout::DrawFooter(CDC& dc, const CRect& sheet, const CRect& rect, int u) const {
+    const int y = SuplPrintFooterLine(sheet, u);
+    CPen pen(PS_SOLID, std::max(1, u / 5) * std::max(1, m_doc.m_nLineWidth), RGB(0, 0, 0));
+    const CPen* pOldPen = dc.SelectObject(&pen);
+    dc.MoveTo(rect.left, y);
+    dc.LineTo(rect.right, y);
+    dc.SelectObject(pOldPen);
+    CFont bold, plain;
+    bold.CreateFont(4 * u, FW_BOLD, false, "");
+    plain.CreateFont(4 * u, FW_NORMAL, false, "");
+    const CFont* pOld = dc.SelectObject(&bold);
+    // The program's name just above the line, the time of printing just below it.
+    const std::string maker = "Tyv ";
+    const int nTop = y - u - dc.GetTextExtent(maker).cy;
+    dc.TextOut(rect.left, nTop, maker);
+    const int nMaker = dc.GetTextExtent(maker).cx;
+    dc.SelectObject(&plain);
+    dc.TextOut(rect.left + nMaker, nTop, TranslateText("#2093"));
+    if (m_doc.m_nPrintDate) dc.TextOut(rect.left, y + u, FooterDateText());
     dc.SelectObject(pOld);
 }
 

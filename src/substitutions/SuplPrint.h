@@ -5,6 +5,7 @@
 // without drawing.
 
 #include <functional>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,8 @@ public:
     int m_nFirst = 0, m_nLast = -1;
     std::vector<SRow> m_rows;
     std::vector<SPage> m_pages;
+    /// The time the footer prints (when the settings' print date is on): the printout's making.
+    std::time_t m_printedAt = 0;
 
     /// The text of a row's cell in a column of the table (summaries: the teacher's name, or
     /// the count of a type or reason over the range as "%d (%d)", the records and the days
@@ -106,6 +109,13 @@ public:
     int RowHeight(const CRect& rect, int u) const;
     /// The height of the note's lines: the grid's note font when it has one, else 4 mm.
     int NoteFontHeight(const CRect& rect, int u) const;
+
+    /// The footer's text of the time of printing: "Printed: d.m.yyyy h:mm".
+    std::string FooterDateText() const;
+    /// The footer of every sheet: a line across the table's width 10 mm above the sheet's foot,
+    /// above it "Tyv " in bold and the planner's name, below it the time of printing when the
+    /// settings' print date is on.
+    void DrawFooter(CDC& dc, const CRect& sheet, const CRect& rect, int u) const;
 
 private:
     /// The heading of a page; gives the height at which the column headers start.

@@ -432,6 +432,16 @@ TEST_F(PlannerWindowGuiTest, AbsentTeacherGetsTheRankedSubstituteInThePlanner) {
             } else {
                 ADD_FAILURE() << "no school-year choice";
             }
+            // The texts printed for cancelled and moved lessons read in the user's language
+            // (the demo's data keep them as text ids).
+            for (int nId : {IDC_SUPL_SETTINGS_PRINT_LABEL, IDC_SUPL_SETTINGS_PRINT_TEXT}) {
+                auto* pText = PlannerGuiControl<QLineEdit>(pModal, nId);
+                if (!pText) {
+                    ADD_FAILURE() << "no print text " << nId;
+                    continue;
+                }
+                EXPECT_FALSE(pText->text().isEmpty() || pText->text().startsWith('#')) << pText->text().toStdString();
+            }
             // The criteria's fields end alike whatever weight stands beside them ("= 10",
             // "= 10000"), and each weight is shown whole.
             for (int k : CSuplNastavenieDlg::kCriteria) {

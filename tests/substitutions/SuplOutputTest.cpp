@@ -94,7 +94,13 @@ TEST(SuplPrint, DayPageAndHoliday) {
     EXPECT_EQ(FormatPrintedDayLine(y.doc, kMonday).rfind(TranslateId(3882) + " - ", 0), 0u);
     CRecordingDC holiday(CSize(2100, 2970));
     DrawSubstitutionDayPage(y.doc, holiday, kMonday, CRect(0, 0, 2100, 2970));
-    EXPECT_EQ(SuplOutputTexts(holiday).size(), 2u);  // title and date line, no lists
+    const auto holidayTexts = SuplOutputTexts(holiday);
+    ASSERT_GE(holidayTexts.size(), 2u);
+    EXPECT_EQ(holidayTexts[1], FormatPrintedDayLine(y.doc, kMonday));
+    // Title and date line, no lists: the footer's texts follow.
+    EXPECT_TRUE(std::all_of(holidayTexts.begin() + 2, holidayTexts.end(), [](const std::string& t) {
+        return t == "Tyv " || t == TranslateText("#2093") || t.rfind(TranslateText("#6601"), 0) == 0;
+    }));
     EXPECT_EQ(GetDefaultPrintTitle(2), TranslateId(2114));
     EXPECT_EQ(GetDefaultPrintTitle(12), "");
 }
