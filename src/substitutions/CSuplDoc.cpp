@@ -415,7 +415,52 @@ bool CSuplDoc::SaveSubstitutionData(std::string& error) {
         error = e.what();
         return false;
     }
-    return SaveTimeMaps(error);
+    return SaveTimeMaps(error) && SavePrintRange(error);
+}
+
+namespace {
+constexpr int kSuplPrintRangeFormat = 1;
+}  // namespace
+
+bool CSuplDoc::SavePrintRange(std::string& error) const {
+    const std::filesystem::path path = m_folder / "printrange.spl";
+    std::error_code ec;
+    if (!IsDayValid(m_nPrintFirstDay) || !IsDayValid(m_nPrintLastDay)) {
+        std::filesystem::remove(path, ec);
+        return true;
+    }
+    try {
+        CArchive ar(path, CArchive::store);
+        ar.WriteInt(kSuplPrintRangeFormat);
+        ar.WriteInt(DateStamp(m_nPrintFirstDay));
+        ar.WriteInt(DateStamp(m_nPrintLastDay));
+        ar.Close();
+    } catch (const CArchiveException& e) {
+        error = e.what();
+        return false;
+    }
+    return true;
+}
+
+void CSuplDoc::LoadPrintRange() {
+    std::ifstream in(m_folder / "printrange.spl", std::ios::binary);
+    if (!in) return;
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto dayOf = [&](int nStamp) {
+        for (int d = 0; d < m_nDayCount; ++d)
+            if (DateStamp(d) == nStamp) return d;
+        return -1;
+    };
+    try {
+        CArchive ar(bytes);
+        if (ar.ReadInt() != kSuplPrintRangeFormat) return;
+        const int nFirst = dayOf(ar.ReadInt()), nLast = dayOf(ar.ReadInt());
+        if (nFirst < 0 || nLast < nFirst) return;
+        m_nPrintFirstDay = nFirst;
+        m_nPrintLastDay = nLast;
+    } catch (const CArchiveException&) {
+        // A range is a convenience: an unreadable one is left unset.
+    }
 }
 
 void CSuplDoc::WriteDailyLog(const std::string& line) {

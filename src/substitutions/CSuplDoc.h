@@ -322,6 +322,12 @@ public:
     bool SaveTimeMaps(std::string& error) const;
     /// Reads "timemaps.spl" of the folder when there is one; false with the reason.
     bool LoadTimeMaps(std::string& error);
+    /// Writes the print range to "printrange.spl" beside "main.spl" (the main file's form has
+    /// no place for it) as the dates of its first and last day; removed while it is unset.
+    bool SavePrintRange(std::string& error) const;
+    /// Reads "printrange.spl" when there is one: a date outside the calendar, or a file that
+    /// cannot be read, leaves the range unset.
+    void LoadPrintRange();
 
     // --- check at opening ------------------------------------------------------------
     /// Asks a question with Yes, No and Cancel: IDYES, IDNO or IDCANCEL.
