@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -541,7 +542,44 @@ void CSuplPrintout::Paginate(const CRect& sheet) {
     if (m_pages.empty()) m_pages.push_back({m_nFirst, 0, 0});
 }
 
-void CSuplPrintout::DrawPage(CDC& dc, int nPage, const CRect& sheet) const {
+const SSuplPrintTableGeometry::SBorder* SSuplPrintTableGeometry::HitBorder(int x, int y, int nDistance) const {
+    if (m_nTable < 0 || y < m_nTop || y > m_nBottom) return nullptr;
+    const SBorder* pBest = nullptr;
+    for (const SBorder& b : m_borders)
+        if (std::abs(b.m_nX - x) <= nDistance && (!pBest || std::abs(b.m_nX - x) < std::abs(pBest->m_nX - x)))
+            pBest = &b;
+    return pBest;
+}
+
+bool MoveSuplPrintColumnBorder(CTlacStlpceManag& columns, int nTable, const SSuplPrintTableGeometry::SBorder& border,
+                               int nPercent) {
+    if (nTable < 0 || nTable >= kSuplColumnTables) return false;
+    auto& table = columns.m_columns[static_cast<std::size_t>(nTable)];
+    const auto column = [&](int i) -> CTlacStlpec* {
+        return i >= 0 && i < static_cast<int>(table.size()) ? &table[static_cast<std::size_t>(i)] : nullptr;
+    };
+    CTlacStlpec* pLeft = column(border.m_nLeft);
+    CTlacStlpec* pRight = column(border.m_nRight);
+    if (!pLeft && !pRight) return false;
+    int nLeast = 0, nMost = 100;
+    if (pLeft) nLeast = std::max(nLeast, pLeft->m_nStart + 1);
+    if (pRight) nMost = std::min(nMost, pRight->m_nEnd - 1);
+    if (nLeast > nMost) return false;
+    nPercent = std::clamp(nPercent, nLeast, nMost);
+    bool bChanged = false;
+    if (pLeft && pLeft->m_nEnd != nPercent) {
+        pLeft->m_nEnd = nPercent;
+        bChanged = true;
+    }
+    if (pRight && pRight->m_nStart != nPercent) {
+        pRight->m_nStart = nPercent;
+        bChanged = true;
+    }
+    return bChanged;
+}
+
+void CSuplPrintout::DrawPage(CDC& dc, int nPage, const CRect& sheet, SSuplPrintTableGeometry* pGeometry) const {
+    if (pGeometry) *pGeometry = SSuplPrintTableGeometry();
     if (nPage < 0 || static_cast<std::size_t>(nPage) >= m_pages.size()) return;
     const SPage& page = m_pages[static_cast<std::size_t>(nPage)];
     if (!m_doc.IsDayValid(page.m_nDay)) return;
@@ -621,6 +659,25 @@ void CSuplPrintout::DrawPage(CDC& dc, int nPage, const CRect& sheet) const {
     const int nLeft = cellRect(*shown.front(), y, h).left, nRight = cellRect(*shown.back(), y, h).right;
     dc.MoveTo(nLeft, y - 1);
     dc.LineTo(nRight, y - 1);
+    if (pGeometry) {
+        // The borders of the shown columns, a border shared where one column starts at the
+        // other's end.
+        SSuplPrintTableGeometry& g = *pGeometry;
+        g.m_nTable = m_nTable;
+        g.m_nLeft = rect.left;
+        g.m_nWidth = rect.Width();
+        g.m_nTop = y - nHeader;
+        const auto& all = columns.m_columns[static_cast<std::size_t>(m_nTable)];
+        for (const CTlacStlpec* c : shown) {
+            const int i = static_cast<int>(c - all.data());
+            const auto x = [&](int nPercent) { return rect.left + static_cast<int>(scale * nPercent); };
+            if (!g.m_borders.empty() && g.m_borders.back().m_nPercent == c->m_nStart && g.m_borders.back().m_nRight < 0)
+                g.m_borders.back().m_nRight = i;
+            else
+                g.m_borders.push_back({c->m_nStart, x(c->m_nStart), -1, i});
+            g.m_borders.push_back({c->m_nEnd, x(c->m_nEnd), i, -1});
+        }
+    }
     for (int i = page.m_nFirstRow; i < page.m_nEndRow && i < static_cast<int>(m_rows.size()); ++i) {
         if (y + h > nBottom) break;
         for (const CTlacStlpec* c : shown)
@@ -629,6 +686,7 @@ void CSuplPrintout::DrawPage(CDC& dc, int nPage, const CRect& sheet) const {
         dc.MoveTo(nLeft, y - 1);
         dc.LineTo(nRight, y - 1);
     }
+    if (pGeometry) pGeometry->m_nBottom = y;
     dc.SelectObject(pOldPen);
     // The day's note under its last row.
     const bool bDayEnds =

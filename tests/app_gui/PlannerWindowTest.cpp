@@ -616,6 +616,75 @@ TEST_F(PlannerWindowGuiTest, TheDateFaceFollowsTheDayAndCloseEndsThePlanner) {
     app.ExitInstance();
 }
 
+// A column border of the day's sheet in the print preview, dragged with the mouse: the column
+// before it ends there and the one after it starts there; the data are stored at once.
+TEST_F(PlannerWindowGuiTest, AColumnBorderOfThePreviewIsDragged) {
+    const std::filesystem::path supl = m_root / "user" / "supl";
+    std::filesystem::create_directories(supl);
+    for (const auto& entry : std::filesystem::directory_iterator(GetProgramFolder() + "demos/supl"))
+        std::filesystem::copy_file(entry.path(), supl / entry.path().filename());
+    int nLeft = -1, nRight = -1, nEnd = -1;
+    {
+        CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+        ASSERT_TRUE(app.InitInstance({"-Z1"}));
+        QMainWindow* pWindow = PlannerGuiMainWindow();
+        ASSERT_NE(pWindow, nullptr);
+        pWindow->showNormal();
+        pWindow->resize(1024, 768);
+        QCoreApplication::processEvents();
+        CZWnd* pPlanner = app.GetPlannerWindow();
+        CSuplDoc* pDoc = app.GetSubstitutionDocument();
+        CQtViewWidget* pWidget = PlannerGuiWidget();
+        ASSERT_NE(pPlanner, nullptr);
+        ASSERT_NE(pWidget, nullptr);
+        ASSERT_TRUE(PlannerGuiRibbon(pWindow, 2188));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(pPlanner->IsPrintPreviewShown());
+        pWidget->repaint();
+        const SSuplPrintTableGeometry table = pPlanner->m_previewTable;
+        ASSERT_EQ(table.m_nTable, 0);
+        const SSuplPrintTableGeometry::SBorder* pBorder = nullptr;
+        for (const auto& b : table.m_borders)
+            if (!pBorder && b.m_nLeft >= 0 && b.m_nRight >= 0) pBorder = &b;
+        ASSERT_NE(pBorder, nullptr) << "two columns side by side";
+        nLeft = pBorder->m_nLeft;
+        nRight = pBorder->m_nRight;
+        const auto& columns = pDoc->m_printColumns.m_columns[0];
+        const int nBefore = columns[static_cast<std::size_t>(nLeft)].m_nEnd;
+        // Three percent to the right, taken in a header and let go lower down.
+        const int nStep = table.m_nWidth * 3 / 100;
+        const QPointF from(pBorder->m_nX + 1, table.m_nTop + 2);
+        const QPointF to(pBorder->m_nX + 1 + nStep, table.m_nTop + 40);
+        const auto send = [&](QEvent::Type type, const QPointF& at, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, at, pWidget->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+            QApplication::sendEvent(pWidget, &event);
+            QCoreApplication::processEvents();
+        };
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        send(QEvent::MouseMove, to, Qt::LeftButton);
+        pWidget->repaint();
+        EXPECT_TRUE(
+            pWindow->grab().save(QString::fromStdString((PlannerGuiArtifacts() / "print_column_drag.png").string())));
+        send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+        nEnd = columns[static_cast<std::size_t>(nLeft)].m_nEnd;
+        EXPECT_EQ(nEnd, nBefore + 3);
+        EXPECT_EQ(columns[static_cast<std::size_t>(nRight)].m_nStart, nEnd);
+        EXPECT_TRUE(pPlanner->IsPrintPreviewShown());
+        // A click away from the borders moves nothing.
+        send(QEvent::MouseButtonPress, QPointF(pBorder->m_nX + nStep / 2 + 20, table.m_nTop + 2), Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, QPointF(pBorder->m_nX + 200, table.m_nTop + 2), Qt::NoButton);
+        EXPECT_EQ(columns[static_cast<std::size_t>(nLeft)].m_nEnd, nEnd);
+        app.ExitInstance();
+    }
+    CPuxApp again({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(again.InitInstance({"-Z1"}));
+    const CSuplDoc* pDoc = again.GetSubstitutionDocument();
+    ASSERT_NE(pDoc, nullptr);
+    EXPECT_EQ(pDoc->m_printColumns.m_columns[0][static_cast<std::size_t>(nLeft)].m_nEnd, nEnd) << "stored";
+    EXPECT_EQ(pDoc->m_printColumns.m_columns[0][static_cast<std::size_t>(nRight)].m_nStart, nEnd);
+    again.ExitInstance();
+}
+
 /// Ctrl+Z or Ctrl+Y (or the key the window binds to redo) pressed over the planner.
 void PlannerGuiUndoKey(QMainWindow* pWindow, QWidget* pWidget, bool bRedo) {
     // The window's keys work in the active window (a closed message box may have left none).

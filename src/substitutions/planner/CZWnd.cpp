@@ -1103,7 +1103,27 @@ void CZWnd::OnPaint(CDC& dc) {
         dc.FillSolidRect(sheet, RGB(255, 255, 255));
         CSuplPrintout printout(m_doc, m_doc.GetCurrentPrintReport(), m_doc.m_nPrintFirstDay, m_doc.m_nPrintLastDay);
         printout.Paginate(sheet);
-        printout.DrawPage(dc, std::min(m_nPreviewPage, static_cast<int>(printout.m_pages.size()) - 1), sheet);
+        SSuplPrintTableGeometry table;
+        printout.DrawPage(dc, std::min(m_nPreviewPage, static_cast<int>(printout.m_pages.size()) - 1), sheet, &table);
+        if (m_nDraggedBorder < 0) m_previewTable = std::move(table);
+        {
+            // The column borders one may drag, as yellow lines (the preview's, not the paper's).
+            CPen guide(PS_SOLID, 1, RGB(0xE6, 0xC8, 0x00));
+            const CPen* pOld = dc.SelectObject(&guide);
+            for (const auto& b : m_previewTable.m_borders) {
+                dc.MoveTo(b.m_nX, m_previewTable.m_nTop);
+                dc.LineTo(b.m_nX, m_previewTable.m_nBottom);
+            }
+            dc.SelectObject(pOld);
+        }
+        if (m_nDraggedBorder >= 0) {
+            // The border being dragged, where it would go.
+            CPen pen(PS_SOLID, 2, RGB(0, 0x60, 0xC0));
+            const CPen* pOld = dc.SelectObject(&pen);
+            dc.MoveTo(m_nDragX, m_previewTable.m_nTop);
+            dc.LineTo(m_nDragX, m_previewTable.m_nBottom);
+            dc.SelectObject(pOld);
+        }
         return;
     }
     dc.FillSolidRect(GetClientRect(), m_crListBackground);
@@ -1121,6 +1141,11 @@ void CZWnd::SetPrintPreview(bool bShow) {
     }
     const bool bChanged = m_bPrintPreview != bShow;
     m_bPrintPreview = bShow;
+    if (!bShow) {
+        if (m_nDraggedBorder >= 0) CaptureMouse(false);
+        m_nDraggedBorder = -1;
+        m_previewTable = SSuplPrintTableGeometry();
+    }
     // Shown again, the galleries follow the report and the interval.
     if ((bChanged || bShow) && m_onPrintPreview) m_onPrintPreview(bShow);
     Invalidate();
@@ -1153,7 +1178,17 @@ void CZWnd::OnSize(int /*cx*/, int /*cy*/) {
 }
 
 void CZWnd::OnLButtonDown(unsigned nFlags, CPoint point) {
-    if (m_bClosing || m_bPrintPreview || !m_pRoot) return;
+    if (m_bClosing) return;
+    if (m_bPrintPreview) {
+        // A column border of the sheet's table is taken to be dragged.
+        if (const auto* pBorder = m_previewTable.HitBorder(point.x, point.y, 3)) {
+            m_nDraggedBorder = static_cast<int>(pBorder - m_previewTable.m_borders.data());
+            m_nDragX = pBorder->m_nX;
+            CaptureMouse(true);
+        }
+        return;
+    }
+    if (!m_pRoot) return;
     if (m_pTable && m_pTable->HitTest(point.x, point.y)) {
         const int nRow = m_pTable->HitRow(point.x, point.y);
         const int nColumn = m_pTable->HitColumn(point.x);
@@ -1190,7 +1225,20 @@ void CZWnd::OnLButtonDown(unsigned nFlags, CPoint point) {
 }
 
 void CZWnd::OnLButtonUp(unsigned nFlags, CPoint point) {
-    if (m_bClosing || m_bPrintPreview || !m_pRoot) return;
+    if (m_bClosing) return;
+    if (m_bPrintPreview) {
+        if (m_nDraggedBorder < 0) return;
+        const SSuplPrintTableGeometry::SBorder border =
+            m_previewTable.m_borders[static_cast<std::size_t>(m_nDraggedBorder)];
+        m_nDraggedBorder = -1;
+        CaptureMouse(false);
+        const int nWidth = std::max(1, m_previewTable.m_nWidth);
+        const int nPercent = ((point.x - m_previewTable.m_nLeft) * 100 + nWidth / 2) / nWidth;
+        if (MoveSuplPrintColumnBorder(m_doc.m_printColumns, m_previewTable.m_nTable, border, nPercent)) Save();
+        Invalidate();
+        return;
+    }
+    if (!m_pRoot) return;
     if (m_pRoot->HitTest(point.x, point.y) || HasCapture()) m_pRoot->OnLButtonUp(nFlags, point.x, point.y);
     Invalidate();
 }
@@ -1406,7 +1454,15 @@ void CZWnd::OnRButtonUp(unsigned nFlags, CPoint point) {
 }
 
 void CZWnd::OnMouseMove(unsigned nFlags, CPoint point) {
-    if (m_bClosing || m_bPrintPreview || !m_pRoot) return;
+    if (m_bClosing) return;
+    if (m_bPrintPreview) {
+        if (m_nDraggedBorder >= 0) {
+            m_nDragX = point.x;
+            Invalidate();
+        }
+        return;
+    }
+    if (!m_pRoot) return;
     if (m_pRoot->HitTest(point.x, point.y) || HasCapture()) m_pRoot->OnMouseMove(nFlags, point.x, point.y);
     if (HasCapture()) Invalidate();
 }
