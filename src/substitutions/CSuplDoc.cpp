@@ -707,6 +707,8 @@ void CSuplDoc::SyncWithTimetable(const CRok& rok) {
 }
 
 bool CSuplDoc::ApplyTimetableVersion(std::unique_ptr<CSuplPuxvrh> pVersion, std::string& error) {
+    // The grids are made again for the new versions: the edited ones keep their values.
+    KeepEditedTimeMaps();
     m_timeMaps.clear();
     pVersion->m_pDoc = this;
     CRok* pRok = pVersion->GetRok();

@@ -315,7 +315,14 @@ public:
     struct STimeMapCells {
         int m_nTerms = 0, m_nWeeks = 0;
         std::vector<int> m_cells;
+        bool operator==(const STimeMapCells&) const = default;
     };
+    /// The grids handed out for editing whose values differ from those they had when first
+    /// handed out, by version file and teacher (the undo history's part of the time maps).
+    std::map<std::pair<std::string, const CSuplUcitel*>, STimeMapCells> GetChangedTimeMaps() const;
+    /// Gives every grid handed out for editing the values of the list, or, when the list has
+    /// none for it, those it had when first handed out.
+    void RestoreChangedTimeMaps(const std::map<std::pair<std::string, const CSuplUcitel*>, STimeMapCells>& maps);
     /// The stored grids by version file and teacher name (read with the data).
     std::map<std::pair<std::string, std::string>, STimeMapCells> m_storedTimeMaps;
     /// Writes the stored and edited grids to "timemaps.spl" (removed when there are none).
@@ -358,6 +365,10 @@ private:
     CTlacZostavaSupl* m_pCurrentPrintReport = nullptr;
     /// The grids handed out for editing (stored from then on).
     std::set<std::pair<std::string, const CSuplUcitel*>> m_editedTimeMaps;
+    /// Their values when first handed out.
+    std::map<std::pair<std::string, const CSuplUcitel*>, STimeMapCells> m_timeMapsAsHandedOut;
     CVolno* TimeMapFor(const CSuplUcitel& ucitel, int nDay) const;
+    /// The edited grids become stored ones, so that grids made again keep their values.
+    void KeepEditedTimeMaps();
     void RebuildTeacherRecords(int nDay, CChybajuci& absence, CRok& rok);
 };

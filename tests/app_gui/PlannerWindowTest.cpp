@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QShortcut>
 #include <QTimer>
@@ -804,6 +805,48 @@ TEST_F(PlannerWindowGuiTest, PlannerEditsAreTakenBackAndDoneAgainThenStored) {
         quick(57643)->trigger();
         QCoreApplication::processEvents();
         EXPECT_EQ(shownSubstitute(), "");
+
+        // The absence's reason removed in the reasons' list (Delete, then Yes): Ctrl+Z brings
+        // it back and the absence names it again; Ctrl+Y removes it once more.
+        CDovodChybania* pReason = pDoc->m_absences.front()->m_pDovod;
+        ASSERT_NE(pReason, nullptr);
+        if (pDoc->m_reasons.size() < 2) {
+            pDoc->m_reasons.push_back(std::make_unique<CDovodChybania>());
+            pDoc->m_reasons.back()->m_strName = "Training";
+            pDoc->RebuildPrintColumnTables();
+            pDoc->m_history.Checkpoint();  // a second reason, as a school's data hold
+        }
+        const std::string reasonName = pReason->m_strName;
+        const std::size_t nReasons = pDoc->m_reasons.size();
+        ASSERT_TRUE(PlannerGuiRibbon(pWindow, 2192));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(pPlanner->m_nMode, PlannerReasons);
+        int nReasonRow = -1;
+        for (int i = 0; i < pPlanner->m_list.GetRowCount(); ++i)
+            if (pPlanner->m_list.GetItemData(i) == pReason) nReasonRow = i;
+        ASSERT_GE(nReasonRow, 0);
+        PlannerGuiMouse(pWidget, pPlanner->m_pTable->GetCellRect(nReasonRow, 1).CenterPoint(), false);
+        QTimer yes;
+        QObject::connect(&yes, &QTimer::timeout, [&] {
+            if (auto* pBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                if (QAbstractButton* pYes = pBox->button(QMessageBox::Yes)) pYes->click();
+        });
+        yes.start(30);
+        pWidget->setFocus();
+        QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QApplication::sendEvent(pWidget, &del);
+        ASSERT_TRUE(PlannerGuiWait([&] { return pDoc->m_reasons.size() == nReasons - 1; }, 5000)) << "not removed";
+        yes.stop();
+        EXPECT_EQ(pDoc->m_absences.front()->m_pDovod, nullptr);
+        PlannerGuiUndoKey(pWindow, pWidget, false);
+        ASSERT_EQ(pDoc->m_reasons.size(), nReasons) << "Ctrl+Z brings the reason back";
+        ASSERT_NE(pDoc->m_absences.front()->m_pDovod, nullptr);
+        EXPECT_EQ(pDoc->m_absences.front()->m_pDovod->m_strName, reasonName);
+        EXPECT_EQ(pPlanner->m_list.GetRowCount(), static_cast<int>(nReasons)) << "the list shows it again";
+        PlannerGuiUndoKey(pWindow, pWidget, true);
+        EXPECT_EQ(pDoc->m_reasons.size(), nReasons - 1);
+        PlannerGuiUndoKey(pWindow, pWidget, false);
+        EXPECT_EQ(pDoc->m_reasons.size(), nReasons);
         app.ExitInstance();
     }
     CPuxApp again({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});

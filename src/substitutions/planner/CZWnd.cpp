@@ -657,6 +657,7 @@ void CZWnd::RemoveSelectedItem() {
             for (auto& r : m_doc.m_records.Day(d))
                 if (r->m_pType == pType) r->m_pType = nullptr;
         std::erase_if(m_doc.m_types, [pType](const auto& p) { return p.get() == pType; });
+        m_doc.RebuildPrintColumnTables();  // no column of the summary for it any more
         Save();
         break;
     }
@@ -671,6 +672,7 @@ void CZWnd::RemoveSelectedItem() {
         for (auto& a : m_doc.m_absences)
             if (a->m_pDovod == pReason) a->m_pDovod = nullptr;
         std::erase_if(m_doc.m_reasons, [pReason](const auto& p) { return p.get() == pReason; });
+        m_doc.RebuildPrintColumnTables();
         Save();
         break;
     }
@@ -715,10 +717,16 @@ void CZWnd::EditItem(void* pData) {
     }
     switch (m_nMode) {
     case PlannerTypes:
-        if (m_actions.EditType(*static_cast<CTypSuplovania*>(pData))) Save();
+        if (m_actions.EditType(*static_cast<CTypSuplovania*>(pData))) {
+            m_doc.RebuildPrintColumnTables();  // the summary's column takes the new name
+            Save();
+        }
         break;
     case PlannerReasons:
-        if (m_actions.EditReason(*static_cast<CDovodChybania*>(pData))) Save();
+        if (m_actions.EditReason(*static_cast<CDovodChybania*>(pData))) {
+            m_doc.RebuildPrintColumnTables();
+            Save();
+        }
         break;
     case PlannerSubstitutions:
         if (m_actions.EditRecord(*static_cast<CRurazuriziAbstract*>(pData))) Save();
@@ -1323,6 +1331,8 @@ void CZWnd::ShowRowMenu(int nRow, CPoint point) {
         const auto n = it - items.begin();
         if (n + nStep < 0 || n + nStep >= static_cast<decltype(n)>(items.size())) return;
         std::swap(items[static_cast<std::size_t>(n)], items[static_cast<std::size_t>(n + nStep)]);
+        // The summaries count a reason or type by its place: their columns follow the order.
+        m_doc.RebuildPrintColumnTables();
         Save();
     };
     switch (nId) {
