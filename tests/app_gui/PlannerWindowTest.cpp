@@ -19,7 +19,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QShortcut>
@@ -44,6 +46,8 @@
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
 #include "platform/Dialog.h"
+#include "platform/MainWindowHost.h"
+#include "platform/Translate.h"
 #include "platform/qt/CQtDC.h"
 #include "platform/qt/CQtViewWidget.h"
 #include "records/CSkupina.h"
@@ -82,21 +86,21 @@ public:
 
 private:
     void Tick() {
+        // An answered window is marked: the next one may be made at the same address.
         QWidget* pModal = QApplication::activeModalWidget();
-        if (!pModal || !pModal->isVisible() || m_bBusy || pModal == m_pLast) return;
+        if (!pModal || !pModal->isVisible() || m_bBusy || pModal->property("puxGuiAnswered").toBool()) return;
         m_bBusy = true;
         if (m_answers.empty()) {
             m_unexpected.push_back(pModal->objectName().toStdString() + ": " + pModal->windowTitle().toStdString());
             if (auto* pDialog = qobject_cast<QDialog*>(pModal)) pDialog->reject();
         } else if (m_answers.front()(pModal)) {
             m_answers.pop_front();
-            m_pLast = pModal;
+            pModal->setProperty("puxGuiAnswered", true);
         }
         m_bBusy = false;
     }
     QTimer m_timer;
     std::deque<std::function<bool(QWidget*)>> m_answers;
-    QWidget* m_pLast = nullptr;
     bool m_bBusy = false;
 };
 
@@ -610,10 +614,17 @@ TEST_F(PlannerWindowGuiTest, TheDateFaceFollowsTheDayAndCloseEndsThePlanner) {
     QCoreApplication::processEvents();
     EXPECT_FALSE(pPlanner->IsPrintPreviewShown());
     EXPECT_TRUE(pWindow->isVisible());
-    // ... and then ends the program.
+    // ... and then closes the main window as its close box does (asked here, and kept open
+    // for the tests after this one).
+    bool bCloseAsked = false;
+    GetMainWindowHost()->SetCloseHandler([&] {
+        bCloseAsked = true;
+        return false;
+    });
     pClose->trigger();
     QCoreApplication::processEvents();
-    EXPECT_FALSE(pWindow->isVisible()) << "the planner's window is still open";
+    EXPECT_TRUE(bCloseAsked) << "Close did not close the planner's window";
+    GetMainWindowHost()->SetCloseHandler({});
     app.ExitInstance();
 }
 
@@ -1101,6 +1112,167 @@ TEST_F(PlannerWindowGuiTest, AWeekOfAbsencesATripAndAClosedRoom) {
         if (bPdfText) {
             EXPECT_NE(pdfText.find(name), std::string::npos) << name << "\n" << pdfText;
         }
+    }
+    app.ExitInstance();
+}
+
+/// The teachers with a lesson on the current day, in the timetable's order of cards.
+std::vector<std::string> PlannerGuiTeachersOfTheDay(const CSuplDoc& doc) {
+    std::vector<std::string> out;
+    const CRok* pRok = doc.GetRokForDay(-1);
+    if (!pRok) return out;
+    for (CKarta* k : pRok->m_lstKarty)
+        if (k->m_pHodina && !k->m_pHodina->m_lstUcitelia.IsEmpty() && doc.CardTakesPlace(doc.m_nCurrentDay, *k)) {
+            const std::string name = static_cast<CUcitel*>(k->m_pHodina->m_lstUcitelia.GetHead())->m_strName;
+            if (std::find(out.begin(), out.end(), name) == out.end()) out.push_back(name);
+        }
+    return out;
+}
+
+// A deputy head's morning: two teachers away, a substitute chosen, a lesson cancelled from
+// the row's menu, a lesson moved with the lesson change, the rest generated, the day printed
+// to PDF with the footer, every absentee, the substitute and the cancelled lesson on it.
+TEST_F(PlannerWindowGuiTest, ADeputyHeadsMorningWithTwoTeachersAwayPrinted) {
+    const std::filesystem::path supl = m_root / "user" / "supl";
+    std::filesystem::create_directories(supl);
+    for (const auto& entry : std::filesystem::directory_iterator(GetProgramFolder() + "demos/supl"))
+        std::filesystem::copy_file(entry.path(), supl / entry.path().filename());
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({"-Z1"}));
+    QMainWindow* pWindow = PlannerGuiMainWindow();
+    ASSERT_NE(pWindow, nullptr);
+    pWindow->showNormal();
+    pWindow->resize(1024, 768);
+    QCoreApplication::processEvents();
+    CZWnd* pPlanner = app.GetPlannerWindow();
+    CSuplDoc* pDoc = app.GetSubstitutionDocument();
+    CQtViewWidget* pWidget = PlannerGuiWidget();
+    ASSERT_NE(pPlanner, nullptr);
+    ASSERT_NE(pWidget, nullptr);
+    for (int i = 0; i < 7 && PlannerGuiTeachersOfTheDay(*pDoc).size() < 2; ++i) ASSERT_TRUE(PlannerGuiRibbon(pWindow, 2199));
+    const std::vector<std::string> teachers = PlannerGuiTeachersOfTheDay(*pDoc);
+    ASSERT_GE(teachers.size(), 2u);
+    const int nDay = pDoc->m_nCurrentDay;
+    for (int i = 0; i < 2; ++i) {
+        PlannerGuiUser user;
+        user.Then([&, i](QWidget* pModal) {
+            if (pModal->objectName() != QStringLiteral("dialog265")) return false;
+            auto* pCombo = PlannerGuiControl<QComboBox>(pModal, 1306);
+            if (!pCombo || !pCombo->lineEdit()) return false;
+            pCombo->lineEdit()->setText(QString::fromStdString(teachers[static_cast<std::size_t>(i)]));
+            return PlannerGuiClickButton(pModal, IDOK);
+        });
+        ASSERT_TRUE(PlannerGuiRibbon(pWindow, 2200));
+        ASSERT_TRUE(PlannerGuiWait([&] { return user.Done() && !QApplication::activeModalWidget(); }));
+    }
+    ASSERT_EQ(pDoc->m_absences.size(), 2u);
+    PlannerGuiUser user;
+    const auto rowOf = [&](const std::function<bool(const CRurazuriziAbstract&)>& pick) {
+        for (int i = 0; i < pPlanner->m_list.GetRowCount(); ++i)
+            if (const auto* r = static_cast<const CRurazuriziAbstract*>(pPlanner->m_list.GetItemData(i)); r && pick(*r))
+                return i;
+        return -1;
+    };
+    const auto lessonOf = [&](const std::string& name) {
+        return [name](const CRurazuriziAbstract& r) {
+            return !r.IsDuty() && r.m_pAbsence && r.m_pAbsence->GetAbsenteeName() == name && !r.m_pSubstitute &&
+                   !r.m_nCancelled;
+        };
+    };
+    // The first teacher's first lesson: the best candidate, confirmed.
+    int nRow = rowOf(lessonOf(teachers[0]));
+    ASSERT_GE(nRow, 0);
+    PlannerGuiMouse(pWidget, pPlanner->m_pTable->GetCellRect(nRow, 2).CenterPoint(), false);
+    ASSERT_FALSE(pPlanner->m_candidateRows.empty());
+    const std::string substitute = pPlanner->m_candidateRows.front().m_pUcitel->m_strName;
+    auto* pChosen = static_cast<CRurazuriziAbstract*>(pPlanner->m_list.GetItemData(nRow));
+    user.Then([&](QWidget* pModal) {
+        if (pModal->objectName() != QStringLiteral("dialog332")) return false;
+        return PlannerGuiClickButton(pModal, IDOK);
+    });
+    const CRect candidates = pPlanner->m_pCandidates->m_listRect;
+    PlannerGuiMouse(pWidget, CPoint(candidates.left + 10, candidates.top + 10), true);
+    ASSERT_TRUE(PlannerGuiWait([&] { return user.Done() && !QApplication::activeModalWidget(); }));
+    ASSERT_NE(pChosen->m_pSubstitute, nullptr);
+    EXPECT_EQ(pChosen->m_pSubstitute->m_strName, substitute);
+    // The second teacher's first lesson cancelled from the row's menu.
+    nRow = rowOf(lessonOf(teachers[1]));
+    ASSERT_GE(nRow, 0);
+    auto* pCancelled = static_cast<CRurazuriziAbstract*>(pPlanner->m_list.GetItemData(nRow));
+    const QString cancelEntry = QStringLiteral("Set: ") + QString::fromStdString(TranslateText("#1476"));
+    bool bChosen = false;
+    QTimer menuUser;
+    QObject::connect(&menuUser, &QTimer::timeout, [&] {
+        auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!pMenu || bChosen) return;
+        for (QAction* pAction : pMenu->actions())
+            if (pAction->text() == cancelEntry) {
+                bChosen = true;
+                pMenu->grab().save(QString::fromStdString((PlannerGuiArtifacts() / "morning_row_menu.png").string()));
+                pMenu->setActiveAction(pAction);
+                QCoreApplication::postEvent(pMenu, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+                QCoreApplication::postEvent(pMenu, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier));
+                return;
+            }
+    });
+    menuUser.start(20);
+    {
+        const QPointF at = [&] {
+            const CPoint c = pPlanner->m_pTable->GetCellRect(nRow, 2).CenterPoint();
+            return QPointF(c.x, c.y);
+        }();
+        QMouseEvent press(QEvent::MouseButtonPress, at, pWidget->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(pWidget, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, pWidget->mapToGlobal(at), Qt::RightButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(pWidget, &release);
+    }
+    ASSERT_TRUE(PlannerGuiWait([&] { return pCancelled->m_nCancelled != 0; }, 5000)) << "the lesson is not cancelled";
+    menuUser.stop();
+    // A lesson of the day moved: the lesson change makes a record of its own for it.
+    const std::size_t nRecords = pDoc->m_records.Day(nDay).size();
+    user.Then([&](QWidget* pModal) {
+        if (pModal->objectName() != QStringLiteral("dialog750")) return false;
+        auto* pList = PlannerGuiControl<QListWidget>(pModal, 2133);
+        if (!pList || pList->count() == 0) return false;
+        pList->setCurrentRow(0);
+        return PlannerGuiClickButton(pModal, IDOK);
+    });
+    ASSERT_TRUE(PlannerGuiRibbon(pWindow, 2218));
+    ASSERT_TRUE(PlannerGuiWait([&] { return user.Done() && !QApplication::activeModalWidget(); }));
+    EXPECT_TRUE(user.m_unexpected.empty()) << user.m_unexpected.front();
+    EXPECT_EQ(pDoc->m_records.Day(nDay).size(), nRecords + 1) << "the moved lesson's record";
+    // The rest generated (the question answered as in the week above, then its report).
+    user.Then([](QWidget* pModal) { return PlannerGuiTaskButton(pModal, 11); });
+    user.Then([](QWidget* pModal) { return PlannerGuiTaskButton(pModal, IDOK); });
+    ASSERT_TRUE(PlannerGuiRibbon(pWindow, 2212));
+    ASSERT_TRUE(PlannerGuiWait([&] { return user.Done() && !QApplication::activeModalWidget(); }, 20000));
+    EXPECT_TRUE(user.m_unexpected.empty()) << user.m_unexpected.front();
+    // Every open lesson of the two has a substitute now; a lesson whose room the timetable
+    // shares with another class at that time stays marked as a clash and is left to the user.
+    for (const auto& r : pDoc->m_records.Day(nDay))
+        if (!r->IsDuty() && r->m_pAbsence && !r->m_nCancelled && r->m_nState != SuplConflict) {
+            EXPECT_NE(r->m_pSubstitute, nullptr) << r->GetDescription();
+        }
+    pWidget->repaint();
+    EXPECT_TRUE(pWindow->grab().save(QString::fromStdString((PlannerGuiArtifacts() / "morning_planned.png").string())));
+    // The day's preview and its PDF.
+    ASSERT_TRUE(PlannerGuiRibbon(pWindow, 2188));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(pPlanner->IsPrintPreviewShown());
+    pWidget->repaint();
+    EXPECT_TRUE(pWindow->grab().save(QString::fromStdString((PlannerGuiArtifacts() / "morning_preview.png").string())));
+    const auto pdf = PlannerGuiArtifacts() / "morning_day.pdf";
+    std::string error;
+    ASSERT_TRUE(PrintSubstitutionsToPdf(*pDoc, nDay, nDay, pdf.string(), error)) << error;
+    if (std::system("pdftotext -v >/dev/null 2>&1") == 0) {
+        const std::string text = PlannerGuiRun("pdftotext -layout '" + pdf.string() + "' -");
+        for (const std::string& name : {teachers[0], teachers[1], substitute})
+            EXPECT_NE(text.find(name), std::string::npos) << name << "\n" << text;
+        EXPECT_NE(text.find(TranslateId(2044)), std::string::npos) << "the cancelled lesson\n" << text;
+        EXPECT_NE(text.find("Tyv"), std::string::npos) << "the footer\n" << text;
+        EXPECT_NE(text.find(TranslateText("#6601") + ":"), std::string::npos) << "the time of printing\n" << text;
     }
     app.ExitInstance();
 }
