@@ -95,7 +95,11 @@ private:
             if (auto* pDialog = qobject_cast<QDialog*>(pModal)) pDialog->reject();
         } else if (m_answers.front()(pModal)) {
             m_answers.pop_front();
+            // Marked until it closes: a dialog shown again is another question.
             pModal->setProperty("puxGuiAnswered", true);
+            if (auto* pDialog = qobject_cast<QDialog*>(pModal))
+                QObject::connect(pDialog, &QDialog::finished, pDialog,
+                                 [pDialog] { pDialog->setProperty("puxGuiAnswered", false); });
         }
         m_bBusy = false;
     }
