@@ -88,7 +88,13 @@ private:
     void Tick() {
         // An answered window is marked: the next one may be made at the same address.
         QWidget* pModal = QApplication::activeModalWidget();
-        if (!pModal || !pModal->isVisible() || m_bBusy || pModal->property("puxGuiAnswered").toBool()) return;
+        if (!pModal || !pModal->isVisible()) {
+            // A modal window left hidden by an earlier test may head the list: the shown one.
+            pModal = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->isModal()) pModal = w;
+        }
+        if (!pModal || m_bBusy || pModal->property("puxGuiAnswered").toBool()) return;
         m_bBusy = true;
         if (m_answers.empty()) {
             m_unexpected.push_back(pModal->objectName().toStdString() + ": " + pModal->windowTitle().toStdString());

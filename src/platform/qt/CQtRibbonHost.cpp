@@ -73,10 +73,16 @@ bool QtRibbonIsFace(const SRibbonControl& control) {
     return control.m_kind == ERibbonControlKind::Popup && control.m_style == ERibbonButtonStyle::CaptionOnly;
 }
 
-void QtRibbonStyleFace(QToolButton* pButton, const SRibbonControl& control, bool bLarge) {
-    QString caption = QtRibbonCaption(control);
+void QtRibbonShowFaceCaption(QToolButton* pButton, QString caption) {
+    const bool bLarge = pButton->property("puxFaceLarge").toBool();
     if (!bLarge) caption.replace('\n', ' ');
     pButton->setText(caption);
+    if (bLarge) pButton->setMinimumWidth(std::max(pButton->minimumWidth(), pButton->sizeHint().width()));
+}
+
+void QtRibbonStyleFace(QToolButton* pButton, const SRibbonControl& control, bool bLarge) {
+    pButton->setProperty("puxFaceLarge", bLarge);
+    QtRibbonShowFaceCaption(pButton, QtRibbonCaption(control));
     pButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
     QFont font = pButton->font();
     font.setBold(true);
@@ -1060,6 +1066,12 @@ void CQtRibbonHost::SetCommandState(int nId, bool bEnabled, bool bChecked) {
         pButton->setEnabled(bEnabled);
         if (pButton->isCheckable()) pButton->setChecked(bChecked);
     }
+}
+
+void CQtRibbonHost::SetFaceCaption(int nId, const std::string& caption) {
+    if (!m_pImpl->m_pWindow) return;
+    for (QToolButton* pButton : m_pImpl->m_pWindow->findChildren<QToolButton*>(QStringLiteral("cmd_%1").arg(nId)))
+        if (pButton->property("puxFaceLarge").isValid()) QtRibbonShowFaceCaption(pButton, pux_qt::ToQString(caption));
 }
 
 void CQtRibbonHost::UpdateRibbon(const SRibbonModel& model) {
