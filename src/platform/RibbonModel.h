@@ -148,6 +148,9 @@ public:
     /// Enables and checks every control of the command (ribbon, file menu, quick-access bar)
     /// without rebuilding the ribbon.
     virtual void SetCommandState(int /*nId*/, bool /*bEnabled*/, bool /*bChecked*/) {}
+    /// Shows a new caption on the controls of a face (a caption-only popup) without building
+    /// the ribbon again (a command of the ribbon may be running from one of its menus).
+    virtual void SetFaceCaption(int /*nId*/, const std::string& /*caption*/) {}
     virtual void SetZoom(int nSliderPosition, const std::string& paneText) = 0;
     virtual void SetStatusText(const std::string& text) = 0;
     /// Shows or hides the status bar at the window's bottom (the document area takes its room).

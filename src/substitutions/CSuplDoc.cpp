@@ -415,7 +415,52 @@ bool CSuplDoc::SaveSubstitutionData(std::string& error) {
         error = e.what();
         return false;
     }
-    return SaveTimeMaps(error);
+    return SaveTimeMaps(error) && SavePrintRange(error);
+}
+
+namespace {
+constexpr int kSuplPrintRangeFormat = 1;
+}  // namespace
+
+bool CSuplDoc::SavePrintRange(std::string& error) const {
+    const std::filesystem::path path = m_folder / "printrange.spl";
+    std::error_code ec;
+    if (!IsDayValid(m_nPrintFirstDay) || !IsDayValid(m_nPrintLastDay)) {
+        std::filesystem::remove(path, ec);
+        return true;
+    }
+    try {
+        CArchive ar(path, CArchive::store);
+        ar.WriteInt(kSuplPrintRangeFormat);
+        ar.WriteInt(DateStamp(m_nPrintFirstDay));
+        ar.WriteInt(DateStamp(m_nPrintLastDay));
+        ar.Close();
+    } catch (const CArchiveException& e) {
+        error = e.what();
+        return false;
+    }
+    return true;
+}
+
+void CSuplDoc::LoadPrintRange() {
+    std::ifstream in(m_folder / "printrange.spl", std::ios::binary);
+    if (!in) return;
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto dayOf = [&](int nStamp) {
+        for (int d = 0; d < m_nDayCount; ++d)
+            if (DateStamp(d) == nStamp) return d;
+        return -1;
+    };
+    try {
+        CArchive ar(bytes);
+        if (ar.ReadInt() != kSuplPrintRangeFormat) return;
+        const int nFirst = dayOf(ar.ReadInt()), nLast = dayOf(ar.ReadInt());
+        if (nFirst < 0 || nLast < nFirst) return;
+        m_nPrintFirstDay = nFirst;
+        m_nPrintLastDay = nLast;
+    } catch (const CArchiveException&) {
+        // A range is a convenience: an unreadable one is left unset.
+    }
 }
 
 void CSuplDoc::WriteDailyLog(const std::string& line) {
@@ -597,6 +642,16 @@ std::string CSuplDoc::DayDateText(int nDay) const {
     return std::to_string(e.m_nDay) + "." + std::to_string(e.m_nMonth) + "." + std::to_string(e.m_nYear);
 }
 
+std::string CSuplDoc::CurrentDayFace() const {
+    if (!IsDayValid(m_nCurrentDay)) return {};
+    const CDenInfo& e = m_calendar[static_cast<std::size_t>(m_nCurrentDay)];
+    int ty = m_today[0], tm = m_today[1], td = m_today[2];
+    if (ty == 0) SuplToday(ty, tm, td);
+    std::string face = std::to_string(e.m_nDay) + "." + std::to_string(e.m_nMonth) + ".";
+    if (e.m_nYear != ty) face += " " + std::to_string(e.m_nYear);
+    return face + "\n" + e.GetDayName();
+}
+
 int CSuplDoc::ParseDayDate(const std::string& text) const {
     int d = 0, m = 0, y = 0;
     if (std::sscanf(text.c_str(), " %d.%d.%d", &d, &m, &y) != 3) return -1;
@@ -652,6 +707,8 @@ void CSuplDoc::SyncWithTimetable(const CRok& rok) {
 }
 
 bool CSuplDoc::ApplyTimetableVersion(std::unique_ptr<CSuplPuxvrh> pVersion, std::string& error) {
+    // The grids are made again for the new versions: the edited ones keep their values.
+    KeepEditedTimeMaps();
     m_timeMaps.clear();
     pVersion->m_pDoc = this;
     CRok* pRok = pVersion->GetRok();

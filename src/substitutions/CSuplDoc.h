@@ -188,6 +188,9 @@ public:
     std::string FormatDayLabel(int nDay, bool bFull, bool bWithYear, bool bWithName, bool bNameOnly) const;
     /// "d.m.yyyy" of the day; empty outside the calendar.
     std::string DayDateText(int nDay) const;
+    /// The ribbon's face of the current day: "d.m." (and the year when it is not this year's),
+    /// a line break and the weekday's name.
+    std::string CurrentDayFace() const;
     /// The day of a "d.m.yyyy" text (the year must match); -1 when none.
     int ParseDayDate(const std::string& text) const;
     /// Day number of the date year * 10000 + month * 100 + day; 0 for -1.
@@ -312,13 +315,26 @@ public:
     struct STimeMapCells {
         int m_nTerms = 0, m_nWeeks = 0;
         std::vector<int> m_cells;
+        bool operator==(const STimeMapCells&) const = default;
     };
+    /// The grids handed out for editing whose values differ from those they had when first
+    /// handed out, by version file and teacher (the undo history's part of the time maps).
+    std::map<std::pair<std::string, const CSuplUcitel*>, STimeMapCells> GetChangedTimeMaps() const;
+    /// Gives every grid handed out for editing the values of the list, or, when the list has
+    /// none for it, those it had when first handed out.
+    void RestoreChangedTimeMaps(const std::map<std::pair<std::string, const CSuplUcitel*>, STimeMapCells>& maps);
     /// The stored grids by version file and teacher name (read with the data).
     std::map<std::pair<std::string, std::string>, STimeMapCells> m_storedTimeMaps;
     /// Writes the stored and edited grids to "timemaps.spl" (removed when there are none).
     bool SaveTimeMaps(std::string& error) const;
     /// Reads "timemaps.spl" of the folder when there is one; false with the reason.
     bool LoadTimeMaps(std::string& error);
+    /// Writes the print range to "printrange.spl" beside "main.spl" (the main file's form has
+    /// no place for it) as the dates of its first and last day; removed while it is unset.
+    bool SavePrintRange(std::string& error) const;
+    /// Reads "printrange.spl" when there is one: a date outside the calendar, or a file that
+    /// cannot be read, leaves the range unset.
+    void LoadPrintRange();
 
     // --- check at opening ------------------------------------------------------------
     /// Asks a question with Yes, No and Cancel: IDYES, IDNO or IDCANCEL.
@@ -349,6 +365,10 @@ private:
     CTlacZostavaSupl* m_pCurrentPrintReport = nullptr;
     /// The grids handed out for editing (stored from then on).
     std::set<std::pair<std::string, const CSuplUcitel*>> m_editedTimeMaps;
+    /// Their values when first handed out.
+    std::map<std::pair<std::string, const CSuplUcitel*>, STimeMapCells> m_timeMapsAsHandedOut;
     CVolno* TimeMapFor(const CSuplUcitel& ucitel, int nDay) const;
+    /// The edited grids become stored ones, so that grids made again keep their values.
+    void KeepEditedTimeMaps();
     void RebuildTeacherRecords(int nDay, CChybajuci& absence, CRok& rok);
 };

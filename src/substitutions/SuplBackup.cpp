@@ -104,6 +104,8 @@ std::string CSuplDoc::SaveBackup(bool bAutomatic, const std::filesystem::path& b
     // The edited teacher time maps, when there are any.
     if (std::filesystem::exists(m_folder / "timemaps.spl", ec))
         ok = SuplBackupAddFile(zf, m_folder / "timemaps.spl", "timemaps.spl", tm) && ok;
+    if (std::filesystem::exists(m_folder / "printrange.spl", ec))
+        ok = SuplBackupAddFile(zf, m_folder / "printrange.spl", "printrange.spl", tm) && ok;
     ok = zipClose(zf, nullptr) == ZIP_OK && ok;
     if (bAutomatic) PruneSubstitutionBackups(backupFolder, tm.tm_year + 1900, tm.tm_mon + 1);
     return ok ? path.string() : std::string();

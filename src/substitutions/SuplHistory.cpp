@@ -1,6 +1,7 @@
 #include "substitutions/SuplHistory.h"
 
 #include <algorithm>
+#include <map>
 
 #include "platform/CArchive.h"
 #include "substitutions/CSuplDoc.h"
@@ -24,17 +25,49 @@ bool SuplHistoryIsStart(const std::vector<const void*>& saved, const std::vector
 
 bool SuplHistorySame(const SuplHistoryBytes& a, const SuplHistoryBytes& b) { return a == b || (a && b && *a == *b); }
 
+/// The list in the archive's form: its count, then each entry.
+template <class T>
+std::vector<std::uint8_t> SuplHistoryListBytes(const std::vector<std::unique_ptr<T>>& list) {
+    CArchive ar;
+    ar.WriteInt(static_cast<int>(list.size()));
+    for (const auto& p : list) p->Serialize(ar, kSuplArchiveVersion);
+    return ar.GetBuffer();
+}
+
+/// Writes a list back in place: the entries at the same positions keep their objects (whatever
+/// points at them reads the saved values), missing ones are made, extra ones go.
+template <class T>
+void SuplHistoryRestoreList(std::vector<std::unique_ptr<T>>& list, const std::vector<std::uint8_t>& bytes,
+                            std::vector<std::unique_ptr<T>>& gone) {
+    CArchive ar(bytes);
+    const int n = ar.ReadInt();
+    for (int i = 0; i < n; ++i) {
+        if (static_cast<std::size_t>(i) >= list.size()) list.push_back(std::make_unique<T>());
+        list[static_cast<std::size_t>(i)]->Serialize(ar, kSuplArchiveVersion);
+    }
+    while (list.size() > static_cast<std::size_t>(std::max(0, n))) {
+        gone.push_back(std::move(list.back()));
+        list.pop_back();
+    }
+}
+
 }  // namespace
 
 struct CSuplHistory::SSnapshot {
-    std::vector<const void*> m_teachers, m_classes, m_rooms, m_reasons, m_types, m_versions;
+    std::vector<const void*> m_teachers, m_classes, m_rooms, m_versions;
+    /// The reasons and types in the archive's form (their names, short names, texts, flags).
+    std::vector<std::uint8_t> m_reasons, m_types;
+    /// The teachers' edited substitution grids that differ from their first values.
+    std::map<std::pair<std::string, const CSuplUcitel*>, CSuplDoc::STimeMapCells> m_timeMaps;
     std::vector<std::uint8_t> m_absences;
     /// Per day: its records (the archive's form, then each record's state and warning), its
     /// note and its calendar entry's timetable day, cycle, week, term and holiday.
     std::array<SuplHistoryBytes, kSuplDayCount> m_days{};
 
     bool SameData(const SSnapshot& other) const {
-        if (m_absences != other.m_absences) return false;
+        if (m_absences != other.m_absences || m_reasons != other.m_reasons || m_types != other.m_types ||
+            m_timeMaps != other.m_timeMaps)
+            return false;
         for (std::size_t d = 0; d < m_days.size(); ++d)
             if (!SuplHistorySame(m_days[d], other.m_days[d])) return false;
         return true;
@@ -42,8 +75,7 @@ struct CSuplHistory::SSnapshot {
     /// Its records can be written back into the present lists.
     bool Fits(const SSnapshot& present) const {
         return SuplHistoryIsStart(m_teachers, present.m_teachers) && SuplHistoryIsStart(m_classes, present.m_classes) &&
-               SuplHistoryIsStart(m_rooms, present.m_rooms) && SuplHistoryIsStart(m_reasons, present.m_reasons) &&
-               SuplHistoryIsStart(m_types, present.m_types) && m_versions == present.m_versions;
+               SuplHistoryIsStart(m_rooms, present.m_rooms) && m_versions == present.m_versions;
     }
 };
 
@@ -56,9 +88,10 @@ std::unique_ptr<CSuplHistory::SSnapshot> CSuplHistory::Take() const {
     p->m_teachers = SuplHistoryAddresses(m_doc.m_teachers);
     p->m_classes = SuplHistoryAddresses(m_doc.m_classes);
     p->m_rooms = SuplHistoryAddresses(m_doc.m_rooms);
-    p->m_reasons = SuplHistoryAddresses(m_doc.m_reasons);
-    p->m_types = SuplHistoryAddresses(m_doc.m_types);
     p->m_versions = SuplHistoryAddresses(m_doc.m_versions.m_versions);
+    p->m_reasons = SuplHistoryListBytes(m_doc.m_reasons);
+    p->m_types = SuplHistoryListBytes(m_doc.m_types);
+    p->m_timeMaps = m_doc.GetChangedTimeMaps();
     {
         CArchive ar;
         m_doc.SerializeAbsences(ar);
@@ -133,7 +166,16 @@ CSuplHistory::EStepResult CSuplHistory::Step(std::vector<std::unique_ptr<SSnapsh
     m_doc.m_records.m_days = std::vector<CSuplMan::DayList>(kSuplDayCount);
     std::array<CDenInfo, kSuplDayCount> oldCalendar = m_doc.m_calendar;
     std::array<std::string, kSuplDayCount> oldNotes = m_doc.m_dayNotes;
+    // Reasons and types that go stay alive as long as the records and absences before.
+    std::vector<std::unique_ptr<CDovodChybania>> goneReasons;
+    std::vector<std::unique_ptr<CTypSuplovania>> goneTypes;
+    // The summaries' print tables have a column per reason and type, made again as the
+    // planner makes them after an edit of those (each column keeps its settings by its title).
+    const bool bListsChange = saved.m_reasons != pPresent->m_reasons || saved.m_types != pPresent->m_types;
     try {
+        // First the reasons and types, which the absences and records name by position.
+        if (saved.m_reasons != pPresent->m_reasons) SuplHistoryRestoreList(m_doc.m_reasons, saved.m_reasons, goneReasons);
+        if (saved.m_types != pPresent->m_types) SuplHistoryRestoreList(m_doc.m_types, saved.m_types, goneTypes);
         {
             CArchive ar(saved.m_absences);
             m_doc.SerializeAbsences(ar);
@@ -157,9 +199,24 @@ CSuplHistory::EStepResult CSuplHistory::Step(std::vector<std::unique_ptr<SSnapsh
         m_doc.m_records.m_days = std::move(oldDays);
         m_doc.m_calendar = oldCalendar;
         m_doc.m_dayNotes = oldNotes;
+        const auto back = [](auto& list, auto& gone, const std::vector<std::uint8_t>& bytes) {
+            while (!gone.empty()) {
+                list.push_back(std::move(gone.back()));
+                gone.pop_back();
+            }
+            std::remove_reference_t<decltype(gone)> extra;
+            try {
+                SuplHistoryRestoreList(list, bytes, extra);
+            } catch (const CArchiveException&) {
+            }
+        };
+        back(m_doc.m_reasons, goneReasons, pPresent->m_reasons);
+        back(m_doc.m_types, goneTypes, pPresent->m_types);
         Reset();
         return StepFailed;
     }
+    m_doc.RestoreChangedTimeMaps(saved.m_timeMaps);
+    if (bListsChange) m_doc.RebuildPrintColumnTables();
     source.pop_back();
     m_doc.UpdateTeacherSubstitutionStats();
     m_pCurrent = Take();

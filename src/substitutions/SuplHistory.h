@@ -1,14 +1,16 @@
 #pragma once
 // The undo history of the substitution data: a snapshot of what the planner's edits change
-// (the absences, the records of every day with their state and warning, the day notes and the
-// calendar's timetable days and holidays) after each edit, at most 100 steps back. Undo and
-// redo write a snapshot back into the document in place; the teachers, classes, rooms,
-// reasons, types and timetable versions are outside the snapshots and stay as they are.
+// (the absences, the records of every day with their state and warning, the day notes, the
+// calendar's timetable days and holidays, the reasons of absence and substitution types, and
+// the teachers' edited substitution grids) after each edit, at most 100 steps back. Undo and
+// redo write a snapshot back into the document in place; the teachers, classes, rooms and
+// timetable versions are outside the snapshots and stay as they are.
 //
-// A snapshot names those records by their positions in the document's lists, so it is written
-// back only while its lists are still the start of the present ones (records added since do not
-// matter). A checkpoint that finds the lists reordered or shortened, or the versions changed,
-// starts the history again at the present state.
+// A snapshot names teachers, classes and rooms by their positions in the document's lists, so
+// it is written back only while those lists are still the start of the present ones (records
+// added since do not matter). A checkpoint that finds them reordered or shortened, or the
+// versions changed, starts the history again at the present state. Reasons and types are
+// written back by position too, each into the object at its place (a removed one made again).
 
 #include <array>
 #include <cstdint>

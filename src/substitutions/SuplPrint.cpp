@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <utility>
 
@@ -126,10 +128,19 @@ std::string GetSuplPrintCellText(const CRurazuriziAbstract& r, int nKind, std::s
     case 3:
         if (h) text = h->GetTriedaShortNames(false);
         break;
-    case 4: text = r.m_pType ? r.m_pType->m_strShortName : std::string(); break;
+    case 4:
+        // The type of moved lessons prints the settings' text for them (its short name is "->").
+        if (r.m_pType && r.m_pType->m_nMove && r.m_pDoc && !r.m_pDoc->m_strPrintText.empty())
+            text = TranslateText(r.m_pDoc->m_strPrintText);
+        else
+            text = r.m_pType ? r.m_pType->m_strShortName : std::string();
+        break;
     case 5: text = r.GetDescription(); break;
     case 6:
-        text = r.m_nCancelled ? TranslateId(2044) : r.GetSubstituteText(true);
+        // A cancelled lesson prints the settings' text for it ("Cancelled" unless changed).
+        text = !r.m_nCancelled                           ? r.GetSubstituteText(true)
+               : r.m_pDoc && !r.m_pDoc->m_strPrintLabel.empty() ? TranslateText(r.m_pDoc->m_strPrintLabel)
+                                                               : TranslateId(2044);
         if (text.empty()) text = "-";
         break;
     case 7: text = r.m_strNote; break;
@@ -277,6 +288,12 @@ std::vector<std::string> SuplPrintNoteLines(const CSuplDoc& doc, int nDay) {
 /// A millimetre of the sheet (its long side is 297 mm).
 int SuplPrintUnit(const CRect& sheet) { return std::max(1, std::max(sheet.Width(), sheet.Height()) / 297); }
 
+/// The footer of a sheet: its line lies 10 mm above the sheet's foot; above it the program's
+/// name, below it the time of printing when the settings ask for it. The rows end 1 mm above
+/// the name.
+int SuplPrintFooterLine(const CRect& sheet, int u) { return sheet.bottom - 10 * u; }
+int SuplPrintRowsBottom(const CRect& sheet, int u) { return SuplPrintFooterLine(sheet, u) - 6 * u; }
+
 /// "%d (%d)" of two counts by the count mode (0 both, 1 the first, 2 the second); "-" for none.
 std::string SuplPrintCount(int nMode, int nFirst, int nSecond, std::string* pSortText) {
     if (pSortText) {
@@ -298,7 +315,7 @@ std::string SuplPrintCount(int nMode, int nFirst, int nSecond, std::string* pSor
 }  // namespace
 
 CSuplPrintout::CSuplPrintout(const CSuplDoc& doc, const CTlacZostavaSupl* pReport, int nFirst, int nLast)
-    : m_doc(doc), m_pReport(pReport), m_nKind(pReport ? pReport->m_nKind : 0) {
+    : m_doc(doc), m_pReport(pReport), m_nKind(pReport ? pReport->m_nKind : 0), m_printedAt(std::time(nullptr)) {
     m_nTable = m_nKind >= 0 && m_nKind < kSuplColumnTables ? m_nKind : 0;
     m_nFirst = std::max(0, nFirst);
     m_nLast = std::min(nLast, doc.m_nDayCount - 1);
@@ -487,9 +504,10 @@ void CSuplPrintout::Paginate(const CRect& sheet) {
     const int u = SuplPrintUnit(sheet);
     const CRect rect(sheet.left + 15 * u, sheet.top + 15 * u, sheet.right - 15 * u, sheet.bottom - 15 * u);
     const int h = RowHeight(rect, u);
+    const int nBottom = SuplPrintRowsBottom(sheet, u);
     const auto capacity = [&](const SPage& page) {
         const int nTop = DrawHeading(nullptr, page, rect, u) + 3 * u + 5 * u;
-        return std::max(1, (rect.bottom - nTop) / h);
+        return std::max(1, (nBottom - nTop) / h);
     };
     if (IsSuplSummaryKind(m_nKind)) {
         const int nRows = static_cast<int>(m_rows.size());
@@ -524,13 +542,52 @@ void CSuplPrintout::Paginate(const CRect& sheet) {
     if (m_pages.empty()) m_pages.push_back({m_nFirst, 0, 0});
 }
 
-void CSuplPrintout::DrawPage(CDC& dc, int nPage, const CRect& sheet) const {
+const SSuplPrintTableGeometry::SBorder* SSuplPrintTableGeometry::HitBorder(int x, int y, int nDistance) const {
+    if (m_nTable < 0 || y < m_nTop || y > m_nBottom) return nullptr;
+    const SBorder* pBest = nullptr;
+    for (const SBorder& b : m_borders)
+        if (std::abs(b.m_nX - x) <= nDistance && (!pBest || std::abs(b.m_nX - x) < std::abs(pBest->m_nX - x)))
+            pBest = &b;
+    return pBest;
+}
+
+bool MoveSuplPrintColumnBorder(CTlacStlpceManag& columns, int nTable, const SSuplPrintTableGeometry::SBorder& border,
+                               int nPercent) {
+    if (nTable < 0 || nTable >= kSuplColumnTables) return false;
+    auto& table = columns.m_columns[static_cast<std::size_t>(nTable)];
+    const auto column = [&](int i) -> CTlacStlpec* {
+        return i >= 0 && i < static_cast<int>(table.size()) ? &table[static_cast<std::size_t>(i)] : nullptr;
+    };
+    CTlacStlpec* pLeft = column(border.m_nLeft);
+    CTlacStlpec* pRight = column(border.m_nRight);
+    if (!pLeft && !pRight) return false;
+    int nLeast = 0, nMost = 100;
+    if (pLeft) nLeast = std::max(nLeast, pLeft->m_nStart + 1);
+    if (pRight) nMost = std::min(nMost, pRight->m_nEnd - 1);
+    if (nLeast > nMost) return false;
+    nPercent = std::clamp(nPercent, nLeast, nMost);
+    bool bChanged = false;
+    if (pLeft && pLeft->m_nEnd != nPercent) {
+        pLeft->m_nEnd = nPercent;
+        bChanged = true;
+    }
+    if (pRight && pRight->m_nStart != nPercent) {
+        pRight->m_nStart = nPercent;
+        bChanged = true;
+    }
+    return bChanged;
+}
+
+void CSuplPrintout::DrawPage(CDC& dc, int nPage, const CRect& sheet, SSuplPrintTableGeometry* pGeometry) const {
+    if (pGeometry) *pGeometry = SSuplPrintTableGeometry();
     if (nPage < 0 || static_cast<std::size_t>(nPage) >= m_pages.size()) return;
     const SPage& page = m_pages[static_cast<std::size_t>(nPage)];
     if (!m_doc.IsDayValid(page.m_nDay)) return;
     const int u = SuplPrintUnit(sheet);
     const CRect rect(sheet.left + 15 * u, sheet.top + 15 * u, sheet.right - 15 * u, sheet.bottom - 15 * u);
+    const int nBottom = SuplPrintRowsBottom(sheet, u);
     int y = DrawHeading(&dc, page, rect, u);
+    DrawFooter(dc, sheet, rect, u);
     if (!IsSuplSummaryKind(m_nKind) && m_doc.m_calendar[static_cast<std::size_t>(page.m_nDay)].m_nHoliday) return;
     // The table with the visible columns of the kind's table.
     y += 3 * u;
@@ -602,14 +659,34 @@ void CSuplPrintout::DrawPage(CDC& dc, int nPage, const CRect& sheet) const {
     const int nLeft = cellRect(*shown.front(), y, h).left, nRight = cellRect(*shown.back(), y, h).right;
     dc.MoveTo(nLeft, y - 1);
     dc.LineTo(nRight, y - 1);
+    if (pGeometry) {
+        // The borders of the shown columns, a border shared where one column starts at the
+        // other's end.
+        SSuplPrintTableGeometry& g = *pGeometry;
+        g.m_nTable = m_nTable;
+        g.m_nLeft = rect.left;
+        g.m_nWidth = rect.Width();
+        g.m_nTop = y - nHeader;
+        const auto& all = columns.m_columns[static_cast<std::size_t>(m_nTable)];
+        for (const CTlacStlpec* c : shown) {
+            const int i = static_cast<int>(c - all.data());
+            const auto x = [&](int nPercent) { return rect.left + static_cast<int>(scale * nPercent); };
+            if (!g.m_borders.empty() && g.m_borders.back().m_nPercent == c->m_nStart && g.m_borders.back().m_nRight < 0)
+                g.m_borders.back().m_nRight = i;
+            else
+                g.m_borders.push_back({c->m_nStart, x(c->m_nStart), -1, i});
+            g.m_borders.push_back({c->m_nEnd, x(c->m_nEnd), i, -1});
+        }
+    }
     for (int i = page.m_nFirstRow; i < page.m_nEndRow && i < static_cast<int>(m_rows.size()); ++i) {
-        if (y + h > rect.bottom) break;
+        if (y + h > nBottom) break;
         for (const CTlacStlpec* c : shown)
             drawFitted(*c, y, GetCellText(m_rows[static_cast<std::size_t>(i)], c->m_nKey), h, row);
         y += h;
         dc.MoveTo(nLeft, y - 1);
         dc.LineTo(nRight, y - 1);
     }
+    if (pGeometry) pGeometry->m_nBottom = y;
     dc.SelectObject(pOldPen);
     // The day's note under its last row.
     const bool bDayEnds =
@@ -625,11 +702,42 @@ void CSuplPrintout::DrawPage(CDC& dc, int nPage, const CRect& sheet) const {
         const int nLine = NoteFontHeight(rect, u);
         y += u;
         for (const std::string& line : SuplPrintNoteLines(m_doc, page.m_nDay)) {
-            if (y + nLine > rect.bottom) break;
+            if (y + nLine > nBottom) break;
             dc.TextOut(rect.left, y, line);
             y += nLine + 2;
         }
     }
+    dc.SelectObject(pOld);
+}
+
+std::string CSuplPrintout::FooterDateText() const {
+    std::tm tm{};
+    localtime_r(&m_printedAt, &tm);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, ": %d.%d.%d %d:%02d", tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900, tm.tm_hour,
+                  tm.tm_min);
+    return TranslateText("#6601") + buf;
+}
+
+void CSuplPrintout::DrawFooter(CDC& dc, const CRect& sheet, const CRect& rect, int u) const {
+    const int y = SuplPrintFooterLine(sheet, u);
+    CPen pen(PS_SOLID, std::max(1, u / 5) * std::max(1, m_doc.m_nLineWidth), RGB(0, 0, 0));
+    const CPen* pOldPen = dc.SelectObject(&pen);
+    dc.MoveTo(rect.left, y);
+    dc.LineTo(rect.right, y);
+    dc.SelectObject(pOldPen);
+    CFont bold, plain;
+    bold.CreateFont(4 * u, FW_BOLD, false, "");
+    plain.CreateFont(4 * u, FW_NORMAL, false, "");
+    const CFont* pOld = dc.SelectObject(&bold);
+    // The program's name just above the line, the time of printing just below it.
+    const std::string maker = "Tyv ";
+    const int nTop = y - u - dc.GetTextExtent(maker).cy;
+    dc.TextOut(rect.left, nTop, maker);
+    const int nMaker = dc.GetTextExtent(maker).cx;
+    dc.SelectObject(&plain);
+    dc.TextOut(rect.left + nMaker, nTop, TranslateText("#2093"));
+    if (m_doc.m_nPrintDate) dc.TextOut(rect.left, y + u, FooterDateText());
     dc.SelectObject(pOld);
 }
 

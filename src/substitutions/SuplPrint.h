@@ -5,6 +5,7 @@
 // without drawing.
 
 #include <functional>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ struct CRect;
 class CRurazuriziAbstract;
 class CSuplDoc;
 class CSuplUcitel;
+class CTlacStlpceManag;
 class CTlacZostavaSupl;
 struct SPrintJob;
 
@@ -66,6 +68,28 @@ inline bool IsSuplSummaryKind(int nKind) { return nKind == 2 || nKind == 3; }
 /// One printout: a report kind over the days first..last, its rows and its pages. The rows of
 /// a day printout are the records of each day in print order (kind 1 without duties), each
 /// day starting a page of its own; the rows of a summary are the listed teachers.
+/// Where a drawn page put its table: the column borders a user may drag in the preview.
+struct SSuplPrintTableGeometry {
+    struct SBorder {
+        int m_nPercent = 0;  ///< of the table's width
+        int m_nX = 0;        ///< on the sheet
+        int m_nLeft = -1;    ///< the column (index of its table) ending here, -1 none
+        int m_nRight = -1;   ///< the column starting here, -1 none
+    };
+    int m_nTable = -1;  ///< -1: the page drew no table
+    int m_nLeft = 0, m_nWidth = 0;  ///< the table's left and width (100 %)
+    int m_nTop = 0, m_nBottom = 0;  ///< the header's top, the last row's bottom
+    std::vector<SBorder> m_borders;  ///< left to right
+    /// The border within the distance of the point, else null.
+    const SBorder* HitBorder(int x, int y, int nDistance) const;
+};
+
+/// Moves a border of the table to the percentage (kept a percent off the columns' other
+/// edges, within 0..100): the column ending there ends, the one starting there starts there.
+/// False when nothing changed.
+bool MoveSuplPrintColumnBorder(CTlacStlpceManag& columns, int nTable, const SSuplPrintTableGeometry::SBorder& border,
+                               int nPercent);
+
 class CSuplPrintout {
 public:
     struct SRow {
@@ -87,6 +111,8 @@ public:
     int m_nFirst = 0, m_nLast = -1;
     std::vector<SRow> m_rows;
     std::vector<SPage> m_pages;
+    /// The time the footer prints (when the settings' print date is on): the printout's making.
+    std::time_t m_printedAt = 0;
 
     /// The text of a row's cell in a column of the table (summaries: the teacher's name, or
     /// the count of a type or reason over the range as "%d (%d)", the records and the days
@@ -96,8 +122,9 @@ public:
     /// column headers and as many rows as fit above the foot; the day's note follows the
     /// day's last row. At least one page.
     void Paginate(const CRect& sheet);
-    /// Draws the page (0-based) into the sheet; nothing for a page outside the printout.
-    void DrawPage(CDC& dc, int nPage, const CRect& sheet) const;
+    /// Draws the page (0-based) into the sheet; nothing for a page outside the printout. The
+    /// geometry, when asked, receives where the table and its column borders lie.
+    void DrawPage(CDC& dc, int nPage, const CRect& sheet, SSuplPrintTableGeometry* pGeometry = nullptr) const;
 
     /// The day's note is printed (the print flag of the table's grid).
     bool PrintsNote() const;
@@ -106,6 +133,13 @@ public:
     int RowHeight(const CRect& rect, int u) const;
     /// The height of the note's lines: the grid's note font when it has one, else 4 mm.
     int NoteFontHeight(const CRect& rect, int u) const;
+
+    /// The footer's text of the time of printing: "Printed: d.m.yyyy h:mm".
+    std::string FooterDateText() const;
+    /// The footer of every sheet: a line across the table's width 10 mm above the sheet's foot,
+    /// above it "Tyv " in bold and the planner's name, below it the time of printing when the
+    /// settings' print date is on.
+    void DrawFooter(CDC& dc, const CRect& sheet, const CRect& rect, int u) const;
 
 private:
     /// The heading of a page; gives the height at which the column headers start.

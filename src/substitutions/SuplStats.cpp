@@ -236,10 +236,67 @@ int CSuplDoc::GetTimeMapValue(const CSuplUcitel& ucitel, int nDay, int nPeriod) 
     return pMap ? pMap->AccessCellsAt(e.m_nTerm, e.m_nWeek, e.m_nTimetableDay, nPeriod, nullptr, CVolno::OpMax) : 0;
 }
 
+namespace {
+
+CSuplDoc::STimeMapCells SuplStatsSnapshot(CVolno& map);
+
+}  // namespace
+
 CVolno* CSuplDoc::GetTimeMapForDay(const CSuplUcitel& ucitel, int nDay) {
     CVolno* pMap = TimeMapFor(ucitel, ResolveDay(nDay));
-    if (pMap) m_editedTimeMaps.insert({GetVersionForDay(nDay)->m_strFileName, &ucitel});
+    if (pMap) {
+        const std::pair<std::string, const CSuplUcitel*> key{GetVersionForDay(nDay)->m_strFileName, &ucitel};
+        m_editedTimeMaps.insert(key);
+        if (!m_timeMapsAsHandedOut.count(key)) m_timeMapsAsHandedOut[key] = SuplStatsSnapshot(*pMap);
+    }
     return pMap;
+}
+
+std::map<std::pair<std::string, const CSuplUcitel*>, CSuplDoc::STimeMapCells> CSuplDoc::GetChangedTimeMaps() const {
+    std::map<std::pair<std::string, const CSuplUcitel*>, STimeMapCells> out;
+    for (const auto& key : m_editedTimeMaps) {
+        const auto it = m_timeMaps.find(key);
+        if (it == m_timeMaps.end() || !it->second) continue;
+        STimeMapCells cells = SuplStatsSnapshot(*it->second);
+        const auto base = m_timeMapsAsHandedOut.find(key);
+        if (base == m_timeMapsAsHandedOut.end() || !(base->second == cells)) out[key] = std::move(cells);
+    }
+    return out;
+}
+
+void CSuplDoc::KeepEditedTimeMaps() {
+    for (const auto& key : m_editedTimeMaps) {
+        const auto it = m_timeMaps.find(key);
+        if (it != m_timeMaps.end() && it->second)
+            m_storedTimeMaps[{key.first, key.second->m_strName}] = SuplStatsSnapshot(*it->second);
+    }
+}
+
+void CSuplDoc::RestoreChangedTimeMaps(
+    const std::map<std::pair<std::string, const CSuplUcitel*>, STimeMapCells>& maps) {
+    for (const auto& key : m_editedTimeMaps) {
+        const auto it = m_timeMaps.find(key);
+        if (it == m_timeMaps.end() || !it->second) continue;
+        auto found = maps.find(key);
+        if (found == maps.end()) found = m_timeMapsAsHandedOut.find(key);
+        if (found == m_timeMapsAsHandedOut.end()) continue;
+        const STimeMapCells& cells = found->second;
+        CVolno& map = *it->second;
+        // A grid of another size (its timetable was read again) keeps its values.
+        if (cells.m_nTerms != map.GetTermCount() || cells.m_nWeeks != map.GetWeekCount() ||
+            cells.m_cells.size() != static_cast<std::size_t>(cells.m_nTerms * cells.m_nWeeks * 10 * 32))
+            continue;
+        std::size_t i = 0;
+        for (int t = 0; t < cells.m_nTerms; ++t)
+            for (int w = 0; w < cells.m_nWeeks; ++w) {
+                CVolnoTT* pBlock = map.GetBlock(t, w);
+                for (int d = 0; d < 10; ++d)
+                    for (int p = 0; p < 32; ++p) {
+                        const int v = cells.m_cells[i++];
+                        if (pBlock) pBlock->Cell(d, p) = v;
+                    }
+            }
+    }
 }
 
 namespace {

@@ -85,6 +85,7 @@ std::unique_ptr<CSuplDoc> LoadSubstitutionData(const std::filesystem::path& fold
     if (pDoc->LoadFromBytes(bytes, error)) {
         pDoc->EnsureDefaultReasonsAndTypes();
         result = ESuplLoad::Loaded;
+        pDoc->LoadPrintRange();
         if (!pDoc->LoadTimeMaps(error)) {
             // The edited time maps are kept aside; the timetables' grids stand in for them.
             std::error_code ec;

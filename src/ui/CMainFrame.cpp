@@ -121,6 +121,21 @@ void MainFrameForEachControl(SRibbonModel& model, const Fn& fn) {
 }  // namespace
 
 void CMainFrame::UpdateCommandStates() {
+    if (m_dateFaceSource) {
+        // Only the captions change: the ribbon is not built again (this runs while the program
+        // is idle, also in a dialog opened from one of the ribbon's menus).
+        const std::string face = m_dateFaceSource();
+        for (int nId : {5241, 5245}) {
+            bool bChanged = false;
+            MainFrameForEachControl(m_model, [&](SRibbonControl& control) {
+                if (control.m_nId != nId || control.m_kind != ERibbonControlKind::Popup || control.m_strCaption == face)
+                    return;
+                control.m_strCaption = face;
+                bChanged = true;
+            });
+            if (bChanged && m_pHost) m_pHost->SetFaceCaption(nId, face);
+        }
+    }
     if (!m_stateProvider) return;
     std::map<int, SCommandUiState> changed;
     MainFrameForEachControl(m_model, [&](SRibbonControl& control) {

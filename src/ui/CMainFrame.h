@@ -118,6 +118,9 @@ public:
     /// Asks the provider for the state of every command the ribbon shows and passes the
     /// changes to the window (run while the program is idle and after each command).
     void UpdateCommandStates();
+    /// The faces of the substitution date popups (5241, 5245): the source gives the current
+    /// day's text, read with the command states; a changed text is shown at once.
+    void SetDateFaceSource(std::function<std::string()> source) { m_dateFaceSource = std::move(source); }
     /// The state the ribbon shows for the command (enabled when the provider does not know it).
     SCommandUiState GetCommandState(int nId) const;
 
@@ -183,6 +186,7 @@ private:
     std::function<bool(int)> m_commandHandler;
     std::function<bool(int, SCommandUiState&)> m_stateProvider;
     std::function<void(int)> m_zoomHandler;
+    std::function<std::string()> m_dateFaceSource;
     std::function<void(const CRokObjectBase*)> m_findHandler;
     std::map<int, SCommandUiState> m_states;  ///< the states the window shows, by command
     const CRok* m_pRok = nullptr;

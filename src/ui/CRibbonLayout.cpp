@@ -252,6 +252,7 @@ void RibbonLayoutTimetableTabs(SRibbonModel& model, const SRibbonLayoutOptions& 
 SRibbonControl RibbonLayoutDatePopup(int nId) {
     SRibbonControl date = RibbonLayoutMake(nId, Kind::Popup, RibbonLayoutButtons({5246, 5247, 5248}));
     date.m_nWidth = 80;
+    date.m_style = ERibbonButtonStyle::CaptionOnly;  // the day's date above its weekday
     return date;
 }
 

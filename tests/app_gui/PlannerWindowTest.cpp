@@ -19,7 +19,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QShortcut>
 #include <QTimer>
@@ -43,6 +46,8 @@
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
 #include "platform/Dialog.h"
+#include "platform/MainWindowHost.h"
+#include "platform/Translate.h"
 #include "platform/qt/CQtDC.h"
 #include "platform/qt/CQtViewWidget.h"
 #include "records/CSkupina.h"
@@ -81,21 +86,31 @@ public:
 
 private:
     void Tick() {
+        // An answered window is marked: the next one may be made at the same address.
         QWidget* pModal = QApplication::activeModalWidget();
-        if (!pModal || !pModal->isVisible() || m_bBusy || pModal == m_pLast) return;
+        if (!pModal || !pModal->isVisible()) {
+            // A modal window left hidden by an earlier test may head the list: the shown one.
+            pModal = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->isModal()) pModal = w;
+        }
+        if (!pModal || m_bBusy || pModal->property("puxGuiAnswered").toBool()) return;
         m_bBusy = true;
         if (m_answers.empty()) {
             m_unexpected.push_back(pModal->objectName().toStdString() + ": " + pModal->windowTitle().toStdString());
             if (auto* pDialog = qobject_cast<QDialog*>(pModal)) pDialog->reject();
         } else if (m_answers.front()(pModal)) {
             m_answers.pop_front();
-            m_pLast = pModal;
+            // Marked until it closes: a dialog shown again is another question.
+            pModal->setProperty("puxGuiAnswered", true);
+            if (auto* pDialog = qobject_cast<QDialog*>(pModal))
+                QObject::connect(pDialog, &QDialog::finished, pDialog,
+                                 [pDialog] { pDialog->setProperty("puxGuiAnswered", false); });
         }
         m_bBusy = false;
     }
     QTimer m_timer;
     std::deque<std::function<bool(QWidget*)>> m_answers;
-    QWidget* m_pLast = nullptr;
     bool m_bBusy = false;
 };
 
@@ -432,6 +447,16 @@ TEST_F(PlannerWindowGuiTest, AbsentTeacherGetsTheRankedSubstituteInThePlanner) {
             } else {
                 ADD_FAILURE() << "no school-year choice";
             }
+            // The texts printed for cancelled and moved lessons read in the user's language
+            // (the demo's data keep them as text ids).
+            for (int nId : {IDC_SUPL_SETTINGS_PRINT_LABEL, IDC_SUPL_SETTINGS_PRINT_TEXT}) {
+                auto* pText = PlannerGuiControl<QLineEdit>(pModal, nId);
+                if (!pText) {
+                    ADD_FAILURE() << "no print text " << nId;
+                    continue;
+                }
+                EXPECT_FALSE(pText->text().isEmpty() || pText->text().startsWith('#')) << pText->text().toStdString();
+            }
             // The criteria's fields end alike whatever weight stands beside them ("= 10",
             // "= 10000"), and each weight is shown whole.
             for (int k : CSuplNastavenieDlg::kCriteria) {
@@ -526,6 +551,159 @@ TEST_F(PlannerWindowGuiTest, AbsentTeacherGetsTheRankedSubstituteInThePlanner) {
     EXPECT_TRUE(again.GetSubstitutionDocument()->m_absences.empty()) << "the data before the absence";
     ASSERT_NE(again.GetPlannerWindow(), nullptr);
     EXPECT_NE(PlannerGuiWidget(), nullptr);
+    again.ExitInstance();
+}
+
+/// The visible face of the Start page's date popup.
+QToolButton* PlannerGuiDateFace(QMainWindow* pWindow) {
+    for (QToolButton* p : pWindow->findChildren<QToolButton*>(QStringLiteral("cmd_5241")))
+        if (p->isVisibleTo(pWindow)) return p;
+    return nullptr;
+}
+
+// The Start page's date popup shows the current day and its weekday, and follows the day the
+// arrows move to; the file menu's Close first leaves the print preview, then ends the program.
+TEST_F(PlannerWindowGuiTest, TheDateFaceFollowsTheDayAndCloseEndsThePlanner) {
+    const std::filesystem::path supl = m_root / "user" / "supl";
+    std::filesystem::create_directories(supl);
+    for (const auto& entry : std::filesystem::directory_iterator(GetProgramFolder() + "demos/supl"))
+        std::filesystem::copy_file(entry.path(), supl / entry.path().filename());
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({"-Z1"}));
+    QMainWindow* pWindow = PlannerGuiMainWindow();
+    ASSERT_NE(pWindow, nullptr);
+    pWindow->showNormal();
+    pWindow->resize(1024, 768);
+    QCoreApplication::processEvents();
+    CSuplDoc* pDoc = app.GetSubstitutionDocument();
+    CZWnd* pPlanner = app.GetPlannerWindow();
+    ASSERT_NE(pDoc, nullptr);
+    ASSERT_NE(pPlanner, nullptr);
+    const auto expected = [&] {
+        const CDenInfo& e = pDoc->m_calendar[static_cast<std::size_t>(pDoc->m_nCurrentDay)];
+        return std::make_pair(std::to_string(e.m_nDay) + "." + std::to_string(e.m_nMonth) + ".", e.GetDayName());
+    };
+    const auto shows = [&](const std::pair<std::string, std::string>& day) {
+        QToolButton* pFace = PlannerGuiDateFace(pWindow);
+        if (!pFace) return false;
+        const QStringList lines = pFace->text().split('\n');
+        return lines.size() == 2 && lines[0].startsWith(QString::fromStdString(day.first)) &&
+               lines[1] == QString::fromStdString(day.second);
+    };
+    for (int nStep = 0; nStep < 3; ++nStep) {
+        const auto day = expected();
+        ASSERT_FALSE(day.second.empty());
+        ASSERT_TRUE(PlannerGuiWait([&] { return shows(day); }, 5000))
+            << "the face shows " << (PlannerGuiDateFace(pWindow) ? PlannerGuiDateFace(pWindow)->text().toStdString()
+                                                                  : std::string("nothing"))
+            << " for " << day.first << " " << day.second;
+        QToolButton* pFace = PlannerGuiDateFace(pWindow);
+        EXPECT_EQ(pFace->toolButtonStyle(), Qt::ToolButtonTextOnly) << "the date, not a picture";
+        EXPECT_GE(pFace->width(), pFace->fontMetrics().horizontalAdvance(QString::fromStdString(day.second)))
+            << "the weekday shows whole";
+        if (nStep == 0) {
+            EXPECT_TRUE(pWindow->menuWidget()->grab().save(
+                QString::fromStdString((PlannerGuiArtifacts() / "date_face.png").string())));
+        }
+        ASSERT_TRUE(PlannerGuiRibbon(pWindow, 2199));
+        QCoreApplication::processEvents();
+    }
+    // Close in the file menu: in reach, it leaves the preview first ...
+    auto* pFile = pWindow->findChild<QToolButton*>(QStringLiteral("puxFileButton"));
+    ASSERT_NE(pFile, nullptr);
+    ASSERT_NE(pFile->menu(), nullptr);
+    QAction* pClose = nullptr;
+    for (QAction* p : pFile->menu()->actions())
+        if (p->objectName() == QStringLiteral("cmd_57602")) pClose = p;
+    ASSERT_NE(pClose, nullptr);
+    ASSERT_TRUE(PlannerGuiWait([&] { return pClose->isEnabled(); }, 5000)) << "Close is grey";
+    ASSERT_TRUE(PlannerGuiRibbon(pWindow, 2188));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(pPlanner->IsPrintPreviewShown());
+    pClose->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(pPlanner->IsPrintPreviewShown());
+    EXPECT_TRUE(pWindow->isVisible());
+    // ... and then closes the main window as its close box does (asked here, and kept open
+    // for the tests after this one).
+    bool bCloseAsked = false;
+    GetMainWindowHost()->SetCloseHandler([&] {
+        bCloseAsked = true;
+        return false;
+    });
+    pClose->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(bCloseAsked) << "Close did not close the planner's window";
+    GetMainWindowHost()->SetCloseHandler({});
+    app.ExitInstance();
+}
+
+// A column border of the day's sheet in the print preview, dragged with the mouse: the column
+// before it ends there and the one after it starts there; the data are stored at once.
+TEST_F(PlannerWindowGuiTest, AColumnBorderOfThePreviewIsDragged) {
+    const std::filesystem::path supl = m_root / "user" / "supl";
+    std::filesystem::create_directories(supl);
+    for (const auto& entry : std::filesystem::directory_iterator(GetProgramFolder() + "demos/supl"))
+        std::filesystem::copy_file(entry.path(), supl / entry.path().filename());
+    int nLeft = -1, nRight = -1, nEnd = -1;
+    {
+        CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+        ASSERT_TRUE(app.InitInstance({"-Z1"}));
+        QMainWindow* pWindow = PlannerGuiMainWindow();
+        ASSERT_NE(pWindow, nullptr);
+        pWindow->showNormal();
+        pWindow->resize(1024, 768);
+        QCoreApplication::processEvents();
+        CZWnd* pPlanner = app.GetPlannerWindow();
+        CSuplDoc* pDoc = app.GetSubstitutionDocument();
+        CQtViewWidget* pWidget = PlannerGuiWidget();
+        ASSERT_NE(pPlanner, nullptr);
+        ASSERT_NE(pWidget, nullptr);
+        ASSERT_TRUE(PlannerGuiRibbon(pWindow, 2188));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(pPlanner->IsPrintPreviewShown());
+        pWidget->repaint();
+        const SSuplPrintTableGeometry table = pPlanner->m_previewTable;
+        ASSERT_EQ(table.m_nTable, 0);
+        const SSuplPrintTableGeometry::SBorder* pBorder = nullptr;
+        for (const auto& b : table.m_borders)
+            if (!pBorder && b.m_nLeft >= 0 && b.m_nRight >= 0) pBorder = &b;
+        ASSERT_NE(pBorder, nullptr) << "two columns side by side";
+        nLeft = pBorder->m_nLeft;
+        nRight = pBorder->m_nRight;
+        const auto& columns = pDoc->m_printColumns.m_columns[0];
+        const int nBefore = columns[static_cast<std::size_t>(nLeft)].m_nEnd;
+        // Three percent to the right, taken in a header and let go lower down.
+        const int nStep = table.m_nWidth * 3 / 100;
+        const QPointF from(pBorder->m_nX + 1, table.m_nTop + 2);
+        const QPointF to(pBorder->m_nX + 1 + nStep, table.m_nTop + 40);
+        const auto send = [&](QEvent::Type type, const QPointF& at, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, at, pWidget->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+            QApplication::sendEvent(pWidget, &event);
+            QCoreApplication::processEvents();
+        };
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        send(QEvent::MouseMove, to, Qt::LeftButton);
+        pWidget->repaint();
+        EXPECT_TRUE(
+            pWindow->grab().save(QString::fromStdString((PlannerGuiArtifacts() / "print_column_drag.png").string())));
+        send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+        nEnd = columns[static_cast<std::size_t>(nLeft)].m_nEnd;
+        EXPECT_EQ(nEnd, nBefore + 3);
+        EXPECT_EQ(columns[static_cast<std::size_t>(nRight)].m_nStart, nEnd);
+        EXPECT_TRUE(pPlanner->IsPrintPreviewShown());
+        // A click away from the borders moves nothing.
+        send(QEvent::MouseButtonPress, QPointF(pBorder->m_nX + nStep / 2 + 20, table.m_nTop + 2), Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, QPointF(pBorder->m_nX + 200, table.m_nTop + 2), Qt::NoButton);
+        EXPECT_EQ(columns[static_cast<std::size_t>(nLeft)].m_nEnd, nEnd);
+        app.ExitInstance();
+    }
+    CPuxApp again({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(again.InitInstance({"-Z1"}));
+    const CSuplDoc* pDoc = again.GetSubstitutionDocument();
+    ASSERT_NE(pDoc, nullptr);
+    EXPECT_EQ(pDoc->m_printColumns.m_columns[0][static_cast<std::size_t>(nLeft)].m_nEnd, nEnd) << "stored";
+    EXPECT_EQ(pDoc->m_printColumns.m_columns[0][static_cast<std::size_t>(nRight)].m_nStart, nEnd);
     again.ExitInstance();
 }
 
@@ -648,6 +826,48 @@ TEST_F(PlannerWindowGuiTest, PlannerEditsAreTakenBackAndDoneAgainThenStored) {
         quick(57643)->trigger();
         QCoreApplication::processEvents();
         EXPECT_EQ(shownSubstitute(), "");
+
+        // The absence's reason removed in the reasons' list (Delete, then Yes): Ctrl+Z brings
+        // it back and the absence names it again; Ctrl+Y removes it once more.
+        CDovodChybania* pReason = pDoc->m_absences.front()->m_pDovod;
+        ASSERT_NE(pReason, nullptr);
+        if (pDoc->m_reasons.size() < 2) {
+            pDoc->m_reasons.push_back(std::make_unique<CDovodChybania>());
+            pDoc->m_reasons.back()->m_strName = "Training";
+            pDoc->RebuildPrintColumnTables();
+            pDoc->m_history.Checkpoint();  // a second reason, as a school's data hold
+        }
+        const std::string reasonName = pReason->m_strName;
+        const std::size_t nReasons = pDoc->m_reasons.size();
+        ASSERT_TRUE(PlannerGuiRibbon(pWindow, 2192));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(pPlanner->m_nMode, PlannerReasons);
+        int nReasonRow = -1;
+        for (int i = 0; i < pPlanner->m_list.GetRowCount(); ++i)
+            if (pPlanner->m_list.GetItemData(i) == pReason) nReasonRow = i;
+        ASSERT_GE(nReasonRow, 0);
+        PlannerGuiMouse(pWidget, pPlanner->m_pTable->GetCellRect(nReasonRow, 1).CenterPoint(), false);
+        QTimer yes;
+        QObject::connect(&yes, &QTimer::timeout, [&] {
+            if (auto* pBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                if (QAbstractButton* pYes = pBox->button(QMessageBox::Yes)) pYes->click();
+        });
+        yes.start(30);
+        pWidget->setFocus();
+        QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QApplication::sendEvent(pWidget, &del);
+        ASSERT_TRUE(PlannerGuiWait([&] { return pDoc->m_reasons.size() == nReasons - 1; }, 5000)) << "not removed";
+        yes.stop();
+        EXPECT_EQ(pDoc->m_absences.front()->m_pDovod, nullptr);
+        PlannerGuiUndoKey(pWindow, pWidget, false);
+        ASSERT_EQ(pDoc->m_reasons.size(), nReasons) << "Ctrl+Z brings the reason back";
+        ASSERT_NE(pDoc->m_absences.front()->m_pDovod, nullptr);
+        EXPECT_EQ(pDoc->m_absences.front()->m_pDovod->m_strName, reasonName);
+        EXPECT_EQ(pPlanner->m_list.GetRowCount(), static_cast<int>(nReasons)) << "the list shows it again";
+        PlannerGuiUndoKey(pWindow, pWidget, true);
+        EXPECT_EQ(pDoc->m_reasons.size(), nReasons - 1);
+        PlannerGuiUndoKey(pWindow, pWidget, false);
+        EXPECT_EQ(pDoc->m_reasons.size(), nReasons);
         app.ExitInstance();
     }
     CPuxApp again({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
@@ -902,6 +1122,167 @@ TEST_F(PlannerWindowGuiTest, AWeekOfAbsencesATripAndAClosedRoom) {
         if (bPdfText) {
             EXPECT_NE(pdfText.find(name), std::string::npos) << name << "\n" << pdfText;
         }
+    }
+    app.ExitInstance();
+}
+
+/// The teachers with a lesson on the current day, in the timetable's order of cards.
+std::vector<std::string> PlannerGuiTeachersOfTheDay(const CSuplDoc& doc) {
+    std::vector<std::string> out;
+    const CRok* pRok = doc.GetRokForDay(-1);
+    if (!pRok) return out;
+    for (CKarta* k : pRok->m_lstKarty)
+        if (k->m_pHodina && !k->m_pHodina->m_lstUcitelia.IsEmpty() && doc.CardTakesPlace(doc.m_nCurrentDay, *k)) {
+            const std::string name = static_cast<CUcitel*>(k->m_pHodina->m_lstUcitelia.GetHead())->m_strName;
+            if (std::find(out.begin(), out.end(), name) == out.end()) out.push_back(name);
+        }
+    return out;
+}
+
+// A deputy head's morning: two teachers away, a substitute chosen, a lesson cancelled from
+// the row's menu, a lesson moved with the lesson change, the rest generated, the day printed
+// to PDF with the footer, every absentee, the substitute and the cancelled lesson on it.
+TEST_F(PlannerWindowGuiTest, ADeputyHeadsMorningWithTwoTeachersAwayPrinted) {
+    const std::filesystem::path supl = m_root / "user" / "supl";
+    std::filesystem::create_directories(supl);
+    for (const auto& entry : std::filesystem::directory_iterator(GetProgramFolder() + "demos/supl"))
+        std::filesystem::copy_file(entry.path(), supl / entry.path().filename());
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({"-Z1"}));
+    QMainWindow* pWindow = PlannerGuiMainWindow();
+    ASSERT_NE(pWindow, nullptr);
+    pWindow->showNormal();
+    pWindow->resize(1024, 768);
+    QCoreApplication::processEvents();
+    CZWnd* pPlanner = app.GetPlannerWindow();
+    CSuplDoc* pDoc = app.GetSubstitutionDocument();
+    CQtViewWidget* pWidget = PlannerGuiWidget();
+    ASSERT_NE(pPlanner, nullptr);
+    ASSERT_NE(pWidget, nullptr);
+    for (int i = 0; i < 7 && PlannerGuiTeachersOfTheDay(*pDoc).size() < 2; ++i) ASSERT_TRUE(PlannerGuiRibbon(pWindow, 2199));
+    const std::vector<std::string> teachers = PlannerGuiTeachersOfTheDay(*pDoc);
+    ASSERT_GE(teachers.size(), 2u);
+    const int nDay = pDoc->m_nCurrentDay;
+    for (int i = 0; i < 2; ++i) {
+        PlannerGuiUser user;
+        user.Then([&, i](QWidget* pModal) {
+            if (pModal->objectName() != QStringLiteral("dialog265")) return false;
+            auto* pCombo = PlannerGuiControl<QComboBox>(pModal, 1306);
+            if (!pCombo || !pCombo->lineEdit()) return false;
+            pCombo->lineEdit()->setText(QString::fromStdString(teachers[static_cast<std::size_t>(i)]));
+            return PlannerGuiClickButton(pModal, IDOK);
+        });
+        ASSERT_TRUE(PlannerGuiRibbon(pWindow, 2200));
+        ASSERT_TRUE(PlannerGuiWait([&] { return user.Done() && !QApplication::activeModalWidget(); }));
+    }
+    ASSERT_EQ(pDoc->m_absences.size(), 2u);
+    PlannerGuiUser user;
+    const auto rowOf = [&](const std::function<bool(const CRurazuriziAbstract&)>& pick) {
+        for (int i = 0; i < pPlanner->m_list.GetRowCount(); ++i)
+            if (const auto* r = static_cast<const CRurazuriziAbstract*>(pPlanner->m_list.GetItemData(i)); r && pick(*r))
+                return i;
+        return -1;
+    };
+    const auto lessonOf = [&](const std::string& name) {
+        return [name](const CRurazuriziAbstract& r) {
+            return !r.IsDuty() && r.m_pAbsence && r.m_pAbsence->GetAbsenteeName() == name && !r.m_pSubstitute &&
+                   !r.m_nCancelled;
+        };
+    };
+    // The first teacher's first lesson: the best candidate, confirmed.
+    int nRow = rowOf(lessonOf(teachers[0]));
+    ASSERT_GE(nRow, 0);
+    PlannerGuiMouse(pWidget, pPlanner->m_pTable->GetCellRect(nRow, 2).CenterPoint(), false);
+    ASSERT_FALSE(pPlanner->m_candidateRows.empty());
+    const std::string substitute = pPlanner->m_candidateRows.front().m_pUcitel->m_strName;
+    auto* pChosen = static_cast<CRurazuriziAbstract*>(pPlanner->m_list.GetItemData(nRow));
+    user.Then([&](QWidget* pModal) {
+        if (pModal->objectName() != QStringLiteral("dialog332")) return false;
+        return PlannerGuiClickButton(pModal, IDOK);
+    });
+    const CRect candidates = pPlanner->m_pCandidates->m_listRect;
+    PlannerGuiMouse(pWidget, CPoint(candidates.left + 10, candidates.top + 10), true);
+    ASSERT_TRUE(PlannerGuiWait([&] { return user.Done() && !QApplication::activeModalWidget(); }));
+    ASSERT_NE(pChosen->m_pSubstitute, nullptr);
+    EXPECT_EQ(pChosen->m_pSubstitute->m_strName, substitute);
+    // The second teacher's first lesson cancelled from the row's menu.
+    nRow = rowOf(lessonOf(teachers[1]));
+    ASSERT_GE(nRow, 0);
+    auto* pCancelled = static_cast<CRurazuriziAbstract*>(pPlanner->m_list.GetItemData(nRow));
+    const QString cancelEntry = QStringLiteral("Set: ") + QString::fromStdString(TranslateText("#1476"));
+    bool bChosen = false;
+    QTimer menuUser;
+    QObject::connect(&menuUser, &QTimer::timeout, [&] {
+        auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!pMenu || bChosen) return;
+        for (QAction* pAction : pMenu->actions())
+            if (pAction->text() == cancelEntry) {
+                bChosen = true;
+                pMenu->grab().save(QString::fromStdString((PlannerGuiArtifacts() / "morning_row_menu.png").string()));
+                pMenu->setActiveAction(pAction);
+                QCoreApplication::postEvent(pMenu, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+                QCoreApplication::postEvent(pMenu, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier));
+                return;
+            }
+    });
+    menuUser.start(20);
+    {
+        const QPointF at = [&] {
+            const CPoint c = pPlanner->m_pTable->GetCellRect(nRow, 2).CenterPoint();
+            return QPointF(c.x, c.y);
+        }();
+        QMouseEvent press(QEvent::MouseButtonPress, at, pWidget->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(pWidget, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, pWidget->mapToGlobal(at), Qt::RightButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(pWidget, &release);
+    }
+    ASSERT_TRUE(PlannerGuiWait([&] { return pCancelled->m_nCancelled != 0; }, 5000)) << "the lesson is not cancelled";
+    menuUser.stop();
+    // A lesson of the day moved: the lesson change makes a record of its own for it.
+    const std::size_t nRecords = pDoc->m_records.Day(nDay).size();
+    user.Then([&](QWidget* pModal) {
+        if (pModal->objectName() != QStringLiteral("dialog750")) return false;
+        auto* pList = PlannerGuiControl<QListWidget>(pModal, 2133);
+        if (!pList || pList->count() == 0) return false;
+        pList->setCurrentRow(0);
+        return PlannerGuiClickButton(pModal, IDOK);
+    });
+    ASSERT_TRUE(PlannerGuiRibbon(pWindow, 2218));
+    ASSERT_TRUE(PlannerGuiWait([&] { return user.Done() && !QApplication::activeModalWidget(); }));
+    EXPECT_TRUE(user.m_unexpected.empty()) << user.m_unexpected.front();
+    EXPECT_EQ(pDoc->m_records.Day(nDay).size(), nRecords + 1) << "the moved lesson's record";
+    // The rest generated (the question answered as in the week above, then its report).
+    user.Then([](QWidget* pModal) { return PlannerGuiTaskButton(pModal, 11); });
+    user.Then([](QWidget* pModal) { return PlannerGuiTaskButton(pModal, IDOK); });
+    ASSERT_TRUE(PlannerGuiRibbon(pWindow, 2212));
+    ASSERT_TRUE(PlannerGuiWait([&] { return user.Done() && !QApplication::activeModalWidget(); }, 20000));
+    EXPECT_TRUE(user.m_unexpected.empty()) << user.m_unexpected.front();
+    // Every open lesson of the two has a substitute now; a lesson whose room the timetable
+    // shares with another class at that time stays marked as a clash and is left to the user.
+    for (const auto& r : pDoc->m_records.Day(nDay))
+        if (!r->IsDuty() && r->m_pAbsence && !r->m_nCancelled && r->m_nState != SuplConflict) {
+            EXPECT_NE(r->m_pSubstitute, nullptr) << r->GetDescription();
+        }
+    pWidget->repaint();
+    EXPECT_TRUE(pWindow->grab().save(QString::fromStdString((PlannerGuiArtifacts() / "morning_planned.png").string())));
+    // The day's preview and its PDF.
+    ASSERT_TRUE(PlannerGuiRibbon(pWindow, 2188));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(pPlanner->IsPrintPreviewShown());
+    pWidget->repaint();
+    EXPECT_TRUE(pWindow->grab().save(QString::fromStdString((PlannerGuiArtifacts() / "morning_preview.png").string())));
+    const auto pdf = PlannerGuiArtifacts() / "morning_day.pdf";
+    std::string error;
+    ASSERT_TRUE(PrintSubstitutionsToPdf(*pDoc, nDay, nDay, pdf.string(), error)) << error;
+    if (std::system("pdftotext -v >/dev/null 2>&1") == 0) {
+        const std::string text = PlannerGuiRun("pdftotext -layout '" + pdf.string() + "' -");
+        for (const std::string& name : {teachers[0], teachers[1], substitute})
+            EXPECT_NE(text.find(name), std::string::npos) << name << "\n" << text;
+        EXPECT_NE(text.find(TranslateId(2044)), std::string::npos) << "the cancelled lesson\n" << text;
+        EXPECT_NE(text.find("Tyv"), std::string::npos) << "the footer\n" << text;
+        EXPECT_NE(text.find(TranslateText("#6601") + ":"), std::string::npos) << "the time of printing\n" << text;
     }
     app.ExitInstance();
 }

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "SuplFixture.h"
 #include "platform/MessageBox.h"
+#include "records/CVolno.h"
 
 using namespace suplfix;
 
@@ -50,6 +52,12 @@ TEST(SuplHistory, EachPlannerEditIsTakenBackAndDoneAgain) {
     struct SEdit {
         const char* pszName;
         std::function<void(SuplYear&)> apply;
+        std::function<void(SuplYear&)> prepare = {};  ///< before the history starts
+    };
+    const auto moveType = [](SuplYear& y) {
+        for (const auto& t : y.doc.m_types)
+            if (t->m_nMove) return t.get();
+        return static_cast<CTypSuplovania*>(nullptr);
     };
     const std::vector<SEdit> edits = {
         {"a teacher's absence", [](SuplYear& y) { y.Absent("T2", kMonday); }},
@@ -79,6 +87,40 @@ TEST(SuplHistory, EachPlannerEditIsTakenBackAndDoneAgain) {
         {"the absence removed", [](SuplYear& y) { y.doc.RemoveAbsence(y.doc.m_absences.front().get()); }},
         {"the day's note", [](SuplYear& y) { y.doc.m_dayNotes[kMonday] = "Trip of 2A"; }},
         {"a holiday", [](SuplYear& y) { y.doc.m_calendar[kMonday + 1].m_nHoliday = 1; }},
+        {"a reason renamed",
+         [](SuplYear& y) {
+             y.doc.m_absences.front()->m_pDovod->m_strName = "Course";
+             y.doc.m_absences.front()->m_pDovod->m_strShortName = "C";
+             y.doc.RebuildPrintColumnTables();  // as the planner does after an edit
+         }},
+        {"a type renamed",
+         [](SuplYear& y) {
+             y.doc.m_types.front()->m_strName = "Paid";
+             y.doc.RebuildPrintColumnTables();
+         }},
+        {"the absence's reason removed",
+         [](SuplYear& y) {
+             CDovodChybania* p = y.doc.m_absences.front()->m_pDovod;
+             for (auto& a : y.doc.m_absences)
+                 if (a->m_pDovod == p) a->m_pDovod = nullptr;
+             std::erase_if(y.doc.m_reasons, [p](const auto& q) { return q.get() == p; });
+             y.doc.RebuildPrintColumnTables();
+         }},
+        {"a record's type removed",
+         [moveType](SuplYear& y) {
+             CTypSuplovania* p = moveType(y);
+             for (int d = 0; d < kSuplDayCount; ++d)
+                 for (auto& r : y.doc.m_records.Day(d))
+                     if (r->m_pType == p) r->m_pType = nullptr;
+             std::erase_if(y.doc.m_types, [p](const auto& q) { return q.get() == p; });
+             y.doc.RebuildPrintColumnTables();
+         },
+         [moveType](SuplYear& y) { FirstRecord(y.doc, kMonday, false)->m_pType = moveType(y); }},
+        {"the reasons reordered",
+         [](SuplYear& y) {
+             std::swap(y.doc.m_reasons.front(), y.doc.m_reasons.back());
+             y.doc.RebuildPrintColumnTables();
+         }},
     };
     for (const SEdit& edit : edits) {
         SCOPED_TRACE(edit.pszName);
@@ -87,6 +129,12 @@ TEST(SuplHistory, EachPlannerEditIsTakenBackAndDoneAgain) {
         y.Absent("T1", kMonday);
         ASSERT_NE(FirstRecord(y.doc, kMonday, false), nullptr);
         ASSERT_NE(FirstRecord(y.doc, kMonday, true), nullptr);
+        // A second reason, the absence's.
+        y.doc.m_reasons.push_back(std::make_unique<CDovodChybania>());
+        y.doc.m_reasons.back()->m_strName = "Training";
+        y.doc.RebuildPrintColumnTables();
+        y.doc.m_absences.front()->m_pDovod = y.doc.m_reasons.back().get();
+        if (edit.prepare) edit.prepare(y);
         y.doc.m_history.Reset();
         const std::vector<std::uint8_t> before = HistoryBytes(y.doc);
         edit.apply(y);
@@ -100,6 +148,9 @@ TEST(SuplHistory, EachPlannerEditIsTakenBackAndDoneAgain) {
         EXPECT_EQ(y.doc.m_history.Undo(), CSuplHistory::StepRestored);
         EXPECT_EQ(HistoryBytes(y.doc), before);
         EXPECT_TRUE(RecordsPointIntoTheDocument(y.doc));
+        EXPECT_TRUE(std::any_of(y.doc.m_reasons.begin(), y.doc.m_reasons.end(),
+                                [&](const auto& q) { return q.get() == y.doc.m_absences.front()->m_pDovod; }))
+            << "the absence names a reason of the document";
         EXPECT_FALSE(y.doc.m_history.CanUndo());
         EXPECT_TRUE(y.doc.m_history.CanRedo());
 
@@ -144,32 +195,78 @@ TEST(SuplHistory, TheStateOfARecordAndTheChangedDaysFollowTheStep) {
     EXPECT_EQ(r->m_strWarning, "*** T2 ***");
 }
 
-TEST(SuplHistory, StepsSurviveAddedReasonsButNotReorderedOnes) {
+TEST(SuplHistory, ReasonsComeBackWithTheStepsAndReorderedTeachersStartTheHistoryAgain) {
     SuplYear y;
     y.doc.m_nCurrentDay = kMonday;
     y.doc.m_history.Reset();
     CChybajuci* a = y.Absent("T1", kMonday);
-    a->m_pDovod = y.doc.m_reasons.back().get();
+    CDovodChybania* pReason = y.doc.m_reasons.back().get();
+    a->m_pDovod = pReason;
+    const std::size_t nReasons = y.doc.m_reasons.size();
     y.doc.m_history.Checkpoint();
-    // A new reason, then a substitute: both steps can be taken back.
+    // A new reason and a substitute in one step: the step takes both back.
     y.doc.m_reasons.push_back(std::make_unique<CDovodChybania>());
+    y.doc.m_reasons.back()->m_strName = "Course";
     y.doc.SetSubstitute(FirstRecord(y.doc, kMonday, false), y.T("T3"));
     y.doc.m_history.Checkpoint();
     EXPECT_EQ(y.doc.m_history.GetUndoCount(), 2);
     ASSERT_EQ(y.doc.m_history.Undo(), CSuplHistory::StepRestored);
-    EXPECT_EQ(y.doc.m_absences.front()->m_pDovod, y.doc.m_reasons[y.doc.m_reasons.size() - 2].get());
+    EXPECT_EQ(y.doc.m_reasons.size(), nReasons);
+    EXPECT_EQ(y.doc.m_reasons.back().get(), pReason) << "a reason that stays keeps its object";
+    EXPECT_EQ(y.doc.m_absences.front()->m_pDovod, pReason);
     EXPECT_EQ(FirstRecord(y.doc, kMonday, false)->m_pSubstitute, nullptr);
+    ASSERT_EQ(y.doc.m_history.Redo(), CSuplHistory::StepRestored);
+    ASSERT_EQ(y.doc.m_reasons.size(), nReasons + 1);
+    EXPECT_EQ(y.doc.m_reasons.back()->m_strName, "Course");
+    ASSERT_EQ(y.doc.m_history.Undo(), CSuplHistory::StepRestored);
     ASSERT_EQ(y.doc.m_history.Undo(), CSuplHistory::StepRestored);
     EXPECT_TRUE(y.doc.m_absences.empty());
     EXPECT_TRUE(y.doc.m_records.Day(kMonday).empty());
     ASSERT_EQ(y.doc.m_history.Redo(), CSuplHistory::StepRestored);
     EXPECT_EQ(y.doc.m_absences.size(), 1u);
-    // The reasons reordered: a saved position would name another reason, so the history
+    // The teachers reordered: a saved position would name another teacher, so the history
     // starts again there.
-    std::swap(y.doc.m_reasons.front(), y.doc.m_reasons.back());
+    std::swap(y.doc.m_teachers.front(), y.doc.m_teachers.back());
     y.doc.m_history.Checkpoint();
     EXPECT_FALSE(y.doc.m_history.CanUndo());
     EXPECT_FALSE(y.doc.m_history.CanRedo());
+}
+
+/// A teacher's substitution grid changed in the time-off dialog is a step: undo gives it the
+/// values it had, redo the changed ones, and what is stored follows.
+TEST(SuplHistory, ATimeMapChangeIsTakenBackAndDoneAgain) {
+    SuplYear y;
+    y.doc.m_nCurrentDay = kMonday;
+    y.doc.m_history.Reset();
+    CSuplUcitel* t = y.T("T3");
+    ASSERT_NE(t, nullptr);
+    const int nPeriod = 2;
+    ASSERT_EQ(y.doc.GetTimeMapValue(*t, kMonday, nPeriod), 0);
+    CVolno* pMap = y.doc.GetTimeMapForDay(*t, kMonday);
+    ASSERT_NE(pMap, nullptr);
+    y.doc.m_history.Checkpoint();
+    EXPECT_FALSE(y.doc.m_history.CanUndo()) << "handed out, not changed: no step";
+    const CDenInfo& e = y.doc.m_calendar[kMonday];
+    CVolnoTT* pBlock = pMap->GetBlock(e.m_nTerm, e.m_nWeek);
+    ASSERT_NE(pBlock, nullptr);
+    pBlock->Cell(e.m_nTimetableDay, nPeriod) = 2;  // may not substitute
+    ASSERT_EQ(y.doc.GetTimeMapValue(*t, kMonday, nPeriod), 2);
+    y.doc.m_history.Checkpoint();
+    ASSERT_TRUE(y.doc.m_history.CanUndo());
+    ASSERT_EQ(y.doc.m_history.Undo(), CSuplHistory::StepRestored);
+    EXPECT_EQ(y.doc.GetTimeMapValue(*t, kMonday, nPeriod), 0);
+    ASSERT_EQ(y.doc.m_history.Redo(), CSuplHistory::StepRestored);
+    EXPECT_EQ(y.doc.GetTimeMapValue(*t, kMonday, nPeriod), 2);
+    ASSERT_EQ(y.doc.m_history.Undo(), CSuplHistory::StepRestored);
+    std::string error;
+    ASSERT_TRUE(y.doc.SaveSubstitutionData(error)) << error;
+    CSuplDoc again;
+    again.m_folder = y.doc.m_folder;
+    again.m_today = y.doc.m_today;
+    ASSERT_TRUE(again.LoadFromBytes(y.doc.SaveToBytes(), error)) << error;
+    ASSERT_TRUE(again.LoadTimeMaps(error)) << error;
+    ASSERT_NE(again.FindTeacher("T3"), nullptr);
+    EXPECT_EQ(again.GetTimeMapValue(*again.FindTeacher("T3"), kMonday, nPeriod), 0) << "the value taken back is stored";
 }
 
 TEST(SuplHistory, AnUnchangedCheckpointKeepsTheRedoStepsAndTheListIsBounded) {

@@ -94,7 +94,13 @@ TEST(SuplPrint, DayPageAndHoliday) {
     EXPECT_EQ(FormatPrintedDayLine(y.doc, kMonday).rfind(TranslateId(3882) + " - ", 0), 0u);
     CRecordingDC holiday(CSize(2100, 2970));
     DrawSubstitutionDayPage(y.doc, holiday, kMonday, CRect(0, 0, 2100, 2970));
-    EXPECT_EQ(SuplOutputTexts(holiday).size(), 2u);  // title and date line, no lists
+    const auto holidayTexts = SuplOutputTexts(holiday);
+    ASSERT_GE(holidayTexts.size(), 2u);
+    EXPECT_EQ(holidayTexts[1], FormatPrintedDayLine(y.doc, kMonday));
+    // Title and date line, no lists: the footer's texts follow.
+    EXPECT_TRUE(std::all_of(holidayTexts.begin() + 2, holidayTexts.end(), [](const std::string& t) {
+        return t == "Tyv " || t == TranslateText("#2093") || t.rfind(TranslateText("#6601"), 0) == 0;
+    }));
     EXPECT_EQ(GetDefaultPrintTitle(2), TranslateId(2114));
     EXPECT_EQ(GetDefaultPrintTitle(12), "");
 }
@@ -480,6 +486,49 @@ TEST(SuplLoad, MissingDataMakeTheFolderDamagedDataAreKept) {
     std::string content((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
     EXPECT_EQ(content, "garbage");
     std::filesystem::remove_all(folder);
+}
+
+/// The print range lasts from one session to the next beside the data, by its dates; "main.spl"
+/// is the same whatever the range; a range that no longer lies in the calendar is dropped.
+TEST(SuplLoad, ThePrintRangeIsKeptBesideTheData) {
+    SuplYear y;
+    std::string error;
+    ASSERT_TRUE(y.doc.SaveSubstitutionData(error)) << error;
+    const auto mainBytes = y.doc.SaveToBytes();
+    EXPECT_FALSE(std::filesystem::exists(y.doc.m_folder / "printrange.spl")) << "no range, no file";
+    y.doc.m_nPrintFirstDay = 3;
+    y.doc.m_nPrintLastDay = 9;
+    ASSERT_TRUE(y.doc.SaveSubstitutionData(error)) << error;
+    EXPECT_EQ(y.doc.SaveToBytes(), mainBytes);
+    ESuplLoad result{};
+    std::string message;
+    auto doc = LoadSubstitutionData(y.doc.m_folder, result, message);
+    ASSERT_EQ(result, ESuplLoad::Loaded) << message;
+    EXPECT_EQ(doc->m_nPrintFirstDay, 3);
+    EXPECT_EQ(doc->m_nPrintLastDay, 9);
+    int nFirst = -1, nLast = -1;
+    doc->GetDayRange(12, nFirst, nLast);
+    EXPECT_EQ(nFirst, 3) << "the chosen range is the range interval's";
+    EXPECT_EQ(nLast, 9);
+    // Packed into the backups.
+    const std::string zip = y.doc.SaveBackup(false, y.doc.m_folder / "backups");
+    ASSERT_FALSE(zip.empty());
+    std::ifstream packed(zip, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(packed)), std::istreambuf_iterator<char>());
+    EXPECT_NE(bytes.find("printrange.spl"), std::string::npos);
+    // Another school year: the dates are not in its calendar.
+    y.doc.m_nStartYear = 2030;
+    y.doc.BuildYearCalendar();
+    ASSERT_TRUE(y.doc.SaveSubstitutionData(error)) << error;
+    std::filesystem::copy_file(y.doc.m_folder / "main.spl", y.doc.m_folder / "main.new");
+    y.doc.m_nStartYear = 2023;
+    y.doc.BuildYearCalendar();
+    ASSERT_TRUE(y.doc.SaveSubstitutionData(error)) << error;
+    std::filesystem::rename(y.doc.m_folder / "main.new", y.doc.m_folder / "main.spl");
+    doc = LoadSubstitutionData(y.doc.m_folder, result, message);
+    ASSERT_EQ(result, ESuplLoad::Loaded) << message;
+    EXPECT_EQ(doc->m_nPrintFirstDay, -1);
+    EXPECT_EQ(doc->m_nPrintLastDay, -1);
 }
 
 }  // namespace

@@ -620,4 +620,32 @@ TEST(SuplTimeMaps, EditedMapsAreStoredAndReadBack) {
     EXPECT_EQ(pAgain->GetTimeMapValue(*pAgain->FindTeacher("T3"), kMonday, 6), 0);
 }
 
+/// A timetable version added after a teacher's grid was edited: the grids are made again for
+/// the new versions, and the edited one keeps its values, in the data and in what is stored.
+TEST(SuplTimeMaps, AnEditedMapSurvivesANewTimetableVersion) {
+    SuplYear y;
+    CSuplUcitel& t3 = *y.T("T3");
+    CVolno* pMap = y.doc.GetTimeMapForDay(t3, kMonday);
+    ASSERT_NE(pMap, nullptr);
+    const CDenInfo& e = y.doc.m_calendar[kMonday];
+    pMap->AccessCellsAt(e.m_nTerm, e.m_nWeek, e.m_nTimetableDay, 6, nullptr, CVolno::OpSet(3));
+    std::string error;
+    ASSERT_TRUE(y.doc.SaveSubstitutionData(error)) << error;
+    auto v = std::make_unique<CSuplPuxvrh>(&y.doc);
+    v->m_strName = "v200";
+    v->m_nStartDay = 200;
+    v->m_nLastDay = y.doc.m_nDayCount - 1;
+    v->m_strFileName = CSuplPuxvrh::MakeFileName(1200, "school.pux");
+    v->AdoptDocument(MakeTimetable(5));
+    v->SaveDocument();
+    ASSERT_TRUE(y.doc.ApplyTimetableVersion(std::move(v), error)) << error;
+    EXPECT_EQ(y.doc.GetTimeMapValue(t3, kMonday, 6), 3);
+    ASSERT_TRUE(y.doc.SaveSubstitutionData(error)) << error;
+    ESuplLoad result = ESuplLoad::Created;
+    std::string message;
+    auto pDoc = LoadSubstitutionData(y.doc.m_folder, result, message);
+    ASSERT_EQ(result, ESuplLoad::Loaded) << message;
+    EXPECT_EQ(pDoc->GetTimeMapValue(*pDoc->FindTeacher("T3"), kMonday, 6), 3) << "the edit was lost when stored";
+}
+
 }  // namespace

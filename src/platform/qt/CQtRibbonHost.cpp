@@ -67,6 +67,31 @@ QIcon QtRibbonIcon(const SRibbonControl& control) {
 /// The caption as Qt shows it: "&" marks a mnemonic in both, a lone "&&" stays.
 QString QtRibbonCaption(const SRibbonControl& control) { return pux_qt::ToQString(control.m_strCaption); }
 
+/// A face: a popup shown as its caption alone (the substitution day's date above its
+/// weekday), in bold dark blue; on one line where the group has shrunk to small buttons.
+bool QtRibbonIsFace(const SRibbonControl& control) {
+    return control.m_kind == ERibbonControlKind::Popup && control.m_style == ERibbonButtonStyle::CaptionOnly;
+}
+
+void QtRibbonShowFaceCaption(QToolButton* pButton, QString caption) {
+    const bool bLarge = pButton->property("puxFaceLarge").toBool();
+    if (!bLarge) caption.replace('\n', ' ');
+    pButton->setText(caption);
+    if (bLarge) pButton->setMinimumWidth(std::max(pButton->minimumWidth(), pButton->sizeHint().width()));
+}
+
+void QtRibbonStyleFace(QToolButton* pButton, const SRibbonControl& control, bool bLarge) {
+    pButton->setProperty("puxFaceLarge", bLarge);
+    QtRibbonShowFaceCaption(pButton, QtRibbonCaption(control));
+    pButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    QFont font = pButton->font();
+    font.setBold(true);
+    pButton->setFont(font);
+    QPalette palette = pButton->palette();
+    palette.setColor(QPalette::ButtonText, QColor(0, 0, 128));
+    pButton->setPalette(palette);
+}
+
 QString QtRibbonTooltip(const SRibbonControl& control) {
     QString tip = pux_qt::ToQString(control.m_strTooltip).trimmed();
     const qsizetype nBreak = tip.indexOf('\n');
@@ -338,6 +363,13 @@ private:
         auto* pButton = qobject_cast<QToolButton*>(item.m_pWidget);
         if (!pButton) return;
         pButton->setMinimumWidth(0);
+        if (QtRibbonIsFace(item.m_control)) {
+            QtRibbonStyleFace(pButton, item.m_control, bLarge);
+            if (bLarge && item.m_control.m_nWidth > 0)
+                pButton->setMinimumWidth(std::max(item.m_control.m_nWidth, pButton->sizeHint().width()));
+            pButton->setSizePolicy(QSizePolicy::Preferred, bLarge ? QSizePolicy::Expanding : QSizePolicy::Fixed);
+            return;
+        }
         if (bLarge) {
             pButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
             pButton->setIconSize(QSize(m_nIconSize, m_nIconSize));
@@ -635,7 +667,11 @@ struct CQtRibbonHost::SImpl {
         pButton->setToolTip(QtRibbonTooltip(control));
         pButton->setAutoRaise(true);
         pButton->setEnabled(control.m_bEnabled);
-        if (bLarge) {
+        if (QtRibbonIsFace(control)) {
+            QtRibbonStyleFace(pButton, control, bLarge);
+            if (bLarge) pButton->setMinimumWidth(std::max(control.m_nWidth, pButton->sizeHint().width()));
+            pButton->setSizePolicy(QSizePolicy::Preferred, bLarge ? QSizePolicy::Expanding : QSizePolicy::Fixed);
+        } else if (bLarge) {
             pButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
             pButton->setIconSize(QSize(m_nIconSize, m_nIconSize));
             // Never narrower than its caption: a ribbon wider than the window scrolls instead.
@@ -1288,6 +1324,12 @@ void CQtRibbonHost::SetCommandState(int nId, bool bEnabled, bool bChecked) {
         pButton->setEnabled(bEnabled);
         if (pButton->isCheckable()) pButton->setChecked(bChecked);
     }
+}
+
+void CQtRibbonHost::SetFaceCaption(int nId, const std::string& caption) {
+    if (!m_pImpl->m_pWindow) return;
+    for (QToolButton* pButton : m_pImpl->m_pWindow->findChildren<QToolButton*>(QStringLiteral("cmd_%1").arg(nId)))
+        if (pButton->property("puxFaceLarge").isValid()) QtRibbonShowFaceCaption(pButton, pux_qt::ToQString(caption));
 }
 
 void CQtRibbonHost::UpdateRibbon(const SRibbonModel& model) {

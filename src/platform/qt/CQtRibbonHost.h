@@ -19,6 +19,7 @@ public:
     void UpdateRibbon(const SRibbonModel& model) override;
     void SelectTab(int nTabId) override;
     void SetCommandState(int nId, bool bEnabled, bool bChecked) override;
+    void SetFaceCaption(int nId, const std::string& caption) override;
     void SetZoom(int nSliderPosition, const std::string& paneText) override;
     void SetStatusText(const std::string& text) override;
     void ShowStatusBar(bool bShow) override;

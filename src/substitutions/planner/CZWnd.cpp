@@ -10,6 +10,7 @@
 #include "platform/Dialog.h"
 #include "platform/DialogControl.h"
 #include "platform/DialogMenu.h"
+#include "platform/MainWindowHost.h"
 #include "platform/MessageBox.h"
 #include "platform/TaskDialog.h"
 #include "platform/Translate.h"
@@ -656,6 +657,7 @@ void CZWnd::RemoveSelectedItem() {
             for (auto& r : m_doc.m_records.Day(d))
                 if (r->m_pType == pType) r->m_pType = nullptr;
         std::erase_if(m_doc.m_types, [pType](const auto& p) { return p.get() == pType; });
+        m_doc.RebuildPrintColumnTables();  // no column of the summary for it any more
         Save();
         break;
     }
@@ -670,6 +672,7 @@ void CZWnd::RemoveSelectedItem() {
         for (auto& a : m_doc.m_absences)
             if (a->m_pDovod == pReason) a->m_pDovod = nullptr;
         std::erase_if(m_doc.m_reasons, [pReason](const auto& p) { return p.get() == pReason; });
+        m_doc.RebuildPrintColumnTables();
         Save();
         break;
     }
@@ -714,10 +717,16 @@ void CZWnd::EditItem(void* pData) {
     }
     switch (m_nMode) {
     case PlannerTypes:
-        if (m_actions.EditType(*static_cast<CTypSuplovania*>(pData))) Save();
+        if (m_actions.EditType(*static_cast<CTypSuplovania*>(pData))) {
+            m_doc.RebuildPrintColumnTables();  // the summary's column takes the new name
+            Save();
+        }
         break;
     case PlannerReasons:
-        if (m_actions.EditReason(*static_cast<CDovodChybania*>(pData))) Save();
+        if (m_actions.EditReason(*static_cast<CDovodChybania*>(pData))) {
+            m_doc.RebuildPrintColumnTables();
+            Save();
+        }
         break;
     case PlannerSubstitutions:
         if (m_actions.EditRecord(*static_cast<CRurazuriziAbstract*>(pData))) Save();
@@ -869,7 +878,8 @@ bool CZWnd::OnFrameCommand(int nId) {
     if (m_bClosing) return false;
     if (m_bPrintPreview) {
         switch (nId) {
-        case 42718: SetPrintPreview(false); return true;
+        case 42718:
+        case 57602: SetPrintPreview(false); return true;
         case 42750:
         case 45754:
         case 45755:
@@ -984,6 +994,10 @@ bool CZWnd::OnFrameCommand(int nId) {
         Refresh(true);
         return true;
     case 41177: ExecuteCommand(39); return true;
+    case 57602:
+        // Closing the planner ends the program (the data are stored at every change).
+        if (const std::shared_ptr<IMainWindowHost> pHost = GetMainWindowHost()) pHost->CloseMainWindow();
+        return true;
     case 2214: ExecuteCommand(41); return true;
     case 38976:
         if (m_nMode == PlannerAbsences && m_doc.m_nCurrentDay > 0) CopyAbsencesFromPreviousDay();
@@ -1057,6 +1071,7 @@ bool CZWnd::GetCommandState(int nId, bool& bEnabled, bool& bChecked) const {
     case 45754:
     case 45755:
     case 42718:
+    case 57602:
     case 5238:
     case 5240: break;
     case 2220:
@@ -1096,7 +1111,27 @@ void CZWnd::OnPaint(CDC& dc) {
         dc.FillSolidRect(sheet, RGB(255, 255, 255));
         CSuplPrintout printout(m_doc, m_doc.GetCurrentPrintReport(), m_doc.m_nPrintFirstDay, m_doc.m_nPrintLastDay);
         printout.Paginate(sheet);
-        printout.DrawPage(dc, std::min(m_nPreviewPage, static_cast<int>(printout.m_pages.size()) - 1), sheet);
+        SSuplPrintTableGeometry table;
+        printout.DrawPage(dc, std::min(m_nPreviewPage, static_cast<int>(printout.m_pages.size()) - 1), sheet, &table);
+        if (m_nDraggedBorder < 0) m_previewTable = std::move(table);
+        {
+            // The column borders one may drag, as yellow lines (the preview's, not the paper's).
+            CPen guide(PS_SOLID, 1, RGB(0xE6, 0xC8, 0x00));
+            const CPen* pOld = dc.SelectObject(&guide);
+            for (const auto& b : m_previewTable.m_borders) {
+                dc.MoveTo(b.m_nX, m_previewTable.m_nTop);
+                dc.LineTo(b.m_nX, m_previewTable.m_nBottom);
+            }
+            dc.SelectObject(pOld);
+        }
+        if (m_nDraggedBorder >= 0) {
+            // The border being dragged, where it would go.
+            CPen pen(PS_SOLID, 2, RGB(0, 0x60, 0xC0));
+            const CPen* pOld = dc.SelectObject(&pen);
+            dc.MoveTo(m_nDragX, m_previewTable.m_nTop);
+            dc.LineTo(m_nDragX, m_previewTable.m_nBottom);
+            dc.SelectObject(pOld);
+        }
         return;
     }
     dc.FillSolidRect(GetClientRect(), m_crListBackground);
@@ -1114,6 +1149,11 @@ void CZWnd::SetPrintPreview(bool bShow) {
     }
     const bool bChanged = m_bPrintPreview != bShow;
     m_bPrintPreview = bShow;
+    if (!bShow) {
+        if (m_nDraggedBorder >= 0) CaptureMouse(false);
+        m_nDraggedBorder = -1;
+        m_previewTable = SSuplPrintTableGeometry();
+    }
     // Shown again, the galleries follow the report and the interval.
     if ((bChanged || bShow) && m_onPrintPreview) m_onPrintPreview(bShow);
     Invalidate();
@@ -1146,7 +1186,17 @@ void CZWnd::OnSize(int /*cx*/, int /*cy*/) {
 }
 
 void CZWnd::OnLButtonDown(unsigned nFlags, CPoint point) {
-    if (m_bClosing || m_bPrintPreview || !m_pRoot) return;
+    if (m_bClosing) return;
+    if (m_bPrintPreview) {
+        // A column border of the sheet's table is taken to be dragged.
+        if (const auto* pBorder = m_previewTable.HitBorder(point.x, point.y, 3)) {
+            m_nDraggedBorder = static_cast<int>(pBorder - m_previewTable.m_borders.data());
+            m_nDragX = pBorder->m_nX;
+            CaptureMouse(true);
+        }
+        return;
+    }
+    if (!m_pRoot) return;
     if (m_pTable && m_pTable->HitTest(point.x, point.y)) {
         const int nRow = m_pTable->HitRow(point.x, point.y);
         const int nColumn = m_pTable->HitColumn(point.x);
@@ -1183,7 +1233,20 @@ void CZWnd::OnLButtonDown(unsigned nFlags, CPoint point) {
 }
 
 void CZWnd::OnLButtonUp(unsigned nFlags, CPoint point) {
-    if (m_bClosing || m_bPrintPreview || !m_pRoot) return;
+    if (m_bClosing) return;
+    if (m_bPrintPreview) {
+        if (m_nDraggedBorder < 0) return;
+        const SSuplPrintTableGeometry::SBorder border =
+            m_previewTable.m_borders[static_cast<std::size_t>(m_nDraggedBorder)];
+        m_nDraggedBorder = -1;
+        CaptureMouse(false);
+        const int nWidth = std::max(1, m_previewTable.m_nWidth);
+        const int nPercent = ((point.x - m_previewTable.m_nLeft) * 100 + nWidth / 2) / nWidth;
+        if (MoveSuplPrintColumnBorder(m_doc.m_printColumns, m_previewTable.m_nTable, border, nPercent)) Save();
+        Invalidate();
+        return;
+    }
+    if (!m_pRoot) return;
     if (m_pRoot->HitTest(point.x, point.y) || HasCapture()) m_pRoot->OnLButtonUp(nFlags, point.x, point.y);
     Invalidate();
 }
@@ -1268,6 +1331,8 @@ void CZWnd::ShowRowMenu(int nRow, CPoint point) {
         const auto n = it - items.begin();
         if (n + nStep < 0 || n + nStep >= static_cast<decltype(n)>(items.size())) return;
         std::swap(items[static_cast<std::size_t>(n)], items[static_cast<std::size_t>(n + nStep)]);
+        // The summaries count a reason or type by its place: their columns follow the order.
+        m_doc.RebuildPrintColumnTables();
         Save();
     };
     switch (nId) {
@@ -1399,7 +1464,15 @@ void CZWnd::OnRButtonUp(unsigned nFlags, CPoint point) {
 }
 
 void CZWnd::OnMouseMove(unsigned nFlags, CPoint point) {
-    if (m_bClosing || m_bPrintPreview || !m_pRoot) return;
+    if (m_bClosing) return;
+    if (m_bPrintPreview) {
+        if (m_nDraggedBorder >= 0) {
+            m_nDragX = point.x;
+            Invalidate();
+        }
+        return;
+    }
+    if (!m_pRoot) return;
     if (m_pRoot->HitTest(point.x, point.y) || HasCapture()) m_pRoot->OnMouseMove(nFlags, point.x, point.y);
     if (HasCapture()) Invalidate();
 }

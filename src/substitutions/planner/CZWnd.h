@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/ViewWindow.h"
+#include "substitutions/SuplPrint.h"
 #include "substitutions/SuplRanking.h"
 #include "substitutions/planner/ZComponent.h"
 #include "substitutions/planner/ZList.h"
@@ -183,6 +184,11 @@ public:
     void ShowReportPreview(int nKind);
     /// The preview's sheet shown (0-based) and the pages of the printout shown.
     int m_nPreviewPage = 0;
+    /// Where the preview's sheet drew its table at the last paint; a column border dragged
+    /// there moves, and the data are stored when it is let go.
+    SSuplPrintTableGeometry m_previewTable;
+    int m_nDraggedBorder = -1;  ///< the border of m_previewTable being dragged, -1 none
+    int m_nDragX = 0;
     int GetPreviewPageCount() const;
     /// The timetable of a teacher (kind 2), class (1) or room (3) of the current day's
     /// timetable version in the floating timetable window, at the current day's week when

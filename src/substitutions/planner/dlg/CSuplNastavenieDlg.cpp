@@ -36,6 +36,9 @@ void RegisterSuplSettingsTemplate() {
         t.m_controls.push_back({IDC_SUPL_SETTINGS_PORTRAIT, EControlKind::Radio, "#6445", "", 1093, DCS_GROUPSTART});
         t.m_controls.push_back({IDC_SUPL_SETTINGS_LANDSCAPE, EControlKind::Radio, "#6446", "", 1093, DCS_SAMEROW});
         t.m_controls.push_back({IDC_SUPL_SETTINGS_LINE_WIDTH, EControlKind::DropDownList, "", "#3221", 1093});
+        t.m_controls.push_back({IDC_SUPL_SETTINGS_PRINT_DATE, EControlKind::Check, "#6600", "", 1093});
+        t.m_controls.push_back({IDC_SUPL_SETTINGS_PRINT_LABEL, EControlKind::Edit, "", "#6602", 1093});
+        t.m_controls.push_back({IDC_SUPL_SETTINGS_PRINT_TEXT, EControlKind::Edit, "", "#6603", 1093});
         t.m_controls.push_back({1092, EControlKind::GroupBox, "#1530"});
         for (int k : CSuplNastavenieDlg::kCriteria) {
             t.m_controls.push_back(
@@ -102,6 +105,10 @@ bool CSuplNastavenieDlg::OnInitDialog() {
     CDialogControl* pWidth = GetDlgItem(IDC_SUPL_SETTINGS_LINE_WIDTH);
     for (int w = 1; w <= 10; ++w) pWidth->AddString(std::to_string(w));
     pWidth->SetCurSel(m_doc.m_nLineWidth >= 1 && m_doc.m_nLineWidth <= 10 ? m_doc.m_nLineWidth - 1 : -1);
+    CheckDlgButton(IDC_SUPL_SETTINGS_PRINT_DATE, m_doc.m_nPrintDate == 1 ? 1 : 0);
+    // The texts are kept as text ids where they are the program's own, so they follow the language.
+    SetDlgItemText(IDC_SUPL_SETTINGS_PRINT_LABEL, TranslateText(m_doc.m_strPrintLabel));
+    SetDlgItemText(IDC_SUPL_SETTINGS_PRINT_TEXT, TranslateText(m_doc.m_strPrintText));
     for (int k : kCriteria) {
         SetDlgItemText(FieldId(k), std::to_string(m_doc.m_criteriaSettings[static_cast<std::size_t>(k)]));
         ShowWeight(k);
@@ -155,5 +162,8 @@ void CSuplNastavenieDlg::OnOK() {
     // No choice (a width of 11 to 30 from older data) gives 1.
     const int nWidth = GetDlgItem(IDC_SUPL_SETTINGS_LINE_WIDTH)->GetCurSel();
     m_doc.m_nLineWidth = nWidth >= 0 ? nWidth + 1 : 1;
+    m_doc.m_nPrintDate = IsDlgButtonChecked(IDC_SUPL_SETTINGS_PRINT_DATE) ? 1 : 0;
+    m_doc.m_strPrintLabel = TextToTextId(GetDlgItemText(IDC_SUPL_SETTINGS_PRINT_LABEL));
+    m_doc.m_strPrintText = TextToTextId(GetDlgItemText(IDC_SUPL_SETTINGS_PRINT_TEXT));
     CMLDialog::OnOK();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The substitution settings: the school days, the day shown after opening, the hints, the
-// school year, the printouts' orientation and line width, and the settings of the criteria
+// school year, the printouts' orientation, line width, time of printing in the footer and the
+// texts printed for cancelled and moved lessons, and the settings of the criteria
 // that rank substitute teachers (each shown with the weight it gives). The settings are
 // written into the document when OK is pressed.
 
@@ -20,6 +21,9 @@ inline constexpr int IDC_SUPL_SETTINGS_YEAR = 2261;
 inline constexpr int IDC_SUPL_SETTINGS_PORTRAIT = 1534;
 inline constexpr int IDC_SUPL_SETTINGS_LANDSCAPE = 1535;
 inline constexpr int IDC_SUPL_SETTINGS_LINE_WIDTH = 1945;
+inline constexpr int IDC_SUPL_SETTINGS_PRINT_DATE = 1931;   ///< the footer's time of printing
+inline constexpr int IDC_SUPL_SETTINGS_PRINT_LABEL = 1930;  ///< the text of a cancelled lesson
+inline constexpr int IDC_SUPL_SETTINGS_PRINT_TEXT = 1929;   ///< the text of a moved lesson
 
 class CSuplNastavenieDlg : public CMLDialog {
     DECLARE_DYNAMIC(CSuplNastavenieDlg)

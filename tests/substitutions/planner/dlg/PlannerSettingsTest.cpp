@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/CRecordingDC.h"
 #include "platform/DialogRunner.h"
 #include "platform/FileChooser.h"
 #include "platform/MessageBox.h"
@@ -220,6 +221,68 @@ TEST_F(PlannerSettingsTest, SchoolYearOrientationAndLineWidth) {
     const SPrintJob job = MakeSuplReportPrintJob(again, again.FindPrintReport(0), 3, 3);
     ASSERT_TRUE(job.m_isLandscape);
     EXPECT_TRUE(job.m_isLandscape(0));
+}
+
+/// The print fields of the settings reach the sheet: the footer's time of printing (on by
+/// default) and the texts of a cancelled lesson and of a moved one; stored with the data.
+TEST_F(PlannerSettingsTest, PrintFieldsGiveTheFooterAndTheTextsOfCancelledAndMovedLessons) {
+    suplfix::SuplYear y;
+    const int d = suplfix::kMonday;
+    y.Absent("T1", d);
+    auto& records = y.doc.m_records.Day(d);
+    ASSERT_GE(records.size(), 2u);
+    records[0]->m_nCancelled = 1;
+    CTypSuplovania* pMoved = nullptr;
+    for (const auto& t : y.doc.m_types)
+        if (t->m_nMove) pMoved = t.get();
+    ASSERT_NE(pMoved, nullptr);
+    records[1]->m_pType = pMoved;
+    const auto page = [&] {
+        CRecordingDC dc(CSize(2100, 2970));
+        DrawSubstitutionDayPage(y.doc, dc, d, CRect(0, 0, 2100, 2970));
+        std::vector<std::string> texts;
+        for (const DrawEntry* e : dc.GetEntries(DrawKind::TextOut)) texts.push_back(e->text);
+        for (const DrawEntry* e : dc.GetEntries(DrawKind::DrawText)) texts.push_back(e->ShownText());
+        return texts;
+    };
+    const auto has = [](const std::vector<std::string>& texts, const std::string& prefix) {
+        return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.rfind(prefix, 0) == 0; });
+    };
+    {
+        const auto texts = page();
+        EXPECT_TRUE(has(texts, "Tyv ")) << "the footer names the program";
+        EXPECT_TRUE(has(texts, TranslateText("#2093")));
+        EXPECT_TRUE(has(texts, TranslateText("#6601") + ": ")) << "the time of printing, on by default";
+        EXPECT_TRUE(has(texts, TranslateId(2044))) << "a cancelled lesson's default text";
+        EXPECT_TRUE(has(texts, TranslateId(3194))) << "a moved lesson's default text";
+    }
+    QueueCall([](CDialog& dlg) {
+        EXPECT_EQ(dlg.IsDlgButtonChecked(IDC_SUPL_SETTINGS_PRINT_DATE), 1);
+        EXPECT_EQ(dlg.GetDlgItemText(IDC_SUPL_SETTINGS_PRINT_LABEL), TranslateId(2044));
+        EXPECT_EQ(dlg.GetDlgItemText(IDC_SUPL_SETTINGS_PRINT_TEXT), TranslateId(3194));
+    });
+    QueueCheck(IDC_SUPL_SETTINGS_PRINT_DATE, 0);
+    QueueSetText(IDC_SUPL_SETTINGS_PRINT_LABEL, "Free");
+    QueueSetText(IDC_SUPL_SETTINGS_PRINT_TEXT, "Moved");
+    QueueClick(IDOK);
+    {
+        CSuplNastavenieDlg dlg(y.doc);
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+    }
+    CSuplDoc again;
+    again.m_folder = y.doc.m_folder;
+    again.m_today = y.doc.m_today;
+    std::string error;
+    ASSERT_TRUE(again.LoadFromBytes(y.doc.SaveToBytes(), error)) << error;
+    EXPECT_EQ(again.m_nPrintDate, 0);
+    EXPECT_EQ(TranslateText(again.m_strPrintLabel), "Free");
+    EXPECT_EQ(TranslateText(again.m_strPrintText), "Moved");
+    const auto texts = page();
+    EXPECT_TRUE(has(texts, "Tyv "));
+    EXPECT_FALSE(has(texts, TranslateText("#6601"))) << "no time of printing";
+    EXPECT_TRUE(has(texts, "Free"));
+    EXPECT_TRUE(has(texts, "Moved"));
+    EXPECT_FALSE(has(texts, TranslateId(2044)));
 }
 
 /// The moves advisor lists the lesson leaving first and each move with its lesson.
