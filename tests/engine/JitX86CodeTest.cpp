@@ -53,6 +53,10 @@ TEST(JitX86Code, EveryFormGivesTheAssemblersBytes) {
         {"mov eax, [r12]", [](CCode& c) { c.MovRM(D, EReg::Rax, Mem(EReg::R12, 0)); }, "41 8b 04 24"},
         {"mov eax, [rbp-100]", [](CCode& c) { c.MovRM(D, EReg::Rax, Mem(EReg::Rbp, -100)); }, "8b 45 9c"},
         {"mov [r11], rcx", [](CCode& c) { c.MovMR(Q, Mem(EReg::R11), EReg::Rcx); }, "49 89 0b"},
+        {"cmp rcx, [r14+8]", [](CCode& c) { c.CmpRM(Q, EReg::Rcx, Mem(EReg::R14, 8)); }, "49 3b 4e 08"},
+        {"lea rbp, [rsp+128]", [](CCode& c) { c.LeaRM(EReg::Rbp, Mem(EReg::Rsp, 128)); }, "48 8d ac 24 80 00 00 00"},
+        {"mov [rbp+0x7c], eax", [](CCode& c) { c.MovMR(D, Mem(EReg::Rbp, 0x7c), EReg::Rax); }, "89 45 7c"},
+        {"mov [rbp-0x80], rcx", [](CCode& c) { c.MovMR(Q, Mem(EReg::Rbp, -0x80), EReg::Rcx); }, "48 89 4d 80"},
         {"mov [r12+rax*4+8], r9d", [](CCode& c) { c.MovMR(D, Mem(EReg::R12, EReg::Rax, 2, 8), EReg::R9); },
          "45 89 4c 84 08"},
         {"mov dword [rsp+4], -1", [](CCode& c) { c.MovMI32(Mem(EReg::Rsp, 4), -1); }, "c7 44 24 04 ff ff ff ff"},
@@ -117,11 +121,35 @@ TEST(JitX86Code, JumpsReachTheirLabelsShortBackwardAndLongOtherwise) {
     EXPECT_EQ(Hex(code), "0f 84 8a 00 00 00 c3 75 f7" + rets + " e9 70 ff ff ff eb fe");
 }
 
+TEST(JitX86Code, AShortForwardJumpReachesNearAndFailsTheFunctionFar) {
+    struct SCase {
+        int m_nBetween;  ///< bytes between the jump and its label
+        bool m_bReaches;
+        const char* m_pStart;
+    };
+    for (const SCase& test : {SCase{3, true, "74 03"}, SCase{127, true, "74 7f"}, SCase{128, false, nullptr}}) {
+        CCode code;
+        const SLabel skip = code.NewLabel();
+        code.JccShort(ECond::E, skip);
+        for (int i = 0; i < test.m_nBetween; ++i) code.Ret();
+        code.Bind(skip);
+        ASSERT_EQ(code.Finish(), test.m_bReaches) << test.m_nBetween;
+        if (test.m_pStart) {
+            EXPECT_EQ(Hex(code).substr(0, 5), test.m_pStart) << test.m_nBetween;
+        }
+    }
+}
+
 TEST(JitX86Code, AJumpToALabelNeverBoundFailsTheFunction) {
-    CCode code;
-    const SLabel nowhere = code.NewLabel();
-    code.Jmp(nowhere);
-    EXPECT_FALSE(code.Finish());
+    for (const bool bShort : {false, true}) {
+        CCode code;
+        const SLabel nowhere = code.NewLabel();
+        if (bShort)
+            code.JccShort(ECond::Ne, nowhere);
+        else
+            code.Jmp(nowhere);
+        EXPECT_FALSE(code.Finish()) << bShort;
+    }
 }
 
 TEST(JitX86Code, LongFunctionsGrowTheBufferAndKeepEveryByte) {

@@ -257,18 +257,22 @@ public:
 
 /// The emitter of "jit=2" over the byte encoder: every variable lives in a stack slot of its
 /// own and each operation loads what it reads into scratch registers (rbx holds the anchor,
-/// r11 a far address), with no register allocation and no general assembler in between. The
-/// code is longer and touches the stack more than allocated code; what it computes is the same.
+/// rbp points into the frame, r14 at the trail's top, r11 a far address), with no register
+/// allocation and no general assembler in between. The code is longer and touches the stack
+/// more than allocated code; what it computes is the same.
 class CSJitByteEmitter : public CSJitEmitter {
 public:
     explicit CSJitByteEmitter(CScriptObject& root) : CSJitEmitter(root) {}
 
     SJitVar NewVar() override {
-        m_varSlots.push_back(m_nSlots++);
+        m_varSlots.push_back(m_nFrameBytes);
+        m_nFrameBytes += 4;
         return SJitVar{static_cast<int>(m_varSlots.size()) - 1};
     }
     SJitPtr NewPtr() override {
-        m_ptrSlots.push_back(m_nSlots++);
+        m_nFrameBytes = (m_nFrameBytes + 7) & ~7;
+        m_ptrSlots.push_back(m_nFrameBytes);
+        m_nFrameBytes += 8;
         return SJitPtr{static_cast<int>(m_ptrSlots.size()) - 1};
     }
     SJitLabel NewLabel() override {
@@ -398,33 +402,42 @@ public:
         m_c.MovMR(D, V(dst), Rax);
     }
 
-    /// The function's start: rbx (the anchor) saved, the frame reserved (its size written
-    /// once the body is done, Finish) and the anchor loaded. The arguments stay in their
-    /// registers for StoreArgument.
-    void BeginFunction(const void* pAnchor) {
+    /// The function's start: rbx, rbp and r14 saved, the frame reserved (its size written
+    /// once the body is done, Finish), rbp pointed into it, the anchor loaded into rbx and,
+    /// for a change step that writes the trail (pTrailOwner), the address of the trail's top
+    /// into r14. The arguments stay in their registers for StoreArgument.
+    void BeginFunction(const void* pAnchor, CAlgoritmusBase* pTrailOwner) {
         m_nAnchor = reinterpret_cast<std::intptr_t>(pAnchor);
+        m_pTrailOwner = pTrailOwner;
         m_c.Push(jitx86::EReg::Rbx);
+        m_c.Push(jitx86::EReg::Rbp);
+        m_c.Push(jitx86::EReg::R14);
         m_nFrameImmOffset = m_c.Offset() + 3;
         // sub rsp, imm32 (REX.W 81 /5): the size is patched in by Finish.
         static const std::uint8_t kSubRsp[7] = {0x48, 0x81, 0xEC, 0, 0, 0, 0};
         m_c.Embed(kSubRsp, sizeof(kSubRsp));
+        m_c.LeaRM(jitx86::EReg::Rbp, jitx86::Mem(jitx86::EReg::Rsp, kFrameBias));
         m_c.MovRI64(jitx86::EReg::Rbx, static_cast<std::uint64_t>(m_nAnchor));
+        if (m_pTrailOwner) Address(jitx86::EReg::R14, &m_pTrailOwner->m_pTrailTop);
     }
     /// Stores argument register n (edi, esi, edx, ecx) into the variable's slot.
     void StoreArgument(SJitVar v, int n) {
         static const jitx86::EReg kArgs[4] = {jitx86::EReg::Rdi, jitx86::EReg::Rsi, Rdx, Rcx};
         m_c.MovMR(D, V(v), kArgs[n]);
     }
-    /// The function's end: the result (when valid) into eax, the frame released, rbx back.
+    /// The function's end: the result (when valid) into eax, the frame released, the saved
+    /// registers back.
     void EndFunction(SJitVar result) {
         if (result.m_nId >= 0) m_c.MovRM(D, Rax, V(result));
         m_c.AddRI(Q, jitx86::EReg::Rsp, static_cast<std::int32_t>(FrameSize()));
+        m_c.Pop(jitx86::EReg::R14);
+        m_c.Pop(jitx86::EReg::Rbp);
         m_c.Pop(jitx86::EReg::Rbx);
         m_c.Ret();
     }
-    /// The frame: one 8-byte slot per variable and row pointer, rounded to 16 so that calls
-    /// see an aligned stack (the return address and rbx make 16 bytes), written into the
-    /// prologue, and the jumps resolved. Too large a frame (a huge function) gives false: the
+    /// The frame: a 4-byte slot per variable and an 8-byte one per row pointer, rounded to 16
+    /// so that calls see an aligned stack (the return address and the three saved registers
+    /// make 32 bytes), written into the prologue, and the jumps resolved. Too large a frame (a huge function) gives false: the
     /// code is not used.
     bool Finish() {
         const std::size_t nFrame = FrameSize();
@@ -457,12 +470,16 @@ private:
         }
         return jitx86::ECond::E;
     }
-    std::size_t FrameSize() const { return (static_cast<std::size_t>(m_nSlots) * 8 + 15) & ~std::size_t{15}; }
+    /// rbp points this far into the frame, so that the first 256 bytes of slots are reached
+    /// with an 8-bit displacement (and, based on rbp rather than rsp, without a SIB byte).
+    static constexpr std::int32_t kFrameBias = 128;
+
+    std::size_t FrameSize() const { return (static_cast<std::size_t>(m_nFrameBytes) + 15) & ~std::size_t{15}; }
     jitx86::SMem V(SJitVar v) const {
-        return jitx86::Mem(jitx86::EReg::Rsp, 8 * m_varSlots[static_cast<std::size_t>(v.m_nId)]);
+        return jitx86::Mem(jitx86::EReg::Rbp, m_varSlots[static_cast<std::size_t>(v.m_nId)] - kFrameBias);
     }
     jitx86::SMem P(SJitPtr v) const {
-        return jitx86::Mem(jitx86::EReg::Rsp, 8 * m_ptrSlots[static_cast<std::size_t>(v.m_nId)]);
+        return jitx86::Mem(jitx86::EReg::Rbp, m_ptrSlots[static_cast<std::size_t>(v.m_nId)] - kFrameBias);
     }
     bool NearAnchor(const void* p, std::int32_t& nDisp) const {
         const std::intptr_t d = reinterpret_cast<std::intptr_t>(p) - m_nAnchor;
@@ -500,13 +517,16 @@ private:
         m_c.MovRM(D, Rax, jitx86::Mem(Rdx));
         if (m_pTrailOwner && pNode) {
             const jitx86::SLabel skip = m_c.NewLabel();
-            m_c.MovRM(Q, Rcx, Fixed(&m_pTrailOwner->m_pTrailTop));
-            m_c.CmpRM(Q, Rcx, Fixed(&m_pTrailOwner->m_pTrailEnd));
-            m_c.Jcc(jitx86::ECond::E, skip);
+            // r14 holds the address of the trail's top (BeginFunction).
+            const auto nEnd = static_cast<std::int32_t>(reinterpret_cast<const char*>(&m_pTrailOwner->m_pTrailEnd) -
+                                                        reinterpret_cast<const char*>(&m_pTrailOwner->m_pTrailTop));
+            m_c.MovRM(Q, Rcx, jitx86::Mem(jitx86::EReg::R14));
+            m_c.CmpRM(Q, Rcx, jitx86::Mem(jitx86::EReg::R14, nEnd));
+            m_c.JccShort(jitx86::ECond::E, skip);
             m_c.MovMR(Q, jitx86::Mem(Rcx, static_cast<std::int32_t>(offsetof(SNetworkTrailEntry, m_pCell))), Rdx);
             m_c.MovMR(D, jitx86::Mem(Rcx, static_cast<std::int32_t>(offsetof(SNetworkTrailEntry, m_nOld))), Rax);
             m_c.AddRI(Q, Rcx, static_cast<int>(sizeof(SNetworkTrailEntry)));
-            m_c.MovMR(Q, Fixed(&m_pTrailOwner->m_pTrailTop), Rcx);
+            m_c.MovMR(Q, jitx86::Mem(jitx86::EReg::R14), Rcx);
             m_c.Bind(skip);
         }
         if (oldValue.m_nId >= 0) m_c.MovMR(D, V(oldValue), Rax);
@@ -520,7 +540,7 @@ private:
     std::vector<int> m_varSlots;
     std::vector<int> m_ptrSlots;
     std::vector<jitx86::SLabel> m_labels;
-    int m_nSlots = 0;
+    int m_nFrameBytes = 0;
     std::intptr_t m_nAnchor = 0;
     std::size_t m_nFrameImmOffset = 0;
 };
@@ -593,10 +613,9 @@ SJitChangeFn CSJitAsmCompiler::CompileDirect(CSInteger& node) {
     CSJitByteEmitter emitter(node);
     const SJitVar index = emitter.NewVar();
     const SJitVar delta = emitter.NewVar();
-    emitter.BeginFunction(node.m_pValues);
+    emitter.BeginFunction(node.m_pValues, node.m_pAlgoritmus);
     emitter.StoreArgument(index, 0);
     emitter.StoreArgument(delta, 1);
-    emitter.m_pTrailOwner = node.m_pAlgoritmus;
     node.EmitJitChangeBody(&node, emitter, index, delta);
     emitter.EndFunction(SJitVar{});
     auto pFn = JitByteAdd<SJitChangeFn>(m_pImpl->m_runtime, emitter, node);
@@ -647,7 +666,7 @@ SJitPlacementFn CSJitAsmCompiler::CompilePlacementTest(CPlocha& plocha, CParamet
         SJitVar args[4];
         for (SJitVar& arg : args) arg = emitter.NewVar();
         const SJitVar result = emitter.NewVar();
-        emitter.BeginFunction(&plocha);
+        emitter.BeginFunction(&plocha, nullptr);
         for (int i = 0; i < 4; ++i) emitter.StoreArgument(args[i], i);
         plocha.EmitMaxCheckResult(&variable, emitter, &variable, args[0], args[1], args[2], args[3], result);
         emitter.EndFunction(result);
@@ -687,7 +706,7 @@ SJitValueTestFn CSJitAsmCompiler::CompileValueTest(CScriptObject& root, const vo
         const SJitVar value = emitter.NewVar();
         const SJitVar budget = emitter.NewVar();
         const SJitVar result = emitter.NewVar();
-        emitter.BeginFunction(pAnchor);
+        emitter.BeginFunction(pAnchor, nullptr);
         emitter.StoreArgument(value, 0);
         emitter.StoreArgument(budget, 1);
         emitter.SetImm(result, 0);

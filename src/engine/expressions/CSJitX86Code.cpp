@@ -90,10 +90,23 @@ void CCode::Jcc(ECond cond, SLabel label) {
     Imm32(0);
 }
 
+void CCode::JccShort(ECond cond, SLabel label) {
+    Room(kLongest);
+    Byte(static_cast<std::uint8_t>(0x70u | static_cast<unsigned>(cond)));
+    m_fixups.push_back(SFixup{Offset(), label.m_nId, true});
+    Byte(0);
+}
+
 bool CCode::Finish() {
     for (const SFixup& fixup : m_fixups) {
         const std::int64_t nTarget = m_labels[static_cast<std::size_t>(fixup.m_nLabel)];
         if (nTarget < 0) return false;
+        if (fixup.m_bShort) {
+            const std::int64_t nRel = nTarget - static_cast<std::int64_t>(fixup.m_nAt + 1);
+            if (!FitsInt8(nRel)) return false;
+            m_bytes[fixup.m_nAt] = static_cast<std::uint8_t>(static_cast<std::int8_t>(nRel));
+            continue;
+        }
         Patch32(fixup.m_nAt, static_cast<std::uint32_t>(static_cast<std::int32_t>(nTarget - static_cast<std::int64_t>(fixup.m_nAt + 4))));
     }
     m_fixups.clear();

@@ -62,6 +62,9 @@ public:
     void Bind(SLabel label);
     void Jmp(SLabel label);
     void Jcc(ECond cond, SLabel label);
+    /// The short form (8-bit displacement) to a label bound later within 127 bytes; Finish
+    /// fails the function when it lies farther.
+    void JccShort(ECond cond, SLabel label);
     /// Writes the forward jumps' displacements; false when a label jumped to was never bound.
     bool Finish();
 
@@ -174,8 +177,9 @@ private:
     }
 
     struct SFixup {
-        std::size_t m_nAt;  ///< the rel32 field's offset (the displacement counts from its end)
+        std::size_t m_nAt;  ///< the displacement's offset (it counts from its own end)
         int m_nLabel;
+        bool m_bShort = false;  ///< 8-bit, else 32-bit
     };
     std::vector<std::uint8_t> m_bytes;  ///< the code in the first m_nSize bytes
     std::size_t m_nSize = 0;
