@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cerrno>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +15,12 @@
 #if defined(PUX_HAVE_ASMJIT) && defined(__x86_64__)
 #define PUX_JIT_AVAILABLE 1
 #include <asmjit/x86.h>
+#include <system_error>
+#include <thread>
 #include <vector>
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 #else
 #define PUX_JIT_AVAILABLE 0
 #endif
@@ -545,11 +551,99 @@ private:
     std::size_t m_nFrameImmOffset = 0;
 };
 
+namespace {
+
+constexpr std::uint32_t kJitBlockSize = std::uint32_t{16} << 20;
+
+/// The code memory's next pages backed on a helper thread. A fresh page of the code memory
+/// costs the compile a page fault of some 15 microseconds in this virtual machine (the page
+/// zeroed, often first given by the host), a third of a compile's time; the functions of a run
+/// are written one after the other into one block, so the pages after the newest function are
+/// the next ones written. The thread backs up to kLead bytes past it (MADV_POPULATE_WRITE,
+/// which leaves what a page holds as it is) and ends when no code has come for kIdleEnd; the
+/// next function starts it again. Where the kernel or the system gives no such help, the
+/// compile backs its own pages as before.
+struct SJitWarmer {
+    std::atomic<std::uintptr_t> m_nFrontier{0};  ///< the end of the newest code written (write view)
+    std::atomic<bool> m_bRunning{false};
+    std::atomic<bool> m_bUnsupported{false};
+};
+constinit SJitWarmer g_jitWarmer;
+
+#if defined(__linux__)
+void JitWarmLoop() {
+    constexpr int kPopulateWrite = 23;  // MADV_POPULATE_WRITE (Linux 5.14)
+    constexpr std::uintptr_t kPage = 4096;
+    constexpr std::uintptr_t kStep = std::uintptr_t{64} << 10;
+    constexpr std::uintptr_t kLead = std::uintptr_t{1} << 20;
+    constexpr auto kIdleEnd = std::chrono::milliseconds(50);
+    std::uintptr_t nDone = 0;
+    std::uintptr_t nSeen = 0;
+    auto idleSince = std::chrono::steady_clock::now();
+    for (;;) {
+        const std::uintptr_t nFrontier = g_jitWarmer.m_nFrontier.load(std::memory_order_acquire);
+        if (nFrontier != nSeen) {
+            nSeen = nFrontier;
+            idleSince = std::chrono::steady_clock::now();
+        }
+        // The page after the one the newest function ends in; a frontier behind what is done
+        // or far ahead of it (another block, space given back and reused) starts a new stretch.
+        const std::uintptr_t nStart = (nFrontier + kPage - 1) & ~(kPage - 1);
+        if (nDone < nStart || nDone > nStart + kLead) nDone = nStart;
+        if (nFrontier != 0 && nDone < nStart + kLead) {
+            if (madvise(reinterpret_cast<void*>(nDone), kStep, kPopulateWrite) != 0) {
+                if (errno == EINVAL) {
+                    g_jitWarmer.m_bUnsupported.store(true, std::memory_order_relaxed);
+                    g_jitWarmer.m_bRunning.store(false, std::memory_order_release);
+                    return;
+                }
+                nDone = nStart + kLead;  // past the block's end: wait for the next function
+            } else {
+                nDone += kStep;
+            }
+            continue;
+        }
+        if (std::chrono::steady_clock::now() - idleSince > kIdleEnd) {
+            g_jitWarmer.m_bRunning.store(false, std::memory_order_seq_cst);
+            // Code written after the last look starts the thread again, here or by its writer.
+            if (g_jitWarmer.m_nFrontier.load(std::memory_order_seq_cst) == nSeen ||
+                g_jitWarmer.m_bRunning.exchange(true, std::memory_order_seq_cst))
+                return;
+            continue;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+}
+#endif
+
+/// Tells the warming thread where the newest code ends, starting it when it is not running.
+void JitWarmAfter(const void* pRwEnd) {
+#if defined(__linux__)
+    g_jitWarmer.m_nFrontier.store(reinterpret_cast<std::uintptr_t>(pRwEnd), std::memory_order_seq_cst);
+    if (g_jitWarmer.m_bUnsupported.load(std::memory_order_relaxed) || g_jitWarmer.m_bRunning.load(std::memory_order_seq_cst) ||
+        g_jitWarmer.m_bRunning.exchange(true, std::memory_order_seq_cst))
+        return;
+    try {
+        std::thread(JitWarmLoop).detach();
+    } catch (const std::system_error&) {
+        g_jitWarmer.m_bUnsupported.store(true, std::memory_order_relaxed);
+        g_jitWarmer.m_bRunning.store(false, std::memory_order_release);
+    }
+#else
+    (void)pRwEnd;
+#endif
+}
+
+}  // namespace
+
 struct CSJitAsmCompiler::SImpl {
     static aj::JitAllocator::CreateParams DualMapped() {
         aj::JitAllocator::CreateParams params{};
         // Every block is mapped twice: written through one view, run through the other.
         params.options = aj::JitAllocatorOptions::kUseDualMapping;
+        // One large block (address space only until written) keeps a run's functions one after
+        // the other, so that the warming thread knows which pages come next.
+        params.blockSize = kJitBlockSize;
         return params;
     }
     SImpl() : m_params(DualMapped()), m_runtime(&m_params) {}
@@ -577,6 +671,7 @@ Fn JitByteAdd(aj::JitRuntime& runtime, CSJitByteEmitter& emitter, CScriptObject&
         return nullptr;
     }
     std::memcpy(pRw, emitter.Data(), emitter.Size());
+    JitWarmAfter(static_cast<const char*>(pRw) + emitter.Size());
     aj::VirtMem::flushInstructionCache(pRx, emitter.Size());
     return reinterpret_cast<Fn>(pRx);
 }
@@ -780,7 +875,10 @@ CSJitCompiler* GetProcessJitCompiler() { return JitAsmProcessCompiler(); }
 
 CSJitCompiler* RenewProcessJitCompilerAfterFork() {
     CSJitCompiler*& pCompiler = JitAsmProcessCompiler();
-    // The old compiler is left as it is: its memory belongs to the parent as well.
+    // The old compiler is left as it is: its memory belongs to the parent as well. The parent's
+    // warming thread did not come along.
+    g_jitWarmer.m_nFrontier.store(0);
+    g_jitWarmer.m_bRunning.store(false);
     if (pCompiler) pCompiler = JitAsmMakeUsableCompiler();
     return pCompiler;
 }
