@@ -1,5 +1,6 @@
 #include "engine/expressions/CSJitAsmCompiler.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cerrno>
@@ -559,78 +560,84 @@ constexpr std::uint32_t kJitBlockSize = std::uint32_t{16} << 20;
 /// costs the compile a page fault of some 15 microseconds in this virtual machine (the page
 /// zeroed, often first given by the host), a third of a compile's time; the functions of a run
 /// are written one after the other into one block, so the pages after the newest function are
-/// the next ones written. The thread backs up to kLead bytes past it (MADV_POPULATE_WRITE,
-/// which leaves what a page holds as it is) and ends when no code has come for kIdleEnd; the
-/// next function starts it again. Where the kernel or the system gives no such help, the
-/// compile backs its own pages as before.
+/// the next ones written. The thread backs a lead past it (MADV_POPULATE_WRITE, which leaves
+/// what a page holds as it is): a quarter of the code written so far, at least 64 KiB and at
+/// most 1 MiB, so that a run of little code backs little more than it writes. It then sleeps
+/// until the compiler wakes it, which it does only when its code comes within half the lead of
+/// what is backed (a few times a run) or lies elsewhere. It is started with the first function and lives with the process. Where
+/// the kernel or the system gives no such help, the compile backs its own pages as before.
 struct SJitWarmer {
     std::atomic<std::uintptr_t> m_nFrontier{0};  ///< the end of the newest code written (write view)
-    std::atomic<bool> m_bRunning{false};
+    std::atomic<std::uintptr_t> m_nReady{0};     ///< backed up to here (the thread's last stretch)
+    std::atomic<std::uintptr_t> m_nWritten{0};   ///< bytes of code written by the process
+    std::atomic<std::uint32_t> m_nWake{0};       ///< counted up to wake the thread
+    std::atomic<bool> m_bStarted{false};
     std::atomic<bool> m_bUnsupported{false};
 };
 constinit SJitWarmer g_jitWarmer;
+
+constexpr std::uintptr_t kJitWarmStep = std::uintptr_t{64} << 10;
+constexpr std::uintptr_t kJitWarmLeadMax = std::uintptr_t{1} << 20;
+
+/// The lead for code written so far: a quarter of it in whole steps, 64 KiB to 1 MiB.
+std::uintptr_t JitWarmLead(std::uintptr_t nWritten) {
+    return std::min(kJitWarmLeadMax, std::max(kJitWarmStep, (nWritten / 4) & ~(kJitWarmStep - 1)));
+}
 
 #if defined(__linux__)
 void JitWarmLoop() {
     constexpr int kPopulateWrite = 23;  // MADV_POPULATE_WRITE (Linux 5.14)
     constexpr std::uintptr_t kPage = 4096;
-    constexpr std::uintptr_t kStep = std::uintptr_t{64} << 10;
-    constexpr std::uintptr_t kLead = std::uintptr_t{1} << 20;
-    constexpr auto kIdleEnd = std::chrono::milliseconds(50);
     std::uintptr_t nDone = 0;
-    std::uintptr_t nSeen = 0;
-    auto idleSince = std::chrono::steady_clock::now();
     for (;;) {
-        const std::uintptr_t nFrontier = g_jitWarmer.m_nFrontier.load(std::memory_order_acquire);
-        if (nFrontier != nSeen) {
-            nSeen = nFrontier;
-            idleSince = std::chrono::steady_clock::now();
-        }
+        const std::uint32_t nWake = g_jitWarmer.m_nWake.load();
+        const std::uintptr_t nFrontier = g_jitWarmer.m_nFrontier.load();
+        const std::uintptr_t nLead = JitWarmLead(g_jitWarmer.m_nWritten.load());
         // The page after the one the newest function ends in; a frontier behind what is done
         // or far ahead of it (another block, space given back and reused) starts a new stretch.
         const std::uintptr_t nStart = (nFrontier + kPage - 1) & ~(kPage - 1);
-        if (nDone < nStart || nDone > nStart + kLead) nDone = nStart;
-        if (nFrontier != 0 && nDone < nStart + kLead) {
-            if (madvise(reinterpret_cast<void*>(nDone), kStep, kPopulateWrite) != 0) {
+        if (nDone < nStart || nDone > nStart + kJitWarmLeadMax) nDone = nStart;
+        if (nFrontier != 0 && nDone < nStart + nLead) {
+            if (madvise(reinterpret_cast<void*>(nDone), kJitWarmStep, kPopulateWrite) != 0) {
                 if (errno == EINVAL) {
-                    g_jitWarmer.m_bUnsupported.store(true, std::memory_order_relaxed);
-                    g_jitWarmer.m_bRunning.store(false, std::memory_order_release);
+                    g_jitWarmer.m_bUnsupported.store(true);
                     return;
                 }
-                nDone = nStart + kLead;  // past the block's end: wait for the next function
+                nDone = nStart + nLead;  // past the block's end: wait for the next function
             } else {
-                nDone += kStep;
+                nDone += kJitWarmStep;
             }
             continue;
         }
-        if (std::chrono::steady_clock::now() - idleSince > kIdleEnd) {
-            g_jitWarmer.m_bRunning.store(false, std::memory_order_seq_cst);
-            // Code written after the last look starts the thread again, here or by its writer.
-            if (g_jitWarmer.m_nFrontier.load(std::memory_order_seq_cst) == nSeen ||
-                g_jitWarmer.m_bRunning.exchange(true, std::memory_order_seq_cst))
-                return;
-            continue;
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        g_jitWarmer.m_nReady.store(nDone);
+        g_jitWarmer.m_nWake.wait(nWake);  // returns at once when woken since the count was read
     }
 }
 #endif
 
-/// Tells the warming thread where the newest code ends, starting it when it is not running.
-void JitWarmAfter(const void* pRwEnd) {
+/// Tells the warming thread where the newest code ends: starts it with the first function,
+/// wakes it when the code comes near the end of what is backed or lies elsewhere.
+void JitWarmAfter(const void* pRwEnd, std::size_t nSize) {
 #if defined(__linux__)
-    g_jitWarmer.m_nFrontier.store(reinterpret_cast<std::uintptr_t>(pRwEnd), std::memory_order_seq_cst);
-    if (g_jitWarmer.m_bUnsupported.load(std::memory_order_relaxed) || g_jitWarmer.m_bRunning.load(std::memory_order_seq_cst) ||
-        g_jitWarmer.m_bRunning.exchange(true, std::memory_order_seq_cst))
+    const auto nEnd = reinterpret_cast<std::uintptr_t>(pRwEnd);
+    const std::uintptr_t nLead = JitWarmLead(g_jitWarmer.m_nWritten.fetch_add(nSize) + nSize);
+    g_jitWarmer.m_nFrontier.store(nEnd);
+    if (g_jitWarmer.m_bUnsupported.load(std::memory_order_relaxed)) return;
+    if (!g_jitWarmer.m_bStarted.exchange(true)) {
+        try {
+            std::thread(JitWarmLoop).detach();
+        } catch (const std::system_error&) {
+            g_jitWarmer.m_bUnsupported.store(true);
+        }
         return;
-    try {
-        std::thread(JitWarmLoop).detach();
-    } catch (const std::system_error&) {
-        g_jitWarmer.m_bUnsupported.store(true, std::memory_order_relaxed);
-        g_jitWarmer.m_bRunning.store(false, std::memory_order_release);
     }
+    const std::uintptr_t nReady = g_jitWarmer.m_nReady.load();
+    if (nReady >= nEnd + nLead / 2 && nReady <= nEnd + kJitWarmLeadMax + 4096) return;
+    g_jitWarmer.m_nWake.fetch_add(1);
+    g_jitWarmer.m_nWake.notify_one();
 #else
     (void)pRwEnd;
+    (void)nSize;
 #endif
 }
 
@@ -671,7 +678,7 @@ Fn JitByteAdd(aj::JitRuntime& runtime, CSJitByteEmitter& emitter, CScriptObject&
         return nullptr;
     }
     std::memcpy(pRw, emitter.Data(), emitter.Size());
-    JitWarmAfter(static_cast<const char*>(pRw) + emitter.Size());
+    JitWarmAfter(static_cast<const char*>(pRw) + emitter.Size(), emitter.Size());
     aj::VirtMem::flushInstructionCache(pRx, emitter.Size());
     return reinterpret_cast<Fn>(pRx);
 }
@@ -878,7 +885,8 @@ CSJitCompiler* RenewProcessJitCompilerAfterFork() {
     // The old compiler is left as it is: its memory belongs to the parent as well. The parent's
     // warming thread did not come along.
     g_jitWarmer.m_nFrontier.store(0);
-    g_jitWarmer.m_bRunning.store(false);
+    g_jitWarmer.m_nReady.store(0);
+    g_jitWarmer.m_bStarted.store(false);
     if (pCompiler) pCompiler = JitAsmMakeUsableCompiler();
     return pCompiler;
 }
