@@ -1,18 +1,27 @@
 #include "engine/expressions/CSJitAsmCompiler.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cerrno>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/expressions/CPlocha.h"
 #include "engine/expressions/CSInteger.h"
+#include "engine/expressions/CSJitX86Code.h"
 
 #if defined(PUX_HAVE_ASMJIT) && defined(__x86_64__)
 #define PUX_JIT_AVAILABLE 1
 #include <asmjit/x86.h>
+#include <system_error>
+#include <thread>
 #include <vector>
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 #else
 #define PUX_JIT_AVAILABLE 0
 #endif
@@ -253,199 +262,231 @@ public:
     CAlgoritmusBase* m_pTrailOwner = nullptr;
 };
 
-/// The emitter straight onto AsmJit's assembler, without register allocation: every variable
-/// lives in a stack slot of its own and each operation loads what it reads into scratch
-/// registers, so making a function costs a few hundred instructions per instruction emitted,
-/// where the function compiler's allocation cost thousands. The code is longer and touches
-/// the stack more; what it computes is the same ("jit=2").
-class CSJitDirectEmitter : public CSJitEmitter {
+/// The emitter of "jit=2" over the byte encoder: every variable lives in a stack slot of its
+/// own and each operation loads what it reads into scratch registers (rbx holds the anchor,
+/// rbp points into the frame, r14 at the trail's top, r11 a far address), with no register
+/// allocation and no general assembler in between. The code is longer and touches the stack
+/// more than allocated code; what it computes is the same.
+class CSJitByteEmitter : public CSJitEmitter {
 public:
-    CSJitDirectEmitter(CScriptObject& root, aj::x86::Assembler& a) : CSJitEmitter(root), m_a(a) {}
+    explicit CSJitByteEmitter(CScriptObject& root) : CSJitEmitter(root) {}
 
     SJitVar NewVar() override {
-        m_varSlots.push_back(m_nSlots++);
+        m_varSlots.push_back(m_nFrameBytes);
+        m_nFrameBytes += 4;
         return SJitVar{static_cast<int>(m_varSlots.size()) - 1};
     }
     SJitPtr NewPtr() override {
-        m_ptrSlots.push_back(m_nSlots++);
+        m_nFrameBytes = (m_nFrameBytes + 7) & ~7;
+        m_ptrSlots.push_back(m_nFrameBytes);
+        m_nFrameBytes += 8;
         return SJitPtr{static_cast<int>(m_ptrSlots.size()) - 1};
     }
     SJitLabel NewLabel() override {
-        m_labels.push_back(m_a.newLabel());
+        m_labels.push_back(m_c.NewLabel());
         return SJitLabel{static_cast<int>(m_labels.size()) - 1};
     }
-    void Bind(SJitLabel label) override { m_a.bind(L(label)); }
-    void Jump(SJitLabel label) override { m_a.jmp(L(label)); }
+    void Bind(SJitLabel label) override { m_c.Bind(L(label)); }
+    void Jump(SJitLabel label) override { m_c.Jmp(L(label)); }
     void JumpIf(SJitVar a, EJitCond cond, int nImm, SJitLabel label) override {
-        m_a.cmp(V(a), aj::imm(nImm));
-        Branch(cond, label);
+        m_c.CmpMI(V(a), nImm);
+        m_c.Jcc(Cond(cond), L(label));
     }
     void JumpIfVar(SJitVar a, EJitCond cond, SJitVar b, SJitLabel label) override {
-        m_a.mov(aj::x86::eax, V(a));
-        m_a.cmp(aj::x86::eax, V(b));
-        Branch(cond, label);
+        m_c.MovRM(D, Rax, V(a));
+        m_c.CmpRM(D, Rax, V(b));
+        m_c.Jcc(Cond(cond), L(label));
     }
     void JumpIfBitClear(SJitVar mask, SJitVar bit, SJitLabel label) override {
-        m_a.mov(aj::x86::eax, V(mask));
-        m_a.mov(aj::x86::ecx, V(bit));
-        m_a.bt(aj::x86::eax, aj::x86::ecx);
-        m_a.jnc(L(label));
+        m_c.MovRM(D, Rax, V(mask));
+        m_c.MovRM(D, Rcx, V(bit));
+        m_c.BtRR(Rax, Rcx);
+        m_c.Jcc(jitx86::ECond::Ae, L(label));
     }
     void DivImm(SJitVar dst, int nDivisor) override {
-        m_a.mov(aj::x86::eax, V(dst));
-        m_a.xor_(aj::x86::edx, aj::x86::edx);
-        m_a.mov(aj::x86::ecx, aj::imm(nDivisor));
-        m_a.div(aj::x86::edx, aj::x86::eax, aj::x86::ecx);
-        m_a.mov(V(dst), aj::x86::eax);
+        m_c.MovRM(D, Rax, V(dst));
+        m_c.XorRR(Rdx, Rdx);
+        m_c.MovRI32(Rcx, nDivisor);
+        m_c.DivR(Rcx);
+        m_c.MovMR(D, V(dst), Rax);
     }
     void LowestBit(SJitVar dst, SJitVar src) override {
-        m_a.bsf(aj::x86::eax, V(src));
-        m_a.mov(V(dst), aj::x86::eax);
+        m_c.BsfRM(Rax, V(src));
+        m_c.MovMR(D, V(dst), Rax);
     }
-    void SetImm(SJitVar dst, int nValue) override { m_a.mov(V(dst), aj::imm(nValue)); }
+    void SetImm(SJitVar dst, int nValue) override { m_c.MovMI32(V(dst), nValue); }
     void Copy(SJitVar dst, SJitVar src) override {
-        m_a.mov(aj::x86::eax, V(src));
-        m_a.mov(V(dst), aj::x86::eax);
+        m_c.MovRM(D, Rax, V(src));
+        m_c.MovMR(D, V(dst), Rax);
     }
     void AddVar(SJitVar dst, SJitVar src) override {
-        m_a.mov(aj::x86::eax, V(src));
-        m_a.add(V(dst), aj::x86::eax);
+        m_c.MovRM(D, Rax, V(src));
+        m_c.AddMR(V(dst), Rax);
     }
     void SubVar(SJitVar dst, SJitVar src) override {
-        m_a.mov(aj::x86::eax, V(src));
-        m_a.sub(V(dst), aj::x86::eax);
+        m_c.MovRM(D, Rax, V(src));
+        m_c.SubMR(V(dst), Rax);
     }
-    void AddImm(SJitVar dst, int nValue) override { m_a.add(V(dst), aj::imm(nValue)); }
-    void Negate(SJitVar dst) override { m_a.neg(V(dst)); }
+    void AddImm(SJitVar dst, int nValue) override { m_c.AddMI(D, V(dst), nValue); }
+    void Negate(SJitVar dst) override { m_c.NegM(V(dst)); }
     void MulImm(SJitVar dst, int nFactor) override {
-        m_a.imul(aj::x86::eax, V(dst), aj::imm(nFactor));
-        m_a.mov(V(dst), aj::x86::eax);
+        m_c.ImulRMI(Rax, V(dst), nFactor);
+        m_c.MovMR(D, V(dst), Rax);
     }
     void MaxVar(SJitVar dst, SJitVar src) override {
-        m_a.mov(aj::x86::eax, V(dst));
-        m_a.mov(aj::x86::ecx, V(src));
-        m_a.cmp(aj::x86::eax, aj::x86::ecx);
-        m_a.cmovl(aj::x86::eax, aj::x86::ecx);
-        m_a.mov(V(dst), aj::x86::eax);
+        m_c.MovRM(D, Rax, V(dst));
+        m_c.MovRM(D, Rcx, V(src));
+        m_c.CmpRR(Rax, Rcx);
+        m_c.CmovRR(jitx86::ECond::L, Rax, Rcx);
+        m_c.MovMR(D, V(dst), Rax);
     }
     void MinVar(SJitVar dst, SJitVar src) override {
-        m_a.mov(aj::x86::eax, V(dst));
-        m_a.mov(aj::x86::ecx, V(src));
-        m_a.cmp(aj::x86::eax, aj::x86::ecx);
-        m_a.cmovg(aj::x86::eax, aj::x86::ecx);
-        m_a.mov(V(dst), aj::x86::eax);
+        m_c.MovRM(D, Rax, V(dst));
+        m_c.MovRM(D, Rcx, V(src));
+        m_c.CmpRR(Rax, Rcx);
+        m_c.CmovRR(jitx86::ECond::G, Rax, Rcx);
+        m_c.MovMR(D, V(dst), Rax);
     }
 
     void LoadIndexed(SJitVar dst, const int* pBase, SJitVar index) override {
-        m_a.movsxd(aj::x86::rax, V(index));
-        m_a.mov(aj::x86::ecx, Indexed(pBase, 2, 4));
-        m_a.mov(V(dst), aj::x86::ecx);
+        m_c.MovsxdRM(Rax, V(index));
+        m_c.MovRM(D, Rcx, Indexed(pBase, 2));
+        m_c.MovMR(D, V(dst), Rcx);
     }
     void LoadCell(SJitVar dst, const int* pCell) override {
-        m_a.mov(aj::x86::eax, Fixed(pCell, 4));
-        m_a.mov(V(dst), aj::x86::eax);
+        m_c.MovRM(D, Rax, Fixed(pCell));
+        m_c.MovMR(D, V(dst), Rax);
     }
     void LoadFlag(SJitVar dst, const bool* pFlag) override {
-        m_a.movzx(aj::x86::eax, Fixed(pFlag, 1));
-        m_a.mov(V(dst), aj::x86::eax);
+        m_c.MovzxRM8(Rax, Fixed(pFlag));
+        m_c.MovMR(D, V(dst), Rax);
     }
     void AddIndexed(CSInteger* pNode, int* pBase, SJitVar index, SJitVar delta, SJitVar oldValue,
                     SJitVar newValue) override {
-        m_a.movsxd(aj::x86::rax, V(index));
-        m_a.lea(aj::x86::rdx, Indexed(pBase, 2, 4));
+        m_c.MovsxdRM(Rax, V(index));
+        m_c.LeaRM(Rdx, Indexed(pBase, 2));
         StoreSum(pNode, delta, oldValue, newValue);
     }
     void AddCell(CSInteger* pNode, int* pCell, SJitVar delta, SJitVar oldValue, SJitVar newValue) override {
-        m_a.lea(aj::x86::rdx, Fixed(pCell, 4));
+        m_c.LeaRM(Rdx, Fixed(pCell));
         StoreSum(pNode, delta, oldValue, newValue);
     }
     void LoadRow(SJitPtr row, const int* const* ppRows, SJitVar index) override {
-        m_a.movsxd(aj::x86::rax, V(index));
-        m_a.mov(aj::x86::rcx, Indexed(ppRows, 3, 8));
-        m_a.mov(P(row), aj::x86::rcx);
+        m_c.MovsxdRM(Rax, V(index));
+        m_c.MovRM(Q, Rcx, Indexed(ppRows, 3));
+        m_c.MovMR(Q, P(row), Rcx);
     }
     void LoadRowEntry(SJitVar dst, SJitPtr row) override {
-        m_a.mov(aj::x86::rax, P(row));
-        m_a.mov(aj::x86::eax, aj::x86::dword_ptr(aj::x86::rax));
-        m_a.mov(V(dst), aj::x86::eax);
+        m_c.MovRM(Q, Rax, P(row));
+        m_c.MovRM(D, Rax, jitx86::Mem(Rax));
+        m_c.MovMR(D, V(dst), Rax);
     }
-    void AdvanceRow(SJitPtr row) override { m_a.add(P(row), aj::imm(static_cast<int>(sizeof(int)))); }
+    void AdvanceRow(SJitPtr row) override { m_c.AddMI(Q, P(row), static_cast<int>(sizeof(int))); }
 
     void CallOnSourceChanged(CScriptObject* pObject, CSInteger* pSource, SJitVar index, SJitVar delta) override {
-        m_a.mov(aj::x86::edx, V(index));
-        m_a.mov(aj::x86::ecx, V(delta));
-        Address(aj::x86::rdi, pObject);
-        Address(aj::x86::rsi, pSource);
+        m_c.MovRM(D, Rdx, V(index));
+        m_c.MovRM(D, Rcx, V(delta));
+        Address(jitx86::EReg::Rdi, pObject);
+        Address(jitx86::EReg::Rsi, pSource);
         Call(reinterpret_cast<const void*>(&JitAsmThunkOnSourceChanged));
     }
     void CallIntHelper(SJitVar dst, int (*pFunction)(void*, int, int), void* pObject, SJitVar a, SJitVar b) override {
-        m_a.mov(aj::x86::esi, V(a));
-        m_a.mov(aj::x86::edx, V(b));
-        Address(aj::x86::rdi, pObject);
+        m_c.MovRM(D, jitx86::EReg::Rsi, V(a));
+        m_c.MovRM(D, Rdx, V(b));
+        Address(jitx86::EReg::Rdi, pObject);
         Call(reinterpret_cast<const void*>(pFunction));
-        m_a.mov(V(dst), aj::x86::eax);
+        m_c.MovMR(D, V(dst), Rax);
     }
     void CallPlacementHelper(SJitVar dst, int (*pFunction)(void*, void*, int, int, int, int), void* pObject,
                              void* pVariable, SJitVar a, SJitVar b, SJitVar c, SJitVar d) override {
-        m_a.mov(aj::x86::edx, V(a));
-        m_a.mov(aj::x86::ecx, V(b));
-        m_a.mov(aj::x86::r8d, V(c));
-        m_a.mov(aj::x86::r9d, V(d));
-        Address(aj::x86::rdi, pObject);
-        Address(aj::x86::rsi, pVariable);
+        m_c.MovRM(D, Rdx, V(a));
+        m_c.MovRM(D, Rcx, V(b));
+        m_c.MovRM(D, jitx86::EReg::R8, V(c));
+        m_c.MovRM(D, jitx86::EReg::R9, V(d));
+        Address(jitx86::EReg::Rdi, pObject);
+        Address(jitx86::EReg::Rsi, pVariable);
         Call(reinterpret_cast<const void*>(pFunction));
-        m_a.mov(V(dst), aj::x86::eax);
+        m_c.MovMR(D, V(dst), Rax);
     }
 
-    /// The function's start: rbx (the anchor) saved, the frame reserved (its size written
-    /// once the body is done, FinishFrame) and the anchor loaded. The arguments stay in their
-    /// registers for StoreArgument.
-    void BeginFunction(const void* pAnchor) {
+    /// The function's start: rbx, rbp and r14 saved, the frame reserved (its size written
+    /// once the body is done, Finish), rbp pointed into it, the anchor loaded into rbx and,
+    /// for a change step that writes the trail (pTrailOwner), the address of the trail's top
+    /// into r14. The arguments stay in their registers for StoreArgument.
+    void BeginFunction(const void* pAnchor, CAlgoritmusBase* pTrailOwner) {
         m_nAnchor = reinterpret_cast<std::intptr_t>(pAnchor);
-        m_a.push(aj::x86::rbx);
-        m_nFrameImmOffset = m_a.offset() + 3;
-        // sub rsp, imm32 (REX.W 81 /5): the size is patched in by FinishFrame.
+        m_pTrailOwner = pTrailOwner;
+        m_c.Push(jitx86::EReg::Rbx);
+        m_c.Push(jitx86::EReg::Rbp);
+        m_c.Push(jitx86::EReg::R14);
+        m_nFrameImmOffset = m_c.Offset() + 3;
+        // sub rsp, imm32 (REX.W 81 /5): the size is patched in by Finish.
         static const std::uint8_t kSubRsp[7] = {0x48, 0x81, 0xEC, 0, 0, 0, 0};
-        m_a.embed(kSubRsp, sizeof(kSubRsp));
-        m_a.mov(aj::x86::rbx, aj::imm(static_cast<std::uint64_t>(m_nAnchor)));
+        m_c.Embed(kSubRsp, sizeof(kSubRsp));
+        m_c.LeaRM(jitx86::EReg::Rbp, jitx86::Mem(jitx86::EReg::Rsp, kFrameBias));
+        m_c.MovRI64(jitx86::EReg::Rbx, static_cast<std::uint64_t>(m_nAnchor));
+        if (m_pTrailOwner) Address(jitx86::EReg::R14, &m_pTrailOwner->m_pTrailTop);
     }
     /// Stores argument register n (edi, esi, edx, ecx) into the variable's slot.
     void StoreArgument(SJitVar v, int n) {
-        static const aj::x86::Gp kArgs[4] = {aj::x86::edi, aj::x86::esi, aj::x86::edx, aj::x86::ecx};
-        m_a.mov(V(v), kArgs[n]);
+        static const jitx86::EReg kArgs[4] = {jitx86::EReg::Rdi, jitx86::EReg::Rsi, Rdx, Rcx};
+        m_c.MovMR(D, V(v), kArgs[n]);
     }
-    /// The function's end: the result (when valid) into eax, the frame released, rbx back.
+    /// The function's end: the result (when valid) into eax, the frame released, the saved
+    /// registers back.
     void EndFunction(SJitVar result) {
-        if (result.m_nId >= 0) m_a.mov(aj::x86::eax, V(result));
-        m_a.add(aj::x86::rsp, aj::imm(static_cast<std::int32_t>(FrameSize())));
-        m_a.pop(aj::x86::rbx);
-        m_a.ret();
+        if (result.m_nId >= 0) m_c.MovRM(D, Rax, V(result));
+        m_c.AddRI(Q, jitx86::EReg::Rsp, static_cast<std::int32_t>(FrameSize()));
+        m_c.Pop(jitx86::EReg::R14);
+        m_c.Pop(jitx86::EReg::Rbp);
+        m_c.Pop(jitx86::EReg::Rbx);
+        m_c.Ret();
     }
-    /// The frame: one 8-byte slot per variable and row pointer, rounded to 16 so that calls
-    /// see an aligned stack (the return address and rbx make 16 bytes). Too large (a huge
-    /// function) gives false: the code is not used.
-    bool FinishFrame(aj::CodeHolder& code) {
+    /// The frame: a 4-byte slot per variable and an 8-byte one per row pointer, rounded to 16
+    /// so that calls see an aligned stack (the return address and the three saved registers
+    /// make 32 bytes), written into the prologue, and the jumps resolved. Too large a frame (a huge function) gives false: the
+    /// code is not used.
+    bool Finish() {
         const std::size_t nFrame = FrameSize();
         if (nFrame > kMaxFrame) return false;
-        aj::CodeBuffer& buffer = code.textSection()->buffer();
-        if (m_nFrameImmOffset + 4 > buffer.size()) return false;
-        const auto nValue = static_cast<std::uint32_t>(nFrame);
-        for (int i = 0; i < 4; ++i) buffer.data()[m_nFrameImmOffset + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(nValue >> (8 * i));
-        return true;
+        m_c.Patch32(m_nFrameImmOffset, static_cast<std::uint32_t>(nFrame));
+        return m_c.Finish();
     }
+    const std::uint8_t* Data() const { return m_c.Data(); }
+    std::size_t Size() const { return m_c.Size(); }
 
     /// The generator whose trail the change steps write (null: none).
     CAlgoritmusBase* m_pTrailOwner = nullptr;
 
 private:
     static constexpr std::size_t kMaxFrame = std::size_t{1} << 16;
+    static constexpr jitx86::EWidth D = jitx86::EWidth::D32;
+    static constexpr jitx86::EWidth Q = jitx86::EWidth::Q64;
+    static constexpr jitx86::EReg Rax = jitx86::EReg::Rax;
+    static constexpr jitx86::EReg Rcx = jitx86::EReg::Rcx;
+    static constexpr jitx86::EReg Rdx = jitx86::EReg::Rdx;
 
-    std::size_t FrameSize() const { return (static_cast<std::size_t>(m_nSlots) * 8 + 15) & ~std::size_t{15}; }
-    aj::x86::Mem V(SJitVar v) const {
-        return aj::x86::dword_ptr(aj::x86::rsp, 8 * m_varSlots[static_cast<std::size_t>(v.m_nId)]);
+    static jitx86::ECond Cond(EJitCond cond) {
+        switch (cond) {
+        case EJitCond::Eq: return jitx86::ECond::E;
+        case EJitCond::Ne: return jitx86::ECond::Ne;
+        case EJitCond::Lt: return jitx86::ECond::L;
+        case EJitCond::Le: return jitx86::ECond::Le;
+        case EJitCond::Gt: return jitx86::ECond::G;
+        case EJitCond::Ge: return jitx86::ECond::Ge;
+        }
+        return jitx86::ECond::E;
     }
-    aj::x86::Mem P(SJitPtr v) const {
-        return aj::x86::qword_ptr(aj::x86::rsp, 8 * m_ptrSlots[static_cast<std::size_t>(v.m_nId)]);
+    /// rbp points this far into the frame, so that the first 256 bytes of slots are reached
+    /// with an 8-bit displacement (and, based on rbp rather than rsp, without a SIB byte).
+    static constexpr std::int32_t kFrameBias = 128;
+
+    std::size_t FrameSize() const { return (static_cast<std::size_t>(m_nFrameBytes) + 15) & ~std::size_t{15}; }
+    jitx86::SMem V(SJitVar v) const {
+        return jitx86::Mem(jitx86::EReg::Rbp, m_varSlots[static_cast<std::size_t>(v.m_nId)] - kFrameBias);
+    }
+    jitx86::SMem P(SJitPtr v) const {
+        return jitx86::Mem(jitx86::EReg::Rbp, m_ptrSlots[static_cast<std::size_t>(v.m_nId)] - kFrameBias);
     }
     bool NearAnchor(const void* p, std::int32_t& nDisp) const {
         const std::intptr_t d = reinterpret_cast<std::intptr_t>(p) - m_nAnchor;
@@ -454,77 +495,162 @@ private:
         return true;
     }
     /// A cell at a fixed address: anchor + displacement, or through r11 loaded here.
-    aj::x86::Mem Fixed(const void* p, std::uint32_t nSize) {
+    jitx86::SMem Fixed(const void* p) {
         std::int32_t nDisp = 0;
-        if (NearAnchor(p, nDisp)) return aj::x86::ptr(aj::x86::rbx, nDisp, nSize);
-        m_a.mov(aj::x86::r11, aj::imm(reinterpret_cast<std::uint64_t>(p)));
-        return aj::x86::ptr(aj::x86::r11, 0, nSize);
+        if (NearAnchor(p, nDisp)) return jitx86::Mem(jitx86::EReg::Rbx, nDisp);
+        m_c.MovRI64(jitx86::EReg::R11, reinterpret_cast<std::uint64_t>(p));
+        return jitx86::Mem(jitx86::EReg::R11);
     }
     /// p[rax]: rax holds the sign-extended index.
-    aj::x86::Mem Indexed(const void* p, std::uint32_t nShift, std::uint32_t nSize) {
+    jitx86::SMem Indexed(const void* p, std::uint8_t nShift) {
         std::int32_t nDisp = 0;
-        if (NearAnchor(p, nDisp)) return aj::x86::ptr(aj::x86::rbx, aj::x86::rax, nShift, nDisp, nSize);
-        m_a.mov(aj::x86::r11, aj::imm(reinterpret_cast<std::uint64_t>(p)));
-        return aj::x86::ptr(aj::x86::r11, aj::x86::rax, nShift, 0, nSize);
+        if (NearAnchor(p, nDisp)) return jitx86::Mem(jitx86::EReg::Rbx, Rax, nShift, nDisp);
+        m_c.MovRI64(jitx86::EReg::R11, reinterpret_cast<std::uint64_t>(p));
+        return jitx86::Mem(jitx86::EReg::R11, Rax, nShift, 0);
     }
-    void Address(const aj::x86::Gp& r, const void* p) {
+    void Address(jitx86::EReg r, const void* p) {
         std::int32_t nDisp = 0;
         if (NearAnchor(p, nDisp))
-            m_a.lea(r, aj::x86::ptr(aj::x86::rbx, nDisp));
+            m_c.LeaRM(r, jitx86::Mem(jitx86::EReg::Rbx, nDisp));
         else
-            m_a.mov(r, aj::imm(reinterpret_cast<std::uint64_t>(p)));
+            m_c.MovRI64(r, reinterpret_cast<std::uint64_t>(p));
     }
     void Call(const void* pFunction) {
-        m_a.mov(aj::x86::rax, aj::imm(reinterpret_cast<std::uint64_t>(pFunction)));
-        m_a.call(aj::x86::rax);
+        m_c.MovRI64(Rax, reinterpret_cast<std::uint64_t>(pFunction));
+        m_c.CallR(Rax);
     }
     /// The cell's address is in rdx: old value, the trail's entry while recording, the sum.
     void StoreSum(CSInteger* pNode, SJitVar delta, SJitVar oldValue, SJitVar newValue) {
-        m_a.mov(aj::x86::eax, aj::x86::dword_ptr(aj::x86::rdx));
+        m_c.MovRM(D, Rax, jitx86::Mem(Rdx));
         if (m_pTrailOwner && pNode) {
-            const aj::Label skip = m_a.newLabel();
-            m_a.mov(aj::x86::rcx, Fixed(&m_pTrailOwner->m_pTrailTop, 8));
-            m_a.cmp(aj::x86::rcx, Fixed(&m_pTrailOwner->m_pTrailEnd, 8));
-            m_a.je(skip);
-            m_a.mov(aj::x86::qword_ptr(aj::x86::rcx, static_cast<std::int32_t>(offsetof(SNetworkTrailEntry, m_pCell))),
-                    aj::x86::rdx);
-            m_a.mov(aj::x86::dword_ptr(aj::x86::rcx, static_cast<std::int32_t>(offsetof(SNetworkTrailEntry, m_nOld))),
-                    aj::x86::eax);
-            m_a.add(aj::x86::rcx, aj::imm(static_cast<int>(sizeof(SNetworkTrailEntry))));
-            m_a.mov(Fixed(&m_pTrailOwner->m_pTrailTop, 8), aj::x86::rcx);
-            m_a.bind(skip);
+            const jitx86::SLabel skip = m_c.NewLabel();
+            // r14 holds the address of the trail's top (BeginFunction).
+            const auto nEnd = static_cast<std::int32_t>(reinterpret_cast<const char*>(&m_pTrailOwner->m_pTrailEnd) -
+                                                        reinterpret_cast<const char*>(&m_pTrailOwner->m_pTrailTop));
+            m_c.MovRM(Q, Rcx, jitx86::Mem(jitx86::EReg::R14));
+            m_c.CmpRM(Q, Rcx, jitx86::Mem(jitx86::EReg::R14, nEnd));
+            m_c.JccShort(jitx86::ECond::E, skip);
+            m_c.MovMR(Q, jitx86::Mem(Rcx, static_cast<std::int32_t>(offsetof(SNetworkTrailEntry, m_pCell))), Rdx);
+            m_c.MovMR(D, jitx86::Mem(Rcx, static_cast<std::int32_t>(offsetof(SNetworkTrailEntry, m_nOld))), Rax);
+            m_c.AddRI(Q, Rcx, static_cast<int>(sizeof(SNetworkTrailEntry)));
+            m_c.MovMR(Q, jitx86::Mem(jitx86::EReg::R14), Rcx);
+            m_c.Bind(skip);
         }
-        if (oldValue.m_nId >= 0) m_a.mov(V(oldValue), aj::x86::eax);
-        m_a.add(aj::x86::eax, V(delta));
-        m_a.mov(aj::x86::dword_ptr(aj::x86::rdx), aj::x86::eax);
-        if (newValue.m_nId >= 0) m_a.mov(V(newValue), aj::x86::eax);
+        if (oldValue.m_nId >= 0) m_c.MovMR(D, V(oldValue), Rax);
+        m_c.AddRM(Rax, V(delta));
+        m_c.MovMR(D, jitx86::Mem(Rdx), Rax);
+        if (newValue.m_nId >= 0) m_c.MovMR(D, V(newValue), Rax);
     }
-    void Branch(EJitCond cond, SJitLabel label) {
-        switch (cond) {
-        case EJitCond::Eq: m_a.je(L(label)); break;
-        case EJitCond::Ne: m_a.jne(L(label)); break;
-        case EJitCond::Lt: m_a.jl(L(label)); break;
-        case EJitCond::Le: m_a.jle(L(label)); break;
-        case EJitCond::Gt: m_a.jg(L(label)); break;
-        case EJitCond::Ge: m_a.jge(L(label)); break;
-        }
-    }
-    aj::Label L(SJitLabel label) const { return m_labels[static_cast<std::size_t>(label.m_nId)]; }
+    jitx86::SLabel L(SJitLabel label) const { return m_labels[static_cast<std::size_t>(label.m_nId)]; }
 
-    aj::x86::Assembler& m_a;
+    jitx86::CCode m_c;
     std::vector<int> m_varSlots;
     std::vector<int> m_ptrSlots;
-    std::vector<aj::Label> m_labels;
-    int m_nSlots = 0;
+    std::vector<jitx86::SLabel> m_labels;
+    int m_nFrameBytes = 0;
     std::intptr_t m_nAnchor = 0;
     std::size_t m_nFrameImmOffset = 0;
 };
+
+namespace {
+
+constexpr std::uint32_t kJitBlockSize = std::uint32_t{16} << 20;
+
+/// The code memory's next pages backed on a helper thread. A fresh page of the code memory
+/// costs the compile a page fault of some 15 microseconds in this virtual machine (the page
+/// zeroed, often first given by the host), a third of a compile's time; the functions of a run
+/// are written one after the other into one block, so the pages after the newest function are
+/// the next ones written. The thread backs a lead past it (MADV_POPULATE_WRITE, which leaves
+/// what a page holds as it is): a quarter of the code written so far, at least 64 KiB and at
+/// most 1 MiB, so that a run of little code backs little more than it writes. It then sleeps
+/// until the compiler wakes it, which it does only when its code comes within half the lead of
+/// what is backed (a few times a run) or lies elsewhere. It is started with the first function and lives with the process. Where
+/// the kernel or the system gives no such help, the compile backs its own pages as before.
+struct SJitWarmer {
+    std::atomic<std::uintptr_t> m_nFrontier{0};  ///< the end of the newest code written (write view)
+    std::atomic<std::uintptr_t> m_nReady{0};     ///< backed up to here (the thread's last stretch)
+    std::atomic<std::uintptr_t> m_nWritten{0};   ///< bytes of code written by the process
+    std::atomic<std::uint32_t> m_nWake{0};       ///< counted up to wake the thread
+    std::atomic<bool> m_bStarted{false};
+    std::atomic<bool> m_bUnsupported{false};
+};
+constinit SJitWarmer g_jitWarmer;
+
+constexpr std::uintptr_t kJitWarmStep = std::uintptr_t{64} << 10;
+constexpr std::uintptr_t kJitWarmLeadMax = std::uintptr_t{1} << 20;
+
+/// The lead for code written so far: a quarter of it in whole steps, 64 KiB to 1 MiB.
+std::uintptr_t JitWarmLead(std::uintptr_t nWritten) {
+    return std::min(kJitWarmLeadMax, std::max(kJitWarmStep, (nWritten / 4) & ~(kJitWarmStep - 1)));
+}
+
+#if defined(__linux__)
+void JitWarmLoop() {
+    constexpr int kPopulateWrite = 23;  // MADV_POPULATE_WRITE (Linux 5.14)
+    constexpr std::uintptr_t kPage = 4096;
+    std::uintptr_t nDone = 0;
+    for (;;) {
+        const std::uint32_t nWake = g_jitWarmer.m_nWake.load();
+        const std::uintptr_t nFrontier = g_jitWarmer.m_nFrontier.load();
+        const std::uintptr_t nLead = JitWarmLead(g_jitWarmer.m_nWritten.load());
+        // The page after the one the newest function ends in; a frontier behind what is done
+        // or far ahead of it (another block, space given back and reused) starts a new stretch.
+        const std::uintptr_t nStart = (nFrontier + kPage - 1) & ~(kPage - 1);
+        if (nDone < nStart || nDone > nStart + kJitWarmLeadMax) nDone = nStart;
+        if (nFrontier != 0 && nDone < nStart + nLead) {
+            if (madvise(reinterpret_cast<void*>(nDone), kJitWarmStep, kPopulateWrite) != 0) {
+                if (errno == EINVAL) {
+                    g_jitWarmer.m_bUnsupported.store(true);
+                    return;
+                }
+                nDone = nStart + nLead;  // past the block's end: wait for the next function
+            } else {
+                nDone += kJitWarmStep;
+            }
+            continue;
+        }
+        g_jitWarmer.m_nReady.store(nDone);
+        g_jitWarmer.m_nWake.wait(nWake);  // returns at once when woken since the count was read
+    }
+}
+#endif
+
+/// Tells the warming thread where the newest code ends: starts it with the first function,
+/// wakes it when the code comes near the end of what is backed or lies elsewhere.
+void JitWarmAfter(const void* pRwEnd, std::size_t nSize) {
+#if defined(__linux__)
+    const auto nEnd = reinterpret_cast<std::uintptr_t>(pRwEnd);
+    const std::uintptr_t nLead = JitWarmLead(g_jitWarmer.m_nWritten.fetch_add(nSize) + nSize);
+    g_jitWarmer.m_nFrontier.store(nEnd);
+    if (g_jitWarmer.m_bUnsupported.load(std::memory_order_relaxed)) return;
+    if (!g_jitWarmer.m_bStarted.exchange(true)) {
+        try {
+            std::thread(JitWarmLoop).detach();
+        } catch (const std::system_error&) {
+            g_jitWarmer.m_bUnsupported.store(true);
+        }
+        return;
+    }
+    const std::uintptr_t nReady = g_jitWarmer.m_nReady.load();
+    if (nReady >= nEnd + nLead / 2 && nReady <= nEnd + kJitWarmLeadMax + 4096) return;
+    g_jitWarmer.m_nWake.fetch_add(1);
+    g_jitWarmer.m_nWake.notify_one();
+#else
+    (void)pRwEnd;
+    (void)nSize;
+#endif
+}
+
+}  // namespace
 
 struct CSJitAsmCompiler::SImpl {
     static aj::JitAllocator::CreateParams DualMapped() {
         aj::JitAllocator::CreateParams params{};
         // Every block is mapped twice: written through one view, run through the other.
         params.options = aj::JitAllocatorOptions::kUseDualMapping;
+        // One large block (address space only until written) keeps a run's functions one after
+        // the other, so that the warming thread knows which pages come next.
+        params.blockSize = kJitBlockSize;
         return params;
     }
     SImpl() : m_params(DualMapped()), m_runtime(&m_params) {}
@@ -540,16 +666,21 @@ CSJitAsmCompiler::~CSJitAsmCompiler() { delete m_pImpl; }
 
 namespace {
 
-/// Hands the assembled code to the runtime; null (and the root's contents cleared) when the
-/// frame is too large or no code memory is left.
+/// Places the encoded code in the runtime's memory (written through its writable view);
+/// null (and the root's contents cleared) when the frame is too large or no code memory is
+/// left.
 template <class Fn>
-Fn JitDirectAdd(aj::JitRuntime& runtime, aj::CodeHolder& code, CSJitDirectEmitter& emitter, CScriptObject& root) {
-    Fn pFn = nullptr;
-    if (!emitter.FinishFrame(code) || runtime.add(&pFn, &code) != aj::kErrorOk) {
+Fn JitByteAdd(aj::JitRuntime& runtime, CSJitByteEmitter& emitter, CScriptObject& root) {
+    void* pRx = nullptr;
+    void* pRw = nullptr;
+    if (!emitter.Finish() || runtime.allocator()->alloc(&pRx, &pRw, emitter.Size()) != aj::kErrorOk) {
         root.ClearJitContents();
         return nullptr;
     }
-    return pFn;
+    std::memcpy(pRw, emitter.Data(), emitter.Size());
+    JitWarmAfter(static_cast<const char*>(pRw) + emitter.Size(), emitter.Size());
+    aj::VirtMem::flushInstructionCache(pRx, emitter.Size());
+    return reinterpret_cast<Fn>(pRx);
 }
 
 /// The calls into the compiler open on this thread (a listener's function is made inside
@@ -581,19 +712,15 @@ private:
 }  // namespace
 
 SJitChangeFn CSJitAsmCompiler::CompileDirect(CSInteger& node) {
-    aj::CodeHolder code;
-    code.init(m_pImpl->m_runtime.environment());
-    aj::x86::Assembler a(&code);
-    CSJitDirectEmitter emitter(node, a);
+    CSJitByteEmitter emitter(node);
     const SJitVar index = emitter.NewVar();
     const SJitVar delta = emitter.NewVar();
-    emitter.BeginFunction(node.m_pValues);
+    emitter.BeginFunction(node.m_pValues, node.m_pAlgoritmus);
     emitter.StoreArgument(index, 0);
     emitter.StoreArgument(delta, 1);
-    emitter.m_pTrailOwner = node.m_pAlgoritmus;
     node.EmitJitChangeBody(&node, emitter, index, delta);
     emitter.EndFunction(SJitVar{});
-    auto pFn = JitDirectAdd<SJitChangeFn>(m_pImpl->m_runtime, code, emitter, node);
+    auto pFn = JitByteAdd<SJitChangeFn>(m_pImpl->m_runtime, emitter, node);
     if (!pFn) return nullptr;
     ++m_pImpl->m_nCompiled;
     CompilePending(node, emitter);
@@ -637,18 +764,15 @@ SJitChangeFn CSJitAsmCompiler::Compile(CSInteger& node) {
 SJitPlacementFn CSJitAsmCompiler::CompilePlacementTest(CPlocha& plocha, CParameterBase& variable, bool bDirect) {
     const CJitCompileTimer timer(m_pImpl->m_nCompileNanos);
     if (bDirect) {
-        aj::CodeHolder code;
-        code.init(m_pImpl->m_runtime.environment());
-        aj::x86::Assembler a(&code);
-        CSJitDirectEmitter emitter(variable, a);
+        CSJitByteEmitter emitter(variable);
         SJitVar args[4];
         for (SJitVar& arg : args) arg = emitter.NewVar();
         const SJitVar result = emitter.NewVar();
-        emitter.BeginFunction(&plocha);
+        emitter.BeginFunction(&plocha, nullptr);
         for (int i = 0; i < 4; ++i) emitter.StoreArgument(args[i], i);
         plocha.EmitMaxCheckResult(&variable, emitter, &variable, args[0], args[1], args[2], args[3], result);
         emitter.EndFunction(result);
-        auto pFn = JitDirectAdd<SJitPlacementFn>(m_pImpl->m_runtime, code, emitter, variable);
+        auto pFn = JitByteAdd<SJitPlacementFn>(m_pImpl->m_runtime, emitter, variable);
         if (pFn) ++m_pImpl->m_nCompiled;
         return pFn;
     }
@@ -680,20 +804,17 @@ SJitValueTestFn CSJitAsmCompiler::CompileValueTest(CScriptObject& root, const vo
                                                    bool bDirect) {
     const CJitCompileTimer timer(m_pImpl->m_nCompileNanos);
     if (bDirect) {
-        aj::CodeHolder code;
-        code.init(m_pImpl->m_runtime.environment());
-        aj::x86::Assembler a(&code);
-        CSJitDirectEmitter emitter(root, a);
+        CSJitByteEmitter emitter(root);
         const SJitVar value = emitter.NewVar();
         const SJitVar budget = emitter.NewVar();
         const SJitVar result = emitter.NewVar();
-        emitter.BeginFunction(pAnchor);
+        emitter.BeginFunction(pAnchor, nullptr);
         emitter.StoreArgument(value, 0);
         emitter.StoreArgument(budget, 1);
         emitter.SetImm(result, 0);
         body.Emit(emitter, value, budget, result);
         emitter.EndFunction(result);
-        auto pFn = JitDirectAdd<SJitValueTestFn>(m_pImpl->m_runtime, code, emitter, root);
+        auto pFn = JitByteAdd<SJitValueTestFn>(m_pImpl->m_runtime, emitter, root);
         if (pFn) ++m_pImpl->m_nCompiled;
         return pFn;
     }
@@ -761,7 +882,11 @@ CSJitCompiler* GetProcessJitCompiler() { return JitAsmProcessCompiler(); }
 
 CSJitCompiler* RenewProcessJitCompilerAfterFork() {
     CSJitCompiler*& pCompiler = JitAsmProcessCompiler();
-    // The old compiler is left as it is: its memory belongs to the parent as well.
+    // The old compiler is left as it is: its memory belongs to the parent as well. The parent's
+    // warming thread did not come along.
+    g_jitWarmer.m_nFrontier.store(0);
+    g_jitWarmer.m_nReady.store(0);
+    g_jitWarmer.m_bStarted.store(false);
     if (pCompiler) pCompiler = JitAsmMakeUsableCompiler();
     return pCompiler;
 }

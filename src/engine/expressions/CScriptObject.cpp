@@ -39,6 +39,10 @@ void CScriptObject::FreeDependentJitCode() {
 }
 
 void CScriptObject::AddJitContent(CScriptObject* pObject) {
+    // While one function is emitted the same objects come back again and again (a listener
+    // reached from every class of the walk); the object's newest dependent is then this one,
+    // and the two lists are kept as mirrors, so it is among the contents without the search.
+    if (pObject->m_JitDependents.Last() == this) return;
     if (!m_JitContents.AddUnique(pObject)) return;
     pObject->m_JitDependents.Add(this);
 }

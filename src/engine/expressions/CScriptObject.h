@@ -119,6 +119,8 @@ public:
     CObject* const* begin() const { return m_pLinks ? m_pLinks->data() : nullptr; }
     CObject* const* end() const { return m_pLinks ? m_pLinks->data() + m_pLinks->size() : nullptr; }
     bool Contains(const CObject* p) const { return std::find(begin(), end(), p) != end(); }
+    /// The newest entry (null when empty).
+    CObject* Last() const { return IsEmpty() ? nullptr : m_pLinks->back(); }
     void Add(CObject* p) {
         if (!m_pLinks) {
             // The first entry takes the room of three: the heap's smallest block holds three
