@@ -1585,7 +1585,7 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
                                  }
                                  JourneyScript::Click(p, IDOK);
                              }},
-                            {"dialog133", [](QWidget* p) { JourneyScript::Click(p, IDOK); }}});
+                            {"dialog133", [](QWidget* p) { JourneyScript::Click(p, IDCANCEL); }}});
             EXPECT_TRUE(bGridSet) << "Tab reaches the time-off grid";
             ASSERT_NE(pBusiest->m_pVolno, nullptr);
             const CVolnoTT* pWeek = pBusiest->m_pVolno->GetBlock(0, 0);
