@@ -42,6 +42,11 @@ public:
     bool m_bTransparent = false;          ///< no background fill
     int m_nOverlayX = 0;                  ///< overlay position in pixels of the picture; 0 disables
     int m_nOverlayY = 0;
+    /// The overlay's own point that stands at the overlay position's scaled place (a marker's
+    /// tip): the overlay keeps its size when the picture is fitted, so only this point follows
+    /// the scale. 0, 0: the overlay's top left corner.
+    int m_nOverlayAnchorX = 0;
+    int m_nOverlayAnchorY = 0;
     std::string m_strOverlayPicture;
 
     /// Takes over the dialog's control; false when it is missing.

@@ -199,12 +199,16 @@ TEST_F(PictureButtonTest, PictureButtonDrawing) {
         int x, y;
         bool bFit;
         std::vector<CRect> expected;   // rectangles handed to the renderer
+        int ax = 0, ay = 0;            // the overlay's anchor (a marker's tip)
     };
     const std::vector<Case> cases = {
         {0, 20, true, {client}},                                          // x 0: no overlay
         {10, 0, true, {client}},                                          // y 0: no overlay
         {10, 20, true, {client, CRect(20, 40, 1000, 1000)}},              // scaled by 2
         {10, 20, false, {client, CRect(10, 20, 1000, 1000)}},             // actual size
+        // A marker whose tip (5, 8) stands at picture point (15, 28): the tip at (30, 56)
+        // scaled, the marker at its own size.
+        {10, 20, true, {client, CRect(25, 48, 1000, 1000)}, 5, 8},
     };
     for (const Case& c : cases) {
         renderer->calls.clear();
@@ -213,6 +217,8 @@ TEST_F(PictureButtonTest, PictureButtonDrawing) {
         button.m_strOverlayPicture = "/pictures/overlay.png";
         button.m_nOverlayX = c.x;
         button.m_nOverlayY = c.y;
+        button.m_nOverlayAnchorX = c.ax;
+        button.m_nOverlayAnchorY = c.ay;
         button.m_bFitPicture = c.bFit;
         button.m_bTransparent = true;
         CRecordingDC dc;

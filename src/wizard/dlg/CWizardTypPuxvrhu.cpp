@@ -136,9 +136,12 @@ void CWizardTypPuxvrhu::UpdateMapMarker() {
     m_map.m_nOverlayY = 0;
     const CPoint where = GetLocationMapPosition(continent, country);
     if (where.x != 0 && where.y != 0) {
-        // The marker's tip stands at the bottom middle of its picture.
+        // The marker's tip stands at the bottom middle of its picture; on a fitted map the tip
+        // follows the map's scale, the marker keeps its size.
         m_map.m_nOverlayX = where.x - 20;
         m_map.m_nOverlayY = where.y - 86;
+        m_map.m_nOverlayAnchorX = 20;
+        m_map.m_nOverlayAnchorY = 86;
     }
 }
 
