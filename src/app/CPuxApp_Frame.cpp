@@ -147,7 +147,12 @@ bool CPuxApp::GetFrameCommandState(int nId, SCommandUiState& state) {
     case 42730:
     case 42731:
     case 42734:
-    case 2188: state.m_bEnabled = pDoc != nullptr; return true;
+    case 2188:
+    // The generation test, the advisor and the statistics work on a timetable.
+    case 37955:
+    case 36943:
+    case 41149:
+    case 35926: state.m_bEnabled = pDoc != nullptr; return true;
     case 41158: state.m_bEnabled = pDoc != nullptr && !pDoc->GetPathName().empty(); return true;
     case 40387:
         state.m_bEnabled = pDoc != nullptr;

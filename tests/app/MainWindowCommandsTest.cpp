@@ -176,9 +176,13 @@ TEST_F(MainWindowCommandsTest, UndoAndRedoRunThroughTheCommandTableWithTheirStat
     ASSERT_NE(pFrame, nullptr);
     pFrame->UpdateCommandStates();
     EXPECT_FALSE(pFrame->GetCommandState(57643).m_bEnabled) << "no document: nothing to undo";
+    for (int nId : {57603, 37955, 36943, 41149})
+        EXPECT_FALSE(pFrame->GetCommandState(nId).m_bEnabled) << nId << ": no document to save, test or advise on";
     EXPECT_FALSE(m_pRibbon->m_enabled[57643]);
     CPuxDoc* pDoc = app.OpenDocumentFile(m_strDemo);
     ASSERT_NE(pDoc, nullptr);
+    pFrame->UpdateCommandStates();
+    for (int nId : {57603, 37955, 36943, 41149}) EXPECT_TRUE(pFrame->GetCommandState(nId).m_bEnabled) << nId;
     EXPECT_FALSE(pFrame->GetCommandState(57643).m_bEnabled) << "a freshly opened timetable has nothing to undo";
     EXPECT_FALSE(pFrame->GetCommandState(57644).m_bEnabled);
 
