@@ -70,8 +70,7 @@ void CPuxApp::LoadSubstitutionData() {
     else
         m_pPlanner.reset();
     if (m_pMainFrame) {
-        m_pMainFrame->SetDateFaceSource(
-            [this] { return m_pSuplDoc ? m_pSuplDoc->CurrentDayFace() : std::string(); });
+        m_pMainFrame->SetDateFaceSource([this] { return m_pSuplDoc ? m_pSuplDoc->CurrentDayFace() : std::string(); });
         m_pMainFrame->SetDocumentWindow(m_pPlanner.get());
         m_pMainFrame->UpdateCommandStates();
     }

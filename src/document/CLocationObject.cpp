@@ -7,8 +7,8 @@ IMPLEMENT_DYNAMIC(CLocationObject, CRokObjectBase)
 namespace {
 
 constexpr SContinentRow kContinents[] = {
-    {"Africa", "443,204"},        {"Australia (Oceania)", "702,285"}, {"Asia", "556,89"},
-    {"Europe", "438,106"},        {"North America", "183,121"},       {"South America", "282,266"},
+    {"Africa", "443,204"}, {"Australia (Oceania)", "702,285"}, {"Asia", "556,89"},
+    {"Europe", "438,106"}, {"North America", "183,121"},       {"South America", "282,266"},
 };
 
 // Key, two- and three-letter code, internet domain, continent, marker position.

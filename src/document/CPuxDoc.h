@@ -602,7 +602,7 @@ public:
     std::string m_strSavedBy;
     CXList m_Advisors{true};                   ///< advisor tasks; owning
     std::array<bool, kAdvisorKinds> m_bAdvisorKindOff{};
-    CXList m_QuestionAnswers{true};            ///< CTypPuxvrhuOtazky, in the order offered; owning
+    CXList m_QuestionAnswers{true};  ///< CTypPuxvrhuOtazky, in the order offered; owning
 
     // --- the timetable-type questionnaire (CPuxDoc_TypeQuestions.cpp) --------------------
     /// The seventeen questions in their first order; the constructor builds them.

@@ -206,8 +206,7 @@ void CPuxDoc::EditInWizard(int nCode, CObject* pRecord) {
     if (!m_pRok) return;
     // Students and lessons have dialogs of their own.
     if (nCode == 5 || nCode == 8) {
-        if (g_pRecordEditors && pRecord &&
-            g_pRecordEditors->RunRecordCommand(*this, pRecord, kRecordCommandEdit)) {
+        if (g_pRecordEditors && pRecord && g_pRecordEditors->RunRecordCommand(*this, pRecord, kRecordCommandEdit)) {
             SaveUndoAndSetModified();
             UpdateAllViews(12);
         }

@@ -132,7 +132,8 @@ void CPuxDoc::SerializeStore(CArchive& ar) {
     // a file that held no answers saves as it loaded.
     std::vector<const CTypPuxvrhuOtazky*> answered;
     for (CObject* p : m_QuestionAnswers)
-        if (const auto* pItem = static_cast<const CTypPuxvrhuOtazky*>(p); pItem->m_nAnswer != -1) answered.push_back(pItem);
+        if (const auto* pItem = static_cast<const CTypPuxvrhuOtazky*>(p); pItem->m_nAnswer != -1)
+            answered.push_back(pItem);
     ar << static_cast<std::int32_t>(answered.size());
     for (const CTypPuxvrhuOtazky* pItem : answered)
         ar << static_cast<std::int32_t>(pItem->m_nId) << static_cast<std::int32_t>(pItem->m_nAnswer);

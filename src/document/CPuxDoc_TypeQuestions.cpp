@@ -52,7 +52,8 @@ void SwitchInterfaceLanguage(const std::string& code) {
 void CPuxDoc::CreateTypeQuestions() {
     for (const SQuestionRow& row : kQuestions) {
         const bool bPlain = row.m_nId == kQuestionSubjectWord;
-        CTypPuxvrhuOtazky* p = AddTypeQuestion(bPlain ? row.m_szText : TranslateText(row.m_szText), row.m_szPicture, row.m_nId);
+        CTypPuxvrhuOtazky* p =
+            AddTypeQuestion(bPlain ? row.m_szText : TranslateText(row.m_szText), row.m_szPicture, row.m_nId);
         if (bPlain) {
             p->m_answers[0] = "Subject";
             p->m_answers[1] = "Course";

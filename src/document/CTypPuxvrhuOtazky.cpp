@@ -147,7 +147,8 @@ bool CTypPuxvrhuOtazky::GetStatus(std::string& status, std::string& link, std::s
     }
     case kQuestionConsecutive: return limit(pRok->m_bUcitelZaSebou, pRok->m_nUcitelZaSebou, "#4128", "#4129");
     case kQuestionTeacherGaps: return limit(pRok->m_bUcitelDiery, pRok->m_nUcitelDiery, "#4130", "#4131");
-    case kQuestionBuildings: return limit(pRok->m_lstBudovy.GetCount() >= 1, pRok->m_lstBudovy.GetCount(), "#4132", "#4133");
+    case kQuestionBuildings:
+        return limit(pRok->m_lstBudovy.GetCount() >= 1, pRok->m_lstBudovy.GetCount(), "#4132", "#4133");
     case kQuestionSamePeriod:
         if (a == 0) {
             status = TranslateText("#4134");

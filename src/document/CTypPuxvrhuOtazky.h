@@ -35,8 +35,12 @@ inline constexpr int kQuestionBuildings = 140000;
 
 /// The colours of a status block's link (written in two pieces, so that no text reads as a
 /// text id).
-inline constexpr const char* kQuestionLinkBlue = "#" "0000FF";
-inline constexpr const char* kQuestionLinkRed = "#" "FF0000";
+inline constexpr const char* kQuestionLinkBlue =
+    "#"
+    "0000FF";
+inline constexpr const char* kQuestionLinkRed =
+    "#"
+    "FF0000";
 
 class CTypPuxvrhuOtazky : public CObject {
     DECLARE_DYNCREATE(CTypPuxvrhuOtazky)
@@ -48,13 +52,13 @@ public:
     /// save writes it again) but never offered.
     CTypPuxvrhuOtazky(int nId, int nAnswer) : m_nId(nId), m_nAnswer(nAnswer), m_bShown(false) {}
 
-    std::string m_strText;                         ///< the question as shown
-    int m_nId = 0;                                 ///< question id, picture id and storage key
-    std::array<std::string, kAnswers> m_answers;   ///< answer texts; empty: no answer there
-    int m_nAnswer = -1;                            ///< chosen answer, -1 unanswered
-    bool m_bShown = true;                          ///< offered at all
-    std::string m_strCondition;                    ///< "key:v1,v2|key:..."; empty: always
-    std::string m_strPicture;                      ///< skin picture (64 pixels)
+    std::string m_strText;                        ///< the question as shown
+    int m_nId = 0;                                ///< question id, picture id and storage key
+    std::array<std::string, kAnswers> m_answers;  ///< answer texts; empty: no answer there
+    int m_nAnswer = -1;                           ///< chosen answer, -1 unanswered
+    bool m_bShown = true;                         ///< offered at all
+    std::string m_strCondition;                   ///< "key:v1,v2|key:..."; empty: always
+    std::string m_strPicture;                     ///< skin picture (64 pixels)
     CPuxDoc* m_pOwner = nullptr;
 
     /// Appends the condition that the interface language is English or American English.

@@ -140,9 +140,7 @@ void CPropertySheet::MoveTo(int nPage, int nStep) {
     }
 }
 
-bool CPropertySheet::SetActivePage(int nPage) {
-    return Activate(nPage) == 1;
-}
+bool CPropertySheet::SetActivePage(int nPage) { return Activate(nPage) == 1; }
 
 bool CPropertySheet::UserSelectPage(int nPage) {
     if (!IsOpen() || IsEnded() || !GetPage(nPage)) return false;
@@ -197,9 +195,7 @@ void CPropertySheet::OnOK() {
     EndSheet(IDOK, true);
 }
 
-void CPropertySheet::OnCancel() {
-    EndSheet(IDCANCEL, false);
-}
+void CPropertySheet::OnCancel() { EndSheet(IDCANCEL, false); }
 
 void CPropertySheet::EndSheet(int nResult, bool bOK) {
     for (SPage& page : m_pages)

@@ -103,9 +103,16 @@ std::vector<std::string> WrapPrintTextKept(CDC& dc, const std::string& text, int
     thread_local std::unordered_map<std::string, std::vector<std::string>> s_wrapped;
     const FontSpec& font = dc.GetFontSpec();
     // The numbers as they are in memory (a key made as text cost more than the wraps it saved).
-    const std::array<long long, 10> numbers = {font.nHeight,     font.nWeight,       font.nEscapement, nRefHeight,
-                                               rect.Width(),     nLineBreak,         std::bit_cast<long long>(dScale),
-                                               font.bItalic,     font.bUnderline,    font.bStrikeOut};
+    const std::array<long long, 10> numbers = {font.nHeight,
+                                               font.nWeight,
+                                               font.nEscapement,
+                                               nRefHeight,
+                                               rect.Width(),
+                                               nLineBreak,
+                                               std::bit_cast<long long>(dScale),
+                                               font.bItalic,
+                                               font.bUnderline,
+                                               font.bStrikeOut};
     const std::string& domain = dc.GetMeasureDomain();
     std::string key;
     key.reserve(domain.size() + sizeof numbers + font.strFace.size() + text.size() + 3);

@@ -174,7 +174,8 @@ CSuplHistory::EStepResult CSuplHistory::Step(std::vector<std::unique_ptr<SSnapsh
     const bool bListsChange = saved.m_reasons != pPresent->m_reasons || saved.m_types != pPresent->m_types;
     try {
         // First the reasons and types, which the absences and records name by position.
-        if (saved.m_reasons != pPresent->m_reasons) SuplHistoryRestoreList(m_doc.m_reasons, saved.m_reasons, goneReasons);
+        if (saved.m_reasons != pPresent->m_reasons)
+            SuplHistoryRestoreList(m_doc.m_reasons, saved.m_reasons, goneReasons);
         if (saved.m_types != pPresent->m_types) SuplHistoryRestoreList(m_doc.m_types, saved.m_types, goneTypes);
         {
             CArchive ar(saved.m_absences);
@@ -207,8 +208,7 @@ CSuplHistory::EStepResult CSuplHistory::Step(std::vector<std::unique_ptr<SSnapsh
             std::remove_reference_t<decltype(gone)> extra;
             try {
                 SuplHistoryRestoreList(list, bytes, extra);
-            } catch (const CArchiveException&) {
-            }
+            } catch (const CArchiveException&) {}
         };
         back(m_doc.m_reasons, goneReasons, pPresent->m_reasons);
         back(m_doc.m_types, goneTypes, pPresent->m_types);

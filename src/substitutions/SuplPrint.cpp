@@ -138,9 +138,9 @@ std::string GetSuplPrintCellText(const CRurazuriziAbstract& r, int nKind, std::s
     case 5: text = r.GetDescription(); break;
     case 6:
         // A cancelled lesson prints the settings' text for it ("Cancelled" unless changed).
-        text = !r.m_nCancelled                           ? r.GetSubstituteText(true)
+        text = !r.m_nCancelled                                  ? r.GetSubstituteText(true)
                : r.m_pDoc && !r.m_pDoc->m_strPrintLabel.empty() ? TranslateText(r.m_pDoc->m_strPrintLabel)
-                                                               : TranslateId(2044);
+                                                                : TranslateId(2044);
         if (text.empty()) text = "-";
         break;
     case 7: text = r.m_strNote; break;

@@ -4,8 +4,8 @@
 // or previews. The absence lists are laid out here as lines, so the layout is testable
 // without drawing.
 
-#include <functional>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -76,9 +76,9 @@ struct SSuplPrintTableGeometry {
         int m_nLeft = -1;    ///< the column (index of its table) ending here, -1 none
         int m_nRight = -1;   ///< the column starting here, -1 none
     };
-    int m_nTable = -1;  ///< -1: the page drew no table
-    int m_nLeft = 0, m_nWidth = 0;  ///< the table's left and width (100 %)
-    int m_nTop = 0, m_nBottom = 0;  ///< the header's top, the last row's bottom
+    int m_nTable = -1;               ///< -1: the page drew no table
+    int m_nLeft = 0, m_nWidth = 0;   ///< the table's left and width (100 %)
+    int m_nTop = 0, m_nBottom = 0;   ///< the header's top, the last row's bottom
     std::vector<SBorder> m_borders;  ///< left to right
     /// The border within the distance of the point, else null.
     const SBorder* HitBorder(int x, int y, int nDistance) const;

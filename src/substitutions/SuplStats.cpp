@@ -272,8 +272,7 @@ void CSuplDoc::KeepEditedTimeMaps() {
     }
 }
 
-void CSuplDoc::RestoreChangedTimeMaps(
-    const std::map<std::pair<std::string, const CSuplUcitel*>, STimeMapCells>& maps) {
+void CSuplDoc::RestoreChangedTimeMaps(const std::map<std::pair<std::string, const CSuplUcitel*>, STimeMapCells>& maps) {
     for (const auto& key : m_editedTimeMaps) {
         const auto it = m_timeMaps.find(key);
         if (it == m_timeMaps.end() || !it->second) continue;

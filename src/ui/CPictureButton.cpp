@@ -51,8 +51,10 @@ void CPictureButton::DrawItem(CDC& dc, const CRect& client) {
         drawn.m_pictureSize.cx > 0 && drawn.m_pictureSize.cy > 0) {
         const double sx = static_cast<double>(drawn.m_occupied.Width()) / drawn.m_pictureSize.cx;
         const double sy = static_cast<double>(drawn.m_occupied.Height()) / drawn.m_pictureSize.cy;
-        const int x = drawn.m_occupied.left + static_cast<int>((m_nOverlayX + m_nOverlayAnchorX) * sx) - m_nOverlayAnchorX;
-        const int y = drawn.m_occupied.top + static_cast<int>((m_nOverlayY + m_nOverlayAnchorY) * sy) - m_nOverlayAnchorY;
+        const int x =
+            drawn.m_occupied.left + static_cast<int>((m_nOverlayX + m_nOverlayAnchorX) * sx) - m_nOverlayAnchorX;
+        const int y =
+            drawn.m_occupied.top + static_cast<int>((m_nOverlayY + m_nOverlayAnchorY) * sy) - m_nOverlayAnchorY;
         DrawPictureFileInto(dc, m_strOverlayPicture, CRect(x, y, 1000, 1000), false, true);
     }
 

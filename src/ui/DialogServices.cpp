@@ -123,7 +123,8 @@ void PostMainWindowCommand(int nId) {
     std::function<void(int)> fn;
     {
         std::lock_guard lock(MainWindowCommands().mutex);
-        if (MainWindowCommands().posted.size() >= 1000) MainWindowCommands().posted.erase(MainWindowCommands().posted.begin());
+        if (MainWindowCommands().posted.size() >= 1000)
+            MainWindowCommands().posted.erase(MainWindowCommands().posted.begin());
         MainWindowCommands().posted.push_back(nId);
         fn = MainWindowCommands().poster;
     }

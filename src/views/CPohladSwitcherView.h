@@ -123,8 +123,8 @@ private:
     bool m_bScrolling = false;
     int m_nScroll = 0;
     int m_nMaxScroll = 0;
-    int m_nFirstShown = 0;  ///< the first tab in view
-    int m_nLastFirst = 0;   ///< the last tab that can be the first in view
-    int m_nWheelRest = 0;   ///< wheel movement short of a notch
+    int m_nFirstShown = 0;                     ///< the first tab in view
+    int m_nLastFirst = 0;                      ///< the last tab that can be the first in view
+    int m_nWheelRest = 0;                      ///< wheel movement short of a notch
     const CPohlad* m_pShownCurrent = nullptr;  ///< the current view definition the scroll was last fitted to
 };

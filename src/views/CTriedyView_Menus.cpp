@@ -724,7 +724,8 @@ bool CTriedyView::ShowCardMenu(unsigned /*nFlags*/, int x, int y) {
         for (CObject* p : pHodina->m_lstKarty) nLeft += static_cast<CKarta*>(p)->IsPlaced() ? 0 : 1;
         if (nLeft > 0) {
             std::string text = TranslateText("#6560");
-            if (const std::size_t at = text.find("%1"); at != std::string::npos) text.replace(at, 2, std::to_string(nLeft));
+            if (const std::size_t at = text.find("%1"); at != std::string::npos)
+                text.replace(at, 2, std::to_string(nLeft));
             tyvBox(text, "", MB_OK | MB_ICONINFORMATION);
         }
         return true;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -444,8 +444,8 @@ public:
     }
     /// The frame: a 4-byte slot per variable and an 8-byte one per row pointer, rounded to 16
     /// so that calls see an aligned stack (the return address and the three saved registers
-    /// make 32 bytes), written into the prologue, and the jumps resolved. Too large a frame (a huge function) gives false: the
-    /// code is not used.
+    /// make 32 bytes), written into the prologue, and the jumps resolved. Too large a frame (a huge function) gives
+    /// false: the code is not used.
     bool Finish() {
         const std::size_t nFrame = FrameSize();
         if (nFrame > kMaxFrame) return false;
@@ -564,8 +564,8 @@ constexpr std::uint32_t kJitBlockSize = std::uint32_t{16} << 20;
 /// what a page holds as it is): a quarter of the code written so far, at least 64 KiB and at
 /// most 1 MiB, so that a run of little code backs little more than it writes. It then sleeps
 /// until the compiler wakes it, which it does only when its code comes within half the lead of
-/// what is backed (a few times a run) or lies elsewhere. It is started with the first function and lives with the process. Where
-/// the kernel or the system gives no such help, the compile backs its own pages as before.
+/// what is backed (a few times a run) or lies elsewhere. It is started with the first function and lives with the
+/// process. Where the kernel or the system gives no such help, the compile backs its own pages as before.
 struct SJitWarmer {
     std::atomic<std::uintptr_t> m_nFrontier{0};  ///< the end of the newest code written (write view)
     std::atomic<std::uintptr_t> m_nReady{0};     ///< backed up to here (the thread's last stretch)

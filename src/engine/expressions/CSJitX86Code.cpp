@@ -60,7 +60,9 @@ SLabel CCode::NewLabel() {
     return SLabel{static_cast<int>(m_labels.size()) - 1};
 }
 
-void CCode::Bind(SLabel label) { m_labels[static_cast<std::size_t>(label.m_nId)] = static_cast<std::int64_t>(Offset()); }
+void CCode::Bind(SLabel label) {
+    m_labels[static_cast<std::size_t>(label.m_nId)] = static_cast<std::int64_t>(Offset());
+}
 
 void CCode::Jmp(SLabel label) {
     Room(kLongest);
@@ -107,7 +109,8 @@ bool CCode::Finish() {
             m_bytes[fixup.m_nAt] = static_cast<std::uint8_t>(static_cast<std::int8_t>(nRel));
             continue;
         }
-        Patch32(fixup.m_nAt, static_cast<std::uint32_t>(static_cast<std::int32_t>(nTarget - static_cast<std::int64_t>(fixup.m_nAt + 4))));
+        Patch32(fixup.m_nAt, static_cast<std::uint32_t>(
+                                 static_cast<std::int32_t>(nTarget - static_cast<std::int64_t>(fixup.m_nAt + 4))));
     }
     m_fixups.clear();
     return true;

@@ -92,7 +92,9 @@ public:
 
     void XorRR(EReg dst, EReg src) { OpRR(EWidth::D32, 0x31, 0, src, dst); }
     void CmpRR(EReg a, EReg b) { OpRR(EWidth::D32, 0x39, 0, b, a); }
-    void CmovRR(ECond cond, EReg dst, EReg src) { OpRR(EWidth::D32, 0x0F, static_cast<std::uint8_t>(0x40 | static_cast<std::uint8_t>(cond)), dst, src); }
+    void CmovRR(ECond cond, EReg dst, EReg src) {
+        OpRR(EWidth::D32, 0x0F, static_cast<std::uint8_t>(0x40 | static_cast<std::uint8_t>(cond)), dst, src);
+    }
     /// bt a, bit: CF = bit (bit mod 32) of a.
     void BtRR(EReg a, EReg bit) { OpRR(EWidth::D32, 0x0F, 0xA3, bit, a); }
     /// edx:eax / divisor, unsigned: quotient in eax, remainder in edx.

@@ -1,10 +1,10 @@
 #pragma once
 // CCheckDlg: the timetable check (template 30910). On the right the report of the check's
 // error items (importance, kind of place and state as pictures, place, points, description; a
-// group of alike items shows how many it holds, "12x"); on the left the description of the selected item. Selecting an item shows
-// it in the grid (its cells in fault red, the secondary marks orange, its numbers); the
-// settings button (or a double click) opens the editor of the record that fixes the cause,
-// after which the check runs again; the help button opens the item's help page.
+// group of alike items shows how many it holds, "12x"); on the left the description of the selected item. Selecting an
+// item shows it in the grid (its cells in fault red, the secondary marks orange, its numbers); the settings button (or
+// a double click) opens the editor of the record that fixes the cause, after which the check runs again; the help
+// button opens the item's help page.
 
 #include <vector>
 
@@ -29,10 +29,10 @@ public:
     bool OnInitDialog() override;
 
     /// The report's columns.
-    static constexpr int kImportanceColumn = 0;   ///< the importance's picture ("importance_high")
-    static constexpr int kPlaceKindColumn = 1;    ///< the picture of the place's kind ("class", "lessons")
-    static constexpr int kPlaceColumn = 2;        ///< where, or how many alike items a group holds
-    static constexpr int kStateColumn = 3;        ///< the state's picture ("no", "warning", "ok")
+    static constexpr int kImportanceColumn = 0;  ///< the importance's picture ("importance_high")
+    static constexpr int kPlaceKindColumn = 1;   ///< the picture of the place's kind ("class", "lessons")
+    static constexpr int kPlaceColumn = 2;       ///< where, or how many alike items a group holds
+    static constexpr int kStateColumn = 3;       ///< the state's picture ("no", "warning", "ok")
     static constexpr int kPointsColumn = 4;
     static constexpr int kDescriptionColumn = 5;
 

@@ -240,8 +240,9 @@ const std::string& CQtDC::GetMeasureDomain() const {
     if (!m_measureDomain.empty()) return m_measureDomain;
     // The keys MeasureText's widths and GetFontEntry's fonts are kept by, less the font's own.
     const QPaintDevice* pDevice = m_pPainter && m_pPainter->isActive() ? m_pPainter->device() : nullptr;
-    const QString dpi = pDevice ? QString::number(pDevice->logicalDpiX()) + u'x' + QString::number(pDevice->logicalDpiY())
-                                : QStringLiteral("-");
+    const QString dpi = pDevice
+                            ? QString::number(pDevice->logicalDpiX()) + u'x' + QString::number(pDevice->logicalDpiY())
+                            : QStringLiteral("-");
     m_measureDomain = "qt " + FromQString(dpi + u'|' + QGuiApplication::font().key());
     return m_measureDomain;
 }

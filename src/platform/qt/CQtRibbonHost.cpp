@@ -159,7 +159,8 @@ bool QtRibbonSameAccelerators(const std::vector<SRibbonAccelerator>& a, const st
 /// they are set on the widget it made.
 bool QtRibbonSameShape(const SRibbonControl& a, const SRibbonControl& b) {
     if (a.m_nId != b.m_nId || a.m_kind != b.m_kind || a.m_style != b.m_style || a.m_nWidth != b.m_nWidth ||
-        a.m_bVisible != b.m_bVisible || a.m_bRightAligned != b.m_bRightAligned || a.m_icons.empty() != b.m_icons.empty())
+        a.m_bVisible != b.m_bVisible || a.m_bRightAligned != b.m_bRightAligned ||
+        a.m_icons.empty() != b.m_icons.empty())
         return false;
     if (a.m_kind != ERibbonControlKind::GalleryCombo) return true;
     if (a.m_items.size() != b.m_items.size()) return false;
@@ -188,7 +189,8 @@ bool QtRibbonSameShape(const SRibbonModel& a, const SRibbonModel& b) {
         const SRibbonControl& x = a.m_tabRow[i];
         const SRibbonControl& y = b.m_tabRow[i];
         // The find box shows and hides in place.
-        if (x.m_nId != y.m_nId || x.m_kind != y.m_kind || x.m_nWidth != y.m_nWidth || x.m_icons.empty() != y.m_icons.empty())
+        if (x.m_nId != y.m_nId || x.m_kind != y.m_kind || x.m_nWidth != y.m_nWidth ||
+            x.m_icons.empty() != y.m_icons.empty())
             return false;
     }
     for (std::size_t t = 0; t < a.m_tabs.size(); ++t) {
@@ -212,9 +214,9 @@ bool QtRibbonSameMenu(const std::vector<SRibbonControl>& a, const std::vector<SR
     for (std::size_t i = 0; i < a.size(); ++i) {
         const SRibbonControl& x = a[i];
         const SRibbonControl& y = b[i];
-        if (x.m_nId != y.m_nId || x.m_kind != y.m_kind || x.m_strCaption != y.m_strCaption || x.m_strKeys != y.m_strKeys ||
-            x.m_strTooltip != y.m_strTooltip || x.m_icons != y.m_icons || x.m_bChecked != y.m_bChecked ||
-            x.m_bEnabled != y.m_bEnabled || !QtRibbonSameMenu(x.m_items, y.m_items))
+        if (x.m_nId != y.m_nId || x.m_kind != y.m_kind || x.m_strCaption != y.m_strCaption ||
+            x.m_strKeys != y.m_strKeys || x.m_strTooltip != y.m_strTooltip || x.m_icons != y.m_icons ||
+            x.m_bChecked != y.m_bChecked || x.m_bEnabled != y.m_bEnabled || !QtRibbonSameMenu(x.m_items, y.m_items))
             return false;
     }
     return true;
@@ -548,8 +550,8 @@ struct CQtRibbonHost::SImpl {
     std::vector<QAction*> m_quickActions;
     QToolButton* m_pFileButton = nullptr;
     std::vector<QWidget*> m_tabRowWidgets;  ///< null for a spacing
-    std::vector<QWidget*> m_pageList;    ///< each tab's CQtRibbonPage
-    std::vector<QWidget*> m_scrollList;  ///< each tab's CQtRibbonPageScroll
+    std::vector<QWidget*> m_pageList;       ///< each tab's CQtRibbonPage
+    std::vector<QWidget*> m_scrollList;     ///< each tab's CQtRibbonPageScroll
 
     /// The colour scheme's background behind the ribbon, and the window's direction.
     void ApplyLook() {
@@ -1121,7 +1123,8 @@ struct CQtRibbonHost::SImpl {
                 if (!m_pFind) continue;
                 if (was.m_strCaption != now.m_strCaption) m_pFind->setPlaceholderText(QtRibbonCaption(now));
                 if (was.m_strTooltip != now.m_strTooltip) m_pFind->setToolTip(QtRibbonTooltip(now));
-                if (m_pFind->isVisibleTo(m_pFind->parentWidget()) != now.m_bVisible) m_pFind->setVisible(now.m_bVisible);
+                if (m_pFind->isVisibleTo(m_pFind->parentWidget()) != now.m_bVisible)
+                    m_pFind->setVisible(now.m_bVisible);
                 continue;
             }
             UpdateControl(m_tabRowWidgets[i], was, now);
@@ -1152,11 +1155,11 @@ struct CQtRibbonHost::SImpl {
                     CQtRibbonGroup::SItem& item = pGroup->m_items[nItem++];
                     const SRibbonControl& wasControl = wasGroup.m_controls[c];
                     bResized = UpdateControl(item.m_pWidget, wasControl, nowControl) || bResized;
-                    if (!bChanged && (wasControl.m_strCaption != nowControl.m_strCaption ||
-                                      wasControl.m_icons != nowControl.m_icons ||
-                                      wasControl.m_bEnabled != nowControl.m_bEnabled ||
-                                      wasControl.m_bChecked != nowControl.m_bChecked ||
-                                      !QtRibbonSameMenu(wasControl.m_items, nowControl.m_items)))
+                    if (!bChanged &&
+                        (wasControl.m_strCaption != nowControl.m_strCaption ||
+                         wasControl.m_icons != nowControl.m_icons || wasControl.m_bEnabled != nowControl.m_bEnabled ||
+                         wasControl.m_bChecked != nowControl.m_bChecked ||
+                         !QtRibbonSameMenu(wasControl.m_items, nowControl.m_items)))
                         bChanged = true;
                     item.m_control = nowControl;
                 }

@@ -1376,8 +1376,7 @@ void CQtDialogWindow::resizeEvent(QResizeEvent* pEvent) {
     // of a 1024 x 768 screen, its buttons out of reach. One larger than the screen keeps its top
     // left corner on it.
     const QSize old = pEvent->oldSize();
-    if (!isVisible() || isMaximized() || !old.isValid() || (width() <= old.width() && height() <= old.height()))
-        return;
+    if (!isVisible() || isMaximized() || !old.isValid() || (width() <= old.width() && height() <= old.height())) return;
     QTimer::singleShot(0, this, [this] {
         if (!isVisible() || isMaximized()) return;
         const QScreen* pScreen = screen() ? screen() : QGuiApplication::primaryScreen();

@@ -70,8 +70,7 @@ bool CRecordEditors::RunRecordCommand(CPuxDoc& doc, CObject* pRecord, int nComma
         case kRecordCommandEdit: return CTriedaDlg(pTrieda).DoModal() == IDOK;
         case kRecordCommandDetails: {
             CTriedaDetailyDlg dlg(pTrieda);
-            return dlg.DoModal() == IDOK || dlg.OtherClassesChanged() || dlg.AdvancedOpened() ||
-                   dlg.PositionsChanged();
+            return dlg.DoModal() == IDOK || dlg.OtherClassesChanged() || dlg.AdvancedOpened() || dlg.PositionsChanged();
         }
         case kRecordCommandDivisions: {
             CDeleniaDefDlg dlg(pTrieda);
@@ -163,9 +162,7 @@ bool CRecordEditors::AskDeleteTimetable(int& nScope, bool& bRoomsOnly) {
     return true;
 }
 
-bool CRecordEditors::EditRecordList(CPuxDoc& doc, int nKind) {
-    return EditInWizard(doc, nKind, nullptr);
-}
+bool CRecordEditors::EditRecordList(CPuxDoc& doc, int nKind) { return EditInWizard(doc, nKind, nullptr); }
 
 bool CRecordEditors::EditInWizard(CPuxDoc& doc, int nKind, CObject* pRecord) {
     if (!doc.m_pRok) return false;

@@ -27,8 +27,8 @@ void RegisterZvonenieTemplate(const CRok& rok) {
     for (int n = rok.GetFirstPeriod(); n < rok.GetPeriodCount(); ++n, ++nRow) {
         unsigned nStyle = 0;
         if (nRow > 0 && nRow % kRowsPerColumn == 0) nStyle |= DCS_NEWCOLUMN;
-        t.m_controls.push_back({IDC_ZVONENIE_START0 + n, EControlKind::Edit, "", rok.GetPeriodOrBreakName(n, false, false),
-                                0, nStyle | DCS_NOTRANSLATE});
+        t.m_controls.push_back({IDC_ZVONENIE_START0 + n, EControlKind::Edit, "",
+                                rok.GetPeriodOrBreakName(n, false, false), 0, nStyle | DCS_NOTRANSLATE});
         t.m_controls.push_back({IDC_ZVONENIE_END0 + n, EControlKind::Edit, "", "", 0, DCS_SAMEROW});
     }
     RegisterDialogTemplate(t);

@@ -21,9 +21,7 @@ void ReplaceAllIn(std::string& text, const std::string& what, const std::string&
 
 }  // namespace
 
-std::string StarIfSet(int nFlag) {
-    return nFlag ? "*" : "";
-}
+std::string StarIfSet(int nFlag) { return nFlag ? "*" : ""; }
 
 // --- CPuxSheet ---------------------------------------------------------------------------------------
 

@@ -41,8 +41,8 @@ inline constexpr int IDC_RECORDLIST_DELETE = 1003;
 inline constexpr int IDC_RECORDLIST_LESSONS = 1004;
 inline constexpr int IDC_RECORDLIST_CONSTRAINTS = 1946;
 inline constexpr int IDC_RECORDLIST_TIMEOFF = 1947;
-inline constexpr int IDC_RECORDLIST_DIVISIONS = 1005;        ///< classes
-inline constexpr int IDC_RECORDLIST_REMOVE_ROOMS = 1005;     ///< rooms: remove every room
+inline constexpr int IDC_RECORDLIST_DIVISIONS = 1005;     ///< classes
+inline constexpr int IDC_RECORDLIST_REMOVE_ROOMS = 1005;  ///< rooms: remove every room
 inline constexpr int IDC_RECORDLIST_UP = 1318;
 inline constexpr int IDC_RECORDLIST_DOWN = 1319;
 inline constexpr int IDC_RECORDLIST_LOCK_SORT = 1320;
@@ -58,7 +58,7 @@ inline constexpr int kPuxSheetRecords = 1;       ///< the record-editing wizard:
 inline constexpr int kPuxSheetSettings = 2;      ///< the school settings sheet
 
 /// The page kinds (the record kinds are those of the record lists).
-inline constexpr int kPuxPageNoList = -1;      ///< basic data, bell times
+inline constexpr int kPuxPageNoList = -1;  ///< basic data, bell times
 inline constexpr int kPuxPageTimetableType = -3;
 inline constexpr int kPuxPageSubjects = 0;
 inline constexpr int kPuxPageClasses = 1;

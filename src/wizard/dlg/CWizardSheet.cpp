@@ -6,9 +6,9 @@
 #include "model/CRok.h"
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
+#include "ui/CPopupMenu.h"
 #include "ui/DialogServices.h"
 #include "ui/HelpLinks.h"
-#include "ui/CPopupMenu.h"
 #include "wizard/dlg/CWizardTypPuxvrhuOtazky.h"
 #include "wizard/dlg/CWizardZaklUdaje.h"
 
@@ -46,9 +46,7 @@ void RegisterGenerTemplate() {
 }
 
 /// Clipboard imports wait for the import dialog: the user is told so.
-void TellImportMissing() {
-    tyvBox(TranslateText("#4390"), "", MB_OK | MB_ICONINFORMATION);
-}
+void TellImportMissing() { tyvBox(TranslateText("#4390"), "", MB_OK | MB_ICONINFORMATION); }
 
 }  // namespace
 
@@ -63,7 +61,8 @@ CWizardRecordPage::CWizardRecordPage(int nKind, int nCaptionId) : CPuxPage(Templ
     OnCommandHandler(IDC_RECORDLIST_TIMEOFF, BN_CLICKED, [this] { OnTimeOff(); });
     OnCommandHandler(IDC_RECORDLIST_LESSONS, BN_CLICKED, [this] { OnLessons(); });
     if (nKind == kPuxPageClasses) OnCommandHandler(IDC_RECORDLIST_DIVISIONS, BN_CLICKED, [this] { OnDivisions(); });
-    if (nKind == kPuxPageRooms) OnCommandHandler(IDC_RECORDLIST_REMOVE_ROOMS, BN_CLICKED, [this] { OnRemoveAllRooms(); });
+    if (nKind == kPuxPageRooms)
+        OnCommandHandler(IDC_RECORDLIST_REMOVE_ROOMS, BN_CLICKED, [this] { OnRemoveAllRooms(); });
     OnCommandHandler(IDC_RECORDLIST_UP, BN_CLICKED, [this] { OnMove(-1); });
     OnCommandHandler(IDC_RECORDLIST_DOWN, BN_CLICKED, [this] { OnMove(1); });
     OnCommandHandler(IDC_RECORDLIST_LOCK_SORT, BN_CLICKED, [this] { OnLockSort(); });
@@ -157,9 +156,9 @@ CWizardSheet::CWizardSheet(CRok* pRok, int nCaptionId, CPuxDoc* pDoc, int nStart
     m_pUcebne = new CWizardUcebne;
     m_pUcitelia = new CWizardUcitelia;
     if (nMode == kPuxSheetNewTimetable) m_pGener = new CWizardGener;
-    for (CPuxPage* pPage : {m_pZaklUdaje, m_pOtazky, static_cast<CPuxPage*>(m_pPredmety), static_cast<CPuxPage*>(m_pTriedy),
-                            static_cast<CPuxPage*>(m_pUcebne), static_cast<CPuxPage*>(m_pUcitelia),
-                            static_cast<CPuxPage*>(m_pGener)})
+    for (CPuxPage* pPage :
+         {m_pZaklUdaje, m_pOtazky, static_cast<CPuxPage*>(m_pPredmety), static_cast<CPuxPage*>(m_pTriedy),
+          static_cast<CPuxPage*>(m_pUcebne), static_cast<CPuxPage*>(m_pUcitelia), static_cast<CPuxPage*>(m_pGener)})
         if (pPage) AddPuxPage(pPage);
     if (nMode != kPuxSheetNewTimetable) SetStartPage(GetPageIndex(FindRecordPage(nStartKind)));
     // The three bottom buttons: help, save under a new name, import from the clipboard.
@@ -201,7 +200,8 @@ bool CWizardSheet::OnInitDialog() {
 
 int CWizardSheet::PlaceOfActivePage() const {
     const CSheetPage* pPage = GetActivePage();
-    const CSheetPage* const pages[] = {m_pZaklUdaje, m_pOtazky, m_pPredmety, m_pTriedy, m_pUcebne, m_pUcitelia, m_pGener};
+    const CSheetPage* const pages[] = {m_pZaklUdaje, m_pOtazky,   m_pPredmety, m_pTriedy,
+                                       m_pUcebne,    m_pUcitelia, m_pGener};
     for (int i = 0; i < 7; ++i)
         if (pPage && pages[i] == pPage) return i;
     return -1;
@@ -214,14 +214,12 @@ void CWizardSheet::OnPageActivated() {
 }
 
 const char* CWizardSheet::HelpTopic(int nPlace) {
-    static const char* const kTopics[] = {"", "basic_data", "subjects", "classes", "classrooms", "teachers",
-                                          "wizardgenerate"};
+    static const char* const kTopics[] = {"",           "basic_data", "subjects",      "classes",
+                                          "classrooms", "teachers",   "wizardgenerate"};
     return nPlace >= 1 && nPlace <= 6 ? kTopics[nPlace] : "";
 }
 
-void CWizardSheet::OnHelpButton() {
-    OpenHelpLink(std::string("?") + HelpTopic(PlaceOfActivePage()));
-}
+void CWizardSheet::OnHelpButton() { OpenHelpLink(std::string("?") + HelpTopic(PlaceOfActivePage())); }
 
 void CWizardSheet::OnImportButton() {
     TellImportMissing();

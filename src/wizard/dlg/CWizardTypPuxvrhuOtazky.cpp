@@ -85,8 +85,10 @@ std::string BuildQuestionMarkup(const CTypPuxvrhuOtazky& q) {
         const int nMark = i == q.m_nAnswer ? kQuestionMarkChosen : kQuestionMarkUnchosen;
         m += "\t\t\t\t\t<StackPanel Orientation='Horizontal'><Image Margin='5,0,0,0' Height='20' Width='16' "
              "VerticalAlignment='Center' Source='" +
-             std::to_string(nMark) + "'/><TextBlock Height='20' VerticalAlignment='Center' HorizontalAlignment='Left' "
-             "Width='" + width + "' Margin='1,4,0,0'><Hyperlink Style='{StaticResource hyp_text}' Tag='odpoved_" + id + "_" +
+             std::to_string(nMark) +
+             "'/><TextBlock Height='20' VerticalAlignment='Center' HorizontalAlignment='Left' "
+             "Width='" +
+             width + "' Margin='1,4,0,0'><Hyperlink Style='{StaticResource hyp_text}' Tag='odpoved_" + id + "_" +
              std::to_string(i) + "'>" + answer + "</Hyperlink></TextBlock></StackPanel>\n";
     }
     m += "\t\t\t\t</StackPanel>\n";
@@ -96,7 +98,8 @@ std::string BuildQuestionMarkup(const CTypPuxvrhuOtazky& q) {
         m += "\t\t\t\t\t<TextBlock Width = '220' Margin='0,8,0,0' TextWrapping='Wrap'><Run>\t" + status +
              "\t</Run></TextBlock>\n";
         m += "\t\t\t\t\t<TextBlock Width = '220' TextWrapping='Wrap'><Hyperlink Foreground='" + colour +
-             "' Style='{StaticResource hyp}' Tag='setting_" + id + "_5'><Run>\t" + link + "\t</Run></Hyperlink></TextBlock>\n";
+             "' Style='{StaticResource hyp}' Tag='setting_" + id + "_5'><Run>\t" + link +
+             "\t</Run></Hyperlink></TextBlock>\n";
         m += "\t\t\t\t</StackPanel>\n";
     }
     m += "\t\t\t</StackPanel>\n\t\t</StackPanel>\n\t</Border>\n</Page>";
@@ -118,8 +121,7 @@ constexpr int kStatusWidth = 220;
 
 }  // namespace
 
-void CTypeQuestionList::DrawItem(CDC& dc, const CTypPuxvrhuOtazky& q, int nTop, int nWidth, bool bDraw,
-                                 int& nHeight) {
+void CTypeQuestionList::DrawItem(CDC& dc, const CTypPuxvrhuOtazky& q, int nTop, int nWidth, bool bDraw, int& nHeight) {
     const int x0 = kBoxMargin + kPadX;
     const int y0 = nTop + kBoxMargin + kPadY;
     // The question's text.
@@ -155,7 +157,8 @@ void CTypeQuestionList::DrawItem(CDC& dc, const CTypPuxvrhuOtazky& q, int nTop, 
         nInner = std::max(nInner, linkRect.bottom - y0);
     }
     nHeight = nInner + 2 * kPadY + 2 * kBoxMargin;
-    const CRect box(kBoxMargin, nTop + kBoxMargin, std::max(kBoxMargin + 1, nWidth - kBoxMargin), nTop + nHeight - kBoxMargin);
+    const CRect box(kBoxMargin, nTop + kBoxMargin, std::max(kBoxMargin + 1, nWidth - kBoxMargin),
+                    nTop + nHeight - kBoxMargin);
     for (const SPlaced& a : answers)
         m_hotSpots.push_back({a.rect, "odpoved_" + std::to_string(q.m_nId) + "_" + std::to_string(a.nIndex)});
     if (bStatus && !link.empty()) m_hotSpots.push_back({linkRect, "setting_" + std::to_string(q.m_nId) + "_5"});
@@ -172,7 +175,8 @@ void CTypeQuestionList::DrawItem(CDC& dc, const CTypPuxvrhuOtazky& q, int nTop, 
     dc.LineTo(box.left, box.top);
     dc.SelectObject(pOldPen);
     if (m_picturePath)
-        if (const std::string path = m_picturePath(q.m_nId == kQuestionSchoolType ? "home" : q.m_strPicture); !path.empty())
+        if (const std::string path = m_picturePath(q.m_nId == kQuestionSchoolType ? "home" : q.m_strPicture);
+            !path.empty())
             dc.DrawPicture(path, CRect(x0, y0, x0 + kPicture, y0 + kPicture), true, false);
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(RGB(0, 0, 0));
@@ -280,7 +284,8 @@ CWizardTypPuxvrhuOtazky::CWizardTypPuxvrhuOtazky(CPuxDoc& doc)
 
 bool CWizardTypPuxvrhuOtazky::OnInitDialog() {
     CPuxPage::OnInitDialog();
-    if (!m_list.m_pControl && SubclassDlgItem(IDC_QUESTIONS_LIST, &m_list)) m_list.m_pControl = GetDlgItem(IDC_QUESTIONS_LIST);
+    if (!m_list.m_pControl && SubclassDlgItem(IDC_QUESTIONS_LIST, &m_list))
+        m_list.m_pControl = GetDlgItem(IDC_QUESTIONS_LIST);
     FillQuestionList();
     GotoDlgCtrl(IDC_QUESTIONS_LIST);
     return true;
@@ -306,9 +311,9 @@ void CWizardTypPuxvrhuOtazky::FillQuestionList() {
     // The German interface puts the buildings, the weeks, the classes' gaps and the arrival
     // for the second period first.
     const bool bPriority = GetPuxDocEnvironment().m_LanguageCode && GetPuxDocEnvironment().m_LanguageCode() == "DE";
-    m_doc.OrderTypeQuestions(bPriority ? std::vector<int>{kQuestionBuildings, kQuestionWeeks, kQuestionClassGaps,
-                                                          kQuestionSecondPeriod}
-                                       : std::vector<int>{});
+    m_doc.OrderTypeQuestions(
+        bPriority ? std::vector<int>{kQuestionBuildings, kQuestionWeeks, kQuestionClassGaps, kQuestionSecondPeriod}
+                  : std::vector<int>{});
     for (CObject* p : m_doc.m_QuestionAnswers) {
         const auto* q = static_cast<const CTypPuxvrhuOtazky*>(p);
         if (q->m_bShown && q->IsApplicable()) m_list.m_items.push_back({q->m_nId, BuildQuestionMarkup(*q)});
@@ -320,7 +325,8 @@ void CWizardTypPuxvrhuOtazky::RefreshQuestionItems() {
     std::erase_if(m_list.m_items, [this](const CTypeQuestionList::SItem& item) {
         return m_doc.FindTypeQuestion(item.m_nId) == nullptr;
     });
-    for (CTypeQuestionList::SItem& item : m_list.m_items) item.m_strMarkup = BuildQuestionMarkup(*m_doc.FindTypeQuestion(item.m_nId));
+    for (CTypeQuestionList::SItem& item : m_list.m_items)
+        item.m_strMarkup = BuildQuestionMarkup(*m_doc.FindTypeQuestion(item.m_nId));
     if (m_list.m_pControl) m_list.m_pControl->Invalidate();
 }
 
