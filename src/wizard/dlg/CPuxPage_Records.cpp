@@ -79,7 +79,7 @@ void RegisterRecordPageTemplate(const SRecordPageKindInfo& info) {
         // The rooms' own buttons and the order buttons start a second row (one row is wider
         // than a small screen in some languages).
         constexpr int kRowBreak = 19010;
-        t.m_controls.push_back({kRowBreak, EControlKind::Static, ""});
+        t.m_controls.push_back({kRowBreak, EControlKind::Static, "", "", 0, DCS_HIDDEN});
         t.m_controls.push_back({IDC_RECORDLIST_REMOVE_ROOMS, EControlKind::Button, "#6460"});
         t.m_controls.push_back({IDC_RECORDLIST_CLASS_ROOMS, EControlKind::Button, "#6807", "", 0, DCS_SAMEROW});
     }
