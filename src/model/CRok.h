@@ -334,6 +334,14 @@ public:
     void RebuildSharedUcebne();
     /// Rebuilds the shared-room list and every room's card list, and drops empty nearby entries.
     void RebuildUcebnaCaches();
+    /// The name and short name of the room CreateClassRooms makes for the class.
+    static std::string ClassRoomName(const CTrieda& trieda);
+    static std::string ClassRoomShortName(const CTrieda& trieda);
+    /// A room CreateClassRooms made: its name and short name have the forms it gives them.
+    static bool IsClassRoom(const CUcebna& ucebna);
+    /// Deletes the rooms made for the classes before (IsClassRoom), then makes one room per
+    /// class, in the classes' order, as the class's home classroom. Answers the rooms made.
+    int CreateClassRooms();
     /// Takes the first occurrence of the room out of a sectioned room list and, unless only
     /// removing, appends it to the section of kind 5..8; the list is written back in its
     /// normal form (optimal rooms without a head, then each non-empty section behind its

@@ -10,6 +10,7 @@
 #include "lessons/CVztahAdv.h"
 #include "model/CRok.h"
 #include "platform/CArchive.h"
+#include "platform/Translate.h"
 #include "records/CBudova.h"
 #include "records/CDozor.h"
 #include "records/CTrieda.h"
@@ -71,6 +72,40 @@ void CRok::DeleteUcebna(CUcebna* pUcebna) {
         if (pDozor->m_pUcebna == pUcebna) pDozor->m_pUcebna = nullptr;
     m_lstUcebne.Delete(pUcebna);
     SetModified();
+}
+
+// The words of the rooms made for the classes: the name "Class 1.A" and the short name
+// "R1A" (string resources 62490 and 62491, in the user's language).
+std::string CRok::ClassRoomName(const CTrieda& trieda) { return LoadTranslatedString(62490) + " " + trieda.GetName(); }
+
+std::string CRok::ClassRoomShortName(const CTrieda& trieda) {
+    return LoadTranslatedString(62491) + trieda.GetShortName();
+}
+
+bool CRok::IsClassRoom(const CUcebna& ucebna) {
+    const std::string namePrefix = LoadTranslatedString(62490) + " ";
+    const std::string shortPrefix = LoadTranslatedString(62491);
+    return ucebna.m_strName.size() > namePrefix.size() && ucebna.m_strName.starts_with(namePrefix) &&
+           ucebna.m_strShortName.starts_with(shortPrefix);
+}
+
+int CRok::CreateClassRooms() {
+    std::vector<CUcebna*> made;
+    for (CUcebna* pUcebna : m_lstUcebne)
+        if (IsClassRoom(*pUcebna)) made.push_back(pUcebna);
+    for (CUcebna* pUcebna : made) DeleteUcebna(pUcebna);
+    int nMade = 0;
+    for (CTrieda* pTrieda : m_lstTriedy) {
+        auto* pUcebna = new CUcebna;
+        pUcebna->AttachToRok(this);
+        pUcebna->m_strName = ClassRoomName(*pTrieda);
+        pUcebna->m_strShortName = ClassRoomShortName(*pTrieda);
+        AddUcebna(pUcebna);
+        pTrieda->m_lstUcebne.AddUnique(pUcebna);
+        ++nMade;
+    }
+    SetModified();
+    return nMade;
 }
 
 CUcebna* CRok::FindUcebnaByName(const std::string& text, bool bExact) const {

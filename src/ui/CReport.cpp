@@ -275,7 +275,9 @@ int CReport::CompareRows(int a, int b) {
         const int nCol = key % kDecreasing;
         const CReportItem* pA = GetCell(a, nCol);
         const CReportItem* pB = GetCell(b, nCol);
-        const int r = pA && pB ? pA->Compare(*pB) : 0;
+        const int r = m_compareColumn ? m_compareColumn(GetItemData(a), GetItemData(b), nCol)
+                      : pA && pB      ? pA->Compare(*pB)
+                                      : 0;
         if (r == 0) continue;
         return key >= kDecreasing ? -r : r;
     }

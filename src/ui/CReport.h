@@ -67,6 +67,9 @@ public:
     /// cells (kinds 4, 6, 9, 10) here. Null or no answer: the grid's cell of the column's kind
     /// (image, check box, else a plain cell).
     std::function<std::unique_ptr<CReportItem>(CReport&, CObject* pObject, int nColumn)> m_createItem;
+    /// Compares two rows' objects by a column for the sort (negative: a first); null: the
+    /// rows' cells compare.
+    std::function<int(const CObject* a, const CObject* b, int nColumn)> m_compareColumn;
 
     /// Appends a column; the shown caption is the translated caption. An auto-size column
     /// takes its width from its texts at each paint (SColumn::bAutoSize).

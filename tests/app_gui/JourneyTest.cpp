@@ -1269,6 +1269,8 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
                                     JourneyScript::Type(p, IDC_UCITEL_CONTRACT, QString::fromUtf8(t.pszContract));
                                     JourneyScript::Click(p, IDOK);
                                 }});
+            // A new teacher's workload opens next; the lessons come later.
+            teachers.push_back({"dialog135", [](QWidget* p) { JourneyScript::Click(p, IDOK); }});
         }
         teachers.push_back({"dialog133", [](QWidget* p) { JourneyScript::Click(p, IDCANCEL); }});
         JourneyRecords(pWindow, user, kJourneyTeachersCommand, teachers);

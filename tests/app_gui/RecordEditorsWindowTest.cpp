@@ -282,6 +282,8 @@ TEST_F(RecordEditorsWindowTest, TeachersCommandAddsATeacherAndSetsItsConstraints
               RecordEditorShot(p, "teacher.png");
               RecordEditorClick(p, IDOK);
           }},
+         // The new teacher's workload.
+         {"dialog135", [](QWidget* p) { RecordEditorClick(p, IDOK); }},
          {"dialog133",
           [](QWidget* p) {
               RecordEditorSelectRow(p, QStringLiteral("GH"));

@@ -9,6 +9,9 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/qt/COwnerDrawWidget.h"
 #include "platform/qt/QtDialogWindow.h"
 #include "platform/qt/QtSheetWindow.h"
@@ -45,8 +48,9 @@ inline QStringList Rows(QWidget* pWindow) {
     return rows;
 }
 
-/// Clicks the row as the user does (twice quickly with bDouble); false when there is no such row.
-inline bool Click(QWidget* pWindow, int nRow, bool bDouble = false) {
+/// Clicks the row as the user does (twice quickly with bDouble; with Ctrl or Shift held as the
+/// modifiers say); false when there is no such row or the click did not select it.
+inline bool Click(QWidget* pWindow, int nRow, bool bDouble = false, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     CPuxPage* pDlg = Dialog(pWindow);
     QWidget* pPage = PageWindow(pWindow);
     auto* pWidget =
@@ -64,10 +68,12 @@ inline bool Click(QWidget* pWindow, int nRow, bool bDouble = false) {
     const bool bSelected = [&] {
         for (std::size_t i = 0; i < 2; ++i) {
             QMouseEvent event(events[i], at, pWidget->mapToGlobal(at), Qt::LeftButton,
-                              events[i] == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+                              events[i] == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, mods);
             QApplication::sendEvent(pWidget, &event);
         }
-        return list.GetSelectedItems() == std::vector<int>{nRow};
+        const std::vector<int> selected = list.GetSelectedItems();
+        if (mods == Qt::NoModifier) return selected == std::vector<int>{nRow};
+        return std::find(selected.begin(), selected.end(), nRow) != selected.end();
     }();
     for (std::size_t i = 2; i < events.size(); ++i) {
         QMouseEvent event(events[i], at, pWidget->mapToGlobal(at), Qt::LeftButton,

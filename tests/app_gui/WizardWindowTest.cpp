@@ -32,6 +32,7 @@
 #include "records/CPredmet.h"
 #include "records/CTrieda.h"
 #include "records/CUcitel.h"
+#include "records/CUcebna.h"
 #include "records/dlg/CPredmetDlg.h"
 #include "records/dlg/CTriedaDlg.h"
 #include "records/dlg/CUcitelDlg.h"
@@ -84,7 +85,8 @@ std::vector<std::string> RunSteps(const std::function<void()>& start, std::vecto
 
 void Click(QWidget* pWindow, int nId) {
     for (QAbstractButton* p : pWindow->findChildren<QAbstractButton*>())
-        if (p->property("puxControlId").toInt() == nId && p->isVisible()) {
+        if ((p->property("puxControlId").toInt() == nId || p->objectName() == QStringLiteral("button%1").arg(nId)) &&
+            p->isVisible()) {
             QTimer::singleShot(0, p, [p] { p->click(); });
             return;
         }
@@ -227,6 +229,12 @@ TEST_F(WizardWindowTest, FileNewRunsTheWizardToFinishWithTheRecordsTypedOnItsPag
           [&](QWidget* p) {
               expectTitle(p, 5);
               Look(p, "new_rooms.png");
+              // A room for each class: the timetable has no rooms to replace, so nothing is asked.
+              Click(p, IDC_RECORDLIST_CLASS_ROOMS);
+          }},
+         {"dialog138",
+          [](QWidget* p) {
+              EXPECT_EQ(record_list_test::Rows(p), QStringList{QStringLiteral("Class 2.A  (R2A)")});
               Click(p, ID_WIZNEXT);
           }},
          {"dialog133",
@@ -243,6 +251,12 @@ TEST_F(WizardWindowTest, FileNewRunsTheWizardToFinishWithTheRecordsTypedOnItsPag
                   gui_test::TypeText(p, IDC_UCITEL_FIRST, QStringLiteral("Rosalind"));
                   gui_test::TypeText(p, IDC_UCITEL_LAST, QStringLiteral("Franklin"));
               }
+              Click(p, IDOK);
+          }},
+         // The new teacher's lessons come next.
+         {"dialog135",
+          [](QWidget* p) {
+              Look(p, "new_teacher_workload.png");
               Click(p, IDOK);
           }},
          {"dialog133", [](QWidget* p) { Click(p, ID_WIZNEXT); }},
@@ -265,6 +279,8 @@ TEST_F(WizardWindowTest, FileNewRunsTheWizardToFinishWithTheRecordsTypedOnItsPag
     EXPECT_EQ(rok.m_lstTriedy.GetAt(0)->GetName(), "2.A");
     ASSERT_EQ(rok.m_lstUcitelia.GetCount(), 1);
     EXPECT_NE(rok.m_lstUcitelia.GetAt(0)->GetName().find("Franklin"), std::string::npos);
+    ASSERT_EQ(rok.m_lstUcebne.GetCount(), 1);
+    EXPECT_TRUE(rok.m_lstTriedy.GetAt(0)->m_lstUcebne.Contains(rok.m_lstUcebne.GetAt(0))) << "the class's home room";
     EXPECT_EQ(rok.m_CustomFields.GetValue("#1166"), "Curie School") << "the first page's name";
     EXPECT_TRUE(pNew->IsModified());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -288,6 +304,90 @@ TEST_F(WizardWindowTest, TeachersButtonOpensTheRecordListsAtTheTeachers) {
          {"dialog106", page("#1021", "lists_subjects.png", IDC_RECORDLIST_GO_CLASSES)},
          {"dialog131", page("#1026", "lists_classes.png", IDC_RECORDLIST_GO_ROOMS)},
          {"dialog138", page("#1085", "lists_rooms.png", IDCANCEL)}});
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(WizardWindowTest, SeveralTeachersGoWithOneQuestionAndTheChosenOneStays) {
+    CRok& rok = *m_pDoc->m_pRok;
+    ASSERT_GT(rok.m_lstUcitelia.GetCount(), 3);
+    const int nBefore = rok.m_lstUcitelia.GetCount();
+    // The timetable window has the third teacher chosen.
+    CUcitel* pChosen = rok.m_lstUcitelia.GetAt(2);
+    const std::string chosenName = pChosen->GetName();
+    m_pDoc->m_Selector.SelectOnly(2, pChosen);
+    const auto boxSays = [](const std::string& what, int nAnswer) {
+        return [=](QWidget* p) {
+            const auto* pLabel = p->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            ASSERT_NE(pLabel, nullptr);
+            EXPECT_NE(pLabel->text().toStdString().find(what), std::string::npos) << pLabel->text().toStdString();
+            Click(p, nAnswer);
+        };
+    };
+    CUcitel* pFirst = rok.m_lstUcitelia.GetAt(0);
+    CUcitel* pSecond = rok.m_lstUcitelia.GetAt(1);
+    const auto rowOf = [](QWidget* p, const CObject* pRecord) {
+        const CListCtrlEx& list = record_list_test::Dialog(p)->GetList();
+        for (int i = 0; i < list.GetItemCount(); ++i)
+            if (list.GetItemData(i) == pRecord) return i;
+        return -1;
+    };
+    const std::vector<std::string> left = RunSteps(
+        [this] { m_pApp->GetMainFrame()->OnCommand(32774); },
+        {{"dialog133",
+          [&](QWidget* p) {
+              // Nothing selected: edit and delete are grey.
+              for (int nId : {IDC_RECORDLIST_EDIT, IDC_RECORDLIST_DELETE})
+                  EXPECT_FALSE(gui_test::Ctl<QAbstractButton>(p, nId)->isEnabled()) << nId;
+              // Two rows, the second with Ctrl.
+              EXPECT_TRUE(record_list_test::Click(p, rowOf(p, pFirst)));
+              EXPECT_TRUE(record_list_test::Click(p, rowOf(p, pSecond), false, Qt::ControlModifier));
+              EXPECT_EQ(record_list_test::Dialog(p)->GetList().GetSelectedCount(), 2);
+              for (int nId : {IDC_RECORDLIST_EDIT, IDC_RECORDLIST_DELETE})
+                  EXPECT_TRUE(gui_test::Ctl<QAbstractButton>(p, nId)->isEnabled()) << nId;
+              Look(p, "lists_teachers_two_selected.png");
+              Click(p, IDC_RECORDLIST_DELETE);
+          }},
+         {"box", boxSays("(2)", IDYES)},
+         {"dialog133",
+          [&](QWidget* p) {
+              for (int nId : {IDC_RECORDLIST_EDIT, IDC_RECORDLIST_DELETE})
+                  EXPECT_FALSE(gui_test::Ctl<QAbstractButton>(p, nId)->isEnabled()) << nId;
+              EXPECT_EQ(rowOf(p, pFirst), -1);
+              // The chosen teacher: refused, with its name.
+              EXPECT_TRUE(record_list_test::Click(p, rowOf(p, pChosen)));
+              Click(p, IDC_RECORDLIST_DELETE);
+          }},
+         {"box", boxSays(chosenName, IDOK)},
+         {"dialog133", [](QWidget* p) { Click(p, IDCANCEL); }}});
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_EQ(rok.m_lstUcitelia.GetCount(), nBefore - 2);
+    EXPECT_EQ(rok.m_lstUcitelia.GetAt(0), pChosen);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(WizardWindowTest, TheWizardSpeaksSlovakOnEveryPage) {
+    m_pApp->SetLanguage('s');
+    ASSERT_EQ(m_pApp->GetLanguage(), 's');
+    const auto buttonText = [](QWidget* p, int nId) {
+        auto* pButton = gui_test::Ctl<QAbstractButton>(p, nId);
+        return pButton ? pButton->text().toStdString() : std::string("(none)");
+    };
+    // The data wizard from its first page to the last, each page pictured with its buttons.
+    const char* const pages[] = {"dialog154", "dialog30758", "dialog106", "dialog131",
+                                 "dialog138", "dialog133",   "dialog147"};
+    std::vector<SStep> steps;
+    for (int i = 0; i < 7; ++i)
+        steps.push_back({pages[i], [&, i](QWidget* p) {
+                             SCOPED_TRACE(pages[i]);
+                             EXPECT_EQ(buttonText(p, ID_WIZBACK), "< Späť");
+                             EXPECT_EQ(buttonText(p, i < 6 ? ID_WIZNEXT : ID_WIZFINISH),
+                                       i < 6 ? "Ďalej >" : "Dokončiť");
+                             EXPECT_EQ(buttonText(p, IDCANCEL), "Zavrieť");
+                             Look(p, std::string("sk_") + pages[i] + ".png");
+                             Click(p, i < 6 ? ID_WIZNEXT : IDCANCEL);
+                         }});
+    const std::vector<std::string> left = RunSteps([this] { m_pApp->GetMainFrame()->OnCommand(36942); }, steps);
     EXPECT_TRUE(left.empty()) << left.front();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }

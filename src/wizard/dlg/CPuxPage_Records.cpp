@@ -3,8 +3,11 @@
 // and lessons, the order (moved by hand, or sorted by the headings and kept), and the export.
 
 #include <algorithm>
+#include <cstdlib>
+#include <limits>
 #include <string>
 
+#include "core/Defs.h"
 #include "core/StringUtil.h"
 #include "document/CPositionsRecord.h"
 #include "document/CPuxDoc.h"
@@ -24,6 +27,9 @@
 #include "records/dlg/CUcebnaDlg.h"
 #include "records/dlg/CUcitelDetailsDlg.h"
 #include "records/dlg/CUcitelDlg.h"
+#include "students/CZiak.h"
+#include "students/CZiakPredmet.h"
+#include "ui/SkinImage.h"
 #include "ui/CPopupMenu.h"
 #include "wizard/dlg/CPuxSheet.h"
 
@@ -69,8 +75,14 @@ void RegisterRecordPageTemplate(const SRecordPageKindInfo& info) {
     };
     if (info.nKind == kPuxPageClasses)
         t.m_controls.push_back({IDC_RECORDLIST_DIVISIONS, EControlKind::Button, "#1031", "", 0, DCS_SAMEROW});
-    if (info.nKind == kPuxPageRooms)
-        t.m_controls.push_back({IDC_RECORDLIST_REMOVE_ROOMS, EControlKind::Button, "#6460", "", 0, DCS_SAMEROW});
+    if (info.nKind == kPuxPageRooms) {
+        // The rooms' own buttons and the order buttons start a second row (one row is wider
+        // than a small screen in some languages).
+        constexpr int kRowBreak = 19010;
+        t.m_controls.push_back({kRowBreak, EControlKind::Static, "", "", 0, DCS_HIDDEN});
+        t.m_controls.push_back({IDC_RECORDLIST_REMOVE_ROOMS, EControlKind::Button, "#6460"});
+        t.m_controls.push_back({IDC_RECORDLIST_CLASS_ROOMS, EControlKind::Button, "#6807", "", 0, DCS_SAMEROW});
+    }
     t.m_controls.push_back({IDC_RECORDLIST_UP, EControlKind::Button, "#6461"});
     t.m_controls.push_back({IDC_RECORDLIST_DOWN, EControlKind::Button, "#6462", "", 0, DCS_SAMEROW});
     t.m_controls.push_back({IDC_RECORDLIST_LOCK_SORT, EControlKind::Button, "#6463", "", 0, DCS_SAMEROW});
@@ -91,6 +103,47 @@ CFastObList* YearListOfKind(CRok& rok, int nKind) {
     case kPuxPageTeachers: return &rok.m_lstUcitelia;
     default: return nullptr;
     }
+}
+
+/// The translated text with every "%1" replaced by the argument.
+std::string WithArgument(const char* pszTextId, const std::string& argument) {
+    std::string text = TranslateText(pszTextId);
+    ReplaceAllText(text, "%1", argument);
+    return text;
+}
+
+/// Negative, 0 or positive as a is less than, equal to or greater than b.
+template <class T>
+int Sign(T a, T b) {
+    return a < b ? -1 : b < a ? 1 : 0;
+}
+
+/// The numbers of a text split at "/" ("12/3.5" gives 12 and 3.5; a part that is no number
+/// gives none, so "-" and "" have no figures and go before any figure).
+std::vector<double> TextFigures(const std::string& text) {
+    std::vector<double> figures;
+    std::size_t at = 0;
+    while (at <= text.size()) {
+        const std::size_t end = std::min(text.find('/', at), text.size());
+        std::string part = text.substr(at, end - at);
+        while (!part.empty() && part.back() == ' ') part.pop_back();
+        while (!part.empty() && part.front() == ' ') part.erase(part.begin());
+        std::replace(part.begin(), part.end(), ',', '.');
+        if (part.ends_with('%')) part.pop_back();
+        char* pEnd = nullptr;
+        const double value = part.empty() ? 0.0 : std::strtod(part.c_str(), &pEnd);
+        if (part.empty() || !pEnd || *pEnd != '\0') return figures;
+        figures.push_back(value);
+        at = end + 1;
+    }
+    return figures;
+}
+
+/// The rooms' capacity, an unlimited room the largest.
+int CapacityOf(const CObject* pRecord) {
+    const auto* pUcebna = dynamic_cast<const CUcebna*>(pRecord);
+    if (!pUcebna) return 0;
+    return pUcebna->m_nCapacity < 0 ? std::numeric_limits<int>::max() : pUcebna->m_nCapacity;
 }
 
 }  // namespace
@@ -176,6 +229,16 @@ void CPuxPage::SetupRecordPage() {
         const auto* pRecord = dynamic_cast<const CRokObject*>(pObject);
         return pRecord ? ColumnText(*pRecord, nId) : std::string();
     };
+    m_list.m_compareColumn = [this](const CObject* a, const CObject* b, int nColumn) {
+        return CompareColumn(a, b, nColumn);
+    };
+    // Each row starts with the picture of its kind (a subject's own picture when it has one);
+    // a teacher's row also shows the teacher's colour beside it.
+    static const char* const kRowPictures[] = {"subject", "class", "room", "teacher"};
+    if (m_nKind >= kPuxPageSubjects && m_nKind <= kPuxPageTeachers) {
+        m_list.SetSmallImageSize(m_nKind == kPuxPageTeachers ? 34 : 20, 20);
+        m_list.SetBackgroundPicture(ResolveSkinImage(kRowPictures[m_nKind], 16));
+    }
     m_list.RemoveAllColumns();
     for (int c = 0; c < static_cast<int>(m_columns.size()); ++c) {
         m_list.AddColumn(m_columns[c].nId, m_columns[c].pszHeading, ReportCellText, false, m_columns[c].nWidth);
@@ -289,6 +352,9 @@ void CPuxPage::OnAdd() {
         if (pDoc) pDoc->CountAction(PositionsRecord::NewTeacher);
         NoteChanged();
         FillList(pUcitel);
+        // The new teacher's lessons are written at once.
+        EditRecordLessons(pUcitel, this);
+        FillList(pUcitel);
     }
     if (m_nKind == kPuxPageSubjects) {
         auto* pPredmet = new CPredmet;
@@ -356,33 +422,93 @@ void CPuxPage::OnEdit() {
     FillList(pRecord);
 }
 
+bool CPuxPage::ShownBySelector(const CObject* pRecord) const {
+    const CPuxDoc* pDoc = GetDocument();
+    if (!pDoc || !pRecord) return false;
+    const CRadSelector& selector = pDoc->m_Selector;
+    const CObList* pList = selector.GetListByMode();
+    return pList && selector.m_nMode == CRadSelector::GetModeOfRecord(pRecord) && pList->Contains(pRecord);
+}
+
+void CPuxPage::ResetRoomSelector() {
+    CPuxDoc* pDoc = GetDocument();
+    if (!pDoc || pDoc->m_Selector.m_nMode != 3) return;
+    pDoc->m_Selector.Clear(false);
+    pDoc->UpdateAllViews(15);
+}
+
+bool CPuxPage::AskDeleteOne(const CObject* pRecord) const {
+    if (dynamic_cast<const CUcitel*>(pRecord))
+        return tyvBox(TranslateText("#1637"), "", MB_YESNO | MB_ICONQUESTION) == IDYES;
+    if (dynamic_cast<const CUcebna*>(pRecord))
+        return tyvBox(TranslateText("#1724"), "", MB_YESNO | MB_ICONQUESTION) == IDYES;
+    const char* pszQuestion = dynamic_cast<const CPredmet*>(pRecord) ? "#1632" : "#1634";
+    return tyvBox(TranslateText(pszQuestion), "", MB_YESNOCANCEL | MB_ICONQUESTION) == IDYES;
+}
+
+bool CPuxPage::AskDeleteRequests(const CObject* pRecord) const {
+    const auto* pPredmet = dynamic_cast<const CPredmet*>(pRecord);
+    const CRok* pRok = GetRok();
+    if (!pPredmet || !pRok) return true;
+    std::vector<std::string> students;
+    for (const CZiakPredmet* pRequest : pRok->m_lstZiakPredmety)
+        if (pRequest->m_pPredmet == pPredmet && pRequest->m_pZiak) {
+            const std::string name = pRequest->m_pZiak->GetName();
+            if (std::find(students.begin(), students.end(), name) == students.end()) students.push_back(name);
+        }
+    if (students.size() <= 1) return true;
+    std::string names;
+    for (const std::string& name : students) names += (names.empty() ? "" : ",") + name;
+    const std::string text = TranslateText("#3610") + ":\r\n\r\n" + names + "\r\n\r\n" + TranslateText("#3609") +
+                             "\r\n\r\n" + pPredmet->GetName();
+    return tyvBox(text, "", MB_YESNOCANCEL | MB_ICONQUESTION) == IDYES;
+}
+
 void CPuxPage::OnDelete() {
-    CObject* pRecord = SelectedRecord();
+    const std::vector<CObject*> records = m_list.GetSelectedObjects();
     CRok* pRok = GetRok();
-    if (!pRecord || !pRok) return;
-    auto* pUcitel = dynamic_cast<CUcitel*>(pRecord);
-    auto* pPredmet = dynamic_cast<CPredmet*>(pRecord);
-    auto* pTrieda = dynamic_cast<CTrieda*>(pRecord);
-    auto* pUcebna = dynamic_cast<CUcebna*>(pRecord);
-    if (!pUcitel && !pPredmet && !pTrieda && !pUcebna) return;
-    const char* pszQuestion = pUcitel ? "#1637" : pPredmet ? "#1632" : pTrieda ? "#1634" : "#1724";
-    if (tyvBox(TranslateText(pszQuestion), "", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
-    // The record is gone after this: nothing below may look at it.
-    if (pUcitel) {
-        pRok->DeleteUcitel(pUcitel);
-    } else if (pPredmet) {
-        pRok->DeletePredmet(pPredmet);
-    } else if (pTrieda) {
-        pRok->DeleteTrieda(pTrieda);
-    } else {
-        // The room leaves the cards, lessons, subjects, classes and duties that named it.
-        pRok->DeleteUcebna(pUcebna);
-        pRok->RebuildUcebnaCaches();
+    if (records.empty()) {
+        MessageBoxId(62447, MB_OK);
+        return;
     }
-    NoteChanged();
-    // The views drop what they hold of a deleted record at once: they keep painting while the
-    // wizard stays open.
-    if (CPuxDoc* pDoc = GetDocument()) pDoc->UpdateAllViews(12);
+    if (!pRok) return;
+    // Several rows: one question for them all; one row: its kind's question below.
+    if (records.size() > 1 && tyvBox(WithArgument("#6806", std::to_string(records.size())), "",
+                                     MB_YESNOCANCEL | MB_ICONQUESTION) != IDYES)
+        return;
+    bool bDeleted = false;
+    for (CObject* pRecord : records) {
+        auto* pUcitel = dynamic_cast<CUcitel*>(pRecord);
+        auto* pPredmet = dynamic_cast<CPredmet*>(pRecord);
+        auto* pTrieda = dynamic_cast<CTrieda*>(pRecord);
+        auto* pUcebna = dynamic_cast<CUcebna*>(pRecord);
+        if (!pUcitel && !pPredmet && !pTrieda && !pUcebna) continue;
+        // A refusal or any answer but Yes ends the delete; the records deleted before it stay deleted.
+        if (!AskDeleteRequests(pRecord)) break;
+        if (ShownBySelector(pRecord)) {
+            const char* pszRefusal = pUcitel ? "#6803" : pPredmet ? "#6804" : pTrieda ? "#6802" : "#6805";
+            tyvBox(WithArgument(pszRefusal, static_cast<CRokObject*>(pRecord)->GetName()), "", MB_OK | MB_ICONERROR);
+            break;
+        }
+        if (records.size() == 1 && !AskDeleteOne(pRecord)) break;
+        // The record is gone after this: nothing below may look at it.
+        if (pUcitel) {
+            pRok->DeleteUcitel(pUcitel);
+        } else if (pPredmet) {
+            pRok->DeletePredmet(pPredmet);
+        } else if (pTrieda) {
+            pRok->DeleteTrieda(pTrieda);
+        } else {
+            // The room leaves the cards, lessons, subjects, classes and duties that named it.
+            pRok->DeleteUcebna(pUcebna);
+        }
+        bDeleted = true;
+        // The views drop what they hold of a deleted record at once: they keep painting while
+        // the wizard stays open.
+        if (CPuxDoc* pDoc = GetDocument()) pDoc->UpdateAllViews(12);
+    }
+    if (m_nKind == kPuxPageRooms) pRok->RebuildUcebnaCaches();
+    if (bDeleted) NoteChanged();
     FillList();
 }
 
@@ -480,10 +606,80 @@ void CPuxPage::OnRemoveAllRooms() {
     CRok* pRok = GetRok();
     if (!pRok) return;
     if (tyvBox(TranslateText("#2718"), "", MB_YESNO | MB_ICONQUESTION) == IDYES && !pRok->m_lstUcebne.IsEmpty()) {
+        ResetRoomSelector();
         while (!pRok->m_lstUcebne.IsEmpty()) pRok->DeleteUcebna(pRok->m_lstUcebne.GetAt(0));
         pRok->RebuildUcebnaCaches();
         NoteChanged();
         FillList();
     }
     if (CPuxDoc* pDoc = GetDocument()) pDoc->UpdateAllViews(12);
+}
+
+void CPuxPage::OnCreateClassRooms() {
+    CRok* pRok = GetRok();
+    if (!pRok) return;
+    if (pRok->m_lstTriedy.IsEmpty()) {
+        tyvBox(TranslateText("#6808"), "", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    if (!pRok->m_lstUcebne.IsEmpty() && tyvBox(LoadTranslatedString(62572), "", MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    ResetRoomSelector();
+    pRok->CreateClassRooms();
+    pRok->EnsureDefaultPohlad();
+    pRok->RebuildUcebnaCaches();
+    NoteChanged();
+    FillList();
+    if (CPuxDoc* pDoc = GetDocument()) pDoc->UpdateAllViews(12);
+}
+
+int CPuxPage::Compare(const CObject* a, const CObject* b) const {
+    for (int nKey : m_list.m_sortKeys) {
+        const int nColumn = nKey % CListCtrlEx::kDecreasing;
+        const int r = CompareColumn(a, b, nColumn);
+        if (r != 0) return nKey >= CListCtrlEx::kDecreasing ? -r : r;
+    }
+    return 0;
+}
+
+int CPuxPage::CompareColumn(const CObject* a, const CObject* b, int nColumn) const {
+    const auto* pA = dynamic_cast<const CRokObject*>(a);
+    const auto* pB = dynamic_cast<const CRokObject*>(b);
+    if (!pA || !pB || nColumn < 0 || nColumn >= static_cast<int>(m_columns.size())) return 0;
+    const int nId = m_columns[static_cast<std::size_t>(nColumn)].nId;
+    const auto natural = [](const std::string& x, const std::string& y) { return CompareNatural(x, y) - 2; };
+    const auto figures = [&] {
+        const std::vector<double> x = TextFigures(ColumnText(*pA, nId));
+        const std::vector<double> y = TextFigures(ColumnText(*pB, nId));
+        return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end())   ? -1
+               : std::lexicographical_compare(y.begin(), y.end(), x.begin(), x.end()) ? 1
+                                                                                      : 0;
+    };
+    switch (nId) {
+    case 1: return natural(pA->GetName(), pB->GetName());
+    case 2: return natural(pA->GetShortName(), pB->GetShortName());
+    case kTimeOffColumn: return 0;
+    case kCapacityColumn: return Sign(CapacityOf(a), CapacityOf(b));
+    case 27002: {
+        // The larger contract first; contracts less than one period apart count as equal (the
+        // order before stays). An unset contract counts as none.
+        const auto contract = [](const CObject* p) {
+            const double d = static_cast<const CUcitel*>(p)->m_dContract;
+            return d == kUnsetDecimal ? 0.0 : d;
+        };
+        return static_cast<int>(contract(b) - contract(a));
+    }
+    case 20108:  // the stricter distribution first
+        return Sign(static_cast<const CPredmet*>(b)->m_nDistributionLevel,
+                    static_cast<const CPredmet*>(a)->m_nDistributionLevel);
+    // The counts and workloads: by their figures, the smaller first.
+    case 27003:
+    case 27004:
+    case 22003:
+    case 22007:
+    case 20000:
+    case 20002: return figures();
+    // The lists of names and the other texts: in the language's order.
+    default: return CompareTextLocale(ColumnText(*pA, nId), ColumnText(*pB, nId)) - 2;
+    }
 }

@@ -43,6 +43,7 @@ inline constexpr int IDC_RECORDLIST_CONSTRAINTS = 1946;
 inline constexpr int IDC_RECORDLIST_TIMEOFF = 1947;
 inline constexpr int IDC_RECORDLIST_DIVISIONS = 1005;     ///< classes
 inline constexpr int IDC_RECORDLIST_REMOVE_ROOMS = 1005;  ///< rooms: remove every room
+inline constexpr int IDC_RECORDLIST_CLASS_ROOMS = 1071;   ///< rooms: one room for each class
 inline constexpr int IDC_RECORDLIST_UP = 1318;
 inline constexpr int IDC_RECORDLIST_DOWN = 1319;
 inline constexpr int IDC_RECORDLIST_LOCK_SORT = 1320;
@@ -136,8 +137,13 @@ public:
     virtual void OnAfterActivate();
     /// Refreshes the texts of the record list's rows (pages without a list: nothing).
     virtual void RefreshRows();
-    /// The sort comparison of two records (negative: a first); the base answers -1.
-    virtual int Compare(const CObject* /*a*/, const CObject* /*b*/) const { return -1; }
+    /// The sort comparison of two records by the list's sort keys in turn (negative: a first;
+    /// 0 when every key finds them equal).
+    virtual int Compare(const CObject* a, const CObject* b) const;
+    /// The comparison of two records by one column of the list (its index): numbers by their
+    /// value, workloads by their figures, names and name lists in the language's order, the
+    /// flags and limits as the column says; 0 for a column that does not sort.
+    int CompareColumn(const CObject* a, const CObject* b, int nColumn) const;
 
     std::string m_strHeaderTitle;
     std::string m_strHeaderSubTitle;
@@ -183,6 +189,11 @@ public:
     void OnCancelSort();
     /// Deletes every room (rooms page).
     void OnRemoveAllRooms();
+    /// Replaces the rooms made for the classes before by one room per class (rooms page).
+    void OnCreateClassRooms();
+    /// The document's record selector shows the record: the selector's mode is the record's
+    /// kind and its list of that mode holds it (such a record is not deleted).
+    bool ShownBySelector(const CObject* pRecord) const;
     /// Writes the list as a spreadsheet to a file the user chooses.
     bool OnExport();
 
@@ -194,6 +205,13 @@ protected:
     /// The record of the first selected row, or null (after telling the user to select one).
     CObject* SelectedRecord();
     void NoteChanged();
+    /// Asks about the one record the delete takes (its kind's question); true for Yes.
+    bool AskDeleteOne(const CObject* pRecord) const;
+    /// The subject's course requests go with it: with more than one student asks first;
+    /// true when the delete may go on.
+    bool AskDeleteRequests(const CObject* pRecord) const;
+    /// The selector no longer holds rooms (its rooms mode is left for mode 0; hint 15).
+    void ResetRoomSelector();
 
     int m_nKind;
     int m_nCaptionId;

@@ -61,8 +61,10 @@ CWizardRecordPage::CWizardRecordPage(int nKind, int nCaptionId) : CPuxPage(Templ
     OnCommandHandler(IDC_RECORDLIST_TIMEOFF, BN_CLICKED, [this] { OnTimeOff(); });
     OnCommandHandler(IDC_RECORDLIST_LESSONS, BN_CLICKED, [this] { OnLessons(); });
     if (nKind == kPuxPageClasses) OnCommandHandler(IDC_RECORDLIST_DIVISIONS, BN_CLICKED, [this] { OnDivisions(); });
-    if (nKind == kPuxPageRooms)
+    if (nKind == kPuxPageRooms) {
         OnCommandHandler(IDC_RECORDLIST_REMOVE_ROOMS, BN_CLICKED, [this] { OnRemoveAllRooms(); });
+        OnCommandHandler(IDC_RECORDLIST_CLASS_ROOMS, BN_CLICKED, [this] { OnCreateClassRooms(); });
+    }
     OnCommandHandler(IDC_RECORDLIST_UP, BN_CLICKED, [this] { OnMove(-1); });
     OnCommandHandler(IDC_RECORDLIST_DOWN, BN_CLICKED, [this] { OnMove(1); });
     OnCommandHandler(IDC_RECORDLIST_LOCK_SORT, BN_CLICKED, [this] { OnLockSort(); });
