@@ -310,6 +310,10 @@ TEST_F(PlannerWindowGuiTest, AbsentTeacherGetsTheRankedSubstituteInThePlanner) {
         ASSERT_NE(pRecord->m_pSubstitute, nullptr);
         EXPECT_EQ(pRecord->m_pSubstitute->m_strName, substitute);
         EXPECT_EQ(pPlanner->m_list.GetCellText(0, 0), "vyriesene");
+        // With the type the dialog offered, the first, as the generation gives one.
+        ASSERT_FALSE(pDoc->m_types.empty());
+        EXPECT_EQ(pRecord->m_pType, pDoc->m_types.front().get());
+        EXPECT_EQ(pPlanner->m_list.GetCellText(0, 5), pDoc->m_types.front()->m_strShortName);
 
         // The ribbon's print: the day's sheet in place of the list, the preview's tab shown.
         ASSERT_TRUE(PlannerGuiRibbon(pWindow, 2188));
