@@ -179,8 +179,9 @@ TEST_F(MainWindowCommandsTest, UndoAndRedoRunThroughTheCommandTableWithTheirStat
     // Without a timetable its commands are grey: saving (the Save menu too), the generation's
     // test, the advisor, the statistics, the online ones, the analysis, the room assignment,
     // e-mail, the zoom and week menus, the comparison and the print filter.
-    const std::vector<int> timetableCommands{57603, 691,   5232,  37955, 36943, 41149, 32773, 42735, 41175, 40385, 40386,
-                                             40389, 37959, 57612, 1965,  715,   1990,  38980, 38984, 1991,  689,   42721};
+    const std::vector<int> timetableCommands{57603, 691,   5232,  37955, 36943, 41149, 32773, 42735,
+                                             41175, 40385, 40386, 40389, 37959, 57612, 1965,  715,
+                                             1990,  38980, 38984, 1991,  689,   42721};
     for (int nId : timetableCommands)
         EXPECT_FALSE(pFrame->GetCommandState(nId).m_bEnabled) << nId << ": no timetable to work on";
     EXPECT_FALSE(m_pRibbon->m_enabled[57643]);

@@ -65,8 +65,8 @@ TEST_F(NoTimetableWindowTest, TimetableCommandsAreGreyAtTheStartAndAfterClose) {
     NoTimetableSettle();
     // Save (quick access and file menu) and the Save menu of the ribbon, Generate online, the
     // test, the analysis menu and its entries, the room assignment, e-mail, the zoom menu.
-    const std::vector<int> timetable{57603, 691, 5232, 32773, 37955, 40385, 40386, 40389, 37959,
-                                     57612, 1965, 715, 1990, 38980, 41175};
+    const std::vector<int> timetable{57603, 691,   5232, 32773, 37955, 40385, 40386, 40389,
+                                     37959, 57612, 1965, 715,   1990,  38980, 41175};
     EXPECT_EQ(NoTimetableEnabled(pWindow, timetable), std::vector<std::string>{}) << "at the start";
     EXPECT_TRUE(pWindow->grab().save(QString::fromStdString((gui_test::ArtifactDir() / "no-timetable.png").string())));
     // What needs no timetable stays at hand.

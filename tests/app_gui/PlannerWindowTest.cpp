@@ -588,7 +588,8 @@ TEST_F(PlannerWindowGuiTest, RowMenusSpeakSlovak) {
     CQtViewWidget* pWidget = PlannerGuiWidget();
     ASSERT_NE(pWidget, nullptr);
     CSuplDoc* pDoc = app.GetSubstitutionDocument();
-    for (int i = 0; i < 7 && PlannerGuiTeacherOfTheDay(*pDoc).empty(); ++i) ASSERT_TRUE(PlannerGuiRibbon(pWindow, 2199));
+    for (int i = 0; i < 7 && PlannerGuiTeacherOfTheDay(*pDoc).empty(); ++i)
+        ASSERT_TRUE(PlannerGuiRibbon(pWindow, 2199));
     const std::string teacher = PlannerGuiTeacherOfTheDay(*pDoc);
     ASSERT_FALSE(teacher.empty());
     auto pAbsence = std::make_unique<CChybajuci>();

@@ -657,7 +657,8 @@ TEST_F(AllDialogsScreenshotTest, RulesDialogsOfEveryRecordLookRight) {
 std::string ScreensRuleNameCut(QWidget* pWindow, QComboBox* pType) {
     QStyleOptionComboBox option;
     option.initFrom(pType);
-    const QRect field = pType->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, pType);
+    const QRect field =
+        pType->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, pType);
     if (pType->fontMetrics().horizontalAdvance(pType->currentText()) <= field.width()) return {};
     const int nScreen = pWindow->screen() ? pWindow->screen()->availableGeometry().width() : 1024;
     if (pType->width() >= pType->maximumWidth() || pWindow->width() >= std::min(1024, nScreen) - 8) return {};

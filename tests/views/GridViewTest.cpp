@@ -413,14 +413,11 @@ TEST(GridInteraction, APickAndItsPlaceAreOneUndoStep) {
         int nStepsAdded;
     };
     const SEnd ends[] = {
-        {"a right click drops the card: a step of its own",
-         [&] { f.view.OnRButtonDown(0, CPoint(5, 5)); }, false, 1},
+        {"a right click drops the card: a step of its own", [&] { f.view.OnRButtonDown(0, CPoint(5, 5)); }, false, 1},
         {"Escape drops it as well", [&] { f.view.OnKeyDown(VK_ESCAPE, 1, 0); }, false, 1},
-        {"Undo while holding puts it back where it stood",
-         [&] { f.doc.OnEditUndo(); }, true, 0},
-        {"a double click puts it back before the lesson dialog: no step", [&] {
-             f.view.OnLButtonDblClk(0, f.PointAt(0, f.Cell(nDay, nTarget)));
-         }, true, 0},
+        {"Undo while holding puts it back where it stood", [&] { f.doc.OnEditUndo(); }, true, 0},
+        {"a double click puts it back before the lesson dialog: no step",
+         [&] { f.view.OnLButtonDblClk(0, f.PointAt(0, f.Cell(nDay, nTarget))); }, true, 0},
     };
     for (const SEnd& e : ends) {
         SCOPED_TRACE(e.what);

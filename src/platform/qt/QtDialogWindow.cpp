@@ -341,8 +341,10 @@ void CQtDialogWindow::Build() {
     // Columns that share the width get what their fields ask for (a long rule name chosen in a
     // column beside a narrow one), within the screen and 1024 pixels across.
     const QScreen* pShownOn = screen() ? screen() : QGuiApplication::primaryScreen();
-    const int nShares = std::min(ColumnSharesWidth(), std::min(1024, pShownOn ? pShownOn->availableGeometry().width() : 1024));
-    resize(std::max({FitDropDownsWidth(hint.width()), nShares, 360, modelSize.cx}), std::max(hint.height(), modelSize.cy));
+    const int nShares =
+        std::min(ColumnSharesWidth(), std::min(1024, pShownOn ? pShownOn->availableGeometry().width() : 1024));
+    resize(std::max({FitDropDownsWidth(hint.width()), nShares, 360, modelSize.cx}),
+           std::max(hint.height(), modelSize.cy));
     // The bars where the dialog asked for them (the shares of the splitters' room).
     const auto place = [](QSplitter* pSplitter, double dShare) {
         if (!pSplitter || pSplitter->count() != 2 || !(dShare > 0.0 && dShare < 1.0)) return;

@@ -1295,8 +1295,7 @@ void CZWnd::ShowRowMenu(int nRow, CPoint point) {
         const auto* pCardRecord = dynamic_cast<CRurazuriziSKartou*>(r);
         const CKarta* pCard = pCardRecord ? pCardRecord->GetKarta() : nullptr;
         if (pCard) add(12, TranslateText("#3196"));
-        if (!r->IsDuty())
-            add(10, TranslateText(r->m_nCancelled ? "#6750" : "#6751") + " " + TranslateText("#1476"));
+        if (!r->IsDuty()) add(10, TranslateText(r->m_nCancelled ? "#6750" : "#6751") + " " + TranslateText("#1476"));
         if (!r->m_pAbsence) add(11, TranslateText("#1025"));
         if (menu.m_entries.empty()) return;
         const int nId = TrackPopupMenu(menu, ClientToScreen(point));

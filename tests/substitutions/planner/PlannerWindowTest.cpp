@@ -433,8 +433,8 @@ TEST_F(PlannerWindowTest, RowMenusShowOnlyTextsOfTheTranslationTable) {
     };
     // The substitutions: the lesson change, the cancelled mark; the reasons and types: sort,
     // up, down, delete.
-    for (const SMenuCase& c : {SMenuCase{"a substitution", 1, 2}, SMenuCase{"a reason", 4, 4},
-                               SMenuCase{"a type", 5, 4}}) {
+    for (const SMenuCase& c :
+         {SMenuCase{"a substitution", 1, 2}, SMenuCase{"a reason", 4, 4}, SMenuCase{"a type", 5, 4}}) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(m_wnd.ExecuteCommand(c.nCommand));
         const int nRow = c.nCommand == 1 ? lessonRow() : 0;
