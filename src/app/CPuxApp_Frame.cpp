@@ -153,6 +153,35 @@ bool CPuxApp::GetFrameCommandState(int nId, SCommandUiState& state) {
     case 36943:
     case 41149:
     case 35926: state.m_bEnabled = pDoc != nullptr; return true;
+    // Commands of the timetable that have nothing to work on while none is open: the save
+    // and e-mail menus, the online ones, the analysis, the room assignment, the zoom and week
+    // menus, the comparison and the print filter. The substitution window answers for its own.
+    case 691:
+    case 5232:
+    case 715:
+    case 57612:
+    case 1965:
+    case 41175:
+    case 42735:
+    case 32773:
+    case 40385:
+    case 40386:
+    case 40389:
+    case 1990:
+    case 38980:
+    case 38981:
+    case 38982:
+    case 38984:
+    case 1991:
+    case 689:
+    case 42721:
+        if (m_bSubstMode) return false;
+        state.m_bEnabled = pDoc != nullptr;
+        return true;
+    case 37959:  // assigning classrooms needs rooms to assign
+        if (m_bSubstMode) return false;
+        state.m_bEnabled = pDoc != nullptr && pDoc->m_pRok && !pDoc->m_pRok->m_lstUcebne.IsEmpty();
+        return true;
     case 41158: state.m_bEnabled = pDoc != nullptr && !pDoc->GetPathName().empty(); return true;
     case 40387:
         state.m_bEnabled = pDoc != nullptr;

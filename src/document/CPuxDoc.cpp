@@ -141,6 +141,7 @@ void CPuxDoc::AdoptRok(std::unique_ptr<CRok> pRok) {
     for (CObList& list : m_Selector.m_Lists) list.RemoveAll();
     // Nothing may keep pointing into the old year.
     m_PickedHodina.Clear(true);
+    m_bPickedOffGrid = false;
     m_HighlightedHodina.Clear(true);
     ClearErrorList();
     m_lastGenerCardCounters.clear();

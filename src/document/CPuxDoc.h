@@ -328,6 +328,11 @@ public:
     void SetPickedLesson(const CMHodina& hodina);
     void ClearPickedLesson();
     void SetPickedCards(const CObList& cards, bool bBlink);
+    /// The held cards were just taken off the grid by a click that picked them up. The pick-up
+    /// is no undo step of its own: the hold's end (the put-down, a drop, another pick) takes the
+    /// checkpoint, so a move is one step. bPending false: the cards went back where they stood
+    /// and nothing is to be recorded.
+    void NotePickedOffGrid(bool bPending = true) { m_bPickedOffGrid = bPending; }
     void ShowObject(CObject* pObject, bool bBlink);
     void PickObjectLessons(CObject* pObject, const CObList* pCardFilter = nullptr);
     void PickObjectLessonsForCard(CObject* pObject, CKarta* pKarta);
@@ -539,6 +544,7 @@ public:
     int m_nCellHeight = 32;
     bool m_bFloatingShown = false;  ///< a floating timetable window of the document is open
     std::uint8_t m_bPickedByProblem = 0;
+    bool m_bPickedOffGrid = false;   ///< the held cards' pick-up awaits its undo checkpoint
     CMHodina m_PickedHodina;         ///< lesson descriptor held for manual placement
     CMHodina m_HighlightedHodina;
     CPuxDoc* m_pCompareDoc = nullptr;  ///< comparison document; owned

@@ -601,6 +601,7 @@ void CPuxDoc::TakeUndoCheckpoint() {
 }
 
 void CPuxDoc::ResetUndo() {
+    m_bPickedOffGrid = false;
     if (CUndo* pUndo = GetUndo()) pUndo->Reset();
 }
 
@@ -629,11 +630,13 @@ void CPuxDoc::OnEditUndo() { RunUndoCommand(*this, false); }
 void CPuxDoc::OnEditRedo() { RunUndoCommand(*this, true); }
 
 bool CPuxDoc::OnUpdateEditUndo() {
+    // A card picked up off the grid can go back with an undo: dropping it records the step.
     const CUndo* pUndo = GetUndo();
-    return pUndo && pUndo->CanUndo();
+    return pUndo && (pUndo->CanUndo() || m_bPickedOffGrid);
 }
 
 bool CPuxDoc::OnUpdateEditRedo() {
+    // While a picked-up card is held, the pick-up is a change newer than anything to redo.
     const CUndo* pUndo = GetUndo();
-    return pUndo && pUndo->CanRedo();
+    return pUndo && pUndo->CanRedo() && !m_bPickedOffGrid;
 }

@@ -203,7 +203,13 @@ void SetErrorPaneSplitter(IErrorPaneSplitter* pSplitter) { g_pErrorPaneSplitter 
 namespace {
 
 /// Stores a new held descriptor (its derived data computed) and tells the cursor and views.
+/// A hold that began with cards picked up off the grid ends here: its pick-up and whatever
+/// ended it (the put-down) become one undo step.
 void StorePicked(CPuxDoc& doc, const CMHodina& hodina) {
+    if (doc.m_bPickedOffGrid) {
+        doc.m_bPickedOffGrid = false;
+        doc.TakeUndoCheckpoint();
+    }
     doc.m_PickedHodina.Assign(hodina);
     doc.m_PickedHodina.m_pRok = doc.m_pRok;
     doc.m_PickedHodina.Validate(kAllDerivedBits);

@@ -249,7 +249,9 @@ bool CTriedyView::OnCellClick(unsigned nFlags, int x, int y) {
             for (int k = 0; k < CKarta::kSlotCount; ++k) m_lastPicked.rooms.push_back(pKarta->GetUcebnaInSlot(k));
         }
         m_bLeftDownActed = pKarta != nullptr || bThin;
-        if (pKarta && GridDropCard(*pRecord, *this, pCell, pKarta)) m_pDoc->SaveUndoAndSetModified();
+        // A room taken off a card is a step; a card picked up is not: its put-down ends the step.
+        if (pKarta && GridDropCard(*pRecord, *this, pCell, pKarta) && !m_pDoc->m_bPickedOffGrid)
+            m_pDoc->SaveUndoAndSetModified();
         return true;
     }
     m_bLeftDownActed = true;
@@ -445,6 +447,7 @@ void CTriedyView::OnLButtonDblClk(unsigned /*nFlags*/, CPoint point) {
         // The first click of the double click picked the card up: it goes back where it stood.
         CKarta* pKarta = m_lastPicked.pKarta;
         if (!pKarta || pKarta->IsPlaced() || !m_pDoc->m_PickedHodina.m_lstKarta.Contains(pKarta)) return;
+        m_pDoc->NotePickedOffGrid(false);  // back where it stood: no step
         m_pDoc->ClearPickedLesson();
         if (PlaceKarta(pKarta, m_lastPicked.nDays, m_lastPicked.nPeriod, m_lastPicked.nTerms, m_lastPicked.nWeeks)) {
             for (int k = 0; k < static_cast<int>(m_lastPicked.rooms.size()); ++k)

@@ -99,6 +99,7 @@ bool GridDropCard(CRokObject& record, CTriedyView& view, CVPolicko* /*pCell*/, C
     CObList held;
     held.AddTail(pKarta);
     pDoc->SetPickedCards(held, false);
+    pDoc->NotePickedOffGrid();
     pDoc->SetModifiedFlag(true);
     return true;
 }

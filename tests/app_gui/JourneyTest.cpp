@@ -83,6 +83,7 @@
 #include "app/CPuxApp.h"
 #include "app_gui/AppGuiTest.h"
 #include "document/CPuxDoc.h"
+#include "document/CUndo.h"
 #include "document/RecordEditors.h"
 #include "generation_ui/dlg/CAdvisorDlg.h"
 #include "generation_ui/dlg/CCheckDlg.h"
@@ -1877,7 +1878,8 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
     }
 
     // --- 6. A hand move in the grid: a click picks a card up, a click on another period
-    // puts it down; the quick-access Undo takes back the placing, then the picking.
+    // puts it down; the move is one undo step: one Ctrl+Z puts the card back where it stood,
+    // the quick-access Redo moves it again, and Ctrl+Z takes it back once more.
     {
         SCOPED_TRACE("6. move a card and undo");
         auto [pGrid, pGridWidget] = JourneyGrid(pWindow);
@@ -1916,6 +1918,7 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
         ASSERT_NE(pKarta, nullptr);
         const SJourneyPlace before = JourneyPlaceOf(*pKarta);
         const int nDay = pKarta->GetDenIndex();
+        const int nStepsBefore = pDoc->GetUndo()->GetUndoCount();
 
         // Resting on the card first: it is the highlighted item the card pane describes.
         {
@@ -1933,16 +1936,25 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
         ASSERT_TRUE(JourneyWaitFor([&] { return pKarta->IsPlaced(); })) << "the click put the card down";
         EXPECT_EQ(pKarta->m_nPeriod, nTarget);
         EXPECT_EQ(pKarta->GetDenIndex(), nDay);
+        const SJourneyPlace moved = JourneyPlaceOf(*pKarta);
+        EXPECT_EQ(pDoc->GetUndo()->GetUndoCount(), nStepsBefore + 1) << "the pick and the place are one step";
 
         auto* pUndo = pWindow->findChild<QToolButton*>(QStringLiteral("cmd_%1").arg(kJourneyUndo));
         ASSERT_NE(pUndo, nullptr);
         ASSERT_TRUE(JourneyWaitFor([&] { return pUndo->isEnabled(); }));
-        pUndo->click();
-        ASSERT_TRUE(JourneyWaitFor([&] { return !pKarta->IsPlaced(); })) << "undo took the placing back";
-        ASSERT_TRUE(JourneyWaitFor([&] { return pUndo->isEnabled(); }));
-        pUndo->click();
-        ASSERT_TRUE(JourneyWaitFor([&] { return pKarta->IsPlaced(); })) << "undo took the picking back";
-        EXPECT_EQ(JourneyPlaceOf(*pKarta), before);
+        JourneyPostKey(QApplication::focusWidget() ? QApplication::focusWidget() : pGridWidget, Qt::Key_Z,
+                       Qt::ControlModifier);
+        ASSERT_TRUE(JourneyWaitFor([&] { return JourneyPlaceOf(*pKarta) == before; }))
+            << "one Ctrl+Z put the card back where it stood";
+        EXPECT_EQ(pDoc->GetUndo()->GetUndoCount(), nStepsBefore);
+        QAbstractButton* pRedo = JourneyCommandButton(pWindow, 57644);
+        ASSERT_NE(pRedo, nullptr);
+        ASSERT_TRUE(JourneyWaitFor([&] { return pRedo->isEnabled(); }));
+        pRedo->click();
+        ASSERT_TRUE(JourneyWaitFor([&] { return JourneyPlaceOf(*pKarta) == moved; })) << "one Redo moved it again";
+        JourneyPostKey(QApplication::focusWidget() ? QApplication::focusWidget() : pGridWidget, Qt::Key_Z,
+                       Qt::ControlModifier);
+        ASSERT_TRUE(JourneyWaitFor([&] { return JourneyPlaceOf(*pKarta) == before; })) << "Ctrl+Z again";
         EXPECT_EQ(JourneyCount(*pDoc->m_pRok).clashes, std::vector<std::string>{});
         EXPECT_EQ(user.TakeUnknown(), std::vector<std::string>{});
     }

@@ -4,7 +4,8 @@
 // double-clicks the best one, confirms it in the edit dialog; the program is closed and
 // started again: the substitution is there. Pictures of the planner in both skins on 1024 x 768.
 // Then the planner's edits taken back and done again with the keys and the quick-access bar,
-// and a week of absences, a class trip and a closed room with generated substitutes.
+// and a week of absences, a class trip and a closed room with generated substitutes. The row
+// menus in the Slovak window speak Slovak.
 
 #include <gtest/gtest.h>
 
@@ -310,6 +311,10 @@ TEST_F(PlannerWindowGuiTest, AbsentTeacherGetsTheRankedSubstituteInThePlanner) {
         ASSERT_NE(pRecord->m_pSubstitute, nullptr);
         EXPECT_EQ(pRecord->m_pSubstitute->m_strName, substitute);
         EXPECT_EQ(pPlanner->m_list.GetCellText(0, 0), "vyriesene");
+        // With the type the dialog offered, the first, as the generation gives one.
+        ASSERT_FALSE(pDoc->m_types.empty());
+        EXPECT_EQ(pRecord->m_pType, pDoc->m_types.front().get());
+        EXPECT_EQ(pPlanner->m_list.GetCellText(0, 5), pDoc->m_types.front()->m_strShortName);
 
         // The ribbon's print: the day's sheet in place of the list, the preview's tab shown.
         ASSERT_TRUE(PlannerGuiRibbon(pWindow, 2188));
@@ -563,6 +568,87 @@ QToolButton* PlannerGuiDateFace(QMainWindow* pWindow) {
 
 // The Start page's date popup shows the current day and its weekday, and follows the day the
 // arrows move to; the file menu's Close first leaves the print preview, then ends the program.
+// The planner in Slovak: the row menus of a substitution and of a reason of absence, opened by
+// a right click in the list, speak Slovak (their texts were English in the Slovak window).
+TEST_F(PlannerWindowGuiTest, RowMenusSpeakSlovak) {
+    WriteProfileString("Language", "Lang0", "s");
+    const std::filesystem::path supl = m_root / "user" / "supl";
+    std::filesystem::create_directories(supl);
+    for (const auto& entry : std::filesystem::directory_iterator(GetProgramFolder() + "demos/supl"))
+        std::filesystem::copy_file(entry.path(), supl / entry.path().filename());
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({"-Z1"}));
+    QMainWindow* pWindow = PlannerGuiMainWindow();
+    ASSERT_NE(pWindow, nullptr);
+    pWindow->showNormal();
+    pWindow->resize(1024, 768);
+    QCoreApplication::processEvents();
+    CZWnd* pPlanner = app.GetPlannerWindow();
+    ASSERT_NE(pPlanner, nullptr);
+    CQtViewWidget* pWidget = PlannerGuiWidget();
+    ASSERT_NE(pWidget, nullptr);
+    CSuplDoc* pDoc = app.GetSubstitutionDocument();
+    for (int i = 0; i < 7 && PlannerGuiTeacherOfTheDay(*pDoc).empty(); ++i)
+        ASSERT_TRUE(PlannerGuiRibbon(pWindow, 2199));
+    const std::string teacher = PlannerGuiTeacherOfTheDay(*pDoc);
+    ASSERT_FALSE(teacher.empty());
+    auto pAbsence = std::make_unique<CChybajuci>();
+    pAbsence->m_pUcitel = pDoc->FindTeacher(teacher);
+    ASSERT_NE(pAbsence->m_pUcitel, nullptr);
+    pAbsence->m_nFirstDay = pAbsence->m_nLastDay = pDoc->m_nCurrentDay;
+    pAbsence->m_nWholeDay = 1;
+    pDoc->AddAbsence(std::move(pAbsence));
+
+    // The menu of the row under a right click: its entries' texts, its picture saved.
+    const auto rowMenu = [&](int nRow, const char* pszPicture) {
+        std::vector<std::string> texts;
+        bool bSeen = false;
+        QTimer menuUser;
+        QObject::connect(&menuUser, &QTimer::timeout, [&] {
+            auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!pMenu || bSeen) return;
+            bSeen = true;
+            for (QAction* pAction : pMenu->actions())
+                if (!pAction->isSeparator()) texts.push_back(pAction->text().toStdString());
+            pMenu->grab().save(QString::fromStdString((PlannerGuiArtifacts() / pszPicture).string()));
+            pMenu->close();
+        });
+        menuUser.start(20);
+        const CPoint c = pPlanner->m_pTable->GetCellRect(nRow, 2).CenterPoint();
+        const QPointF at(c.x, c.y);
+        QMouseEvent press(QEvent::MouseButtonPress, at, pWidget->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(pWidget, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, pWidget->mapToGlobal(at), Qt::RightButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(pWidget, &release);
+        EXPECT_TRUE(PlannerGuiWait([&] { return bSeen; }, 5000)) << "no menu";
+        menuUser.stop();
+        return texts;
+    };
+    const std::string cancelled = TranslateText("#1476");
+    ASSERT_EQ(cancelled, "Zrušené") << "the window speaks Slovak";
+
+    ASSERT_TRUE(pPlanner->ExecuteCommand(1));
+    int nRow = -1;
+    for (int r = 0; r < pPlanner->m_list.GetRowCount() && nRow < 0; ++r)
+        if (auto* p = static_cast<CRurazuriziAbstract*>(pPlanner->m_list.GetItemData(r)); p && !p->IsDuty()) nRow = r;
+    ASSERT_GE(nRow, 0);
+    EXPECT_EQ(rowMenu(nRow, "row_menu_sk.png"),
+              (std::vector<std::string>{TranslateText("#3196"), "Označiť: " + cancelled}));
+
+    ASSERT_TRUE(pPlanner->ExecuteCommand(4));  // the reasons of absence
+    ASSERT_NE(pPlanner->m_list.GetItemData(0), nullptr);
+    const std::vector<std::string> reasons = rowMenu(0, "reasons_row_menu_sk.png");
+    ASSERT_EQ(reasons.size(), 4u);
+    EXPECT_EQ(reasons[1], "Posunúť vyššie");
+    EXPECT_EQ(reasons[2], "Posunúť nižšie");
+    EXPECT_EQ(reasons[3], "Vymazať");
+    EXPECT_EQ(reasons[0].rfind("Zoradiť podľa stĺpcov", 0), 0u) << reasons[0];
+    SetQuietMode(true);
+    app.ExitInstance();
+}
+
 TEST_F(PlannerWindowGuiTest, TheDateFaceFollowsTheDayAndCloseEndsThePlanner) {
     const std::filesystem::path supl = m_root / "user" / "supl";
     std::filesystem::create_directories(supl);

@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
@@ -650,6 +651,21 @@ TEST_F(AllDialogsScreenshotTest, RulesDialogsOfEveryRecordLookRight) {
     }
 }
 
+/// The chosen rule's name in the advanced relationship dialog's list: empty when it reads whole
+/// in the window as wide as it made itself, else the fault. Cut is allowed only where the list
+/// or the window is as wide as the screen lets it be.
+std::string ScreensRuleNameCut(QWidget* pWindow, QComboBox* pType) {
+    QStyleOptionComboBox option;
+    option.initFrom(pType);
+    const QRect field =
+        pType->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, pType);
+    if (pType->fontMetrics().horizontalAdvance(pType->currentText()) <= field.width()) return {};
+    const int nScreen = pWindow->screen() ? pWindow->screen()->availableGeometry().width() : 1024;
+    if (pType->width() >= pType->maximumWidth() || pWindow->width() >= std::min(1024, nScreen) - 8) return {};
+    return pType->currentText().toStdString() + ": the name is cut (" + std::to_string(field.width()) +
+           " px in a window of " + std::to_string(pWindow->width()) + " px)";
+}
+
 // The advanced relationship dialog with every rule type chosen in its list, as a user goes
 // down the list: each type's controls fit the dialog, overlap nothing and keep their labels.
 TEST_F(AllDialogsScreenshotTest, AdvancedRelationshipDialogLooksRightForEveryType) {
@@ -674,6 +690,9 @@ TEST_F(AllDialogsScreenshotTest, AdvancedRelationshipDialogLooksRightForEveryTyp
             for (int n = 0; n < 5; ++n) QCoreApplication::processEvents();
             for (const std::string& fault : ScreensCheckWindow(pWindow, "relationship-advanced-" + std::to_string(i)))
                 faults.push_back(pType->itemText(i).toStdString() + ": " + fault);
+            // The window grows to the chosen rule's name beside one positions grid or two
+            // (four long names were cut beside one grid).
+            if (const std::string cut = ScreensRuleNameCut(pWindow, pType); !cut.empty()) faults.push_back(cut);
             // Beside two positions grids the chosen rule's name reads whole in its list (three
             // long names were cut at 1024 x 768).
             const int nType = dlg.GetWorkingCopy().m_nType;
@@ -697,6 +716,24 @@ TEST_F(AllDialogsScreenshotTest, AdvancedRelationshipDialogLooksRightForEveryTyp
     dlg.DoModal();
     EXPECT_EQ(nTypes, CVztahAdv::kTypeCount);
     for (const std::string& fault : faults) ADD_FAILURE() << fault;
+
+    // A relationship of a rule with a long name opens with the name whole.
+    for (const int nType : {36, 19, 8, 64}) {
+        SCOPED_TRACE(nType);
+        CVztahAdv long_;
+        long_.SetOwner(&rok);
+        long_.m_nType = nType;
+        CVztahyAdvDlg opened(&long_);
+        std::string cut = "not opened";
+        gui_test::WhenModalShown([&](QWidget* pWindow) {
+            for (int n = 0; n < 5; ++n) QCoreApplication::processEvents();
+            auto* pType = gui_test::Ctl<QComboBox>(pWindow, IDC_ADV_TYPE);
+            cut = pType ? ScreensRuleNameCut(pWindow, pType) : "no type list";
+            pWindow->close();
+        });
+        opened.DoModal();
+        EXPECT_EQ(cut, "");
+    }
 }
 
 // The even distribution dialog of a new relationship, its four optional parts switched on by

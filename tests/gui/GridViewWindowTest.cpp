@@ -135,15 +135,14 @@ TEST(GridViewWindow, ClicksMoveACardThenUndoAndRedo) {
     EXPECT_TRUE(doc.IsModified());
     EXPECT_TRUE(pWidget->grab().save(QString::fromStdString((gui_test::ArtifactDir() / "grid_demo_moved.png").string())));
 
-    // Undo takes back the placing, then the picking; redo does both again.
-    doc.OnEditUndo();
-    EXPECT_FALSE(pKarta->IsPlaced());
+    // The move is one step: one undo puts the card back where it stood, one redo moves it again.
     doc.OnEditUndo();
     EXPECT_TRUE(pKarta->IsPlaced());
     EXPECT_EQ(pKarta->m_nPeriod, nPeriod);
-    doc.OnEditRedo();
+    EXPECT_FALSE(doc.OnUpdateEditUndo());
     doc.OnEditRedo();
     EXPECT_EQ(pKarta->m_nPeriod, nTarget);
+    EXPECT_FALSE(doc.OnUpdateEditRedo());
     QApplication::processEvents();
     view.Detach();
     pWidget.reset();

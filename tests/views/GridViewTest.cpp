@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -365,7 +366,7 @@ TEST(GridPaint, GoldenClassView) {
     }
 }
 
-TEST(GridInteraction, ClickPicksAndPlacesEachInOneUndoStep) {
+TEST(GridInteraction, APickAndItsPlaceAreOneUndoStep) {
     GridFixture f;
     CKarta* pKarta = f.LoneCard(0);
     ASSERT_NE(pKarta, nullptr);
@@ -379,27 +380,64 @@ TEST(GridInteraction, ClickPicksAndPlacesEachInOneUndoStep) {
         if (at.IsEmpty()) nTarget = p;
     }
     ASSERT_GE(nTarget, 0);
+    const auto pick = [&] { f.view.OnLButtonDown(0, f.PointAt(0, f.Cell(nDay, pKarta->m_nPeriod))); };
 
-    f.view.OnLButtonDown(0, f.PointAt(0, f.Cell(nDay, nPeriod)));
+    // The move: picked up (no step yet, but undo is offered), put down: one step.
+    pick();
     EXPECT_FALSE(pKarta->IsPlaced());
     EXPECT_TRUE(f.doc.m_PickedHodina.m_lstKarta.Contains(pKarta));
     EXPECT_TRUE(f.doc.IsModified());
-    EXPECT_EQ(f.UndoSteps(), 1);
-
+    EXPECT_EQ(f.UndoSteps(), 0);
+    EXPECT_TRUE(f.doc.OnUpdateEditUndo()) << "the held card can go back";
     f.view.OnLButtonDown(0, f.PointAt(0, f.Cell(nDay, nTarget)));
     EXPECT_TRUE(pKarta->IsPlaced());
     EXPECT_EQ(pKarta->m_nPeriod, nTarget);
     EXPECT_TRUE(f.doc.m_PickedHodina.IsEmpty());
-    EXPECT_EQ(f.UndoSteps(), 2);
+    EXPECT_EQ(f.UndoSteps(), 1);
 
-    f.doc.OnEditUndo();
+    // One undo puts it back, one redo moves it again.
     f.doc.OnEditUndo();
     EXPECT_TRUE(pKarta->IsPlaced());
     EXPECT_EQ(pKarta->m_nPeriod, nPeriod);
-    f.doc.OnEditRedo();
+    EXPECT_EQ(f.UndoSteps(), 0);
     f.doc.OnEditRedo();
     EXPECT_EQ(pKarta->m_nPeriod, nTarget);
+    EXPECT_EQ(f.UndoSteps(), 1);
 
+    // Ways a hold ends without a put-down: whether the card stands again (where it stood) and
+    // the steps the hold added; a drop is taken back by one undo.
+    struct SEnd {
+        const char* what;
+        std::function<void()> end;
+        bool bPlacedAfter;
+        int nStepsAdded;
+    };
+    const SEnd ends[] = {
+        {"a right click drops the card: a step of its own", [&] { f.view.OnRButtonDown(0, CPoint(5, 5)); }, false, 1},
+        {"Escape drops it as well", [&] { f.view.OnKeyDown(VK_ESCAPE, 1, 0); }, false, 1},
+        {"Undo while holding puts it back where it stood", [&] { f.doc.OnEditUndo(); }, true, 0},
+        {"a double click puts it back before the lesson dialog: no step",
+         [&] { f.view.OnLButtonDblClk(0, f.PointAt(0, f.Cell(nDay, nTarget))); }, true, 0},
+    };
+    for (const SEnd& e : ends) {
+        SCOPED_TRACE(e.what);
+        const int nSteps = f.UndoSteps();
+        pick();
+        ASSERT_FALSE(pKarta->IsPlaced());
+        e.end();
+        EXPECT_TRUE(f.doc.m_PickedHodina.IsEmpty());
+        EXPECT_EQ(pKarta->IsPlaced(), e.bPlacedAfter);
+        EXPECT_EQ(f.UndoSteps(), nSteps + e.nStepsAdded);
+        if (e.bPlacedAfter) {
+            EXPECT_EQ(pKarta->m_nPeriod, nTarget);
+        } else {
+            f.doc.OnEditUndo();  // the drop taken back: the card where it stood
+            EXPECT_TRUE(pKarta->IsPlaced());
+            EXPECT_EQ(pKarta->m_nPeriod, nTarget);
+        }
+        // The next hand move is again one step.
+        EXPECT_FALSE(f.doc.m_bPickedOffGrid);
+    }
     // A locked card is not picked and takes no undo step.
     pKarta->m_nLocked = 1;
     const int nSteps = f.UndoSteps();
@@ -439,7 +477,7 @@ TEST(GridInteraction, ThinBoxWithTwoCardsAsksWhichCard) {
     ASSERT_EQ(menus.size(), 1u);
     const int nSecondPicked = pKarta->IsPlaced() ? (pOther->IsPlaced() ? 0 : 2) : 1;
     EXPECT_NE(nSecondPicked, 0);
-    EXPECT_EQ(f.UndoSteps(), 1);
+    EXPECT_EQ(f.UndoSteps(), 0) << "the pick waits for its put-down or drop";
 
     // One card in a thin box is picked at once, without a menu.
     f.view.OnRButtonDown(0, CPoint(5, 5));

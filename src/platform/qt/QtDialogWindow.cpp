@@ -338,7 +338,13 @@ void CQtDialogWindow::Build() {
     }
     const QSize hint = sizeHint();
     const CSize modelSize = m_dlg.GetModel().GetSize();
-    resize(std::max({FitDropDownsWidth(hint.width()), 360, modelSize.cx}), std::max(hint.height(), modelSize.cy));
+    // Columns that share the width get what their fields ask for (a long rule name chosen in a
+    // column beside a narrow one), within the screen and 1024 pixels across.
+    const QScreen* pShownOn = screen() ? screen() : QGuiApplication::primaryScreen();
+    const int nShares =
+        std::min(ColumnSharesWidth(), std::min(1024, pShownOn ? pShownOn->availableGeometry().width() : 1024));
+    resize(std::max({FitDropDownsWidth(hint.width()), nShares, 360, modelSize.cx}),
+           std::max(hint.height(), modelSize.cy));
     // The bars where the dialog asked for them (the shares of the splitters' room).
     const auto place = [](QSplitter* pSplitter, double dShare) {
         if (!pSplitter || pSplitter->count() != 2 || !(dShare > 0.0 && dShare < 1.0)) return;
@@ -580,10 +586,34 @@ void CQtDialogWindow::GrowToShownControls() {
         const QSize hint = sizeHint();
         const QScreen* pScreen = screen() ? screen() : QGuiApplication::primaryScreen();
         const QRect available = pScreen ? pScreen->availableGeometry() : QRect(0, 0, 1024, 768);
-        const int nWidth = std::max(width(), std::min(hint.width(), std::min(1024, available.width())));
+        const int nWish = ColumnSharesWidth();
+        const int nWidth = std::max(width(), std::min(nWish, std::min(1024, available.width())));
         const int nHeight = std::max(height(), std::min(hint.height(), available.height()));
         if (nWidth != width() || nHeight != height()) resize(nWidth, nHeight);
     });
+}
+
+int CQtDialogWindow::ColumnSharesWidth() {
+    const int nWish = sizeHint().width();
+    if (m_pColumnSplitter || !m_pBodyColumns) return nWish;
+    int nStretch = 0;
+    for (int i = 0; i < m_pBodyColumns->count(); ++i) nStretch += m_pBodyColumns->stretch(i);
+    if (nStretch <= 0) return nWish;
+    // The body's width as the columns' stretch shares it out, each column given at least its wish.
+    int nShared = 0;
+    int nFixed = 0;
+    for (int i = 0; i < m_pBodyColumns->count(); ++i) {
+        QLayoutItem* pItem = m_pBodyColumns->itemAt(i);
+        if (!pItem || pItem->isEmpty()) continue;
+        const int nHint = pItem->sizeHint().width();
+        const int nItemStretch = m_pBodyColumns->stretch(i);
+        if (nItemStretch > 0)
+            nShared = std::max(nShared, (nHint * nStretch + nItemStretch - 1) / nItemStretch);
+        else
+            nFixed += nHint;
+    }
+    const int nNeeded = nShared + nFixed + std::max(0, m_pBodyColumns->count() - 1) * m_pBodyColumns->spacing();
+    return nWish + std::max(0, nNeeded - m_pBodyColumns->sizeHint().width());
 }
 
 void CQtDialogWindow::KeepColumnsNatural() {

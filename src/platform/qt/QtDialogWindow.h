@@ -163,6 +163,11 @@ private:
     /// size its layout asks for, within the screen and 1024 pixels across, once the event
     /// loop is back (several controls shown at once grow it once).
     void GrowToShownControls();
+    /// The width the window needs so that every body column gets the width it asks for while
+    /// the columns share the width by their stretch (in a window only as wide as its layout's
+    /// wish a column with a long field got its share, less than its field asks for); the
+    /// layout's wish when the columns do not share it.
+    int ColumnSharesWidth();
     bool m_bGrowQueued = false;
     bool m_bNaturalColumns = false;  ///< KeepColumnsNatural: a spacer after the columns
     /// Columns taken from the template's places: the controls that start a column, the

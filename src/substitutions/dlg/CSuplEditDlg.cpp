@@ -60,14 +60,15 @@ bool CSuplEditDlg::OnInitDialog() {
     for (int p = 0; p <= 32; ++p) pPeriod->AddString(std::to_string(p));
     pPeriod->SetCurSel(m_record.m_nPeriod >= 0 ? m_record.m_nPeriod : nOriginal);
     if (m_record.IsDuty()) pPeriod->EnableWindow(false);
+    // Every type of the document: the record's is chosen, else the first, the type a substitute
+    // chosen from the candidates' menu or by the generation gets.
     CDialogControl* pType = GetDlgItem(IDC_SUPL_EDIT_TYPE);
-    pType->AddString("-");
     int nType = 0;
     for (std::size_t i = 0; i < m_doc.m_types.size(); ++i) {
         pType->AddString(m_doc.m_types[i]->m_strName);
-        if (m_doc.m_types[i].get() == m_record.m_pType) nType = static_cast<int>(i) + 1;
+        if (m_doc.m_types[i].get() == m_record.m_pType) nType = static_cast<int>(i);
     }
-    pType->SetCurSel(nType);
+    if (!m_doc.m_types.empty()) pType->SetCurSel(nType);
     CheckDlgButton(IDC_SUPL_EDIT_CANCELLED, m_record.m_nCancelled ? BST_CHECKED : BST_UNCHECKED);
     SetDlgItemText(IDC_SUPL_EDIT_NOTE, m_record.m_strNote);
     GotoDlgCtrl(IDC_SUPL_EDIT_SUBSTITUTE);
@@ -81,7 +82,9 @@ void CSuplEditDlg::OnOK() {
         nSubstitute > 0 ? m_candidates[static_cast<std::size_t>(nSubstitute - 1)].m_pUcitel : nullptr;
     if (!m_record.IsDuty()) m_record.m_nPeriod = GetDlgItem(IDC_SUPL_EDIT_PERIOD)->GetCurSel();
     const int nType = GetDlgItem(IDC_SUPL_EDIT_TYPE)->GetCurSel();
-    m_record.m_pType = nType > 0 ? m_doc.m_types[static_cast<std::size_t>(nType - 1)].get() : nullptr;
+    m_record.m_pType = nType >= 0 && nType < static_cast<int>(m_doc.m_types.size())
+                           ? m_doc.m_types[static_cast<std::size_t>(nType)].get()
+                           : nullptr;
     m_record.m_nCancelled = IsDlgButtonChecked(IDC_SUPL_EDIT_CANCELLED) == BST_CHECKED ? 1 : 0;
     m_record.m_strNote = GetDlgItemText(IDC_SUPL_EDIT_NOTE);
     m_doc.EvaluateRecord(m_record);

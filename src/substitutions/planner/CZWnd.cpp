@@ -1295,8 +1295,8 @@ void CZWnd::ShowRowMenu(int nRow, CPoint point) {
         const auto* pCardRecord = dynamic_cast<CRurazuriziSKartou*>(r);
         const CKarta* pCard = pCardRecord ? pCardRecord->GetKarta() : nullptr;
         if (pCard) add(12, TranslateText("#3196"));
-        if (!r->IsDuty()) add(10, (r->m_nCancelled ? "Clear:" : "Set:") + std::string(" ") + TranslateText("#1476"));
-        if (!r->m_pAbsence) add(11, "Delete");
+        if (!r->IsDuty()) add(10, TranslateText(r->m_nCancelled ? "#6750" : "#6751") + " " + TranslateText("#1476"));
+        if (!r->m_pAbsence) add(11, TranslateText("#1025"));
         if (menu.m_entries.empty()) return;
         const int nId = TrackPopupMenu(menu, ClientToScreen(point));
         if (nId == 12 && pCard && m_actions.ChangeLesson(pCard, pCardRecord->GetOriginalPeriod() - pCard->m_nPeriod)) {
@@ -1319,10 +1319,10 @@ void CZWnd::ShowRowMenu(int nRow, CPoint point) {
     }
     if (m_nMode != PlannerReasons && m_nMode != PlannerTypes && m_nMode != PlannerTeachers) return;
     const bool bSorted = !m_sortColumns[static_cast<std::size_t>(m_nMode)].empty();
-    add(12, "Sort by columns(double click on the columns you would like as sort order)", true, bSorted);
-    add(13, "Move Up", !bSorted);
-    add(14, "Move Down", !bSorted);
-    if (m_nMode != PlannerTeachers) add(15, "Delete");
+    add(12, TranslateText("#6752"), true, bSorted);
+    add(13, TranslateText("#6753"), !bSorted);
+    add(14, TranslateText("#6754"), !bSorted);
+    if (m_nMode != PlannerTeachers) add(15, TranslateText("#6755"));
     if (m_nMode == PlannerTeachers && pData) add(16, TranslateText("#1118"));
     const int nId = TrackPopupMenu(menu, ClientToScreen(point));
     auto move = [&](auto& items, int nStep) {

@@ -206,13 +206,20 @@ TEST_F(SuplDialogsTest, EditDialogSetsSubstituteTypeCancelledAndNote) {
     SuplYear y;
     y.Absent("T2", kMonday);
     CRurazuriziAbstract& r = *y.doc.m_records.Day(kMonday).front();
-    QueueCall([](CDialog& d) {
+    ASSERT_GE(y.doc.m_types.size(), 2u);
+    ASSERT_EQ(r.m_pType, nullptr) << "a lesson record starts without a type";
+    QueueCall([&y](CDialog& d) {
         const auto& rows = static_cast<CSuplEditDlg&>(d).GetCandidates();
         ASSERT_EQ(rows.size(), 2u);
         EXPECT_EQ(d.GetDlgItem(IDC_SUPL_EDIT_SUBSTITUTE)->GetCount(), 3);  // "-" and both
+        // Every type, no "none": the record has none yet, so the first is chosen.
+        const CDialogControl* pType = d.GetDlgItem(IDC_SUPL_EDIT_TYPE);
+        EXPECT_EQ(pType->GetCount(), static_cast<int>(y.doc.m_types.size()));
+        EXPECT_EQ(pType->GetCurSel(), 0);
     });
+    // The substitute chosen, the type left as offered: the record gets the first type, as a
+    // substitute taken from the candidates' menu or by the generation does.
     QueueSelect(IDC_SUPL_EDIT_SUBSTITUTE, 1);
-    QueueSelect(IDC_SUPL_EDIT_TYPE, 1);
     QueueSetText(IDC_SUPL_EDIT_NOTE, "room 5");
     QueueClick(IDOK);
     CSuplEditDlg dlg(y.doc, r);
@@ -236,6 +243,16 @@ TEST_F(SuplDialogsTest, EditDialogSetsSubstituteTypeCancelledAndNote) {
     QueueClick(IDCANCEL);
     CSuplEditDlg again(y.doc, r);
     EXPECT_EQ(again.DoModal(), IDCANCEL);
+    // Another type chosen stays the record's, and is the one offered next time.
+    QueueSelect(IDC_SUPL_EDIT_TYPE, 1);
+    QueueClick(IDOK);
+    CSuplEditDlg other(y.doc, r);
+    ASSERT_EQ(other.DoModal(), IDOK);
+    EXPECT_EQ(r.m_pType, y.doc.m_types[1].get());
+    QueueCall([](CDialog& d) { EXPECT_EQ(d.GetDlgItem(IDC_SUPL_EDIT_TYPE)->GetCurSel(), 1); });
+    QueueClick(IDCANCEL);
+    CSuplEditDlg third(y.doc, r);
+    EXPECT_EQ(third.DoModal(), IDCANCEL);
 }
 
 TEST_F(SuplDialogsTest, EditDialogNamesABusyCandidateInsteadOfHisPenalty) {

@@ -409,6 +409,55 @@ TEST_F(PlannerWindowTest, RowMenuCancelsAndHeaderSwitchesShortNames) {
     EXPECT_EQ(pLook->m_nShortNames, 1);
 }
 
+TEST_F(PlannerWindowTest, RowMenusShowOnlyTextsOfTheTranslationTable) {
+    // Without a translation table every text shows its id: an entry that does not start with
+    // one would stay English in another language.
+    m_year.Absent("T1", suplfix::kMonday);
+    const auto entryTexts = [&](int nRow) {
+        ClearTrackedMenus();
+        m_wnd.OnRButtonDown(0, m_wnd.m_pTable->GetCellRect(nRow, 2).CenterPoint());
+        std::vector<std::string> texts;
+        for (const CMenuModel& menu : GetTrackedMenus())
+            for (const CMenuEntry& e : menu.m_entries) texts.push_back(e.m_strText);
+        return texts;
+    };
+    const auto lessonRow = [&] {
+        for (int r = 0; r < m_wnd.m_list.GetRowCount(); ++r)
+            if (auto* p = static_cast<CRurazuriziAbstract*>(m_wnd.m_list.GetItemData(r)); p && !p->IsDuty()) return r;
+        return -1;
+    };
+    struct SMenuCase {
+        const char* what;
+        int nCommand;
+        std::size_t nEntries;
+    };
+    // The substitutions: the lesson change, the cancelled mark; the reasons and types: sort,
+    // up, down, delete.
+    for (const SMenuCase& c :
+         {SMenuCase{"a substitution", 1, 2}, SMenuCase{"a reason", 4, 4}, SMenuCase{"a type", 5, 4}}) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(m_wnd.ExecuteCommand(c.nCommand));
+        const int nRow = c.nCommand == 1 ? lessonRow() : 0;
+        ASSERT_GE(nRow, 0);
+        ASSERT_NE(m_wnd.m_list.GetItemData(nRow), nullptr);
+        const std::vector<std::string> texts = entryTexts(nRow);
+        EXPECT_EQ(texts.size(), c.nEntries);
+        for (const std::string& text : texts) EXPECT_EQ(text.substr(0, 1), "#") << text;
+    }
+    // A cancelled record offers to clear the mark instead of setting it.
+    ASSERT_TRUE(m_wnd.ExecuteCommand(1));
+    const int nRow = lessonRow();
+    ASSERT_GE(nRow, 0);
+    auto* pRecord = static_cast<CRurazuriziAbstract*>(m_wnd.m_list.GetItemData(nRow));
+    pRecord->m_nCancelled = 0;
+    const std::vector<std::string> set = entryTexts(nRow);
+    pRecord->m_nCancelled = 1;
+    const std::vector<std::string> clear = entryTexts(nRow);
+    ASSERT_EQ(set.size(), clear.size());
+    EXPECT_NE(set.back(), clear.back());
+    for (const std::string& text : clear) EXPECT_EQ(text.substr(0, 1), "#") << text;
+}
+
 TEST_F(PlannerWindowTest, DaysStepOverWeekendsAndWrapAtTheEnds) {
     m_wnd.ExecuteCommand(1);
     m_wnd.GoToDay(suplfix::kMonday + 4);  // Friday
