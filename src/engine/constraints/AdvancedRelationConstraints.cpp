@@ -859,12 +859,13 @@ CPlocha* GetRelationSidePlocha(CPlocha* pBase, const CVztahAdv& vztah, int nSide
         }
         return false;
     };
+    // The cheapest test first: a lesson is kept when it passes every filter, in any order.
     CFastObList kept;
     for (CObject* p : pBase->m_Hodiny) {
         auto* pHodina = static_cast<CHodina*>(p);
-        if (f.m_bClasses && !hasClass(pHodina)) continue;
-        if (f.m_bTeachers && !AdvHasTeacherIn(pHodina, f.m_teachers)) continue;
         if (f.m_bSubjects && !AdvListed(f.m_subjects, pHodina->m_pPredmet)) continue;
+        if (f.m_bTeachers && !AdvHasTeacherIn(pHodina, f.m_teachers)) continue;
+        if (f.m_bClasses && !hasClass(pHodina)) continue;
         if (f.m_nFilter != 0 && pAlg && !pAlg->MatchesClassFilter(f.m_nFilter, pHodina, nullptr)) continue;
         kept.Add(p);
     }
