@@ -26,7 +26,8 @@ std::vector<std::string> SplitTyvLines(std::string_view bytes) {
             continue;
         }
         // The line's last character a CR LF just past the window: it ends the line as its LF.
-        if (nWindow == kTyvMaxLineLength && window.back() == '\r' && i + nWindow < nBytes && bytes[i + nWindow] == '\n') {
+        if (nWindow == kTyvMaxLineLength && window.back() == '\r' && i + nWindow < nBytes &&
+            bytes[i + nWindow] == '\n') {
             lines.emplace_back(window.substr(0, nWindow - 1)).push_back('\n');
             i += nWindow + 1;
             continue;

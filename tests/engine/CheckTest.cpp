@@ -310,10 +310,10 @@ TEST_F(CheckFixture, TheRelaxedListHoldsEachRelaxedCheckOnceWhateverTheOrderThey
     std::vector<CCheck*> checks;
     for (int i = 0; i < 7; ++i) checks.push_back(Watch(Leaf(STypW), 0));
     const int p = pool.GetPosition(0, 1, 0, 0);
-    const std::vector<std::pair<int, bool>> steps = {{0, true}, {1, true}, {2, true}, {3, true}, {1, false}, {4, true},
-                                                     {0, false}, {3, false}, {3, false}, {5, true}, {6, true},
-                                                     {6, false}, {1, true}, {2, false}, {4, false}, {5, false},
-                                                     {0, true}, {1, false}, {0, false}};
+    const std::vector<std::pair<int, bool>> steps = {{0, true},  {1, true},  {2, true},  {3, true},  {1, false},
+                                                     {4, true},  {0, false}, {3, false}, {3, false}, {5, true},
+                                                     {6, true},  {6, false}, {1, true},  {2, false}, {4, false},
+                                                     {5, false}, {0, true},  {1, false}, {0, false}};
     for (std::size_t nStep = 0; nStep < steps.size(); ++nStep) {
         SCOPED_TRACE(testing::Message() << "step " << nStep);
         CCheck* pCheck = checks[static_cast<std::size_t>(steps[nStep].first)];
