@@ -223,17 +223,22 @@ void CTranslationEngine::LoadLangLines(const std::vector<std::string>& lines) {
 
     auto pNew = std::make_unique<STables>(true);
     int nSlot = -1;
+    std::string resolved;  // a line with escapes, resolved; the others are read where they are
     for (const std::string& raw : lines) {
-        const std::string line = ResolveTyvEscapes(raw);
+        std::string_view line = raw;
+        if (raw.find('\\') != std::string::npos) {
+            resolved = ResolveTyvEscapes(raw);
+            line = resolved;
+        }
         if (line.empty() || line[0] == '/') continue;
         if (line[0] == '#') {
-            nSlot = SlotOf(ReadTextIdNumber(std::string_view(line).substr(1)));
+            nSlot = SlotOf(ReadTextIdNumber(line.substr(1)));
             continue;
         }
         if (nSlot < 0) continue;
         const auto slot = static_cast<std::size_t>(nSlot);
         if (line.compare(0, 3, " ->") == 0) {
-            const std::string target = line.size() > 4 ? line.substr(4) : std::string();
+            const std::string target = line.size() > 4 ? std::string(line.substr(4)) : std::string();
             const std::string result = TranslateWith(target, *pNew, false);
             pNew->m_text[slot] = result;
             pNew->m_english[slot] = result;
@@ -241,7 +246,7 @@ void CTranslationEngine::LoadLangLines(const std::vector<std::string>& lines) {
             continue;
         }
         if (!IsTyvTextLine(line)) continue;
-        const std::string code = line.substr(0, 2);
+        const std::string_view code = line.substr(0, 2);
         const std::string text = ExtractTyvTextToLastBracket(line);
         if (code == "EN" && pNew->m_english[slot].empty()) pNew->m_english[slot] = text;
         if (code == "EX" && pNew->m_ex[slot].empty()) pNew->m_ex[slot] = text;

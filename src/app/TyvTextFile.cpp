@@ -1,25 +1,40 @@
 #include "app/TyvTextFile.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "platform/FileUtil.h"
 
 std::vector<std::string> SplitTyvLines(std::string_view bytes) {
+    // Each line is cut out whole: up to its LF (a CR LF gives the line one LF), or at
+    // kTyvMaxLineLength characters. A CR LF always ends a line, so before the end every
+    // character of a line is one byte of the file.
     std::vector<std::string> lines;
-    std::string line;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        char c = bytes[i];
-        if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
-            ++i;
-            c = '\n';
+    const std::size_t nBytes = bytes.size();
+    std::size_t i = 0;
+    while (i < nBytes) {
+        const std::size_t nWindow = std::min(nBytes - i, kTyvMaxLineLength);
+        const std::string_view window = bytes.substr(i, nWindow);
+        const std::size_t nFeed = window.find('\n');
+        if (nFeed != std::string_view::npos) {
+            if (nFeed > 0 && window[nFeed - 1] == '\r') {
+                lines.emplace_back(window.substr(0, nFeed - 1)).push_back('\n');
+            } else {
+                lines.emplace_back(window.substr(0, nFeed + 1));
+            }
+            i += nFeed + 1;
+            continue;
         }
-        line += c;
-        if (c == '\n' || line.size() >= kTyvMaxLineLength) {
-            lines.push_back(std::move(line));
-            line.clear();
+        // The line's last character a CR LF just past the window: it ends the line as its LF.
+        if (nWindow == kTyvMaxLineLength && window.back() == '\r' && i + nWindow < nBytes &&
+            bytes[i + nWindow] == '\n') {
+            lines.emplace_back(window.substr(0, nWindow - 1)).push_back('\n');
+            i += nWindow + 1;
+            continue;
         }
+        lines.emplace_back(window);
+        i += nWindow;
     }
-    if (!line.empty()) lines.push_back(std::move(line));
     return lines;
 }
 
@@ -32,6 +47,7 @@ bool ReadTyvFileLines(const std::filesystem::path& path, std::vector<std::string
 }
 
 std::string ResolveTyvEscapes(std::string_view line) {
+    if (line.find('\\') == std::string_view::npos) return std::string(line);
     std::string out;
     out.reserve(line.size());
     for (std::size_t i = 0; i < line.size(); ++i) {

@@ -2,6 +2,7 @@
 // shared-room list, sectioned room lists, their archive steps and the resolution
 // of nearby-room ids.
 
+#include <unordered_set>
 #include <vector>
 
 #include "core/StringUtil.h"
@@ -136,10 +137,27 @@ void CRok::RebuildSharedUcebne() {
 void CRok::RebuildUcebnaCaches() {
     RebuildSharedUcebne();
     for (CHodina* p : m_lstHodiny) p->RebuildSlotUcebna();
+    // The card lists of the year's own rooms in one walk over the cards, not one a room: each
+    // list as CUcebna::RebuildKartaList makes it (the placed cards in the year's order, a card
+    // holding the room in two slots twice). A room of another year rebuilds its own.
+    std::unordered_set<const CUcebna*> own;
     for (CUcebna* p : m_lstUcebne) {
-        p->RebuildKartaList();
-        p->RemoveEmptyNearby();
+        if (p->m_pRok != this) {
+            p->RebuildKartaList();
+            continue;
+        }
+        p->m_lstKarty.Clear();
+        own.insert(p);
     }
+    if (!own.empty())
+        for (CKarta* pKarta : m_lstKarty) {
+            if (!pKarta->IsPlaced()) continue;
+            const int nSlots = pKarta->GetLessonSlotCount();
+            for (int k = 0; k < nSlots; ++k)
+                if (CUcebna* pUcebna = pKarta->GetUcebnaInSlot(k); pUcebna && own.count(pUcebna) != 0)
+                    pUcebna->m_lstKarty.Add(pKarta);
+        }
+    for (CUcebna* p : m_lstUcebne) p->RemoveEmptyNearby();
 }
 
 bool CRok::MoveUcebnaToSection(CObList& list, CUcebna* pUcebna, int nSection, bool bRemoveOnly) const {

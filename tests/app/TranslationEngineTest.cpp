@@ -20,6 +20,35 @@ void Load(CTranslationEngine& engine, int nLanguage, const std::string& file) {
     engine.LoadLangLines(Lines(file));
 }
 
+TEST(TyvTextFileTest, LinesAreCutAtTheirLineFeedOrAtTheLongestLine) {
+    const std::string kMax(kTyvMaxLineLength, 'x');
+    const std::string kLessOne(kTyvMaxLineLength - 1, 'x');
+    const struct {
+        const char* m_pszWhat;
+        std::string m_bytes;
+        std::vector<std::string> m_lines;
+    } cases[] = {
+        {"nothing", "", {}},
+        {"lines with their line feeds, the last without", "a\nbc\nd", {"a\n", "bc\n", "d"}},
+        {"CR LF gives one line feed; a lone CR stays", "a\r\nb\rc\r\n\r", {"a\n", "b\rc\n", "\r"}},
+        {"empty lines", "\n\r\n\n", {"\n", "\n", "\n"}},
+        {"a line of the longest length with its line feed", kLessOne + "\n" + "y", {kLessOne + "\n", "y"}},
+        {"a longer line goes on as a further line", kMax + "yz\n", {kMax, "yz\n"}},
+        {"its line feed just past the longest length", kMax + "\n", {kMax, "\n"}},
+        {"a CR LF at the longest length ends the line", kLessOne + "\r\nq", {kLessOne + "\n", "q"}},
+        {"a CR at the longest length without a line feed", kLessOne + "\rq", {kLessOne + "\r", "q"}},
+        {"a CR LF right inside the longest length", kLessOne.substr(1) + "\r\n", {kLessOne.substr(1) + "\n"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SplitTyvLines(c.m_bytes), c.m_lines) << c.m_pszWhat;
+}
+
+TEST(TyvTextFileTest, TheThreeEscapesAreResolvedAndAnyOtherBackslashStays) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"plain", "plain"}, {"a\\nb", "a\nb"}, {"\\t\\r", "\t\r"}, {"a\\x\\", "a\\x\\"}, {"\\\\n", "\\\n"}, {"", ""},
+    };
+    for (const auto& [line, expected] : cases) EXPECT_EQ(ResolveTyvEscapes(line), expected) << line;
+}
+
 TEST(TranslationEngineTest, TextIdsOutOfRangeShowMarksAndShortTextsStayPlain) {
     CTranslationEngine engine;
     Load(engine, 'e', "#1000\nEN [first]\n#6999\nEN [last]\n");

@@ -7,6 +7,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "CheckTestDoubles.h"
@@ -301,6 +302,30 @@ TEST_F(CheckFixture, ToleranceRegistersAndUnregistersTheCheckAsRelaxed) {
     EXPECT_EQ(alg.m_aRelaxedByImportance[ImportanceHigh], 0);
     EXPECT_EQ(master.m_broadcasts.back(), (std::pair<CObject*, int>(pCheck, p2)));
     alg.m_pSlaveMaster = nullptr;
+}
+
+TEST_F(CheckFixture, TheRelaxedListHoldsEachRelaxedCheckOnceWhateverTheOrderTheyLeaveIn) {
+    // Checks relaxed and tightened in a scrambled order (a check leaving from the middle, the
+    // first, the last, one leaving twice): the list is always the set of relaxed checks.
+    std::vector<CCheck*> checks;
+    for (int i = 0; i < 7; ++i) checks.push_back(Watch(Leaf(STypW), 0));
+    const int p = pool.GetPosition(0, 1, 0, 0);
+    const std::vector<std::pair<int, bool>> steps = {{0, true},  {1, true},  {2, true},  {3, true},  {1, false},
+                                                     {4, true},  {0, false}, {3, false}, {3, false}, {5, true},
+                                                     {6, true},  {6, false}, {1, true},  {2, false}, {4, false},
+                                                     {5, false}, {0, true},  {1, false}, {0, false}};
+    for (std::size_t nStep = 0; nStep < steps.size(); ++nStep) {
+        SCOPED_TRACE(testing::Message() << "step " << nStep);
+        CCheck* pCheck = checks[static_cast<std::size_t>(steps[nStep].first)];
+        pCheck->SetTolerance(p, steps[nStep].second ? 1 : 0);
+        std::multiset<const CObject*> listed(alg.m_lstRelaxedChecks.begin(), alg.m_lstRelaxedChecks.end());
+        std::multiset<const CObject*> relaxed;
+        for (CCheck* c : checks)
+            if (c->m_bRelaxed) relaxed.insert(c);
+        EXPECT_EQ(listed, relaxed);
+        EXPECT_EQ(alg.m_nRelaxedChecks, static_cast<int>(relaxed.size()));
+    }
+    EXPECT_EQ(alg.m_lstRelaxedChecks.GetCount(), 0);
 }
 
 TEST_F(CheckFixture, AbsorbViolationsRaisesToleranceToTheExcess) {

@@ -602,6 +602,37 @@ TEST(KartaJson, BadMembers) {
     }
 }
 
+TEST(KartaRooms, TheYearsRebuildGivesEachRoomTheCardsInTheYearsOrder) {
+    // Cards in the year's order hold rooms in their slots: one room in both slots of a card, a
+    // room in a later card's first slot and an earlier card's second, a card taken off with its
+    // rooms; the year's rebuild gives each room the list its own rebuild makes, order and all.
+    CardYear y;
+    std::vector<CKarta*> cards;
+    for (int i = 0; i < 5; ++i) cards.push_back(y.NewCard(i == 3 ? y.pSingle : y.pDouble));
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(PlaceKarta(cards[static_cast<std::size_t>(i)], 1 << (i % 5), 2, 1, 1));
+    cards[0]->AssignUcebna(y.r5, 0);
+    cards[0]->AssignUcebna(y.r3, 1);
+    cards[1]->AssignUcebna(y.r8, 0);
+    cards[1]->AssignUcebna(y.r8, 1);
+    cards[2]->AssignUcebna(y.r3, 0);
+    cards[2]->AssignUcebna(y.r5, 1);
+    cards[3]->AssignUcebna(y.r5, 0);
+    cards[4]->AssignUcebna(y.r3, 1);
+    UnplaceKarta(cards[2]);
+    for (CUcebna* pUcebna : y.rok.m_lstUcebne) pUcebna->m_lstKarty.RemoveAll();  // stale lists
+    y.rok.RebuildUcebnaCaches();
+    for (CUcebna* pUcebna : y.rok.m_lstUcebne) {
+        SCOPED_TRACE(pUcebna->m_strName);
+        const std::vector<CObject*> byYear(pUcebna->m_lstKarty.begin(), pUcebna->m_lstKarty.end());
+        pUcebna->RebuildKartaList();
+        EXPECT_EQ(byYear, std::vector<CObject*>(pUcebna->m_lstKarty.begin(), pUcebna->m_lstKarty.end()));
+    }
+    EXPECT_EQ(std::vector<CObject*>(y.r8->m_lstKarty.begin(), y.r8->m_lstKarty.end()),
+              (std::vector<CObject*>{cards[1], cards[1]}));
+    EXPECT_EQ(std::vector<CObject*>(y.r5->m_lstKarty.begin(), y.r5->m_lstKarty.end()),
+              (std::vector<CObject*>{cards[0], cards[3]}));
+}
+
 // --- exchange row and columns ------------------------------------------------------------------------
 
 TEST(KartaRow, ColumnsAndLockedColumn) {

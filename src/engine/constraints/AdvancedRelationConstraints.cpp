@@ -1,10 +1,13 @@
 #include "engine/constraints/AdvancedRelationConstraints.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/constraints/CChybaItem.h"
@@ -822,7 +825,26 @@ int CPodmVztahAdv2::GetLimit() {
     return std::find(std::begin(kLimitTypes), std::end(kLimitTypes), nType) != std::end(kLimitTypes) ? nN : -1;
 }
 
+namespace {
+
+/// The sides found while the relations are built, by base, relation and side: a same-time
+/// relation's two sides are asked for again for its ties, and the same question finds the
+/// same area (the first answer made it when it was new). Null outside the build.
+using AdvSideCache = std::map<std::tuple<const CPlocha*, const CVztahAdv*, int>, CPlocha*>;
+thread_local AdvSideCache* t_pAdvSideCache = nullptr;
+
+}  // namespace
+
 CPlocha* GetRelationSidePlocha(CPlocha* pBase, const CVztahAdv& vztah, int nSide) {
+    if (t_pAdvSideCache) {
+        const auto key = std::make_tuple(static_cast<const CPlocha*>(pBase), &vztah, nSide);
+        if (const auto it = t_pAdvSideCache->find(key); it != t_pAdvSideCache->end()) return it->second;
+        AdvSideCache* pCache = std::exchange(t_pAdvSideCache, nullptr);
+        CPlocha* pSide = GetRelationSidePlocha(pBase, vztah, nSide);
+        t_pAdvSideCache = pCache;
+        pCache->emplace(key, pSide);
+        return pSide;
+    }
     const SAdvSideFilter f = AdvSideFilter(vztah, nSide);
     CAlgoritmus* pAlg = pBase->m_pHelper->GetAlgoritmus();
     // Every lesson of the base is tried (the root's: every lesson of the year, once per side of
@@ -837,12 +859,13 @@ CPlocha* GetRelationSidePlocha(CPlocha* pBase, const CVztahAdv& vztah, int nSide
         }
         return false;
     };
+    // The cheapest test first: a lesson is kept when it passes every filter, in any order.
     CFastObList kept;
     for (CObject* p : pBase->m_Hodiny) {
         auto* pHodina = static_cast<CHodina*>(p);
-        if (f.m_bClasses && !hasClass(pHodina)) continue;
-        if (f.m_bTeachers && !AdvHasTeacherIn(pHodina, f.m_teachers)) continue;
         if (f.m_bSubjects && !AdvListed(f.m_subjects, pHodina->m_pPredmet)) continue;
+        if (f.m_bTeachers && !AdvHasTeacherIn(pHodina, f.m_teachers)) continue;
+        if (f.m_bClasses && !hasClass(pHodina)) continue;
         if (f.m_nFilter != 0 && pAlg && !pAlg->MatchesClassFilter(f.m_nFilter, pHodina, nullptr)) continue;
         kept.Add(p);
     }
@@ -907,11 +930,20 @@ void AdvCloseSameTimeGroups(const std::vector<SAdvSameTimeTie>& ties) {
             CPlocha* pRootB = AdvSameTimeRoot(parent, t->m_pB);
             parent[pRootA] = pRootB;
         }
+        // The pairs of one group, in the order of the sets (a set's later partners in its
+        // group): each set's group is looked up once, not once a pair of all the sets.
+        std::unordered_map<CPlocha*, std::vector<std::size_t>> members;
+        std::vector<std::pair<const std::vector<std::size_t>*, std::size_t>> place(sets.size());
+        for (std::size_t i = 0; i < sets.size(); ++i) {
+            std::vector<std::size_t>& group = members[AdvSameTimeRoot(parent, sets[i])];
+            group.push_back(i);
+            place[i] = {&group, group.size()};
+        }
         for (std::size_t i = 0; i < sets.size(); ++i)
-            for (std::size_t j = i + 1; j < sets.size(); ++j) {
+            for (std::size_t k = place[i].second; k < place[i].first->size(); ++k) {
+                const std::size_t j = (*place[i].first)[k];
                 CPlocha* pA = sets[i];
                 CPlocha* pB = sets[j];
-                if (AdvSameTimeRoot(parent, pA) != AdvSameTimeRoot(parent, pB)) continue;
                 if (linked.count({std::min(pA, pB), std::max(pA, pB)})) continue;
                 CVztahAdv* pVztah = relationOf[pB];
                 auto* pPodm = new CPodmVztahAdv2(key.first, pVztah);
@@ -929,6 +961,13 @@ void AdvCloseSameTimeGroups(const std::vector<SAdvSameTimeTie>& ties) {
 
 void BuildAdvancedRelations(CAlgoritmus* pAlgoritmus) {
     if (pAlgoritmus->IsZlavaOff(kAdvKeyRelations)) return;
+    AdvSideCache sides;
+    struct SCacheInUse {
+        explicit SCacheInUse(AdvSideCache* pCache) { t_pAdvSideCache = pCache; }
+        ~SCacheInUse() { t_pAdvSideCache = nullptr; }
+        SCacheInUse(const SCacheInUse&) = delete;
+        SCacheInUse& operator=(const SCacheInUse&) = delete;
+    } inUse(&sides);
     std::vector<SAdvSameTimeTie> ties;
     for (CObject* p : pAlgoritmus->m_lstVztahyAdv) {
         auto* pVztah = static_cast<CVztahAdv*>(p);

@@ -266,6 +266,7 @@ public:
     bool m_bOptimize = false;
     CSInteger* m_pPenalty = nullptr;     ///< owned by the constraint's node list
     int m_nCollisionLimit = -1;
+    int m_nRelaxedSlot = -1;             ///< place in the generator's list of relaxed checks; -1 none
     std::int64_t m_nWeight = 0;
     CFastObList m_lstPodmienkaObjects;   ///< kept for the constraint (not owned)
 

@@ -75,7 +75,7 @@ public:
     bool m_bCollectKolizie = false;        ///< checks record collisions while set
     CFastDObList m_lstKolizie;             ///< collision records (owned)
     CFastObList m_lstChecks;               ///< every check that is not descriptive (not owned)
-    CFastObList m_lstRelaxedChecks;        ///< checks with a positive tolerance somewhere (not owned)
+    CFastObList m_lstRelaxedChecks;        ///< checks with a positive tolerance somewhere, in no order (not owned)
     int m_nRelaxedChecks = 0;              ///< relaxed checks that are not optimize checks
     std::array<int, kImportanceCount> m_aRelaxedByImportance{};  ///< relaxed checks per importance
     CCheckSlaveMaster* m_pSlaveMaster = nullptr;  ///< null without slave threads (not owned)

@@ -176,10 +176,22 @@ void CCheck::SetRelaxed(bool bRelaxed) {
     if (bRelaxed == m_bRelaxed) return;
     m_bRelaxed = bRelaxed;
     if (!m_pAlgoritmus) return;
-    if (bRelaxed)
-        m_pAlgoritmus->m_lstRelaxedChecks.Add(this);
-    else
-        m_pAlgoritmus->m_lstRelaxedChecks.Remove(this);
+    // The list is a set (nobody walks it in order): a check leaves it in one step, the last
+    // check taking its place, instead of a search and a shift of the list (the wishes' count
+    // takes every relaxed check out and puts it back, thousands on a large school).
+    CFastObList& relaxed = m_pAlgoritmus->m_lstRelaxedChecks;
+    if (bRelaxed) {
+        m_nRelaxedSlot = relaxed.GetCount();
+        relaxed.Add(this);
+    } else if (m_nRelaxedSlot >= 0 && m_nRelaxedSlot < relaxed.GetCount() && relaxed.GetAt(m_nRelaxedSlot) == this) {
+        auto* pLast = static_cast<CCheck*>(relaxed.GetAt(relaxed.GetCount() - 1));
+        relaxed.RemoveFastAt(m_nRelaxedSlot);
+        if (pLast != this) pLast->m_nRelaxedSlot = m_nRelaxedSlot;
+        m_nRelaxedSlot = -1;
+    } else {
+        relaxed.Remove(this);
+        m_nRelaxedSlot = -1;
+    }
     CountRelaxed(bRelaxed ? 1 : -1);
 }
 

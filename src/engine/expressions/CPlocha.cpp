@@ -32,13 +32,21 @@ int MaskValueAt(CObject* pMask, const CSIEkvivalenciaPool& pool, int d, int h) {
     return -1;
 }
 
-/// Calls f(d, h, value) for every day of the week and every period in use.
+/// Calls f(d, h, value) for every day of the week and every period in use. A time-off grid
+/// is read cell by cell through its reader (MaskValueAt's answers without a walk a cell).
 template <class F>
 void ForEachMaskCell(CObject* pMask, CPlochaAlgoritmus* pAlgoritmus, F&& f) {
     const CSIEkvivalenciaPool* pPool = pAlgoritmus ? pAlgoritmus->GetEkvivalenciaPool() : nullptr;
     if (!pMask || !pPool) return;
     const int nFirst = pAlgoritmus->GetFirstPeriodIndex();
     const int nLast = pAlgoritmus->GetLastPeriodIndex();
+    if (auto* pVolno = DynamicDowncast<CVolno>(pMask)) {
+        CVolno::CMinCellReader reader(*pVolno);
+        for (int d = 0; d < pPool->GetDim(STypD); ++d)
+            for (int h = nFirst; h <= nLast; ++h)
+                if (!f(d, h, reader.MinCellAt(0, 0, d, h))) return;
+        return;
+    }
     for (int d = 0; d < pPool->GetDim(STypD); ++d)
         for (int h = nFirst; h <= nLast; ++h)
             if (!f(d, h, MaskValueAt(pMask, *pPool, d, h))) return;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -14,6 +16,12 @@
 #include "../model/GeneratorTestYear.h"
 #include "GenerateYear.h"
 #include "RuleChecker.h"
+#include "engine/constraints/AdvancedRelationConstraints.h"
+#include "engine/expressions/CCheck.h"
+#include "engine/expressions/CHelper.h"
+#include "engine/expressions/CPlocha.h"
+#include "engine/model/CRokHelper.h"
+#include "lessons/CHodina.h"
 #include "lessons/CVztahAdv.h"
 
 namespace {
@@ -111,6 +119,79 @@ TEST(SameStartGroup, AMeetingOfSeveralCardsIsPlacedWholeInOneRun) {
             for (std::size_t i = 1; i < cells.size(); ++i)
                 EXPECT_EQ(cells[i], cells.front()) << "teacher " << i << " meets at the central teacher's times";
         }
+}
+
+/// Several meetings in one school, each a star of ties from its central teacher to each of its
+/// partners: the ties close within a star (every two of its teachers' meetings together, once),
+/// and never reach another star, however the stars' sets lie in the order of the relationships.
+TEST(SameStartGroup, TheTiesOfAStarCloseWithinItAndNeverReachAnotherStar) {
+    auto host = MakeQuietHost();
+    for (const std::vector<int>& stars : {std::vector<int>{3, 4}, std::vector<int>{1, 5, 2}, std::vector<int>{6}}) {
+        SCOPED_TRACE(testing::Message() << stars.size() << " stars, the first of " << stars.front() << " partners");
+        TinyYear y;
+        CPredmet* pMeeting = y.AddSubject("Meeting");
+        std::map<const CObject*, int> starOf;  // each teacher's star
+        std::vector<std::vector<CUcitel*>> teachers(stars.size());
+        for (std::size_t nStar = 0; nStar < stars.size(); ++nStar)
+            for (int i = 0; i <= stars[nStar]; ++i) {
+                CUcitel* pTeacher = y.AddTeacher("S" + std::to_string(nStar) + "T" + std::to_string(i));
+                y.AddLesson(pMeeting, {pTeacher}, {}, 1);
+                teachers[nStar].push_back(pTeacher);
+                starOf[pTeacher] = static_cast<int>(nStar);
+            }
+        // The relationships of the stars interleaved, so that the sets of one star do not
+        // follow each other.
+        for (int i = 1; i <= *std::max_element(stars.begin(), stars.end()); ++i)
+            for (std::size_t nStar = 0; nStar < stars.size(); ++nStar) {
+                if (i > stars[nStar]) continue;
+                auto* p = new CVztahAdv;
+                p->SetOwner(&y.rok);
+                p->m_nType = 14;
+                p->m_nApplyTo = 2;
+                p->m_nImportance = 3;
+                p->m_bAllPredmetA = p->m_bAllPredmetB = 0;
+                p->m_lstPredmetA.AddTail(pMeeting);
+                p->m_lstPredmetB.AddTail(pMeeting);
+                p->m_bAllUcitelA = p->m_bAllUcitelB = 0;
+                p->m_lstUcitelA.AddTail(teachers[nStar].front());
+                p->m_lstUcitelB.AddTail(teachers[nStar][static_cast<std::size_t>(i)]);
+                y.rok.m_lstVztahyAdv.Add(p);
+            }
+        CAlgoritmus alg(&y.rok, "", false, nullptr, false, host.get());
+        alg.BuildModel();
+        // Each two-set check of a same-time rule, as the pair of its sets' teachers.
+        std::map<std::pair<const CObject*, const CObject*>, int> pairs;
+        for (CObject* p : alg.GetRootHelper()->m_Podmienky) {
+            auto* pPodm = DynamicDowncast<CPodmVztahAdv2>(p);
+            if (!pPodm || pPodm->m_strText != "14") continue;
+            for (CObject* c : pPodm->m_lstChecks) {
+                const CFastObList& areas = static_cast<CCheck*>(c)->m_Plochy;
+                ASSERT_EQ(areas.GetCount(), 2);
+                std::vector<const CObject*> two;
+                for (CObject* a : areas) {
+                    const CFastObList& lessons = static_cast<CPlocha*>(a)->m_Hodiny;
+                    ASSERT_EQ(lessons.GetCount(), 1) << "one teacher's meeting a set";
+                    two.push_back(static_cast<CHodina*>(lessons.GetAt(0))->m_lstUcitelia.GetHead());
+                }
+                EXPECT_EQ(starOf.at(two[0]), starOf.at(two[1])) << "a tie across two stars";
+                ++pairs[{std::min(two[0], two[1]), std::max(two[0], two[1])}];
+            }
+        }
+        std::size_t nExpected = 0;
+        for (std::size_t nStar = 0; nStar < stars.size(); ++nStar) {
+            const std::vector<CUcitel*>& star = teachers[nStar];
+            nExpected += star.size() * (star.size() - 1) / 2;
+            for (std::size_t i = 0; i < star.size(); ++i)
+                for (std::size_t j = i + 1; j < star.size(); ++j) {
+                    const CObject* pA = star[i];
+                    const CObject* pB = star[j];
+                    const auto it = pairs.find({std::min(pA, pB), std::max(pA, pB)});
+                    EXPECT_TRUE(it != pairs.end() && it->second == 1)
+                        << "star " << nStar << ": teachers " << i << " and " << j << " tied once";
+                }
+        }
+        EXPECT_EQ(pairs.size(), nExpected);
+    }
 }
 
 }  // namespace
