@@ -15,6 +15,7 @@
 #include "engine/search/CBatchPassRunner.h"
 #include "engine/search/CMCMaster.h"
 #include "engine/search/CPriebeznyProblem.h"
+#include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
 #include "model/CRokObject.h"
@@ -201,6 +202,20 @@ bool CGeneration::ReadFigures(SGeneratorFigures& f) const {
 
 namespace {
 
+/// A record as a warning line names it: its name; a lesson by its subject, classes and
+/// teachers ("Math 1A Adams"), as it has no name of its own.
+std::string GeneratorRecordName(const CRokObject& record) {
+    const auto* pHodina = dynamic_cast<const CHodina*>(&record);
+    if (!pHodina) return record.GetNameText();
+    std::string strName;
+    for (const std::string& part :
+         {pHodina->GetPredmetText(false), pHodina->GetTriedaShortNames(false), pHodina->GetUcitelText(false, true)}) {
+        if (part.empty()) continue;
+        strName += (strName.empty() ? "" : " ") + part;
+    }
+    return strName;
+}
+
 /// The model's warnings as a user reads them: one line per text, with the records that
 /// raised it (the first five named), in the order of the helpers.
 std::vector<std::string> GenerationModelWarnings(const CAlgoritmus& alg) {
@@ -214,7 +229,7 @@ std::vector<std::string> GenerationModelWarnings(const CAlgoritmus& alg) {
         if (it == byText.end()) it = byText.insert(byText.end(), {pWarning->m_sUINazov, {}});
         // The year's own warnings name no record.
         const auto* pRecord = dynamic_cast<const CRokObject*>(pWarning->m_pNastavObject);
-        if (pRecord && !dynamic_cast<const CRok*>(pRecord)) it->second.push_back(pRecord->GetNameText());
+        if (pRecord && !dynamic_cast<const CRok*>(pRecord)) it->second.push_back(GeneratorRecordName(*pRecord));
     }
     constexpr std::size_t kNamed = 5;
     std::vector<std::string> warnings;
