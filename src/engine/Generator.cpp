@@ -20,6 +20,7 @@
 #include "model/CRok.h"
 #include "model/CRokObject.h"
 #include "platform/BatchHeap.h"
+#include "records/CUcebna.h"
 
 static_assert(kGenerateModeMask == CAlgoritmus::RunFlagModeMask);
 static_assert(kGenerateKeepPlacement == CAlgoritmus::RunFlagKeepPlacement);
@@ -128,6 +129,27 @@ std::string GeneratorRequestText(const SGenerateRequest& request) {
     if (request.m_nThreads > 0) add("threads=" + std::to_string(request.m_nThreads));
     if (request.m_nTimeLimit >= 0) add("stoptime=" + std::to_string(request.m_nTimeLimit));
     return text;
+}
+
+/// Whether a placed card leaves a room slot of its lesson empty (a slot that asks for a room),
+/// and whether one such slot has rooms to choose from.
+struct SGeneratorRoomState {
+    bool bWithout = false;
+    bool bLacking = false;
+};
+
+SGeneratorRoomState GeneratorCardRoomState(const CKarta& karta) {
+    SGeneratorRoomState state;
+    const CHodina* pHodina = karta.m_pHodina;
+    if (!pHodina || !karta.IsPlaced()) return state;
+    const int nSlots = std::min(pHodina->GetSlotCount(), CKarta::kSlotCount);
+    for (int nSlot = 0; nSlot < nSlots; ++nSlot) {
+        const auto n = static_cast<std::size_t>(nSlot);
+        if (pHodina->GetSlotList(nSlot).IsEmpty() || karta.m_anUcebnaAssigned[n]) continue;
+        state.bWithout = true;
+        for (CObject* p : pHodina->m_aResolvedUcebne[n]) state.bLacking = state.bLacking || DynamicDowncast<CUcebna>(p);
+    }
+    return state;
 }
 
 /// The card a placement unit stands for; null for units of other variables.
@@ -271,8 +293,12 @@ SGenerateResult CGeneration::Run() {
     if (alg.m_bModelRefused) result.m_strError = "The school year exceeds the generator's limits.";
     result.m_warnings = GenerationModelWarnings(alg);
     const auto countCards = [&result, pRok] {
-        for (CKarta* pKarta : pRok->m_lstKarty)
+        for (CKarta* pKarta : pRok->m_lstKarty) {
             if (!pKarta->IsPlaced()) ++result.m_nUnplaced;
+            const SGeneratorRoomState room = GeneratorCardRoomState(*pKarta);
+            result.m_nWithoutRoom += room.bWithout ? 1 : 0;
+            result.m_nLackingRoom += room.bLacking ? 1 : 0;
+        }
         result.m_nCards = pRok->m_lstKarty.GetCount();
         result.m_nPlaced = result.m_nCards - result.m_nUnplaced;
     };
