@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <ctime>
+#include <set>
 #include <thread>
 
 #include "engine/model/CAlgoritmus.h"
@@ -292,9 +293,16 @@ SGenerateResult CGeneration::Run() {
     result.m_bBuilt = !alg.m_bModelRefused;
     if (alg.m_bModelRefused) result.m_strError = "The school year exceeds the generator's limits.";
     result.m_warnings = GenerationModelWarnings(alg);
-    const auto countCards = [&result, pRok] {
+    const auto countCards = [this, &result, pRok, &alg] {
+        // A run for chosen records tells the rooms of its own cards (those of its units); the
+        // rest of the timetable is not its result.
+        std::set<const CKarta*> own;
+        if (!m_request.m_objects.IsEmpty())
+            for (CObject* p : alg.m_lstSearchOrder)
+                if (const CKarta* pKarta = GeneratorUnitCard(p)) own.insert(pKarta);
         for (CKarta* pKarta : pRok->m_lstKarty) {
             if (!pKarta->IsPlaced()) ++result.m_nUnplaced;
+            if (!m_request.m_objects.IsEmpty() && !own.count(pKarta)) continue;
             const SGeneratorRoomState room = GeneratorCardRoomState(*pKarta);
             result.m_nWithoutRoom += room.bWithout ? 1 : 0;
             result.m_nLackingRoom += room.bLacking ? 1 : 0;

@@ -76,7 +76,8 @@ struct SGenerateResult {
     int m_nPlaced = 0;          ///< cards on the timetable after the run
     int m_nUnplaced = 0;        ///< cards off the timetable after the run
     /// Placed cards that leave a room slot of their lesson empty (a slot that asks for a room):
-    /// the cards the result line names "without a room".
+    /// the cards the result line names "without a room"; of a run for chosen records, only
+    /// the cards it placed.
     int m_nWithoutRoom = 0;
     /// Of those, the cards that leave empty a slot with rooms to choose from: a run stopped
     /// before it found them rooms. A slot kept to a room that does not exist (the home

@@ -455,9 +455,14 @@ TEST_F(GenerationCommandsTest, CardsPlacedWithoutARoomAreToldAfterAWholeAndALimi
     EXPECT_EQ(strNoRoom, std::to_string(audit.nNoRoomToChoose));
     EXPECT_EQ(audit.nNoRoomToChoose, Rok().m_lstKarty.GetCount());
 
-    // The first class alone, from an empty timetable.
-    for (CKarta* pKarta : Rok().m_lstKarty) UnplaceKarta(pKarta);
+    // The first class alone, its cards taken off again: the message names its own cards, not
+    // the other classes' that still stand without a room.
     CTrieda* pClass = Rok().m_lstTriedy.GetAt(0);
+    const auto ofClass = [pClass](const CKarta* pKarta) {
+        return static_cast<CSkupina*>(pKarta->m_pHodina->m_lstSkupiny.GetHead())->m_pTrieda == pClass;
+    };
+    for (CKarta* pKarta : Rok().m_lstKarty)
+        if (ofClass(pKarta)) UnplaceKarta(pKarta);
     CObList objects;
     objects.AddTail(pClass);
     QueueFor(IDD_GENER_START, [](CDialog& d) { d.UserClick(IDOK); });
@@ -468,12 +473,12 @@ TEST_F(GenerationCommandsTest, CardsPlacedWithoutARoomAreToldAfterAWholeAndALimi
     const auto asked = GetAskedBoxes();
     ASSERT_EQ(asked.size(), 1u);
     audit = AuditPlacement(Rok());
+    EXPECT_EQ(audit.nPlaced, Rok().m_lstKarty.GetCount());
     int nClassCards = 0;
-    for (CKarta* pKarta : Rok().m_lstKarty)
-        nClassCards += static_cast<CSkupina*>(pKarta->m_pHodina->m_lstSkupiny.GetHead())->m_pTrieda == pClass ? 1 : 0;
-    EXPECT_EQ(audit.nPlaced, nClassCards);
+    for (CKarta* pKarta : Rok().m_lstKarty) nClassCards += ofClass(pKarta) ? 1 : 0;
+    ASSERT_LT(nClassCards, audit.nNoRoomToChoose);
     std::string strRooms = TranslateText("#6902");
-    ReplaceAllText(strRooms, "%1", std::to_string(audit.nNoRoomToChoose));
+    ReplaceAllText(strRooms, "%1", std::to_string(nClassCards));
     EXPECT_EQ(asked.front().m_strText, TranslateText("#2052") + "\r\n" + strRooms);
 }
 
