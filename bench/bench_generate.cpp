@@ -3,10 +3,11 @@
 // A pass that ends with cards left over is followed by a new pass with the next seed (seed +
 // 7919), from the school as read, until one is complete or the time limit is used up; the
 // time to a complete timetable is the sum of the passes. Per run it prints the cards, the
-// placed cards, the placed cards with a room slot left empty, the strict violations the
-// generator reports, the clashes a plain count over the result finds (teachers, classes and
-// groups, rooms, time off, outside the grid), the points, the tries (all passes), the passes
-// and the seconds; per school the median time of the random seeds to a complete timetable.
+// placed cards, the placed cards with a room slot left empty that had rooms to choose from
+// (a slot with none, kept to a room that does not exist, stays empty and leaves a run
+// complete), the strict violations the generator reports, the clashes a plain count over the
+// result finds (teachers, classes and groups, rooms, time off, outside the grid), the points,
+// the tries (all passes), the passes and the seconds; per school the median time of the random seeds to a complete timetable.
 //
 //   bench_generate [--seeds N] [--time-limit S] [--threads N] [--seed-from N] [--split 0|1] [--students] [FILE.pux ...]
 //
@@ -36,6 +37,13 @@
 // advanced relationships of mixed rule types and scopes that this timetable keeps, with a
 // fifth of its cards taken away again (tests/engine/constraints/RelationSchool.h); it is
 // built afresh for every pass.
+//
+//   bench_generate --roomless-copy IN.pux OUT.pux K
+//
+// writes a copy of a school in which every K-th lesson (of those without locked cards, in the
+// year's order) whose class has no home classroom keeps its first room slot to "Home
+// classroom" alone: a room slot with no room to choose from, as a user leaves it with the
+// lesson dialog's default choice. The old and the new program then read the same year.
 
 #include <algorithm>
 #include <chrono>
@@ -66,12 +74,16 @@
 #include "engine/search/CBacktrack.h"
 #include "engine/search/CMCMaster.h"
 #include "fixtures/SchoolGenerator.h"
+#include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
+#include "model/RokTypes.h"
 #include "platform/BatchHeap.h"
-#include "platform/SmallBlockPool.h"
 #include "platform/FileUtil.h"
 #include "platform/MessageBox.h"
+#include "platform/SmallBlockPool.h"
+#include "records/CSkupina.h"
+#include "records/CTrieda.h"
 
 namespace {
 
@@ -503,9 +515,51 @@ void GenerateBenchStudentSchool(int nSeeds, int nTimeLimit, int nThreads, std::m
     std::printf("fixtures-students: median %.2f s (%d of %d complete)\n", times[times.size() / 2], nComplete, nSeeds);
 }
 
+/// The copy of --roomless-copy (see the head of this file); the number of lessons kept so,
+/// -1 when the school cannot be read or the copy cannot be saved.
+int GenerateBenchRoomlessCopy(const std::string& strIn, const std::string& strOut, int nEvery) {
+    CPuxDoc doc;
+    if (!doc.ReadDocumentFile(strIn) || !doc.m_pRok) return -1;
+    int nCandidate = 0;
+    int nKept = 0;
+    for (CHodina* pHodina : doc.m_pRok->m_lstHodiny) {
+        bool bLocked = false;
+        for (CObject* p : pHodina->m_lstKarty) bLocked = bLocked || static_cast<CKarta*>(p)->IsLocked();
+        const CTrieda* pClass = pHodina->m_lstSkupiny.IsEmpty()
+                                    ? nullptr
+                                    : static_cast<const CSkupina*>(pHodina->m_lstSkupiny.GetHead())->m_pTrieda;
+        if (bLocked || !pClass || !pClass->m_lstUcebne.IsEmpty()) continue;
+        if (nCandidate++ % std::max(nEvery, 1) != 0) continue;
+        for (int nSlot = 0; nSlot < CHodina::kMaxSlots; ++nSlot) pHodina->GetSlotList(nSlot).RemoveAll();
+        pHodina->m_nSlotCount = std::max(pHodina->m_nSlotCount, 1);
+        pHodina->SetSlotSpecialUcebna(UcebnaSpecialHome, 0, true);
+        for (CObject* p : pHodina->m_lstKarty) static_cast<CKarta*>(p)->ReleaseAllUcebna();
+        ++nKept;
+    }
+    std::error_code ec;
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path(ec) / ("pux-bench-copy-" + std::to_string(static_cast<long>(::getpid())));
+    std::filesystem::create_directories(folder, ec);
+    SetBackupFolder(folder);
+    const bool bSaved = doc.OnSaveDocument(std::filesystem::absolute(strOut, ec).string());
+    SetBackupFolder({});
+    std::filesystem::remove_all(folder, ec);
+    return bSaved ? nKept : -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 5 && std::string(argv[1]) == "--roomless-copy") {
+        SetQuietMode(true);
+        const int nKept = GenerateBenchRoomlessCopy(argv[2], argv[3], std::atoi(argv[4]));
+        if (nKept < 0) {
+            std::fprintf(stderr, "bench_generate: %s cannot be read or %s cannot be saved\n", argv[2], argv[3]);
+            return 1;
+        }
+        std::printf("%s: %d lessons kept to the home classroom of a class without one\n", argv[3], nKept);
+        return 0;
+    }
     int nSeeds = 5;
     int nTimeLimit = 300;
     int nThreads = 0;

@@ -23,18 +23,6 @@
 
 namespace {
 
-/// A placed card that leaves a room slot of its lesson empty although the slot has rooms to
-/// choose from: the card stands in the timetable, but the lesson is not complete.
-bool BatchCardLacksRoom(const CKarta& karta) {
-    const CHodina* pHodina = karta.m_pHodina;
-    if (!pHodina || !karta.IsPlaced()) return false;
-    const int nSlots = std::min(pHodina->GetSlotCount(), CKarta::kSlotCount);
-    for (int nSlot = 0; nSlot < nSlots; ++nSlot)
-        if (!pHodina->GetSlotList(nSlot).IsEmpty() && !karta.m_anUcebnaAssigned[static_cast<std::size_t>(nSlot)])
-            return true;
-    return false;
-}
-
 constexpr const char* kBatchLogName = "gener.txt";
 constexpr const char* kBatchFinalName = "final.txt";
 
@@ -182,14 +170,14 @@ SBatchRunResult BatchGenerateDocument(CPuxDoc& doc, const std::string& strEngine
     doc.SetPathName(strPath);
     doc.SetTitle(strTitle);
 
-    for (CKarta* pKarta : pRok->m_lstKarty) {
+    for (CKarta* pKarta : pRok->m_lstKarty)
         if (!pKarta->IsPlaced()) ++result.m_nUnplacedCards;
-        if (BatchCardLacksRoom(*pKarta)) ++result.m_nPlacedWithoutRoom;
-    }
+    result.m_nPlacedWithoutRoom = run.m_nWithoutRoom;
     result.m_nCards = pRok->m_lstKarty.GetCount();
     result.m_dSeconds = dSeconds;
     result.m_nTries = static_cast<long long>(nTries);
-    result.m_bComplete = result.m_nUnplacedCards == 0 && result.m_nPlacedWithoutRoom == 0;
+    // A card whose slot has no room to choose from is placed as a user sees it.
+    result.m_bComplete = result.m_nUnplacedCards == 0 && run.m_nLackingRoom == 0;
 
     std::fprintf(pLog, "%s %d %.3f %d %d %d %d", result.m_strSavedName.c_str(), result.m_nUnplacedCards, dSeconds,
                  BatchLow32(nTries), BatchHigh32(nTries), BatchLow32(nFourSum), 0);
@@ -249,8 +237,8 @@ int RunBatchGeneration(const std::vector<CPuxDoc*>& docs, const std::string& str
         // One result line per timetable on the standard output, for the user at a terminal
         // and for scripts (the log files keep their own layout): the wishes the result
         // breaks are told here, as "gener.txt" has no field for them. Placed cards still
-        // without a room in a slot that has rooms are named: they count as placed, yet the
-        // timetable is not complete.
+        // without a room in a slot that asks for one are named: they count as placed (the
+        // timetable is not complete while such a slot had rooms to choose from).
         const std::string strWithoutRoom =
             result.m_nPlacedWithoutRoom > 0 ? ", " + std::to_string(result.m_nPlacedWithoutRoom) + " of them without a room"
                                             : std::string();

@@ -22,9 +22,11 @@ struct SBatchTotals {
 /// What one batch run of a document gives.
 struct SBatchRunResult {
     bool m_bRan = false;       ///< false when "gener.txt" could not be opened (skipped)
-    bool m_bComplete = false;  ///< every card placed, with a room in each slot that has rooms
+    /// Every card placed, with a room in each slot that has rooms to choose from (a slot kept
+    /// to a room that does not exist stays empty and leaves the timetable complete).
+    bool m_bComplete = false;
     int m_nUnplacedCards = 0;
-    int m_nPlacedWithoutRoom = 0;  ///< placed cards with a room slot (with rooms to choose) left empty
+    int m_nPlacedWithoutRoom = 0;  ///< placed cards with a room slot that asks for a room left empty
     int m_nCards = 0;          ///< the year's cards
     double m_dSeconds = 0.0;   ///< the run's wall time
     long long m_nTries = 0;

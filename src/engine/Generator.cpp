@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <ctime>
+#include <set>
 #include <thread>
 
 #include "engine/model/CAlgoritmus.h"
@@ -15,10 +16,12 @@
 #include "engine/search/CBatchPassRunner.h"
 #include "engine/search/CMCMaster.h"
 #include "engine/search/CPriebeznyProblem.h"
+#include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
 #include "model/CRokObject.h"
 #include "platform/BatchHeap.h"
+#include "records/CUcebna.h"
 
 static_assert(kGenerateModeMask == CAlgoritmus::RunFlagModeMask);
 static_assert(kGenerateKeepPlacement == CAlgoritmus::RunFlagKeepPlacement);
@@ -129,6 +132,27 @@ std::string GeneratorRequestText(const SGenerateRequest& request) {
     return text;
 }
 
+/// Whether a placed card leaves a room slot of its lesson empty (a slot that asks for a room),
+/// and whether one such slot has rooms to choose from.
+struct SGeneratorRoomState {
+    bool bWithout = false;
+    bool bLacking = false;
+};
+
+SGeneratorRoomState GeneratorCardRoomState(const CKarta& karta) {
+    SGeneratorRoomState state;
+    const CHodina* pHodina = karta.m_pHodina;
+    if (!pHodina || !karta.IsPlaced()) return state;
+    const int nSlots = std::min(pHodina->GetSlotCount(), CKarta::kSlotCount);
+    for (int nSlot = 0; nSlot < nSlots; ++nSlot) {
+        const auto n = static_cast<std::size_t>(nSlot);
+        if (pHodina->GetSlotList(nSlot).IsEmpty() || karta.m_anUcebnaAssigned[n]) continue;
+        state.bWithout = true;
+        for (CObject* p : pHodina->m_aResolvedUcebne[n]) state.bLacking = state.bLacking || DynamicDowncast<CUcebna>(p);
+    }
+    return state;
+}
+
 /// The card a placement unit stands for; null for units of other variables.
 CKarta* GeneratorUnitCard(CObject* pItem) {
     auto* pUnit = static_cast<CPriebeznyProblem*>(pItem);
@@ -201,6 +225,20 @@ bool CGeneration::ReadFigures(SGeneratorFigures& f) const {
 
 namespace {
 
+/// A record as a warning line names it: its name; a lesson by its subject, classes and
+/// teachers ("Math 1A Adams"), as it has no name of its own.
+std::string GeneratorRecordName(const CRokObject& record) {
+    const auto* pHodina = dynamic_cast<const CHodina*>(&record);
+    if (!pHodina) return record.GetNameText();
+    std::string strName;
+    for (const std::string& part :
+         {pHodina->GetPredmetText(false), pHodina->GetTriedaShortNames(false), pHodina->GetUcitelText(false, true)}) {
+        if (part.empty()) continue;
+        strName += (strName.empty() ? "" : " ") + part;
+    }
+    return strName;
+}
+
 /// The model's warnings as a user reads them: one line per text, with the records that
 /// raised it (the first five named), in the order of the helpers.
 std::vector<std::string> GenerationModelWarnings(const CAlgoritmus& alg) {
@@ -214,7 +252,7 @@ std::vector<std::string> GenerationModelWarnings(const CAlgoritmus& alg) {
         if (it == byText.end()) it = byText.insert(byText.end(), {pWarning->m_sUINazov, {}});
         // The year's own warnings name no record.
         const auto* pRecord = dynamic_cast<const CRokObject*>(pWarning->m_pNastavObject);
-        if (pRecord && !dynamic_cast<const CRok*>(pRecord)) it->second.push_back(pRecord->GetNameText());
+        if (pRecord && !dynamic_cast<const CRok*>(pRecord)) it->second.push_back(GeneratorRecordName(*pRecord));
     }
     constexpr std::size_t kNamed = 5;
     std::vector<std::string> warnings;
@@ -255,9 +293,20 @@ SGenerateResult CGeneration::Run() {
     result.m_bBuilt = !alg.m_bModelRefused;
     if (alg.m_bModelRefused) result.m_strError = "The school year exceeds the generator's limits.";
     result.m_warnings = GenerationModelWarnings(alg);
-    const auto countCards = [&result, pRok] {
-        for (CKarta* pKarta : pRok->m_lstKarty)
+    const auto countCards = [this, &result, pRok, &alg] {
+        // A run for chosen records tells the rooms of its own cards (those of its units); the
+        // rest of the timetable is not its result.
+        std::set<const CKarta*> own;
+        if (!m_request.m_objects.IsEmpty())
+            for (CObject* p : alg.m_lstSearchOrder)
+                if (const CKarta* pKarta = GeneratorUnitCard(p)) own.insert(pKarta);
+        for (CKarta* pKarta : pRok->m_lstKarty) {
             if (!pKarta->IsPlaced()) ++result.m_nUnplaced;
+            if (!m_request.m_objects.IsEmpty() && !own.count(pKarta)) continue;
+            const SGeneratorRoomState room = GeneratorCardRoomState(*pKarta);
+            result.m_nWithoutRoom += room.bWithout ? 1 : 0;
+            result.m_nLackingRoom += room.bLacking ? 1 : 0;
+        }
         result.m_nCards = pRok->m_lstKarty.GetCount();
         result.m_nPlaced = result.m_nCards - result.m_nUnplaced;
     };

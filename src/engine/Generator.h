@@ -75,6 +75,15 @@ struct SGenerateResult {
     int m_nCards = 0;           ///< the year's cards
     int m_nPlaced = 0;          ///< cards on the timetable after the run
     int m_nUnplaced = 0;        ///< cards off the timetable after the run
+    /// Placed cards that leave a room slot of their lesson empty (a slot that asks for a room):
+    /// the cards the result line names "without a room"; of a run for chosen records, only
+    /// the cards it placed.
+    int m_nWithoutRoom = 0;
+    /// Of those, the cards that leave empty a slot with rooms to choose from: a run stopped
+    /// before it found them rooms. A slot kept to a room that does not exist (the home
+    /// classroom of a class that has none) has nothing to choose from and stays empty; its
+    /// card is placed as a user sees it.
+    int m_nLackingRoom = 0;
     int m_nUnplacedUnits = 0;   ///< placement units the run gave up (positions and room slots)
     int m_nRelaxed = 0;         ///< rules the search counts as broken (relaxed)
     std::int64_t m_nTries = 0;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/PlacementAudit.h"
 #include "AppFixture.h"
 #include "app/BatchGenerate.h"
 #include "app/CommandLine.h"
@@ -19,6 +20,7 @@
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
+#include "model/RokTypes.h"
 #include "platform/BatchHeap.h"
 #include "platform/FileUtil.h"
 #include "records/CPredmet.h"
@@ -626,6 +628,65 @@ TEST_F(BatchGenerateFixture, RulesTheModelCannotHoldAreToldOnceForAllTheClassesT
     });
     EXPECT_EQ(named, 1) << strErr;
     EXPECT_EQ(strErr.find("Using engine parameters"), std::string::npos) << strErr;
+}
+
+TEST_F(BatchGenerateFixture, ARunOfCardsWithoutARoomToChooseFromIsCompleteAfterItsFirstPass) {
+    // Three classes without a home classroom, each with a lesson of four cards kept to
+    // "Home classroom": every slot has nothing to choose from. Repeated passes end with the
+    // first one, complete (they used to run all of their hundred passes); the line and the
+    // warning name the cards, and a plain count over the saved copy agrees.
+    const std::filesystem::path file = m_root.Path() / "in" / "homeless.pux";
+    std::filesystem::create_directories(file.parent_path());
+    {
+        CPuxDoc doc;
+        CRok& rok = *doc.m_pRok;
+        auto* pPredmet = new CPredmet;
+        pPredmet->m_strName = pPredmet->m_strShortName = "Art";
+        rok.AddPredmet(pPredmet);
+        for (const char* pszName : {"1A", "1B", "1C"}) {
+            auto* pUcitel = new CUcitel;
+            pUcitel->m_strName = pUcitel->m_strShortName = std::string("T") + pszName;
+            rok.AddUcitel(pUcitel);
+            BatchTestAddLesson(rok, pPredmet, pUcitel, BatchTestAddClass(rok, pszName), 4, 1);
+        }
+        for (CHodina* pHodina : rok.m_lstHodiny) {
+            pHodina->m_nSlotCount = 1;
+            pHodina->SetSlotSpecialUcebna(UcebnaSpecialHome, 0, true);
+            ASSERT_TRUE(pHodina->m_aResolvedUcebne[0].IsEmpty());
+        }
+        ASSERT_TRUE(doc.OnSaveDocument(file.string())) << doc.GetLastError();
+        doc.OnCloseDocument();
+    }
+    {
+        CBatchTestWorkFolder here(Work() / "passes");
+        CPuxDoc doc;
+        ASSERT_TRUE(doc.ReadDocumentFile(file.string())) << doc.GetLastError();
+        SBatchTotals totals;
+        const SBatchRunResult r = BatchGenerateDocument(doc, "batchmode=1 rndseed=3 threads=1", totals, nullptr);
+        doc.OnCloseDocument();
+        EXPECT_TRUE(r.m_bComplete);
+        EXPECT_EQ(r.m_nWinningPass, 0);
+        EXPECT_EQ(r.m_nFailedPasses, 0);
+        EXPECT_EQ(r.m_nUnplacedCards, 0);
+        EXPECT_EQ(r.m_nPlacedWithoutRoom, 12);
+        CPuxDoc saved;
+        ASSERT_TRUE(saved.ReadDocumentFile((Work() / "passes" / r.m_strSavedName).string())) << saved.GetLastError();
+        const SPlacementAudit audit = AuditPlacement(*saved.m_pRok);
+        EXPECT_EQ(audit.nPlaced, 12);
+        EXPECT_EQ(audit.nNoRoomToChoose, 12);
+        EXPECT_EQ(audit.nWithoutRoom + audit.nTeacherClashes + audit.nGroupClashes + audit.nOutside, 0);
+        saved.OnCloseDocument();
+    }
+    const auto [nExit, strOut, strErr] = RunAppCaptured({file.string(), "/g", "--seed", "3"});
+    EXPECT_EQ(nExit, 0) << strErr;
+    EXPECT_TRUE(
+        std::regex_match(strOut, std::regex("homeless_1\\.pux: 12 of 12 cards placed, 12 of them without a room "
+                                            "in \\d+\\.\\d\\d s \\(\\d+ tries\\), \\d+ wishes not kept\n")))
+        << strOut;
+    EXPECT_NE(strErr.find("pux: warning: homeless.pux: The lesson has no room to choose from: its cards stand without "
+                          "a room: Art 1A T1A, Art 1B T1B, Art 1C T1C\n"),
+              std::string::npos)
+        << strErr;
 }
 
 }  // namespace

@@ -507,6 +507,11 @@ TEST_F(AllDialogsScreenshotTest, GenerationDialogsFitASmallScreen) {
         LookAtSize("generation-improve", dlg);
     }
     {
+        // The summary of a run whose cards are all placed, 46 of them without a room.
+        CGenerEndSuccessDlg dlg(true, &m_doc, 65, 0, 0, 1234, 2, 46);
+        Look("generation-end", dlg);
+    }
+    {
         CGenerEndRelaxDlg dlg;
         Look("generation-relaxed", dlg);
     }

@@ -4,7 +4,9 @@
 // position, or a class's groups that overlap (the whole class with anything, two groups of
 // different divisions, a group with itself) at one position; a card outside the year's
 // days and periods; a card over time off of its teachers, classes, rooms or subject; a card
-// whose lesson has rooms to choose from in a slot that the card leaves empty.
+// whose lesson has rooms to choose from in a slot that the card leaves empty. A slot that asks
+// for a room but has none to choose from (kept to the home classroom of a class that has
+// none) is counted apart: its card stands without a room, and nothing could give it one.
 
 #include <map>
 #include <tuple>
@@ -28,6 +30,7 @@ struct SPlacementAudit {
     int nRoomOverflows = 0;    ///< cards beyond a room's cards per position
     int nOnTimeOff = 0;        ///< placed cards over a resource's time off
     int nWithoutRoom = 0;      ///< placed cards with a room slot of their lesson (with rooms to choose) left empty
+    int nNoRoomToChoose = 0;   ///< placed cards with a room slot that asks for rooms and resolves to none
 };
 
 inline SPlacementAudit AuditPlacement(CRok& rok) {
@@ -46,11 +49,17 @@ inline SPlacementAudit AuditPlacement(CRok& rok) {
         if (k->m_nDays == 0 || (k->m_nDays >> rok.GetDenCount()) != 0 || k->m_nPeriod < rok.GetFirstPeriod() ||
             k->m_nPeriod + nLen > rok.GetPeriodCount())
             ++a.nOutside;
-        for (int nSlot = 0; nSlot < std::min(h->GetSlotCount(), CKarta::kSlotCount); ++nSlot)
-            if (!h->GetSlotList(nSlot).IsEmpty() && !k->m_anUcebnaAssigned[static_cast<std::size_t>(nSlot)]) {
-                ++a.nWithoutRoom;
-                break;
-            }
+        bool bLacks = false;
+        bool bNoneToChoose = false;
+        for (int nSlot = 0; nSlot < std::min(h->GetSlotCount(), CKarta::kSlotCount); ++nSlot) {
+            const auto n = static_cast<std::size_t>(nSlot);
+            if (h->GetSlotList(nSlot).IsEmpty() || k->m_anUcebnaAssigned[n]) continue;
+            bool bResolvesToRoom = false;
+            for (CObject* r : h->m_aResolvedUcebne[n]) bResolvesToRoom = bResolvesToRoom || dynamic_cast<CUcebna*>(r);
+            (bResolvesToRoom ? bLacks : bNoneToChoose) = true;
+        }
+        a.nWithoutRoom += bLacks ? 1 : 0;
+        a.nNoRoomToChoose += bNoneToChoose ? 1 : 0;
         CFastObList rooms;
         k->AppendUcebna(rooms);
         bool bOff = offUnder(h->m_pPredmet, k);

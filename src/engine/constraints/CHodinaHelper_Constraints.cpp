@@ -33,4 +33,7 @@ void CHodinaHelper::CreateLessonConstraints() {
     if (m_pTermVariable) new CPodmHodinaTermPrideleny(this);
     AddKomplikovanaHodinaHeuristic(this);
     AddHomeClassroomConstraint(this);
+    // A room slot with no room to choose from: the cards stand without a room, and the
+    // timetable check names them.
+    AddRoomlessSlotWarning(this);
 }

@@ -13,8 +13,10 @@
 #include "engine/model/CParameterKartaUcebna.h"
 #include "engine/model/CUcebnaHelper.h"
 #include "lessons/CHodina.h"
-#include "records/CPredmet.h"
+#include "lessons/CKarta.h"
+#include "model/CDraftZlavaObject.h"
 #include "platform/Translate.h"
+#include "records/CPredmet.h"
 
 IMPLEMENT_DYNAMIC(CPodmKartaUmiestnena, CPodmienkaParameterPrideleny)
 IMPLEMENT_DYNAMIC(CPodmDvojhodinovkaCezPrestavku, CPodmienka)
@@ -23,6 +25,7 @@ IMPLEMENT_DYNAMIC(CPodmUcebnaViacKarietNaPozicii, CPodmienka)
 IMPLEMENT_DYNAMIC(CPodmOtaznikovaPozicia, CPodmienka)
 IMPLEMENT_DYNAMIC(CPodmOtaznikyOptimize, CPodmienka)
 IMPLEMENT_DYNAMIC(CPodmKrizikovaPozicia, CPodmienka)
+IMPLEMENT_DYNAMIC(CPodmW_UcebnaBezVyberu, CPodmWarning)
 
 // --- card placed ---------------------------------------------------------------------------------
 
@@ -197,4 +200,36 @@ CPodmKrizikovaPozicia* AddKrizikovaPoziciaConstraint(CHelper* pHelper, bool bAdd
             if (auto* pHodina = pAlgoritmus->GetHelperAs<CHodinaHelper>(p); pHodina && pHodina->m_pForbidden)
                 pHodina->m_pForbidden->AddSource(pCrosses);
     return pPodmienka;
+}
+
+// --- a room slot with no room to choose from -------------------------------------------------------
+
+CPodmW_UcebnaBezVyberu::CPodmW_UcebnaBezVyberu(CHodinaHelper* pHodinaHelper) : CPodmWarning(pHodinaHelper) {
+    m_sName = "CPodmW_UcebnaBezVyberu";
+    m_sUINazov = TranslateText("#6900");
+    m_pNastavObject = pHodinaHelper->m_pHodina;
+    AddZlavaKey(ProblemKindNone);
+    for (CObject* p : pHodinaHelper->m_pHodina->m_lstKarty) {
+        auto* pKarta = DynamicDowncast<CKarta>(p);
+        if (!pKarta) continue;
+        m_lstKarty.Add(pKarta);
+        if (pKarta->IsPlaced())
+            m_strText +=
+                pKarta->GetColumnText(KartaColumnDay) + " " + pKarta->GetColumnText(KartaColumnPeriods) + "\r\n";
+    }
+}
+
+void CPodmW_UcebnaBezVyberu::ReportErrors(CChybaItem& item) {
+    // Each card stands for its classes, teachers and subject, so the grid finds their rows.
+    for (CObject* p : m_lstKarty) item.AddRowForObject(p);
+    if (!m_strText.empty()) item.m_TextDetaily = m_strText;
+}
+
+CPodmW_UcebnaBezVyberu* AddRoomlessSlotWarning(CHodinaHelper* pHodinaHelper) {
+    CAlgoritmus* pAlgoritmus = pHodinaHelper->m_pGenerator;
+    if (pAlgoritmus->IsZlavaOff(ZlavaRoomAssignment) || pHodinaHelper->m_pHodina->m_lstKarty.IsEmpty()) return nullptr;
+    for (int i = 0; i < pHodinaHelper->m_nRoomSlotCount; ++i)
+        if (const CHodinaHelperPotrebnaUcebna* pSlot = pHodinaHelper->GetRoomSlot(i); pSlot && pSlot->m_nCount == 0)
+            return new CPodmW_UcebnaBezVyberu(pHodinaHelper);
+    return nullptr;
 }

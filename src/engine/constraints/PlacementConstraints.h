@@ -81,6 +81,22 @@ public:
     explicit CPodmKrizikovaPozicia(CHelper* pHelper);
 };
 
+/// A lesson with a room slot that has no room to choose from (kept to the home classroom of a
+/// class that has none, or to rooms that do not exist): the run leaves the slot empty and
+/// places the cards all the same. A warning of the timetable check that names the lesson, a
+/// detail line for each placed card (its day and periods) and a row of each card's classes,
+/// teachers and subject with the card.
+class CPodmW_UcebnaBezVyberu : public CPodmWarning {
+    DECLARE_DYNAMIC(CPodmW_UcebnaBezVyberu)
+public:
+    explicit CPodmW_UcebnaBezVyberu(CHodinaHelper* pHodinaHelper);
+    void ReportErrors(CChybaItem& item) override;
+};
+
+/// The warning above for a lesson whose cards stand without a room in a slot with no room to
+/// choose from; none when room assignment is off or the lesson has no cards.
+CPodmW_UcebnaBezVyberu* AddRoomlessSlotWarning(CHodinaHelper* pHodinaHelper);
+
 /// The question-mark optimisation of the helper, unless its group is off or it has no
 /// question-marked position.
 CPodmOtaznikyOptimize* AddOtaznikyOptimizeConstraint(CHelper* pHelper, int nZlavaKey);

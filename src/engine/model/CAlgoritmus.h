@@ -418,11 +418,11 @@ public:
     /// subjects, students, course requests, variables). Bits 0..7 of the flags: the generation
     /// mode; RunFlagKeepPlacement, RunFlagNoKickOut, RunFlagNoPlacement as named;
     /// RunFlagOptimizeOnly: no placement, only the penalty end optimisation. True when the last
-    /// pass placed every unit and was not stopped.
+    /// pass placed every unit and was not stopped. A room slot with no room to choose from is
+    /// no unit: it stays empty and never fails a pass.
     bool Run(const CFastObList& objects, int nFlags);
     /// Mode 0 for one object (none: an empty list); when not successful, the document objects of
-    /// the units left unplaced go into the list (once each). The list is emptied first. Room
-    /// slots with no room to choose from stay empty without failing it (and are not listed).
+    /// the units left unplaced go into the list (once each). The list is emptied first.
     bool RunForObject(CObject* pObject, CFastObList& out);
     /// RunForObject with no object.
     bool RunAll();

@@ -96,10 +96,9 @@ bool RunIsUnitUnplaced(const CPriebeznyProblem* pUnit) {
     return pUnit->m_bMrtvy || !(pUnit->m_pParameter->GetCheckNode()->m_bRequired && pUnit->IsPlaced());
 }
 
-/// A room slot with no room to choose from (the home classroom of a class that has none):
-/// the loop places the card and leaves the slot empty, as it leaves it in a whole run.
-bool RunIsRoomlessSlot(const CPriebeznyProblem* pUnit) {
-    const CParameter* pParameter = pUnit->m_pParameter;
+/// The room variable of a room slot with no room to choose from (a lesson kept to the home
+/// classroom in a class that has none): no value can ever be given to it.
+bool RunIsRoomlessSlot(const CParameter* pParameter) {
     return pParameter->m_nTyp == ParameterTypeKartaUcebna && pParameter->GetValueCount() == 0;
 }
 
@@ -332,6 +331,11 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
         const int nPolicy = RunPolicyOf(policies, pParameter);
         if (nPolicy == 1 || nPolicy == 6) continue;
         if (bRoomsOff && pParameter->m_nTyp == ParameterTypeKartaUcebna) continue;
+        // A room slot with no room to choose from stays empty, as the slots stay when room
+        // assignment is off: its card is placed when its position is, and the run is judged by
+        // the cards as a user sees them. As a unit it could never be placed, so every pass
+        // failed for it and a batch ran its whole budget.
+        if (RunIsRoomlessSlot(pParameter)) continue;
         toPlace.Add(pParameter);
     }
     // Only the variables of this run start again from their stored values: a run for one
@@ -587,22 +591,15 @@ bool CAlgoritmus::RunForObject(CObject* pObject, CFastObList& out) {
     // take every free card off the timetable.
     CFastObList list;
     list.Add(pObject ? pObject : m_pRok);
-    if (Run(list, 0)) return true;
-    // The object is judged by its cards as the run leaves them: a card placed with a room slot
-    // that has no room to choose from stands on the timetable without a room (the check names
-    // it), as after a whole run; it is not a card that could not be placed. The run's own
-    // result (and so its passes) stays as it was.
-    bool bRoomless = false;
-    for (CObject* p : m_lstSearchOrder) {
-        auto* pUnit = static_cast<CPriebeznyProblem*>(p);
-        if (!RunIsUnitUnplaced(pUnit)) continue;
-        if (RunIsRoomlessSlot(pUnit)) {
-            bRoomless = true;
-            continue;
+    const bool bResult = Run(list, 0);
+    if (!bResult) {
+        for (CObject* p : m_lstSearchOrder) {
+            auto* pUnit = static_cast<CPriebeznyProblem*>(p);
+            if (!RunIsUnitUnplaced(pUnit)) continue;
+            if (CObject* pDocument = pUnit->m_pParameter->GetObject()) out.AddUnique(pDocument);
         }
-        if (CObject* pDocument = pUnit->m_pParameter->GetObject()) out.AddUnique(pDocument);
     }
-    return bRoomless && out.IsEmpty() && !m_bAbort && !m_bStoppedByLimit;
+    return bResult;
 }
 
 bool CAlgoritmus::RunAll() {

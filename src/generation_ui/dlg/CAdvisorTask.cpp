@@ -523,7 +523,10 @@ void CAdvisorUcebneNeexistujeMeta::Evaluate() {
         for (CHodina* pHodina : m_pRok->m_lstHodiny) {
             bool bOfClass = pHodina->m_lstSeminarTriedy.Contains(pTrieda);
             for (CObject* p : pHodina->m_lstSkupiny) bOfClass |= static_cast<CSkupina*>(p)->m_pTrieda == pTrieda;
-            if (!bOfClass || pHodina->m_aResolvedUcebne[0].IsEmpty()) continue;
+            // A lesson whose slot resolves to no room is the very lesson this check is for: its
+            // cards would stand without a room (a lesson without a room setting has no
+            // placeholders and is never named).
+            if (!bOfClass) continue;
             std::set<int> kinds;
             for (const CXList& slot : pHodina->m_aSlotUcebne)
                 for (CObject* p : slot)
@@ -543,6 +546,17 @@ void CAdvisorUcebneNeexistujeMeta::Evaluate() {
             if (kinds.count(1) && pTrieda->m_lstUcebne.IsEmpty() && pHodina->m_aSlotUcebne[0].GetCount() < 2)
                 report("#4084");
             if (kinds.count(2) && !bShared) report("#4085");
+            // A subject's or teacher's rooms: a sectioned list, whose section heads are no rooms.
+            const auto hasNoRooms = [](const CXList& rooms) {
+                for (CObject* p : rooms)
+                    if (auto* pRoom = DynamicDowncast<CUcebna>(p); pRoom && pRoom->m_nSpecialKind == 0) return false;
+                return true;
+            };
+            if (kinds.count(4) && (!pHodina->m_pPredmet || hasNoRooms(pHodina->m_pPredmet->GetUcebne())))
+                report("#4086");
+            if (kinds.count(3))
+                for (CObject* p : pHodina->m_lstUcitelia)
+                    if (hasNoRooms(static_cast<const CUcitel*>(p)->GetUcebne())) report("#4087");
         }
     }
 }

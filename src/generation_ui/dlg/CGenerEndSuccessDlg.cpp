@@ -24,7 +24,7 @@ void RegisterGenerEndTemplates() {
         const std::pair<const char*, int> lines[] = {{"#2761", IDC_GEND_TIME},    {"#2762", IDC_GEND_TRIES},
                                                      {"#2758", IDC_GEND_TEACHER}, {"#2759", IDC_GEND_CLASS},
                                                      {"#2760", IDC_GEND_RELAX},   {"#2770", IDC_GEND_UNPLACED},
-                                                     {"#6381", IDC_GEND_WISHES}};
+                                                     {"#6901", IDC_GEND_NOROOM},  {"#6381", IDC_GEND_WISHES}};
         for (const auto& [pszCaption, nId] : lines)
             t.m_controls.push_back({nId, EControlKind::Edit, "", pszCaption, 0, DCS_READONLY | DCS_RIGHTALIGN});
         t.m_controls.push_back({IDOK, EControlKind::Button, "#3333", "", 0, DCS_DEFAULT});
@@ -53,9 +53,17 @@ std::string GenerEndNameOf(const CObject* p) {
 }  // namespace
 
 CGenerEndSuccessDlg::CGenerEndSuccessDlg(bool bSuccess, CPuxDoc* pDoc, std::int64_t nElapsedSeconds, int nRelaxed,
-                                         int nUnplaced, std::int64_t nTries, int nWishes, CWnd* pParent)
-    : CMLDialog(IDD_GENER_END, pParent), m_bSuccess(bSuccess), m_pDoc(pDoc), m_nElapsed(nElapsedSeconds),
-      m_nRelaxed(nRelaxed), m_nUnplaced(nUnplaced), m_nTries(nTries), m_nWishes(nWishes) {
+                                         int nUnplaced, std::int64_t nTries, int nWishes, int nWithoutRoom,
+                                         CWnd* pParent)
+    : CMLDialog(IDD_GENER_END, pParent),
+      m_bSuccess(bSuccess),
+      m_pDoc(pDoc),
+      m_nElapsed(nElapsedSeconds),
+      m_nRelaxed(nRelaxed),
+      m_nUnplaced(nUnplaced),
+      m_nTries(nTries),
+      m_nWishes(nWishes),
+      m_nWithoutRoom(nWithoutRoom) {
     RegisterGenerEndTemplates();
     OnCommandHandler(IDC_GEND_CLOUD, BN_CLICKED, [this] {
         EndDialog(IDCANCEL);
@@ -80,6 +88,7 @@ std::string CGenerEndSuccessDlg::FormatElapsed(std::int64_t nSeconds) {
 bool CGenerEndSuccessDlg::OnInitDialog() {
     SetDlgItemText(IDC_GEND_TIME, FormatElapsed(m_nElapsed));
     SetDlgItemText(IDC_GEND_UNPLACED, std::to_string(m_nUnplaced));
+    SetDlgItemText(IDC_GEND_NOROOM, std::to_string(m_nWithoutRoom));
     SetDlgItemText(IDC_GEND_RELAX, std::to_string(m_nRelaxed));
     SetDlgItemText(IDC_GEND_WISHES, std::to_string(m_nWishes));
     if (m_bSuccess) {

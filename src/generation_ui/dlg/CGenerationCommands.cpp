@@ -3,6 +3,7 @@
 #include <chrono>
 #include <memory>
 
+#include "core/StringUtil.h"
 #include "document/CPositionsRecord.h"
 #include "document/CPuxDoc.h"
 #include "generation_ui/dlg/CAdvisorDlg.h"
@@ -142,6 +143,7 @@ bool CGenerationCommands::RunGeneration(CPuxDoc& doc) {
     int nRelaxed = std::max(0, pProgress->m_nRelaxed);
     const std::int64_t nTries = pProgress->m_nTries;
     int nWishes = 0;
+    int nWithoutRoom = 0;
     if (pProgress->m_bHasResult) {
         const SGenerateResult& result = pProgress->m_result;
         // The generator counts its placement units (positions and room slots); the user is
@@ -151,6 +153,8 @@ bool CGenerationCommands::RunGeneration(CPuxDoc& doc) {
         // The wishes the result breaks: the relaxed count leaves them out, as the search
         // lets a wish go without counting it.
         nWishes = result.m_nBrokenWishes;
+        // Placed, yet without a room in a slot that asks for one (as the batch's result line).
+        nWithoutRoom = result.m_nWithoutRoom;
         TakeGenerCardCounters(result, doc);
     }
     if (pProgress->m_pInfo) pProgress->m_pInfo->DeleteGenerator();
@@ -159,7 +163,7 @@ bool CGenerationCommands::RunGeneration(CPuxDoc& doc) {
     const bool bCancelled = nResult != IDOK;
     if (!bCancelled && !IsQuietMode()) {
         const bool bSuccess = nUnplaced < 1;
-        CGenerEndSuccessDlg end(bSuccess, &doc, nElapsed, nRelaxed, nUnplaced, nTries, nWishes);
+        CGenerEndSuccessDlg end(bSuccess, &doc, nElapsed, nRelaxed, nUnplaced, nTries, nWishes, nWithoutRoom);
         end.DoModal();
         // The relaxed-rules notice is about relaxations only: wishes the result breaks have
         // their own line in the summary.
@@ -264,8 +268,10 @@ void CGenerationCommands::GenerateForObjects(CPuxDoc& doc, const CObList* pObjec
     const int nRelaxed = std::max(0, pProgress->m_nRelaxed);
     // The problem cards: the one being placed first, then every unplaced unit's card once.
     std::vector<CKarta*> problems;
+    int nWithoutRoom = 0;
     if (pProgress->m_bHasResult) {
         nUnplaced = pProgress->m_result.m_nUnplacedUnits;
+        nWithoutRoom = pProgress->m_result.m_nWithoutRoom;
         problems = pProgress->m_result.m_problemCards;
         TakeGenerCardCounters(pProgress->m_result, doc);
     }
@@ -286,6 +292,14 @@ void CGenerationCommands::GenerateForObjects(CPuxDoc& doc, const CObList* pObjec
             doc.OnCheckTimetable();
         }
     } else {
-        ShowMessageBox(MB_OK | MB_ICONINFORMATION, TranslateText("#2052"));
+        // Every card placed; those that stand without a room in a slot that asks for one are
+        // told as the whole generation's summary and the batch's result line tell them.
+        std::string strText = TranslateText("#2052");
+        if (nWithoutRoom > 0) {
+            std::string strRooms = TranslateText("#6902");
+            ReplaceAllText(strRooms, "%1", std::to_string(nWithoutRoom));
+            strText += "\r\n" + strRooms;
+        }
+        ShowMessageBox(MB_OK | MB_ICONINFORMATION, strText);
     }
 }

@@ -11,6 +11,8 @@
 #include "engine/ErrorItemView.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
+#include "model/RokTypes.h"
+#include "platform/Translate.h"
 
 namespace {
 
@@ -58,6 +60,42 @@ TEST(ErrorItemView, CheckListsTheSummaryFirstAndItsViewsOutliveTheList) {
     EXPECT_EQ(copy.GetCellMark(year.t1, 0, 0, 0, 2, nNumber), 1);
     EXPECT_EQ(kept.GetCellMark(year.t1, 0, 0, 1, 2, nNumber), 0);
     for (const CErrorItemView& member : kept.GetMembers()) EXPECT_FALSE(member.GetColumnText(23202).empty());
+}
+
+TEST(ErrorItemView, CheckNamesALessonWhoseRoomSlotHasNoRoomToChooseFromWithItsPlacedCards) {
+    // The first lesson (two cards, one placed) asks for a room: "Home classroom" of a class that
+    // has none, or the year's room. Only the slot with nothing to choose from is named, with a
+    // detail line for each placed card, as the document places it.
+    for (const bool bHome : {true, false}) {
+        SCOPED_TRACE(bHome ? "home classroom of a class without one" : "the year's room");
+        pux_gen_test::TinyYear year;
+        CHodina* pLesson = year.rok.m_lstHodiny.GetAt(0);
+        pLesson->m_nSlotCount = 1;
+        if (bHome) {
+            pLesson->SetSlotSpecialUcebna(UcebnaSpecialHome, 0, true);
+            ASSERT_TRUE(pLesson->m_aResolvedUcebne[0].IsEmpty());
+        } else {
+            pLesson->GetSlotList(0).AddTail(year.room);
+            pLesson->RebuildSlotUcebna();
+        }
+        auto* pPlaced = static_cast<CKarta*>(pLesson->m_lstKarty.GetHead());
+        ASSERT_TRUE(PlaceKarta(pPlaced, 1 << 1, 3, 1, 1));
+
+        std::vector<CErrorItemView> named;
+        for (CErrorItemView& item : CheckTimetable(year.rok, "", 0))
+            if (item.GetColumnText(23202) == TranslateText("#6900")) named.push_back(item);
+        if (!bHome) {
+            EXPECT_TRUE(named.empty());
+            continue;
+        }
+        ASSERT_EQ(named.size(), 1u);
+        EXPECT_EQ(named[0].GetPlace(), pLesson);
+        EXPECT_EQ(named[0].GetIcon(), 2) << "a warning: the cards stand, without a room";
+        EXPECT_EQ(named[0].GetDetails(),
+                  pPlaced->GetColumnText(KartaColumnDay) + " " + pPlaced->GetColumnText(KartaColumnPeriods) + "\r\n");
+        const std::vector<CObject*> records = named[0].GetRowRecords();
+        EXPECT_NE(std::find(records.begin(), records.end(), year.c1), records.end()) << "the cards' class";
+    }
 }
 
 }  // namespace

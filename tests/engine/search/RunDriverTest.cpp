@@ -222,6 +222,47 @@ TEST(RunDriver, RunForObjectLeavesARoomSlotWithoutRoomsEmptyAndStillListsWhatDid
     }
 }
 
+TEST(RunDriver, ARoomSlotWithNoRoomToChooseFromNeverFailsAPass) {
+    // Every lesson kept to the home classroom, and no class has one. Repeated passes (batch
+    // mode 1, the tools' setting) end with the first pass, complete: such a slot stays empty and
+    // is no unit (it used to fail every pass, so a batch ran its whole pass budget). With one
+    // lesson that has the year's room in its slot, that slot still gets its room.
+    for (const bool bOneRoom : {false, true}) {
+        SCOPED_TRACE(bOneRoom ? "one lesson with a room" : "no room anywhere");
+        RunTestYear year(36);
+        CHodina* pWithRoom = year.rok.m_lstHodiny.GetAt(year.rok.m_lstHodiny.GetCount() - 1);
+        for (CHodina* pHodina : year.rok.m_lstHodiny) {
+            pHodina->m_nSlotCount = 1;
+            if (bOneRoom && pHodina == pWithRoom) {
+                pHodina->GetSlotList(0).AddTail(year.room);
+                pHodina->RebuildSlotUcebna();
+                continue;
+            }
+            pHodina->SetSlotSpecialUcebna(UcebnaSpecialHome, 0, true);
+            ASSERT_TRUE(pHodina->m_aResolvedUcebne[0].IsEmpty());
+        }
+        auto host = MakeQuietHost();
+        CAlgoritmus alg(&year.rok, "rndseed=41 batchmode=1", false, nullptr, false, host.get());
+        EXPECT_TRUE(alg.RunAll());
+        EXPECT_EQ(alg.m_nBatchPasses, 1);
+        EXPECT_EQ(alg.m_nReportedUnplaced, 0);
+        for (CObject* p : alg.m_lstSearchOrder) {
+            const CParameter* pParameter = static_cast<CPriebeznyProblem*>(p)->m_pParameter;
+            EXPECT_FALSE(pParameter->m_nTyp == ParameterTypeKartaUcebna && pParameter->GetValueCount() == 0);
+        }
+        // Counted over the document's cards.
+        const SPlacementAudit audit = AuditPlacement(year.rok);
+        const int nWithRoom = bOneRoom ? pWithRoom->m_lstKarty.GetCount() : 0;
+        EXPECT_EQ(audit.nPlaced, year.rok.m_lstKarty.GetCount());
+        EXPECT_EQ(audit.nNoRoomToChoose, year.rok.m_lstKarty.GetCount() - nWithRoom);
+        EXPECT_EQ(audit.nWithoutRoom, 0);
+        EXPECT_EQ(AuditFaults(audit), 0);
+        if (bOneRoom) {
+            for (CObject* p : pWithRoom->m_lstKarty) EXPECT_EQ(static_cast<CKarta*>(p)->GetUcebnaInSlot(0), year.room);
+        }
+    }
+}
+
 TEST(RunDriver, ResultMessageShowsAtMostTenLinesAList) {
     RunTestYear year(40);
     year.AddLesson(year.s1, {year.t5}, {year.c1->GetEntireSkupina()}, 4);

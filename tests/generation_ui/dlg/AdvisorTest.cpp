@@ -21,6 +21,7 @@
 #include "generation_ui/dlg/CGenerationCommands.h"
 #include "lessons/CHodina.h"
 #include "model/CRok.h"
+#include "model/RokTypes.h"
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
 #include "records/CPredmet.h"
@@ -209,6 +210,52 @@ TEST_F(AdvisorTest, TwoRoomsThatLessonsShareBeyondBothWeeksAreNamedTogether) {
     BlockAllBut(pFirst, nFirst - 1);
     BuildAdvisorTasks(doc);
     EXPECT_EQ(Task(12).GetObjectsText().find(shortName(pFirst)), std::string::npos) << Task(12).GetObjectsText();
+}
+
+TEST_F(AdvisorTest, ALessonKeptToARoomThatDoesNotExistIsNamed) {
+    // One lesson of the first class asks only for the home classroom, the subject's or the
+    // teacher's classroom, and its class, subject or teacher has none: the slot resolves to no
+    // room, its cards would stand without one. Where the record has a room, nothing is named.
+    struct Case {
+        const char* pszName;
+        int nKind;
+        bool bRecordHasRoom;
+        const char* pszText;  ///< null: nothing named
+    };
+    const Case cases[] = {
+        {"home classroom, class without one", UcebnaSpecialHome, false, "#4084"},
+        {"home classroom, class with one", UcebnaSpecialHome, true, nullptr},
+        {"subject's classroom, subject without one", UcebnaSpecialSubject, false, "#4086"},
+        {"teacher's classroom, teacher without one", UcebnaSpecialTeacher, false, "#4087"},
+    };
+    CTrieda* pClass = Rok().m_lstTriedy.GetAt(0);
+    CHodina* pLesson = nullptr;
+    for (CHodina* pHodina : Rok().m_lstHodiny)
+        if (!pLesson && pHodina->m_lstSkupiny.GetCount() == 1 && pHodina->m_lstUcitelia.GetCount() == 1 &&
+            pHodina->m_pPredmet && static_cast<CSkupina*>(pHodina->m_lstSkupiny.GetHead())->m_pTrieda == pClass)
+            pLesson = pHodina;
+    ASSERT_NE(pLesson, nullptr);
+    // Every other lesson may take any room of the year, so only this one can be named.
+    const std::vector<CUcebna*> all(Rok().m_lstUcebne.begin(), Rok().m_lstUcebne.end());
+    for (CHodina* pHodina : Rok().m_lstHodiny)
+        if (pHodina != pLesson) SetRooms(*pHodina, {all});
+    auto* pTeacher = static_cast<CUcitel*>(pLesson->m_lstUcitelia.GetHead());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        CXList* lists[] = {&pClass->m_lstUcebne, &pLesson->m_pPredmet->GetUcebne(), &pTeacher->GetUcebne()};
+        for (CXList* pList : lists) pList->RemoveAll();
+        if (c.bRecordHasRoom) lists[0]->AddTail(Rok().m_lstUcebne.GetAt(1));
+        SetRooms(*pLesson, {{}});
+        pLesson->SetSlotSpecialUcebna(c.nKind, 0, true);
+        ASSERT_EQ(pLesson->m_aResolvedUcebne[0].IsEmpty(), !c.bRecordHasRoom);
+        BuildAdvisorTasks(doc);
+        CAdvisorTask& task = Task(8);
+        EXPECT_EQ(task.m_bFound, c.pszText != nullptr) << task.GetMessage();
+        if (!c.pszText) continue;
+        EXPECT_EQ(task.m_pObject, pLesson);
+        EXPECT_EQ(task.GetMessage(),
+                  pClass->GetName() + " - " + pLesson->m_pPredmet->GetName() + " - " + TranslateText(c.pszText));
+    }
 }
 
 TEST_F(AdvisorTest, EqualTeacherSetsAtAPosition) {

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <thread>
 
+#include "core/StringUtil.h"
 #include "document/CPuxDoc.h"
 #include "document/CUndo.h"
 #include "fixtures/SchoolGenerator.h"
@@ -27,6 +28,7 @@
 #include "lessons/CKarta.h"
 #include "model/CDraftZlavaObject.h"
 #include "model/CRok.h"
+#include "model/RokTypes.h"
 #include "platform/Translate.h"
 #include "records/CPredmet.h"
 #include "records/CSkupina.h"
@@ -34,6 +36,7 @@
 #include "records/CUcitel.h"
 #include "records/CVolno.h"
 #include "support/GapAudit.h"
+#include "support/PlacementAudit.h"
 #include "ui/DialogKitFixture.h"
 
 namespace {
@@ -419,6 +422,64 @@ TEST_F(GenerationCommandsTest, RealGenerationPlacesTheCardsAndIsOneUndoStep) {
     EXPECT_GT(nPlaced, nPlacedBefore);
     doc.OnEditUndo();
     EXPECT_EQ(CardPlacesOf(Rok()), before);
+}
+
+TEST_F(GenerationCommandsTest, CardsPlacedWithoutARoomAreToldAfterAWholeAndALimitedGeneration) {
+    // Every lesson kept to "Home classroom" and no class has one: the cards are placed, each
+    // without a room. The summary calls the run finished and names them; a limited run's
+    // message says all were placed and how many of them stand without a room. Both figures
+    // against a plain count over the cards.
+    for (CTrieda* pClass : Rok().m_lstTriedy) pClass->m_lstUcebne.RemoveAll();
+    for (CHodina* pHodina : Rok().m_lstHodiny) {
+        for (int nSlot = 0; nSlot < CHodina::kMaxSlots; ++nSlot) pHodina->GetSlotList(nSlot).RemoveAll();
+        pHodina->m_nSlotCount = 1;
+        pHodina->SetSlotSpecialUcebna(UcebnaSpecialHome, 0, true);
+    }
+    Rok().m_nGenerMode = 0;
+    Rok().m_bDraftMode = false;
+    QueueFor(IDD_GENER_START, [](CDialog& d) { d.UserClick(IDOK); });
+    QueueTickUntilDone();
+    std::string strCaption, strUnplaced, strNoRoom;
+    QueueFor(IDD_GENER_END, [&](CDialog& d) {
+        strCaption = d.GetWindowText();
+        strUnplaced = d.GetDlgItemText(IDC_GEND_UNPLACED);
+        strNoRoom = d.GetDlgItemText(IDC_GEND_NOROOM);
+        d.UserClick(IDOK);
+    });
+    doc.OnCommand(32772);
+    ClearDialogActions();
+    SPlacementAudit audit = AuditPlacement(Rok());
+    EXPECT_EQ(audit.nPlaced, Rok().m_lstKarty.GetCount());
+    EXPECT_EQ(strCaption, "#2763");
+    EXPECT_EQ(strUnplaced, "0");
+    EXPECT_EQ(strNoRoom, std::to_string(audit.nNoRoomToChoose));
+    EXPECT_EQ(audit.nNoRoomToChoose, Rok().m_lstKarty.GetCount());
+
+    // The first class alone, its cards taken off again: the message names its own cards, not
+    // the other classes' that still stand without a room.
+    CTrieda* pClass = Rok().m_lstTriedy.GetAt(0);
+    const auto ofClass = [pClass](const CKarta* pKarta) {
+        return static_cast<CSkupina*>(pKarta->m_pHodina->m_lstSkupiny.GetHead())->m_pTrieda == pClass;
+    };
+    for (CKarta* pKarta : Rok().m_lstKarty)
+        if (ofClass(pKarta)) UnplaceKarta(pKarta);
+    CObList objects;
+    objects.AddTail(pClass);
+    QueueFor(IDD_GENER_START, [](CDialog& d) { d.UserClick(IDOK); });
+    QueueTickUntilDone();
+    QueueAnswer(IDOK);
+    ClearAskedBoxes();
+    doc.GenerateForObjects(&objects);
+    const auto asked = GetAskedBoxes();
+    ASSERT_EQ(asked.size(), 1u);
+    audit = AuditPlacement(Rok());
+    EXPECT_EQ(audit.nPlaced, Rok().m_lstKarty.GetCount());
+    int nClassCards = 0;
+    for (CKarta* pKarta : Rok().m_lstKarty) nClassCards += ofClass(pKarta) ? 1 : 0;
+    ASSERT_LT(nClassCards, audit.nNoRoomToChoose);
+    std::string strRooms = TranslateText("#6902");
+    ReplaceAllText(strRooms, "%1", std::to_string(nClassCards));
+    EXPECT_EQ(asked.front().m_strText, TranslateText("#2052") + "\r\n" + strRooms);
 }
 
 TEST_F(GenerationCommandsTest, TheWindowsRunTellsItsMessagesThroughTheProgramsHost) {

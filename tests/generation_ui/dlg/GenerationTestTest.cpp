@@ -291,7 +291,8 @@ TEST_F(GenerationTestTest, AHomeClassroomSlotOfAClassWithoutOneFailsNoClass) {
     }
     const SPlacementAudit audit = AuditPlacement(rok);
     EXPECT_EQ(audit.nPlaced, rok.m_lstKarty.GetCount());
-    EXPECT_EQ(audit.nWithoutRoom, rok.m_lstKarty.GetCount());
+    EXPECT_EQ(audit.nNoRoomToChoose, rok.m_lstKarty.GetCount());
+    EXPECT_EQ(audit.nWithoutRoom, 0);
     EXPECT_EQ(audit.nTeacherClashes + audit.nGroupClashes + audit.nOutside + audit.nOnTimeOff, 0);
 }
 
