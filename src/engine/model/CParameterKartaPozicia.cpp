@@ -193,7 +193,6 @@ bool CParameterKartaPozicia::ValuePenaltyExceeds(int nValue, int nBound) {
     bool bFixed = static_cast<std::size_t>(nValue) < fixed.answers.size();
     for (const CCheck* pCheck : fixed.fixedChecks)
         if (pCheck->IsTolerant()) bFixed = false;
-    const std::vector<CCheck*>* pAsked = &checks;
     if (bFixed) {
         int& nFixed = fixed.answers[static_cast<std::size_t>(nValue)];
         if (nFixed < 0) {
@@ -202,12 +201,19 @@ bool CParameterKartaPozicia::ValuePenaltyExceeds(int nValue, int nBound) {
                 nFixed = std::max(nFixed, pCheck->CheckPlacement(this, nTerm, nWeekKey, nDayKey, nPeriod));
         }
         if (nFixed > nBound) return true;
-        pAsked = &fixed.askedChecks;
+        // The other checks stand by their largest answers, rising: those that cannot answer above
+        // the bound come first and are passed over, the rest are asked.
+        const std::size_t nAsked = fixed.askedChecks.size();
+        std::size_t i = 0;
+        while (i < nAsked && fixed.askedBounds[i] <= nBound) ++i;
+        for (; i < nAsked; ++i)
+            if (fixed.askedChecks[i]->CheckPlacement(this, nTerm, nWeekKey, nDayKey, nPeriod) > nBound) return true;
+    } else {
+        for (CCheck* pCheck : checks)
+            if (pCheck->PlacementAnswerBound() > nBound &&
+                pCheck->CheckPlacement(this, nTerm, nWeekKey, nDayKey, nPeriod) > nBound)
+                return true;
     }
-    for (CCheck* pCheck : *pAsked)
-        if (pCheck->PlacementAnswerBound() > nBound &&
-            pCheck->CheckPlacement(this, nTerm, nWeekKey, nDayKey, nPeriod) > nBound)
-            return true;
     for (int i = m_pKartaHelper->m_nRoomSlotCount - 1; i >= 0; --i) {
         CUcebnaHelper* pUcebna = m_pKartaHelper->GetRoom(i);
         if (!pUcebna) continue;
@@ -261,6 +267,8 @@ void CParameterKartaPozicia::MakeFixedAnswers(const std::vector<CCheck*>& checks
     std::stable_sort(fixed.askedChecks.begin(), fixed.askedChecks.end(), [](const CCheck* a, const CCheck* b) {
         return a->PlacementAnswerBound() < b->PlacementAnswerBound();
     });
+    fixed.askedBounds.clear();
+    for (const CCheck* pCheck : fixed.askedChecks) fixed.askedBounds.push_back(pCheck->PlacementAnswerBound());
 }
 
 std::string CParameterKartaPozicia::GetValueText(int nValue) const {

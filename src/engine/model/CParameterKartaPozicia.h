@@ -69,7 +69,8 @@ private:
         int nFirstPeriod = -1;
         int nLengthMinusOne = -1;
         std::vector<CCheck*> fixedChecks;   ///< answered from the table below while none is tolerant
-        std::vector<CCheck*> askedChecks;   ///< the others that can answer above 0
+        std::vector<CCheck*> askedChecks;   ///< the others that can answer above 0, by PlacementAnswerBound rising
+        std::vector<int> askedBounds;       ///< their PlacementAnswerBound, in the same order
         std::vector<int> answers;           ///< per value: the largest answer of the fixed checks; -1 not made yet
     };
     SFixedAnswers m_fixed;
