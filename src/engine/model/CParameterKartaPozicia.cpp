@@ -224,7 +224,8 @@ bool CParameterKartaPozicia::ValuePenaltyExceeds(int nValue, int nBound) {
     return false;
 }
 
-inline CParameterKartaPozicia::SFixedAnswers& CParameterKartaPozicia::FixedAnswers(const std::vector<CCheck*>& checks, int nTerm) {
+inline CParameterKartaPozicia::SFixedAnswers& CParameterKartaPozicia::FixedAnswers(const std::vector<CCheck*>& checks,
+                                                                                    int nTerm) {
     SFixedAnswers& fixed = m_fixed;
     const int nNow = CCheck::GetPlacementRegistrations();
     const int nFirst = m_pGenerator ? m_pGenerator->GetFirstPeriodIndex() : 0;
