@@ -195,10 +195,6 @@ CParameterNetworkBase::~CParameterNetworkBase() {
     m_Neprideleny.RemoveListener(&m_CheckPrideleny);
 }
 
-bool CParameterNetworkBase::IsLocked() const {
-    return std::any_of(m_aLock.begin(), m_aLock.end(), [](std::uint8_t b) { return b != 0; });
-}
-
 void CParameterNetworkBase::SetValue(int nValue) {
     if (nValue < 0) nValue = -1;
     if (nValue >= m_nValueCount)

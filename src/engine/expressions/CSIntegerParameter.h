@@ -134,8 +134,12 @@ public:
     ~CParameterNetworkBase() override;
 
     int GetValue() const { return m_nValue; }
-    /// Any lock flag set: the network proposes no move for the variable.
-    bool IsLocked() const;
+    /// Any lock flag set: the network proposes no move for the variable. Inline: the moves, the
+    /// probe and the placements ask it of every variable they meet.
+    bool IsLocked() const {
+        static_assert(kLockCount == 3);
+        return (m_aLock[0] | m_aLock[1] | m_aLock[2]) != 0;
+    }
     /// Stores the value index (negative: -1, unassigned) and brings the nodes up to date: the
     /// nodes of the old and new index, the value-dependent nodes, ApplyValue, then the
     /// unassigned node. Throws std::out_of_range for an index at or beyond the value count.

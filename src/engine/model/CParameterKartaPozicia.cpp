@@ -72,25 +72,32 @@ CParameterKartaPozicia::CParameterKartaPozicia(CKartaHelper* pKartaHelper)
 int CParameterKartaPozicia::ComputeValueCount() const { return m_nW * m_nD * m_nP; }
 
 bool CParameterKartaPozicia::Decode(int nValue, int& nWeekKey, int& nDayKey, int& nPeriod) const {
+    return DecodeInline(nValue, nWeekKey, nDayKey, nPeriod);
+}
+
+inline bool CParameterKartaPozicia::DecodeInline(int nValue, int& nWeekKey, int& nDayKey, int& nPeriod) const {
     const int nFirst = m_pGenerator ? m_pGenerator->GetFirstPeriodIndex() : 0;
-    if (nFirst != m_nDecodeFirstPeriod) {
-        m_aDecodeTable.clear();
-        const int nCount = m_nP > 0 ? ComputeValueCount() : 0;
-        m_aDecodeTable.reserve(static_cast<std::size_t>(std::max(nCount, 0)) * 3);
-        for (int v = 0; v < nCount; ++v) {
-            const int nWeekDay = v / m_nP;
-            m_aDecodeTable.push_back(PoziciaOptionMask(m_pWeeksDef, nWeekDay / m_nD));
-            m_aDecodeTable.push_back(PoziciaOptionMask(m_pDaysDef, nWeekDay % m_nD));
-            m_aDecodeTable.push_back(v % m_nP + nFirst);
-        }
-        m_nDecodeFirstPeriod = nFirst;
-    }
+    if (nFirst != m_nDecodeFirstPeriod) [[unlikely]]
+        MakeDecodeTable(nFirst);
     if (nValue < 0 || static_cast<std::size_t>(nValue) * 3 >= m_aDecodeTable.size()) return false;
     const int* pEntry = &m_aDecodeTable[static_cast<std::size_t>(nValue) * 3];
     nWeekKey = pEntry[0];
     nDayKey = pEntry[1];
     nPeriod = pEntry[2];
     return true;
+}
+
+void CParameterKartaPozicia::MakeDecodeTable(int nFirst) const {
+    m_aDecodeTable.clear();
+    const int nCount = m_nP > 0 ? ComputeValueCount() : 0;
+    m_aDecodeTable.reserve(static_cast<std::size_t>(std::max(nCount, 0)) * 3);
+    for (int v = 0; v < nCount; ++v) {
+        const int nWeekDay = v / m_nP;
+        m_aDecodeTable.push_back(PoziciaOptionMask(m_pWeeksDef, nWeekDay / m_nD));
+        m_aDecodeTable.push_back(PoziciaOptionMask(m_pDaysDef, nWeekDay % m_nD));
+        m_aDecodeTable.push_back(v % m_nP + nFirst);
+    }
+    m_nDecodeFirstPeriod = nFirst;
 }
 
 int CParameterKartaPozicia::GetDocumentValue() const {
@@ -103,7 +110,7 @@ void CParameterKartaPozicia::ApplyToDocument(int nValue) {
     int nWeekKey = 0;
     int nDayKey = 0;
     int nPeriod = -1;
-    if (!Decode(nValue, nWeekKey, nDayKey, nPeriod)) {
+    if (!DecodeInline(nValue, nWeekKey, nDayKey, nPeriod)) {
         m_pKartaHelper->SetPosition(0, 0, -1);
         return;
     }
@@ -172,7 +179,7 @@ bool CParameterKartaPozicia::ValuePenaltyExceeds(int nValue, int nBound) {
     int nWeekKey = 0;
     int nDayKey = 0;
     int nPeriod = -1;
-    if (!Decode(nValue, nWeekKey, nDayKey, nPeriod)) return 0 > nBound;
+    if (!DecodeInline(nValue, nWeekKey, nDayKey, nPeriod)) return 0 > nBound;
     if (0 > nBound) return true;
     // The lesson's areas' checks in one walk (a check of several areas is asked once), those
     // that cannot answer above the budget left out, as CPlocha::AnyCheckResultAbove does. The
@@ -186,7 +193,6 @@ bool CParameterKartaPozicia::ValuePenaltyExceeds(int nValue, int nBound) {
     bool bFixed = static_cast<std::size_t>(nValue) < fixed.answers.size();
     for (const CCheck* pCheck : fixed.fixedChecks)
         if (pCheck->IsTolerant()) bFixed = false;
-    const std::vector<CCheck*>* pAsked = &checks;
     if (bFixed) {
         int& nFixed = fixed.answers[static_cast<std::size_t>(nValue)];
         if (nFixed < 0) {
@@ -195,12 +201,19 @@ bool CParameterKartaPozicia::ValuePenaltyExceeds(int nValue, int nBound) {
                 nFixed = std::max(nFixed, pCheck->CheckPlacement(this, nTerm, nWeekKey, nDayKey, nPeriod));
         }
         if (nFixed > nBound) return true;
-        pAsked = &fixed.askedChecks;
+        // The other checks stand by their largest answers, rising: those that cannot answer above
+        // the bound come first and are passed over, the rest are asked.
+        const std::size_t nAsked = fixed.askedChecks.size();
+        std::size_t i = 0;
+        while (i < nAsked && fixed.askedBounds[i] <= nBound) ++i;
+        for (; i < nAsked; ++i)
+            if (fixed.askedChecks[i]->CheckPlacement(this, nTerm, nWeekKey, nDayKey, nPeriod) > nBound) return true;
+    } else {
+        for (CCheck* pCheck : checks)
+            if (pCheck->PlacementAnswerBound() > nBound &&
+                pCheck->CheckPlacement(this, nTerm, nWeekKey, nDayKey, nPeriod) > nBound)
+                return true;
     }
-    for (CCheck* pCheck : *pAsked)
-        if (pCheck->PlacementAnswerBound() > nBound &&
-            pCheck->CheckPlacement(this, nTerm, nWeekKey, nDayKey, nPeriod) > nBound)
-            return true;
     for (int i = m_pKartaHelper->m_nRoomSlotCount - 1; i >= 0; --i) {
         CUcebnaHelper* pUcebna = m_pKartaHelper->GetRoom(i);
         if (!pUcebna) continue;
@@ -211,13 +224,20 @@ bool CParameterKartaPozicia::ValuePenaltyExceeds(int nValue, int nBound) {
     return false;
 }
 
-CParameterKartaPozicia::SFixedAnswers& CParameterKartaPozicia::FixedAnswers(const std::vector<CCheck*>& checks, int nTerm) {
+inline CParameterKartaPozicia::SFixedAnswers& CParameterKartaPozicia::FixedAnswers(const std::vector<CCheck*>& checks,
+                                                                                    int nTerm) {
     SFixedAnswers& fixed = m_fixed;
     const int nNow = CCheck::GetPlacementRegistrations();
     const int nFirst = m_pGenerator ? m_pGenerator->GetFirstPeriodIndex() : 0;
     if (fixed.nMadeAt == nNow && fixed.nTerm == nTerm && fixed.nFirstPeriod == nFirst &&
-        fixed.nLengthMinusOne == m_nLengthMinusOne)
+        fixed.nLengthMinusOne == m_nLengthMinusOne) [[likely]]
         return fixed;
+    MakeFixedAnswers(checks, nTerm, nNow, nFirst);
+    return fixed;
+}
+
+void CParameterKartaPozicia::MakeFixedAnswers(const std::vector<CCheck*>& checks, int nTerm, int nNow, int nFirst) {
+    SFixedAnswers& fixed = m_fixed;
     fixed.nMadeAt = nNow;
     fixed.nTerm = nTerm;
     fixed.nFirstPeriod = nFirst;
@@ -238,7 +258,9 @@ CParameterKartaPozicia::SFixedAnswers& CParameterKartaPozicia::FixedAnswers(cons
             bFixed = pCheck->m_pPodmienka->IsPlacementAnswerFixed(pCheck);
         }
         if (!bFixed) {
-            fixed.askedChecks.push_back(pCheck);
+            // A check that answers 0 whatever the placement is never asked: the test asks these
+            // checks only with a budget of 0 or more.
+            if (pCheck->PlacementAnswerBound() > 0) fixed.askedChecks.push_back(pCheck);
             continue;
         }
         fixed.fixedChecks.push_back(pCheck);
@@ -246,7 +268,8 @@ CParameterKartaPozicia::SFixedAnswers& CParameterKartaPozicia::FixedAnswers(cons
     std::stable_sort(fixed.askedChecks.begin(), fixed.askedChecks.end(), [](const CCheck* a, const CCheck* b) {
         return a->PlacementAnswerBound() < b->PlacementAnswerBound();
     });
-    return fixed;
+    fixed.askedBounds.clear();
+    for (const CCheck* pCheck : fixed.askedChecks) fixed.askedBounds.push_back(pCheck->PlacementAnswerBound());
 }
 
 std::string CParameterKartaPozicia::GetValueText(int nValue) const {

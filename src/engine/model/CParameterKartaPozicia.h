@@ -60,7 +60,7 @@ private:
     /// answer at a value is the placement's alone (a strict time-off check of a constant table,
     /// CCheck::MakeTimeOffTable; a constraint that says so, CPodmienkaBase::IsPlacementAnswerFixed),
     /// kept as the largest of their answers per value (made at the value's first test while they
-    /// are strict), and the other checks, asked at every test
+    /// are strict), and the other checks that can answer above 0, asked at every test
     /// (those that can answer no more than a clash first). Made again when a check was registered,
     /// or the lesson's term, the first period in use or the card's length is another.
     struct SFixedAnswers {
@@ -69,18 +69,26 @@ private:
         int nFirstPeriod = -1;
         int nLengthMinusOne = -1;
         std::vector<CCheck*> fixedChecks;   ///< answered from the table below while none is tolerant
-        std::vector<CCheck*> askedChecks;   ///< the others
+        std::vector<CCheck*> askedChecks;   ///< the others that can answer above 0, by PlacementAnswerBound rising
+        std::vector<int> askedBounds;       ///< their PlacementAnswerBound, in the same order
         std::vector<int> answers;           ///< per value: the largest answer of the fixed checks; -1 not made yet
     };
     SFixedAnswers m_fixed;
     /// m_fixed for the present registrations, term, first period and length.
-    SFixedAnswers& FixedAnswers(const std::vector<CCheck*>& checks, int nTerm);
+    [[gnu::always_inline]] SFixedAnswers& FixedAnswers(const std::vector<CCheck*>& checks, int nTerm);
+    /// FixedAnswers' making, out of the line of its test (every quick check asks the test).
+    [[gnu::noinline]] void MakeFixedAnswers(const std::vector<CCheck*>& checks, int nTerm, int nNow, int nFirst);
 
     /// Decode's table: week key, day key and period of each value, made at the first decode
     /// (and again when the generator's first period in use is another): a card's every move and
     /// every quick check of the search decode a value, and the divisions cost more than the reads.
     mutable std::vector<int> m_aDecodeTable;
     mutable int m_nDecodeFirstPeriod = -1;
+    /// Makes Decode's table for the first period in use. Out of Decode's line: the decode itself
+    /// is a few reads, and with the making inline every call paid for its registers.
+    [[gnu::noinline]] void MakeDecodeTable(int nFirst) const;
+    /// Decode, for this file's own calls (the move's apply and the quick check), inline.
+    [[gnu::always_inline]] bool DecodeInline(int nValue, int& nWeekKey, int& nDayKey, int& nPeriod) const;
 };
 
 /// The card position value of a week key, day key and period over the definitions (option

@@ -1299,7 +1299,9 @@ int CBacktrack::EstimateDefaultOrRejectWithTotal(std::int64_t& nTotal) {
         if (pCheck) {
             if (pCheck->m_nTyp == CheckTypeNoCardsOnTimeOff && nExcess > 0 && BacktrackHasNoProposal(pRecord))
                 return kImpossibleTries;
-            if (bModeZero && BacktrackIsHopelessType8(pCheck)) return kImpossibleTries;
+            // The type is tested here: nearly every record is of another, and the call is not made.
+            if (bModeZero && pCheck->m_nTyp == CheckTypeMaxPeriodsPerDay && BacktrackIsHopelessType8(pCheck))
+                return kImpossibleTries;
         }
         nTotal += nExcess;
         if (!pCheck || nExcess <= 0) continue;
