@@ -9,8 +9,10 @@
 // entry (type 2), which new lessons take as their day definition.
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
+#include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
 #include "model/PositionMask.h"
@@ -129,6 +131,52 @@ void CRok::RebuildCalendar(int nOldTerms, int nOldWeeks, int nOldDays, bool bDro
         p->SetAnyOne(m_nDenCount);
         m_lstDni.Add(p);
     }
+    RepointHodinyToListedObdobie();
+}
+
+void CRok::RepointHodinyToListedObdobie() {
+    // Rebuilding deletes the single entries beyond a count and, with a new term count, the
+    // term sets: a lesson must not keep naming an entry that is gone.
+    const std::unordered_set<const CObject*> terms(m_lstTermy.begin(), m_lstTermy.end());
+    const std::unordered_set<const CObject*> weeks(m_lstTyzdne.begin(), m_lstTyzdne.end());
+    const std::unordered_set<const CObject*> days(m_lstDni.begin(), m_lstDni.end());
+    for (CHodina* pHodina : m_lstHodiny) {
+        if (pHodina->m_pTermDef && !terms.contains(pHodina->m_pTermDef)) pHodina->m_pTermDef = FindAllTermEntry();
+        if (pHodina->m_pTyzdenDef && !weeks.contains(pHodina->m_pTyzdenDef))
+            pHodina->m_pTyzdenDef = FindAllTyzdenEntry();
+        if (pHodina->m_pDenDef && !days.contains(pHodina->m_pDenDef)) pHodina->m_pDenDef = GetDefaultDen();
+    }
+}
+
+CObdobie* CRok::NewObdobie(int nKind) {
+    switch (nKind) {
+    case ObdobieTerms: return new CTerm;
+    case ObdobieWeeks: return new CTyzden;
+    case ObdobieDays: return new CDen;
+    default: return nullptr;
+    }
+}
+
+int CRok::CountHodinyUsingObdobie(const CObdobie* pEntry) const {
+    if (!pEntry) return 0;
+    int nCount = 0;
+    for (const CHodina* pHodina : m_lstHodiny)
+        if (pHodina->m_pTermDef == pEntry || pHodina->m_pTyzdenDef == pEntry || pHodina->m_pDenDef == pEntry) ++nCount;
+    return nCount;
+}
+
+bool CRok::DeleteObdobie(CObdobie* pEntry) {
+    if (!pEntry || pEntry->m_nTyp == ObdobieAll || pEntry->m_nTyp == ObdobieSingle) return false;
+    if (CountHodinyUsingObdobie(pEntry) > 0) return false;
+    const int nKind = pEntry->GetKind();
+    if (m_currentObdobie[static_cast<std::size_t>(nKind)] == pEntry) SetCurrentObdobie(nKind, nullptr);
+    if (nKind == ObdobieDays && m_nDefaultDenId == pEntry->GetRecordId()) m_nDefaultDenId = -1;
+    bool bDeleted = false;
+    if (auto* pTerm = DynamicDowncast<CTerm>(pEntry)) bDeleted = m_lstTermy.Delete(pTerm);
+    else if (auto* pTyzden = DynamicDowncast<CTyzden>(pEntry)) bDeleted = m_lstTyzdne.Delete(pTyzden);
+    else if (auto* pDen = DynamicDowncast<CDen>(pEntry)) bDeleted = m_lstDni.Delete(pDen);
+    if (bDeleted) SetModified();
+    return bDeleted;
 }
 
 namespace {
