@@ -42,6 +42,8 @@ public:
     void OnDelete();
     void OnCountChanged();
 
+    /// ObdobieWeeks, ObdobieTerms or ObdobieDays.
+    int GetKind() const { return m_nKind; }
     /// The count, an entry or a set was changed (these stay).
     bool m_bChanged = false;
 

@@ -100,7 +100,10 @@ CWizardZaklUdaje::CWizardZaklUdaje(CPuxDoc& doc, int nSheetMode)
     OnCommandHandler(IDC_ZAKL_WEEKS_DEF, BN_CLICKED, [this] {
         if (m_doc.m_pRok->ShowTyzdenDefDialog()) NoteYearDefinitionsChanged(m_doc);
     });
-    OnCommandHandler(IDC_ZAKL_CYCLE, BN_CLICKED, [this] { ShowCycleButtons(); });
+    OnCommandHandler(IDC_ZAKL_CYCLE, BN_CLICKED, [this] {
+        m_bCycleClicked = true;
+        ShowCycleButtons();
+    });
     OnCommandHandler(IDC_ZAKL_DAY_NAMES, BN_CLICKED, [this] {
         // The names are stored when the day names dialog ends with OK.
         CDayNamesDlg dlg(m_doc.m_pRok);
@@ -194,6 +197,13 @@ void CWizardZaklUdaje::ShowZeroOption() {
     }
 }
 
+void CWizardZaklUdaje::FollowYearCycle() {
+    if (m_bCycleClicked || !GetDlgItem(IDC_ZAKL_CYCLE)) return;
+    const CRok* pRok = m_doc.m_pRok;
+    CheckDlgButton(IDC_ZAKL_CYCLE, pRok->GetTermCount() > 1 || pRok->GetTyzdenCount() > 1 ? 1 : 0);
+    ShowCycleButtons();
+}
+
 void CWizardZaklUdaje::ShowCycleButtons() {
     const bool bCycle = IsDlgButtonChecked(IDC_ZAKL_CYCLE) != 0;
     for (int nId : {IDC_ZAKL_TERMS_DEF, IDC_ZAKL_WEEKS_DEF})
@@ -242,6 +252,7 @@ void CWizardZaklUdaje::ApplyCounts() {
     CRok* pRok = m_doc.m_pRok;
     const CDialogControl* pDays = GetDlgItem(IDC_ZAKL_DAYS);
     const int nDays = pDays && pDays->GetCurSel() >= 0 ? pDays->GetCurSel() + 1 : pRok->GetDenCount();
+    FollowYearCycle();
     if (IsDlgButtonChecked(IDC_ZAKL_CYCLE))
         pRok->SetObdobieCounts(pRok->GetTermCount(), pRok->GetTyzdenCount(), nDays);
     else
@@ -262,6 +273,7 @@ void CWizardZaklUdaje::ApplyCalendar() {
 bool CWizardZaklUdaje::OnSetActive() {
     if (CPuxSheet* pSheet = GetPuxSheet()) pSheet->m_pCurrentPage = this;
     CPuxPage::OnSetActive();
+    FollowYearCycle();
     if (m_nSheetMode == kPuxSheetNewTimetable)
         if (CPuxSheet* pSheet = GetPuxSheet()) pSheet->SetWizardButtons(PSWIZB_NEXT);
     return true;

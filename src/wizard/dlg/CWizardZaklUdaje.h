@@ -66,9 +66,13 @@ private:
     void ShowZeroOption();
     /// The term and week buttons are shown while the cycle check is.
     void ShowCycleButtons();
+    /// Until the user clicks it, the cycle check follows the year (the questions' links may
+    /// have given it more weeks or terms since the page opened).
+    void FollowYearCycle();
     /// Cards the new counts cut off go off the timetable; the user is told how many.
     void TakeOffCardsOutside();
 
     CPuxDoc& m_doc;
     int m_nSheetMode;
+    bool m_bCycleClicked = false;  ///< the user clicked the cycle check
 };
