@@ -76,6 +76,8 @@
 #include "ui/CInputDateDlg.h"
 #include "ui/CInputDateRangeDlg.h"
 #include "ui/CInputDlg.h"
+#include "printing/CPrintGridParts.h"
+#include "printing/dlg/CPrintMriezkaDlg.h"
 #include "ui/CVyberDlg.h"
 #include "wizard/dlg/CObdobiaDefDlg.h"
 #include "wizard/dlg/CPeriodsDlg.h"
@@ -343,6 +345,14 @@ TEST_F(AllDialogsScreenshotTest, EveryDialogLooksRightOverTheDemoSchool) {
     {
         CPeriodsDlg dlg(&rok);
         Look("periods", dlg);
+    }
+    {
+        // The period header of a printed class timetable, with its Time button to the periods.
+        CPrintMriezka grid;
+        grid.m_bPrintTimes = 1;
+        CPrintMriezkaDlg dlg(&grid, 100);
+        dlg.m_pDoc = &m_doc;
+        Look("print-period-header", dlg);
     }
     {
         // Two weeks with a set of each form, and the edit dialog of the set of both weeks.
