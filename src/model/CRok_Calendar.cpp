@@ -20,22 +20,36 @@
 
 namespace {
 
+/// The default names of a list's entries: each a text id and its English text. The single
+/// entries' texts hold "%s" for the number (index + 1).
 struct EntryNames {
+    const char* pszAllId;
     const char* pszAll;
+    const char* pszAllShortId;
     const char* pszAllShort;
-    const char* pszSingle;       ///< printf-free prefix: "Term " + (index + 1)
-    const char* pszSingleShort;  ///< "T" + (index + 1)
+    const char* pszSingleId;
+    const char* pszSingle;
+    const char* pszSingleShortId;
+    const char* pszSingleShort;
 };
 
-constexpr EntryNames kTermNames{"All terms", "All", "Term ", "T"};
-constexpr EntryNames kWeekNames{"All weeks", "All", "Week ", "W"};
-constexpr EntryNames kDayNames{"All days", "All", nullptr, nullptr};  // single days: CRok::GetDefaultDenName
+constexpr EntryNames kTermNames{"#6734", "All terms", "#6670", "All", "#6735", "Term %s", "#6736", "T%s"};
+constexpr EntryNames kWeekNames{"#6731", "All weeks", "#6670", "All", "#6732", "Week %s", "#6733", "W%s"};
+// The single days are named by CRok::GetDefaultDenName.
+constexpr EntryNames kDayNames{"#6669", "All days", "#6670", "All", nullptr, nullptr, nullptr, nullptr};
 
 /// The user's language's text of a calendar entry's default name, else the English one (the
 /// built-in table of a headless run answers a text id it does not know with the id itself).
 std::string CalendarDefaultText(const char* pszId, const char* pszEnglish) {
     const std::string text = TranslateText(pszId);
     return text.empty() || text[0] == '#' ? std::string(pszEnglish) : text;
+}
+
+/// The default name of the single entry of the index: the text with its "%s" the number.
+std::string CalendarSingleText(const char* pszId, const char* pszEnglish, int nIndex) {
+    std::string text = CalendarDefaultText(pszId, pszEnglish);
+    if (const std::size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, std::to_string(nIndex + 1));
+    return text;
 }
 
 /// True when the entry offers exactly each index below nCount as one alternative.
@@ -80,18 +94,17 @@ void RebuildList(CRok& rok, CRokList<T>& list, int nCount, int nOldCount, bool b
         return p;
     };
 
-    if (alls.empty()) {
-        // The days' entry is named in the user's language, as the single days are.
-        const bool bDays = &names == &kDayNames;
-        alls.push_back(create(bDays ? CalendarDefaultText("#6669", names.pszAll) : names.pszAll,
-                              bDays ? CalendarDefaultText("#6670", names.pszAllShort) : names.pszAllShort));
-    }
+    // New entries are named in the user's language.
+    if (alls.empty())
+        alls.push_back(create(CalendarDefaultText(names.pszAllId, names.pszAll),
+                              CalendarDefaultText(names.pszAllShortId, names.pszAllShort)));
     for (T* p : alls) p->SetAll(nCount);
     for (int i = 0; i < nCount; ++i) {
         T*& p = singles[static_cast<std::size_t>(i)];
         if (!p) {
             if (names.pszSingle)
-                p = create(names.pszSingle + std::to_string(i + 1), names.pszSingleShort + std::to_string(i + 1));
+                p = create(CalendarSingleText(names.pszSingleId, names.pszSingle, i),
+                           CalendarSingleText(names.pszSingleShortId, names.pszSingleShort, i));
             else
                 p = create(rok.GetDefaultDenName(i, false), rok.GetDefaultDenName(i, true));
         }
