@@ -48,7 +48,8 @@ std::string CalendarDefaultText(const char* pszId, const char* pszEnglish) {
 /// The default name of the single entry of the index: the text with its "%s" the number.
 std::string CalendarSingleText(const char* pszId, const char* pszEnglish, int nIndex) {
     std::string text = CalendarDefaultText(pszId, pszEnglish);
-    if (const std::size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, std::to_string(nIndex + 1));
+    if (const std::size_t at = text.find("%s"); at != std::string::npos)
+        text.replace(at, 2, std::to_string(nIndex + 1));
     return text;
 }
 
@@ -185,9 +186,12 @@ bool CRok::DeleteObdobie(CObdobie* pEntry) {
     if (m_currentObdobie[static_cast<std::size_t>(nKind)] == pEntry) SetCurrentObdobie(nKind, nullptr);
     if (nKind == ObdobieDays && m_nDefaultDenId == pEntry->GetRecordId()) m_nDefaultDenId = -1;
     bool bDeleted = false;
-    if (auto* pTerm = DynamicDowncast<CTerm>(pEntry)) bDeleted = m_lstTermy.Delete(pTerm);
-    else if (auto* pTyzden = DynamicDowncast<CTyzden>(pEntry)) bDeleted = m_lstTyzdne.Delete(pTyzden);
-    else if (auto* pDen = DynamicDowncast<CDen>(pEntry)) bDeleted = m_lstDni.Delete(pDen);
+    if (auto* pTerm = DynamicDowncast<CTerm>(pEntry))
+        bDeleted = m_lstTermy.Delete(pTerm);
+    else if (auto* pTyzden = DynamicDowncast<CTyzden>(pEntry))
+        bDeleted = m_lstTyzdne.Delete(pTyzden);
+    else if (auto* pDen = DynamicDowncast<CDen>(pEntry))
+        bDeleted = m_lstDni.Delete(pDen);
     if (bDeleted) SetModified();
     return bDeleted;
 }

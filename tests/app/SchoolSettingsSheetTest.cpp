@@ -351,8 +351,9 @@ TEST_F(SchoolSettingsSheetTest, BellTimesAreReadAsHoursAndMinutesAndStoredOnOK) 
 // The settings links of the weeks, terms and days questions open the sets of their kind; the
 // number of weeks set there is what the question shows next.
 TEST_F(SchoolSettingsSheetTest, TheWeeksTermsAndDaysLinksOpenTheirSets) {
-    for (const auto& [nQuestion, nKind] : {std::pair{kQuestionWeeks, ObdobieWeeks}, std::pair{kQuestionTerms, ObdobieTerms},
-                                           std::pair{kQuestionSaturday, ObdobieDays}}) {
+    for (const auto& [nQuestion, nKind] :
+         {std::pair{kQuestionWeeks, ObdobieWeeks}, std::pair{kQuestionTerms, ObdobieTerms},
+          std::pair{kQuestionSaturday, ObdobieDays}}) {
         SCOPED_TRACE(nQuestion);
         int nShownKind = -1;
         QueueTab(2);

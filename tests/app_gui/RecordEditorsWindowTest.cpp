@@ -1452,8 +1452,7 @@ TEST_F(RecordEditorsWindowTest, ThePeriodsDialogRenamesAndAddsPeriods) {
               RecordEditorShot(p, "periods.png");
               RecordEditorClick(p, IDOK);
           }},
-         {"dialog154",
-          [&nPageCount](QWidget* p) {
+         {"dialog154", [&nPageCount](QWidget* p) {
               nPageCount = gui_test::Ctl<QComboBox>(p, IDC_ZAKL_PERIODS)->currentIndex();
               RecordEditorClick(p, IDOK);
           }}});
@@ -1475,27 +1474,23 @@ TEST_F(RecordEditorsWindowTest, ThePeriodsDialogRenamesAndAddsPeriods) {
     // Removing the last period with a time that is no time: the dialog says so and stays;
     // Cancel leaves the year as it was.
     std::string warning;
-    left = RunRecordEditorScript(
-        *m_pApp, 32780,
-        {{"dialog154", [](QWidget* p) { RecordEditorClick(p, IDC_ZAKL_PERIODS_DLG); }},
-         {"dialog719",
-          [](QWidget* p) {
-              RecordEditorClick(p, IDC_PERIODS_REMOVE);
-          }},
-         {"dialog719",
-          [](QWidget* p) {
-              gui_test::Ctl<QListWidget>(p, IDC_PERIODS_LIST)->setCurrentRow(0);
-              gui_test::TypeText(p, IDC_PERIODS_NAME, QStringLiteral("Early"));
-              gui_test::TypeText(p, IDC_PERIODS_START, QStringLiteral("8:7x"));
-              RecordEditorClick(p, IDOK);
-          }},
-         {"box",
-          [&warning](QWidget* p) {
-              warning = RecordEditorBoxText(p);
-              RecordEditorClick(p, IDOK);
-          }},
-         {"dialog719", [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }},
-         {"dialog154", [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }}});
+    left = RunRecordEditorScript(*m_pApp, 32780,
+                                 {{"dialog154", [](QWidget* p) { RecordEditorClick(p, IDC_ZAKL_PERIODS_DLG); }},
+                                  {"dialog719", [](QWidget* p) { RecordEditorClick(p, IDC_PERIODS_REMOVE); }},
+                                  {"dialog719",
+                                   [](QWidget* p) {
+                                       gui_test::Ctl<QListWidget>(p, IDC_PERIODS_LIST)->setCurrentRow(0);
+                                       gui_test::TypeText(p, IDC_PERIODS_NAME, QStringLiteral("Early"));
+                                       gui_test::TypeText(p, IDC_PERIODS_START, QStringLiteral("8:7x"));
+                                       RecordEditorClick(p, IDOK);
+                                   }},
+                                  {"box",
+                                   [&warning](QWidget* p) {
+                                       warning = RecordEditorBoxText(p);
+                                       RecordEditorClick(p, IDOK);
+                                   }},
+                                  {"dialog719", [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }},
+                                  {"dialog154", [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }}});
     EXPECT_TRUE(left.empty()) << left.front();
     EXPECT_NE(warning.find("8:7x"), std::string::npos) << warning;
     EXPECT_EQ(rok.GetPeriodCount(), nCount + 1);
@@ -1523,9 +1518,7 @@ TEST_F(RecordEditorsWindowTest, TheWeeksDialogMakesAnABWeekSet) {
               RecordEditorClick(p, IDC_ZAKL_WEEKS_DEF);
           }},
          {"dialog30787",
-          [](QWidget* p) {
-              QTimer::singleShot(0, p, [p] { RecordEditorChoose(p, IDC_OBDOBIA_COUNT, 1); });
-          }},
+          [](QWidget* p) { QTimer::singleShot(0, p, [p] { RecordEditorChoose(p, IDC_OBDOBIA_COUNT, 1); }); }},
          {"box",
           [&countQuestion](QWidget* p) {
               countQuestion = RecordEditorBoxText(p);
@@ -1573,21 +1566,20 @@ TEST_F(RecordEditorsWindowTest, TheWeeksDialogMakesAnABWeekSet) {
     ASSERT_GT(rok.m_lstHodiny.GetCount(), 0);
     rok.m_lstHodiny.GetAt(0)->m_pTyzdenDef = pSet;
     std::string refusal;
-    left = RunRecordEditorScript(
-        *m_pApp, 32780,
-        {{"dialog154", [](QWidget* p) { RecordEditorClick(p, IDC_ZAKL_WEEKS_DEF); }},
-         {"dialog30787",
-          [](QWidget* p) {
-              gui_test::Ctl<QListWidget>(p, IDC_OBDOBIA_LIST)->setCurrentRow(3);
-              RecordEditorClick(p, IDC_OBDOBIA_DELETE);
-          }},
-         {"box",
-          [&refusal](QWidget* p) {
-              refusal = RecordEditorBoxText(p);
-              RecordEditorClick(p, IDOK);
-          }},
-         {"dialog30787", [](QWidget* p) { RecordEditorClick(p, IDOK); }},
-         {"dialog154", [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }}});
+    left = RunRecordEditorScript(*m_pApp, 32780,
+                                 {{"dialog154", [](QWidget* p) { RecordEditorClick(p, IDC_ZAKL_WEEKS_DEF); }},
+                                  {"dialog30787",
+                                   [](QWidget* p) {
+                                       gui_test::Ctl<QListWidget>(p, IDC_OBDOBIA_LIST)->setCurrentRow(3);
+                                       RecordEditorClick(p, IDC_OBDOBIA_DELETE);
+                                   }},
+                                  {"box",
+                                   [&refusal](QWidget* p) {
+                                       refusal = RecordEditorBoxText(p);
+                                       RecordEditorClick(p, IDOK);
+                                   }},
+                                  {"dialog30787", [](QWidget* p) { RecordEditorClick(p, IDOK); }},
+                                  {"dialog154", [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }}});
     EXPECT_TRUE(left.empty()) << left.front();
     EXPECT_NE(refusal.find("Lessons with this set: 1."), std::string::npos) << refusal;
     EXPECT_EQ(rok.m_lstTyzdne.GetCount(), 4);

@@ -16,11 +16,11 @@ namespace {
 
 /// The texts of one kind of entries.
 struct SObdobiaTexts {
-    const char* pszCaption;     ///< the definitions dialog
-    const char* pszCount;       ///< the count's label
-    const char* pszCountAsk;    ///< "Change the number of ... from %s to %s?"
-    const char* pszEditCaption; ///< the edit dialog
-    const char* pszMembers;     ///< the frame of the single entries
+    const char* pszCaption;      ///< the definitions dialog
+    const char* pszCount;        ///< the count's label
+    const char* pszCountAsk;     ///< "Change the number of ... from %s to %s?"
+    const char* pszEditCaption;  ///< the edit dialog
+    const char* pszMembers;      ///< the frame of the single entries
     int nMaxCount;
 };
 
@@ -54,8 +54,8 @@ std::vector<const CObdobie*> SingleEntries(const CRok& rok, int nKind) {
     if (const CFastObList* pList = rok.GetObdobieList(nKind))
         for (int i = 0; i < pList->GetCount(); ++i) {
             const auto* p = DynamicDowncast<CObdobie>(pList->GetAt(i));
-            if (p && p->m_nTyp == ObdobieSingle && p->m_nIndex >= 0 &&
-                p->m_nIndex < static_cast<int>(singles.size()) && !singles[static_cast<std::size_t>(p->m_nIndex)])
+            if (p && p->m_nTyp == ObdobieSingle && p->m_nIndex >= 0 && p->m_nIndex < static_cast<int>(singles.size()) &&
+                !singles[static_cast<std::size_t>(p->m_nIndex)])
                 singles[static_cast<std::size_t>(p->m_nIndex)] = p;
         }
     return singles;

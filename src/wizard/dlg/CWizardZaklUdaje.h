@@ -3,8 +3,8 @@
 // the school settings sheet. It edits the school's name and school year, the number of periods
 // and the zeroth period, the number of days (and whether the cycle has more terms or weeks),
 // the weekend of the week, and opens the periods, the day, term and week sets, the day names,
-// the custom fields and the generator settings. A changed count asks first and applies at once; the rest is written when the user
-// goes on (Next) or presses OK.
+// the custom fields and the generator settings. A changed count asks first and applies at
+// once; the rest is written when the user goes on (Next) or presses OK.
 
 #include <string>
 

@@ -2,16 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "document/CPuxDoc.h"
+#include "model/CRok.h"
 #include "platform/DialogRunner.h"
 #include "printing/CPrintGridParts.h"
 #include "printing/CPrintKartyManag.h"
 #include "printing/dlg/CPrintMriezkaDlg.h"
 #include "printing/render/CTlacZostava.h"
-#include "document/CPuxDoc.h"
-#include "model/CRok.h"
-#include "wizard/dlg/CPeriodsDlg.h"
 #include "ui/CFontComboDlg.h"
 #include "ui/DialogKitFixture.h"
+#include "wizard/dlg/CPeriodsDlg.h"
 
 namespace {
 
