@@ -375,8 +375,9 @@ bool EditPreviewGridHeader(CPuxDoc& doc, const SPrintHeaderHit& page, const SPri
     switch (PrintGridHeaderDialog(part, nKind)) {
     case IDD_PRINT_GRID: {
         CPrintMriezkaDlg dlg(&grid, nHeight, bPeriodsInRows);
+        dlg.m_pDoc = &doc;
         bOk = dlg.DoModal() == IDOK;
-        bFont = dlg.FontChanged();
+        bFont = dlg.FontChanged() || dlg.PeriodsChanged();
         break;
     }
     case IDD_PRINT_GRID_DAYS: {

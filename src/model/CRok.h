@@ -385,6 +385,19 @@ public:
     bool AddObdobie(CObdobie* pEntry);
     /// Takes a period or break into the bell list (owner, free id when 0) at its place by number.
     void AddPeriod(CPeriod* pPeriod);
+    /// A new entry of the kind (ObdobieKind), in no list yet; null for another kind.
+    static CObdobie* NewObdobie(int nKind);
+    /// How many lessons have the entry as their term, week or day definition.
+    int CountHodinyUsingObdobie(const CObdobie* pEntry) const;
+    /// Deletes a set of the user's (an entry neither "all" nor single) from its list when no
+    /// lesson uses it; the default day of new lessons and the entry the grid shows fall back to
+    /// theirs when they were that set. False, and nothing changed, otherwise.
+    bool DeleteObdobie(CObdobie* pEntry);
+    /// The definitions dialogs of the week, term and day sets (wizard/dlg/CObdobiaDefDlg.cpp,
+    /// with the dialogs): true when the user changed the sets.
+    bool ShowTyzdenDefDialog();
+    bool ShowTermDefDialog();
+    bool ShowDenDefDialog();
     /// Switches the zero period on (creating period 0 when missing) or off (removing
     /// period 0 with breaks 0 and 1, and clearing m_bAllowZeroPeriod).
     void EnableZeroPeriod(bool bOn);
@@ -621,6 +634,9 @@ private:
 
     /// Brings the three calendar lists in line with the counts (see CRok_Calendar.cpp).
     void RebuildCalendar(int nOldTerms, int nOldWeeks, int nOldDays, bool bDropTermChoices);
+    /// Lessons whose term, week or day definition has left its list take the "all" entry (the
+    /// default day entry for days).
+    void RepointHodinyToListedObdobie();
     void CreateMissingPeriods();
     void SortPeriods();
 

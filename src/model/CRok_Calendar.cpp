@@ -9,8 +9,10 @@
 // entry (type 2), which new lessons take as their day definition.
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
+#include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
 #include "model/PositionMask.h"
@@ -18,22 +20,37 @@
 
 namespace {
 
+/// The default names of a list's entries: each a text id and its English text. The single
+/// entries' texts hold "%s" for the number (index + 1).
 struct EntryNames {
+    const char* pszAllId;
     const char* pszAll;
+    const char* pszAllShortId;
     const char* pszAllShort;
-    const char* pszSingle;       ///< printf-free prefix: "Term " + (index + 1)
-    const char* pszSingleShort;  ///< "T" + (index + 1)
+    const char* pszSingleId;
+    const char* pszSingle;
+    const char* pszSingleShortId;
+    const char* pszSingleShort;
 };
 
-constexpr EntryNames kTermNames{"All terms", "All", "Term ", "T"};
-constexpr EntryNames kWeekNames{"All weeks", "All", "Week ", "W"};
-constexpr EntryNames kDayNames{"All days", "All", nullptr, nullptr};  // single days: CRok::GetDefaultDenName
+constexpr EntryNames kTermNames{"#6734", "All terms", "#6670", "All", "#6735", "Term %s", "#6736", "T%s"};
+constexpr EntryNames kWeekNames{"#6731", "All weeks", "#6670", "All", "#6732", "Week %s", "#6733", "W%s"};
+// The single days are named by CRok::GetDefaultDenName.
+constexpr EntryNames kDayNames{"#6669", "All days", "#6670", "All", nullptr, nullptr, nullptr, nullptr};
 
 /// The user's language's text of a calendar entry's default name, else the English one (the
 /// built-in table of a headless run answers a text id it does not know with the id itself).
 std::string CalendarDefaultText(const char* pszId, const char* pszEnglish) {
     const std::string text = TranslateText(pszId);
     return text.empty() || text[0] == '#' ? std::string(pszEnglish) : text;
+}
+
+/// The default name of the single entry of the index: the text with its "%s" the number.
+std::string CalendarSingleText(const char* pszId, const char* pszEnglish, int nIndex) {
+    std::string text = CalendarDefaultText(pszId, pszEnglish);
+    if (const std::size_t at = text.find("%s"); at != std::string::npos)
+        text.replace(at, 2, std::to_string(nIndex + 1));
+    return text;
 }
 
 /// True when the entry offers exactly each index below nCount as one alternative.
@@ -78,18 +95,17 @@ void RebuildList(CRok& rok, CRokList<T>& list, int nCount, int nOldCount, bool b
         return p;
     };
 
-    if (alls.empty()) {
-        // The days' entry is named in the user's language, as the single days are.
-        const bool bDays = &names == &kDayNames;
-        alls.push_back(create(bDays ? CalendarDefaultText("#6669", names.pszAll) : names.pszAll,
-                              bDays ? CalendarDefaultText("#6670", names.pszAllShort) : names.pszAllShort));
-    }
+    // New entries are named in the user's language.
+    if (alls.empty())
+        alls.push_back(create(CalendarDefaultText(names.pszAllId, names.pszAll),
+                              CalendarDefaultText(names.pszAllShortId, names.pszAllShort)));
     for (T* p : alls) p->SetAll(nCount);
     for (int i = 0; i < nCount; ++i) {
         T*& p = singles[static_cast<std::size_t>(i)];
         if (!p) {
             if (names.pszSingle)
-                p = create(names.pszSingle + std::to_string(i + 1), names.pszSingleShort + std::to_string(i + 1));
+                p = create(CalendarSingleText(names.pszSingleId, names.pszSingle, i),
+                           CalendarSingleText(names.pszSingleShortId, names.pszSingleShort, i));
             else
                 p = create(rok.GetDefaultDenName(i, false), rok.GetDefaultDenName(i, true));
         }
@@ -129,6 +145,55 @@ void CRok::RebuildCalendar(int nOldTerms, int nOldWeeks, int nOldDays, bool bDro
         p->SetAnyOne(m_nDenCount);
         m_lstDni.Add(p);
     }
+    RepointHodinyToListedObdobie();
+}
+
+void CRok::RepointHodinyToListedObdobie() {
+    // Rebuilding deletes the single entries beyond a count and, with a new term count, the
+    // term sets: a lesson must not keep naming an entry that is gone.
+    const std::unordered_set<const CObject*> terms(m_lstTermy.begin(), m_lstTermy.end());
+    const std::unordered_set<const CObject*> weeks(m_lstTyzdne.begin(), m_lstTyzdne.end());
+    const std::unordered_set<const CObject*> days(m_lstDni.begin(), m_lstDni.end());
+    for (CHodina* pHodina : m_lstHodiny) {
+        if (pHodina->m_pTermDef && !terms.contains(pHodina->m_pTermDef)) pHodina->m_pTermDef = FindAllTermEntry();
+        if (pHodina->m_pTyzdenDef && !weeks.contains(pHodina->m_pTyzdenDef))
+            pHodina->m_pTyzdenDef = FindAllTyzdenEntry();
+        if (pHodina->m_pDenDef && !days.contains(pHodina->m_pDenDef)) pHodina->m_pDenDef = GetDefaultDen();
+    }
+}
+
+CObdobie* CRok::NewObdobie(int nKind) {
+    switch (nKind) {
+    case ObdobieTerms: return new CTerm;
+    case ObdobieWeeks: return new CTyzden;
+    case ObdobieDays: return new CDen;
+    default: return nullptr;
+    }
+}
+
+int CRok::CountHodinyUsingObdobie(const CObdobie* pEntry) const {
+    if (!pEntry) return 0;
+    int nCount = 0;
+    for (const CHodina* pHodina : m_lstHodiny)
+        if (pHodina->m_pTermDef == pEntry || pHodina->m_pTyzdenDef == pEntry || pHodina->m_pDenDef == pEntry) ++nCount;
+    return nCount;
+}
+
+bool CRok::DeleteObdobie(CObdobie* pEntry) {
+    if (!pEntry || pEntry->m_nTyp == ObdobieAll || pEntry->m_nTyp == ObdobieSingle) return false;
+    if (CountHodinyUsingObdobie(pEntry) > 0) return false;
+    const int nKind = pEntry->GetKind();
+    if (m_currentObdobie[static_cast<std::size_t>(nKind)] == pEntry) SetCurrentObdobie(nKind, nullptr);
+    if (nKind == ObdobieDays && m_nDefaultDenId == pEntry->GetRecordId()) m_nDefaultDenId = -1;
+    bool bDeleted = false;
+    if (auto* pTerm = DynamicDowncast<CTerm>(pEntry))
+        bDeleted = m_lstTermy.Delete(pTerm);
+    else if (auto* pTyzden = DynamicDowncast<CTyzden>(pEntry))
+        bDeleted = m_lstTyzdne.Delete(pTyzden);
+    else if (auto* pDen = DynamicDowncast<CDen>(pEntry))
+        bDeleted = m_lstDni.Delete(pDen);
+    if (bDeleted) SetModified();
+    return bDeleted;
 }
 
 namespace {

@@ -18,6 +18,8 @@
 #include "records/CTrieda.h"
 #include "wizard/dlg/CNastZvoneniePage.h"
 #include "wizard/dlg/CNastavenieSheet.h"
+#include "wizard/dlg/CObdobiaDefDlg.h"
+#include "wizard/dlg/CPeriodsDlg.h"
 #include "wizard/dlg/CWizardTypPuxvrhu.h"
 #include "wizard/dlg/CWizardTypPuxvrhuOtazky.h"
 #include "wizard/dlg/CWizardZaklUdaje.h"
@@ -344,6 +346,78 @@ TEST_F(SchoolSettingsSheetTest, BellTimesAreReadAsHoursAndMinutesAndStoredOnOK) 
     ASSERT_NE(pFirst, nullptr);
     EXPECT_EQ(pFirst->m_time, (CBellTime{8, 0, 8, 45}));
     EXPECT_EQ(rok.FindPeriod(n + 1, false)->m_time, (CBellTime{8, 55, -1, -1}));
+}
+
+// The settings links of the weeks, terms and days questions open the sets of their kind; the
+// number of weeks set there is what the question shows next.
+TEST_F(SchoolSettingsSheetTest, TheWeeksTermsAndDaysLinksOpenTheirSets) {
+    for (const auto& [nQuestion, nKind] :
+         {std::pair{kQuestionWeeks, ObdobieWeeks}, std::pair{kQuestionTerms, ObdobieTerms},
+          std::pair{kQuestionSaturday, ObdobieDays}}) {
+        SCOPED_TRACE(nQuestion);
+        int nShownKind = -1;
+        QueueTab(2);
+        QueueCall([nQuestion](CDialog& dlg) {
+            static_cast<CNastavenieSheet&>(dlg).m_pOtazky->OnMarkupHyperlinkClick("setting_" +
+                                                                                  std::to_string(nQuestion) + "_5");
+        });
+        QueueCall([&nShownKind](CDialog& dlg) {
+            ASSERT_EQ(dlg.GetTemplateId(), IDD_OBDOBIA_DEF);
+            nShownKind = static_cast<CObdobiaDefDlg&>(dlg).GetKind();
+        });
+        if (nKind == ObdobieWeeks) {
+            QueueSelect(IDC_OBDOBIA_COUNT, 1);
+            QueueAnswer(IDYES);
+        }
+        QueueClick(IDOK);
+        QueueClick(IDOK);
+        m_doc.m_pRok->SetObdobieCounts(1, 1, 5);
+        {
+            CNastavenieSheet sheet(m_doc);
+            ASSERT_EQ(sheet.DoModal(), IDOK);
+        }
+        EXPECT_EQ(nShownKind, nKind);
+        if (nKind == ObdobieWeeks) {
+            EXPECT_EQ(m_doc.m_pRok->GetTyzdenCount(), 2) << "the cycle of two weeks checks the page's cycle";
+        }
+    }
+}
+
+// The periods dialog of the basic data and the bell-times tab edit the same times: a bell field
+// the user left alone neither undoes the dialog's time on OK nor shows the old one again.
+TEST_F(SchoolSettingsSheetTest, ThePeriodsDialogsTimesOutliveTheBellTimesTabShownBefore) {
+    CRok& rok = *m_doc.m_pRok;
+    const int n = rok.GetFirstPeriod();
+    rok.FindPeriod(n, false)->m_time = {8, 0, 8, 45};
+    const auto periodsDialogStartsAt = [](const char* pszStart) {
+        QueueTab(3);
+        QueueTab(0);
+        QueueClick(IDC_ZAKL_PERIODS_DLG);
+        QueueSetText(IDC_PERIODS_START, pszStart);  // the dialog opens on the first period
+        QueueClick(IDOK);
+    };
+    // OK on the basic data.
+    periodsDialogStartsAt("7:30");
+    QueueClick(IDOK);
+    {
+        CNastavenieSheet sheet(m_doc);
+        ASSERT_EQ(sheet.DoModal(), IDOK);
+    }
+    EXPECT_EQ(rok.FindPeriod(n, false)->m_time, (CBellTime{7, 30, 8, 45}));
+
+    // Back on the bell times, which show the dialog's time; the end typed there is kept too.
+    periodsDialogStartsAt("7:15");
+    QueueTab(3);
+    std::string shown;
+    QueueCall([&shown, n](CDialog& dlg) { shown = Page(dlg).GetDlgItemText(IDC_ZVONENIE_START0 + n); });
+    QueueSetText(IDC_ZVONENIE_END0 + n, "8:05");
+    QueueClick(IDOK);
+    {
+        CNastavenieSheet sheet(m_doc);
+        ASSERT_EQ(sheet.DoModal(), IDOK);
+    }
+    EXPECT_EQ(shown, "7:15");
+    EXPECT_EQ(rok.FindPeriod(n, false)->m_time, (CBellTime{7, 15, 8, 5}));
 }
 
 }  // namespace

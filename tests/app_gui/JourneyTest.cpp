@@ -138,6 +138,7 @@
 #include "ui/CVyberDlg.h"
 #include "views/CTriedyView.h"
 #include "wizard/dlg/CNastavenieSheet.h"
+#include "wizard/dlg/CPeriodsDlg.h"
 #include "wizard/dlg/CWizardZaklUdaje.h"
 #include "views/CVPolicko.h"
 #include "views/CVRiadok.h"
@@ -1194,12 +1195,20 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
         SCOPED_TRACE("2. file new");
         const QString school = QStringLiteral("Hill Street School");
         using Step = JourneyScript::SStep;
-        // The wizard's first page takes the school's name, the questions page is passed over.
+        // The wizard's first page takes the school's name and, in its periods dialog, the first
+        // period's times; the questions page is passed over.
         std::vector<Step> wizard{{kJourneySettingsSheet,
                                   [school](QWidget* p) {
                                       JourneyScript::Type(p, kJourneySchoolNameField, school);
-                                      JourneyScript::Click(p, ID_WIZNEXT);
+                                      JourneyScript::Click(p, IDC_ZAKL_PERIODS_DLG);
                                   }},
+                                 {"dialog719",
+                                  [](QWidget* p) {
+                                      JourneyScript::Type(p, IDC_PERIODS_START, QStringLiteral("8:00"));
+                                      JourneyScript::Type(p, IDC_PERIODS_END, QStringLiteral("8:45"));
+                                      JourneyScript::Click(p, IDOK);
+                                  }},
+                                 {kJourneySettingsSheet, [](QWidget* p) { JourneyScript::Click(p, ID_WIZNEXT); }},
                                  {"dialog30758", [](QWidget* p) { JourneyScript::Click(p, ID_WIZNEXT); }}};
         for (const SJourneyNamed& n : kJourneySubjects) {
             wizard.push_back({"dialog106", [](QWidget* p) { JourneyScript::Click(p, IDC_RECORDLIST_ADD); }});
@@ -1223,6 +1232,12 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
         EXPECT_EQ(app.GetActiveFrameDocument()->m_pRok->m_lstPredmety.GetCount(), 4) << "typed in the wizard";
         EXPECT_EQ(app.GetActiveFrameDocument()->m_pRok->m_CustomFields.GetValue("#1166"), school.toStdString())
             << "the wizard's first page";
+        {
+            const CRok& rok = *app.GetActiveFrameDocument()->m_pRok;
+            const CPeriod* pFirst = rok.FindPeriod(rok.GetFirstPeriod(), false);
+            ASSERT_NE(pFirst, nullptr);
+            EXPECT_EQ(pFirst->m_time, (CBellTime{8, 0, 8, 45})) << "the periods dialog of the wizard's first page";
+        }
 
         JourneyRecords(pWindow, user, kJourneySettingsCommand,
                        {{kJourneySettingsSheet,

@@ -76,6 +76,8 @@
 #include "views/CVPolicko.h"
 #include "views/CVRiadok.h"
 #include "wizard/dlg/CNastavenieSheet.h"
+#include "wizard/dlg/CObdobiaDefDlg.h"
+#include "wizard/dlg/CPeriodsDlg.h"
 #include "wizard/dlg/CWizardTypPuxvrhu.h"
 #include "wizard/dlg/CWizardZaklUdaje.h"
 
@@ -1410,6 +1412,179 @@ TEST_F(RecordEditorsWindowTest, DayNamesNeedAShortNameAndClearEmptiesThem) {
     EXPECT_EQ(dayNames(0), "Monday;Mo");
     EXPECT_EQ(dayNames(1), "Tuesday;Tu");
     EXPECT_EQ(dayNames(3), "Jeudi;Th");
+}
+
+/// The text of the message box shown.
+std::string RecordEditorBoxText(QWidget* pBox) {
+    const auto* pText = pBox->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    return pText ? pText->text().toStdString() : std::string();
+}
+
+// The settings sheet's periods button opens the periods: the user renames the first period,
+// gives it its times, adds a period and presses OK; the page's count follows. A time that is
+// no time keeps the dialog open, and Cancel then changes nothing.
+TEST_F(RecordEditorsWindowTest, ThePeriodsDialogRenamesAndAddsPeriods) {
+    CRok& rok = *m_pDoc->m_pRok;
+    const int nCount = rok.GetPeriodCount();
+    const int nFirst = rok.GetFirstPeriod();
+    m_pDoc->SetModifiedFlag(false);
+    std::string periodsButton;
+    int nPageCount = -1;
+    std::vector<std::string> left = RunRecordEditorScript(
+        *m_pApp, 32780,
+        {{"dialog154",
+          [&periodsButton](QWidget* p) {
+              periodsButton = gui_test::Ctl<QAbstractButton>(p, IDC_ZAKL_PERIODS_DLG)->text().toStdString();
+              RecordEditorClick(p, IDC_ZAKL_PERIODS_DLG);
+          }},
+         {"dialog719",
+          [](QWidget* p) {
+              gui_test::Ctl<QListWidget>(p, IDC_PERIODS_LIST)->setCurrentRow(0);
+              gui_test::TypeText(p, IDC_PERIODS_NAME, QStringLiteral("First"));
+              gui_test::TypeText(p, IDC_PERIODS_SHORT, QStringLiteral("1st"));
+              gui_test::TypeText(p, IDC_PERIODS_START, QStringLiteral("8:00"));
+              gui_test::TypeText(p, IDC_PERIODS_END, QStringLiteral("8.45"));
+              EXPECT_EQ(gui_test::Ctl<QListWidget>(p, IDC_PERIODS_LIST)->item(0)->text(),
+                        QStringLiteral("%1. First (1st)    8:00 - 8.45").arg(1));
+              RecordEditorClick(p, IDC_PERIODS_ADD);
+          }},
+         {"dialog719",
+          [](QWidget* p) {
+              gui_test::TypeText(p, IDC_PERIODS_NAME, QStringLiteral("Late"));
+              RecordEditorShot(p, "periods.png");
+              RecordEditorClick(p, IDOK);
+          }},
+         {"dialog154", [&nPageCount](QWidget* p) {
+              nPageCount = gui_test::Ctl<QComboBox>(p, IDC_ZAKL_PERIODS)->currentIndex();
+              RecordEditorClick(p, IDOK);
+          }}});
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_EQ(periodsButton, "Periods / Time");
+    EXPECT_EQ(rok.GetPeriodCount(), nCount + 1);
+    EXPECT_EQ(nPageCount, nCount - 1) << "the page's count, one more";
+    const CPeriod* pFirst = rok.FindPeriod(nFirst, false);
+    ASSERT_NE(pFirst, nullptr);
+    EXPECT_EQ(pFirst->GetName(), "First");
+    EXPECT_EQ(pFirst->GetShortName(), "1st");
+    EXPECT_EQ(pFirst->m_time, (CBellTime{8, 0, 8, 45}));
+    const CPeriod* pLate = rok.FindPeriod(nCount, false);
+    ASSERT_NE(pLate, nullptr);
+    EXPECT_EQ(pLate->GetName(), "Late");
+    EXPECT_EQ(pLate->GetShortName(), std::to_string(nCount)) << "a new period's short name is its number";
+    EXPECT_TRUE(m_pDoc->IsModified());
+
+    // Removing the last period with a time that is no time: the dialog says so and stays;
+    // Cancel leaves the year as it was.
+    std::string warning;
+    left = RunRecordEditorScript(*m_pApp, 32780,
+                                 {{"dialog154", [](QWidget* p) { RecordEditorClick(p, IDC_ZAKL_PERIODS_DLG); }},
+                                  {"dialog719", [](QWidget* p) { RecordEditorClick(p, IDC_PERIODS_REMOVE); }},
+                                  {"dialog719",
+                                   [](QWidget* p) {
+                                       gui_test::Ctl<QListWidget>(p, IDC_PERIODS_LIST)->setCurrentRow(0);
+                                       gui_test::TypeText(p, IDC_PERIODS_NAME, QStringLiteral("Early"));
+                                       gui_test::TypeText(p, IDC_PERIODS_START, QStringLiteral("8:7x"));
+                                       RecordEditorClick(p, IDOK);
+                                   }},
+                                  {"box",
+                                   [&warning](QWidget* p) {
+                                       warning = RecordEditorBoxText(p);
+                                       RecordEditorClick(p, IDOK);
+                                   }},
+                                  {"dialog719", [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }},
+                                  {"dialog154", [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }}});
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_NE(warning.find("8:7x"), std::string::npos) << warning;
+    EXPECT_EQ(rok.GetPeriodCount(), nCount + 1);
+    EXPECT_EQ(rok.FindPeriod(nFirst, false)->GetName(), "First");
+    EXPECT_EQ(rok.FindPeriod(nFirst, false)->m_time, (CBellTime{8, 0, 8, 45}));
+}
+
+// A school of A and B weeks: the cycle check shows the weeks button, the weeks dialog takes two
+// weeks (after asking) and a new set of either week; a set that a lesson has is not deleted.
+TEST_F(RecordEditorsWindowTest, TheWeeksDialogMakesAnABWeekSet) {
+    CRok& rok = *m_pDoc->m_pRok;
+    ASSERT_EQ(rok.GetTyzdenCount(), 1);
+    const int nTerms = rok.GetTermCount();
+    bool bWeeksShownBefore = true;
+    std::string countQuestion;
+    QStringList rows;
+    std::vector<std::string> left = RunRecordEditorScript(
+        *m_pApp, 32780,
+        {{"dialog154",
+          [&bWeeksShownBefore](QWidget* p) {
+              bWeeksShownBefore = gui_test::Ctl<QAbstractButton>(p, IDC_ZAKL_WEEKS_DEF)->isVisible();
+              gui_test::Ctl<QAbstractButton>(p, IDC_ZAKL_CYCLE)->click();
+              EXPECT_TRUE(gui_test::Ctl<QAbstractButton>(p, IDC_ZAKL_WEEKS_DEF)->isVisible());
+              EXPECT_TRUE(gui_test::Ctl<QAbstractButton>(p, IDC_ZAKL_TERMS_DEF)->isVisible());
+              RecordEditorClick(p, IDC_ZAKL_WEEKS_DEF);
+          }},
+         {"dialog30787",
+          [](QWidget* p) { QTimer::singleShot(0, p, [p] { RecordEditorChoose(p, IDC_OBDOBIA_COUNT, 1); }); }},
+         {"box",
+          [&countQuestion](QWidget* p) {
+              countQuestion = RecordEditorBoxText(p);
+              RecordEditorClick(p, IDYES);
+          }},
+         {"dialog30787", [](QWidget* p) { RecordEditorClick(p, IDC_OBDOBIA_NEW); }},
+         {"dialog30788",
+          [](QWidget* p) {
+              gui_test::TypeText(p, IDC_OBDOBIE_NAME, QStringLiteral("A or B"));
+              gui_test::TypeText(p, IDC_OBDOBIE_SHORT, QStringLiteral("AB"));
+              // No week chosen yet: the set is refused.
+              RecordEditorClick(p, IDOK);
+          }},
+         {"box", [](QWidget* p) { RecordEditorClick(p, IDOK); }},
+         {"dialog30788",
+          [](QWidget* p) {
+              for (int nId : {IDC_OBDOBIE_MEMBER0, IDC_OBDOBIE_MEMBER0 + 1, IDC_OBDOBIE_ANY_ONE})
+                  gui_test::Ctl<QAbstractButton>(p, nId)->click();
+              RecordEditorShot(p, "week_set.png");
+              RecordEditorClick(p, IDOK);
+          }},
+         {"dialog30787",
+          [&rows](QWidget* p) {
+              auto* pList = gui_test::Ctl<QListWidget>(p, IDC_OBDOBIA_LIST);
+              for (int i = 0; i < pList->count(); ++i) rows << pList->item(i)->text();
+              RecordEditorShot(p, "week_sets.png");
+              RecordEditorClick(p, IDOK);
+          }},
+         {"dialog154", [](QWidget* p) { RecordEditorClick(p, IDOK); }}});
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_FALSE(bWeeksShownBefore) << "one week: the cycle is not checked";
+    EXPECT_EQ(countQuestion, "Change the number of weeks from 1 to 2?");
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("All weeks (All)"), QStringLiteral("Week 1 (W1)"),
+                                 QStringLiteral("Week 2 (W2)"), QStringLiteral("A or B (AB): W1 or W2")}));
+    EXPECT_EQ(rok.GetTyzdenCount(), 2) << "the checked cycle keeps the weeks on OK";
+    EXPECT_EQ(rok.GetTermCount(), nTerms);
+    ASSERT_EQ(rok.m_lstTyzdne.GetCount(), 4);
+    CTyzden* pSet = rok.m_lstTyzdne.GetAt(3);
+    EXPECT_EQ(pSet->GetName(), "A or B");
+    EXPECT_EQ(pSet->m_nTyp, ObdobieAnyOne);
+    EXPECT_EQ(pSet->m_masks, (std::vector<int>{0b01, 0b10}));
+    EXPECT_TRUE(m_pDoc->IsModified());
+
+    // A lesson has the set: Delete says so and the set stays.
+    ASSERT_GT(rok.m_lstHodiny.GetCount(), 0);
+    rok.m_lstHodiny.GetAt(0)->m_pTyzdenDef = pSet;
+    std::string refusal;
+    left = RunRecordEditorScript(*m_pApp, 32780,
+                                 {{"dialog154", [](QWidget* p) { RecordEditorClick(p, IDC_ZAKL_WEEKS_DEF); }},
+                                  {"dialog30787",
+                                   [](QWidget* p) {
+                                       gui_test::Ctl<QListWidget>(p, IDC_OBDOBIA_LIST)->setCurrentRow(3);
+                                       RecordEditorClick(p, IDC_OBDOBIA_DELETE);
+                                   }},
+                                  {"box",
+                                   [&refusal](QWidget* p) {
+                                       refusal = RecordEditorBoxText(p);
+                                       RecordEditorClick(p, IDOK);
+                                   }},
+                                  {"dialog30787", [](QWidget* p) { RecordEditorClick(p, IDOK); }},
+                                  {"dialog154", [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }}});
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_NE(refusal.find("Lessons with this set: 1."), std::string::npos) << refusal;
+    EXPECT_EQ(rok.m_lstTyzdne.GetCount(), 4);
 }
 
 }  // namespace

@@ -55,6 +55,8 @@
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
 #include "platform/qt/COwnerDrawWidget.h"
+#include "printing/CPrintGridParts.h"
+#include "printing/dlg/CPrintMriezkaDlg.h"
 #include "records/CDozoryKriteria.h"
 #include "records/CPredmet.h"
 #include "records/CTrieda.h"
@@ -78,18 +80,20 @@
 #include "ui/CInputDateRangeDlg.h"
 #include "ui/CInputDlg.h"
 #include "ui/CVyberDlg.h"
+#include "wizard/dlg/CObdobiaDefDlg.h"
+#include "wizard/dlg/CPeriodsDlg.h"
 
 namespace {
 
 /// The English texts of the program's language file, so the windows show what users see.
-void ScreensLoadEnglishTexts() {
+void ScreensLoadEnglishTexts(const char* pszLanguage = "EN [") {
     std::ifstream in(GetProgramDataFolder() / "lang" / "lang.tyv");
     std::string line, id;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (!line.empty() && line[0] == '#') {
             id = line;
-        } else if (!id.empty() && line.rfind("EN [", 0) == 0 && line.size() > 4) {
+        } else if (!id.empty() && line.rfind(pszLanguage, 0) == 0 && line.size() > 4) {
             std::string text = line.substr(4, line.rfind(']') - 4);
             for (std::size_t at; (at = text.find("\\n")) != std::string::npos;) text.replace(at, 2, "\n");
             RegisterTranslation(id, text);
@@ -338,6 +342,69 @@ TEST_F(AllDialogsScreenshotTest, EveryDialogLooksRightOverTheDemoSchool) {
         for (CZiak* p : rok.m_lstZiaci) students.AddTail(p);
         CHodinaAddCourseDlg dlg(&rok, rok.m_lstPredmety.GetAt(0), &students, false, true, nullptr, 2);
         Look("add-course", dlg);
+    }
+    {
+        CPeriodsDlg dlg(&rok);
+        Look("periods", dlg);
+    }
+    {
+        // The period header of a printed class timetable, with its Time button to the periods.
+        CPrintMriezka grid;
+        grid.m_bPrintTimes = 1;
+        CPrintMriezkaDlg dlg(&grid, 100);
+        dlg.m_pDoc = &m_doc;
+        Look("print-period-header", dlg);
+    }
+    {
+        // Two weeks with a set of each form, and the edit dialog of the set of both weeks.
+        ASSERT_TRUE(rok.SetObdobieCounts(rok.GetTermCount(), 2, rok.GetDenCount()));
+        auto* pBoth = static_cast<CTyzden*>(CRok::NewObdobie(ObdobieWeeks));
+        pBoth->m_nTyp = ObdobieCombination;
+        pBoth->m_masks = {0b11};
+        pBoth->m_strName = "Both weeks";
+        pBoth->m_strShortName = "AB";
+        rok.AddObdobie(pBoth);
+        auto* pEither = static_cast<CTyzden*>(CRok::NewObdobie(ObdobieWeeks));
+        pEither->m_nTyp = ObdobieAnyOne;
+        pEither->m_masks = {0b01, 0b10};
+        pEither->m_strName = "Either week";
+        pEither->m_strShortName = "A/B";
+        rok.AddObdobie(pEither);
+        CObdobiaDefDlg sets(&rok, ObdobieWeeks);
+        Look("week-sets", sets);
+        CObdobieEditDlg edit(&rok, pBoth);
+        Look("week-set", edit);
+        CObdobiaDefDlg days(&rok, ObdobieDays);
+        Look("day-sets", days);
+    }
+}
+
+// The periods and the week sets in Slovak, whose texts are longer: nothing cut or overlapping.
+TEST_F(AllDialogsScreenshotTest, ThePeriodsAndTheSetsLookRightInSlovak) {
+    ScreensLoadEnglishTexts("SK [");
+    CRok& rok = Rok();
+    ASSERT_TRUE(rok.SetObdobieCounts(rok.GetTermCount(), 2, rok.GetDenCount()));
+    auto* pEither = static_cast<CTyzden*>(CRok::NewObdobie(ObdobieWeeks));
+    pEither->m_nTyp = ObdobieAnyOne;
+    pEither->m_masks = {0b01, 0b10};
+    pEither->m_strName = "Týždeň A alebo B";
+    pEither->m_strShortName = "A/B";
+    rok.AddObdobie(pEither);
+    {
+        CPeriodsDlg dlg(&rok);
+        Look("periods-sk", dlg);
+    }
+    {
+        CObdobiaDefDlg dlg(&rok, ObdobieWeeks);
+        Look("week-sets-sk", dlg);
+    }
+    {
+        CObdobieEditDlg dlg(&rok, pEither);
+        Look("week-set-sk", dlg);
+    }
+    {
+        CObdobiaDefDlg dlg(&rok, ObdobieTerms);
+        Look("term-sets-sk", dlg);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "lessons/CHodina.h"
 #include "model/CObdobie.h"
 #include "model/CPeriod.h"
 #include "model/CRok.h"
@@ -111,3 +112,118 @@ TEST(Calendar, BellTimeInheritance) {
 }
 
 }  // namespace
+
+// --- the sets the user makes ------------------------------------------------------------------
+
+/// A year of two terms, two weeks (A and B) and five days, with a set of each kind and a
+/// lesson in the year's lists.
+struct SetsYear {
+    CRok rok;
+    CTerm* pTerms = nullptr;    ///< both terms together
+    CTyzden* pWeeks = nullptr;  ///< week A or week B
+    CDen* pDays = nullptr;      ///< Monday and Wednesday together
+    CHodina* pLesson = nullptr;
+
+    SetsYear() {
+        EXPECT_TRUE(rok.SetObdobieCounts(2, 2, 5));
+        pTerms = AddSet(new CTerm, ObdobieCombination, {0b11});
+        pWeeks = AddSet(new CTyzden, ObdobieAnyOne, {0b01, 0b10});
+        pDays = AddSet(new CDen, ObdobieCombination, {0b00101});
+        pLesson = new CHodina;
+        pLesson->AttachToRok(&rok);
+        rok.AddHodina(pLesson);
+    }
+    template <class T>
+    T* AddSet(T* p, int nTyp, std::vector<int> masks) {
+        p->m_nTyp = nTyp;
+        p->m_masks = std::move(masks);
+        p->m_strName = p->m_strShortName = "set";
+        EXPECT_TRUE(rok.AddObdobie(p));
+        return p;
+    }
+    bool Holds(const CFastObList* pList, const CObdobie* p) const {
+        for (int i = 0; i < pList->GetCount(); ++i)
+            if (pList->GetAt(i) == p) return true;
+        return false;
+    }
+};
+
+// A set that a lesson has stays (the lesson's cards are placed by it); once the lesson has
+// another one the set goes. The entry of all of them and the single entries never go.
+TEST(CalendarSets, ASetALessonHasIsNotDeleted) {
+    struct Case {
+        const char* pszKind;
+        CObdobie* (*set)(SetsYear&);
+        void (*give)(CHodina&, CObdobie*);
+    };
+    const Case cases[] = {
+        {"terms", [](SetsYear& y) -> CObdobie* { return y.pTerms; },
+         [](CHodina& h, CObdobie* p) { h.m_pTermDef = static_cast<CTerm*>(p); }},
+        {"weeks", [](SetsYear& y) -> CObdobie* { return y.pWeeks; },
+         [](CHodina& h, CObdobie* p) { h.m_pTyzdenDef = static_cast<CTyzden*>(p); }},
+        {"days", [](SetsYear& y) -> CObdobie* { return y.pDays; },
+         [](CHodina& h, CObdobie* p) { h.m_pDenDef = static_cast<CDen*>(p); }},
+    };
+    for (const Case& c : cases) {
+        SetsYear y;
+        CObdobie* pSet = c.set(y);
+        const CFastObList* pList = y.rok.GetObdobieList(pSet->GetKind());
+        const int nBefore = pList->GetCount();
+        c.give(*y.pLesson, pSet);
+        EXPECT_EQ(y.rok.CountHodinyUsingObdobie(pSet), 1) << c.pszKind;
+        EXPECT_FALSE(y.rok.DeleteObdobie(pSet)) << c.pszKind;
+        EXPECT_EQ(pList->GetCount(), nBefore) << c.pszKind;
+
+        // The lesson takes the list's first entry (all of them): the set goes.
+        auto* pAll = static_cast<CObdobie*>(pList->GetAt(0));
+        ASSERT_EQ(pAll->m_nTyp, ObdobieAll) << c.pszKind;
+        c.give(*y.pLesson, pAll);
+        EXPECT_EQ(y.rok.CountHodinyUsingObdobie(pSet), 0) << c.pszKind;
+        EXPECT_TRUE(y.rok.DeleteObdobie(pSet)) << c.pszKind;
+        EXPECT_EQ(pList->GetCount(), nBefore - 1) << c.pszKind;
+        EXPECT_FALSE(y.Holds(pList, pSet)) << c.pszKind;
+
+        // The entry of them all and a single entry stay, used or not.
+        EXPECT_FALSE(y.rok.DeleteObdobie(pAll)) << c.pszKind;
+        EXPECT_FALSE(y.rok.DeleteObdobie(static_cast<CObdobie*>(pList->GetAt(1)))) << c.pszKind;
+        EXPECT_EQ(pList->GetCount(), nBefore - 1) << c.pszKind;
+    }
+    SetsYear y;
+    EXPECT_FALSE(y.rok.DeleteObdobie(nullptr));
+}
+
+// The default day of new lessons and the entry the grid shows fall back when their set goes.
+TEST(CalendarSets, ADeletedSetLeavesNoDefaultDayOrShownEntryBehind) {
+    SetsYear y;
+    y.pLesson->m_pDenDef = y.rok.FindAllDenEntry();
+    y.rok.m_nDefaultDenId = y.pDays->GetRecordId();
+    y.rok.SetCurrentObdobie(ObdobieDays, y.pDays);
+    ASSERT_EQ(y.rok.GetDefaultDen(), y.pDays);
+    ASSERT_TRUE(y.rok.DeleteObdobie(y.pDays));
+    EXPECT_EQ(y.rok.m_nDefaultDenId, -1);
+    ASSERT_NE(y.rok.GetDefaultDen(), nullptr);
+    EXPECT_EQ(y.rok.GetDefaultDen()->m_nTyp, ObdobieAnyOne) << "the any-day entry";
+    EXPECT_EQ(y.rok.GetCurrentObdobie(ObdobieDays), nullptr);
+    // A new entry made where the old one was is not taken for the shown one.
+    CDen* pNew = y.AddSet(new CDen, ObdobieCombination, {0b11});
+    EXPECT_EQ(y.rok.GetCurrentObdobie(ObdobieDays), nullptr) << (pNew == y.pDays ? "same address" : "");
+}
+
+// Fewer weeks, terms or days delete the single entries beyond the count and, with a new term
+// count, the term sets: a lesson that had one of them takes the entry of them all.
+TEST(CalendarSets, FewerEntriesLeaveNoLessonWithAnEntryThatIsGone) {
+    SetsYear y;
+    y.pLesson->m_pTermDef = y.pTerms;
+    y.pLesson->m_pTyzdenDef = y.rok.FindTyzdenByIndex(1);
+    y.pLesson->m_pDenDef = y.rok.FindDenByIndex(4);
+    ASSERT_TRUE(y.rok.SetObdobieCounts(1, 1, 4));
+    EXPECT_EQ(y.pLesson->m_pTermDef, y.rok.FindAllTermEntry());
+    EXPECT_EQ(y.pLesson->m_pTyzdenDef, y.rok.FindAllTyzdenEntry());
+    EXPECT_EQ(y.pLesson->m_pDenDef, y.rok.GetDefaultDen());
+    EXPECT_NE(y.pLesson->m_pDenDef, nullptr);
+    // The week set survives the change (its masks are cut), so the lesson keeping it keeps it.
+    SetsYear z;
+    z.pLesson->m_pTyzdenDef = z.pWeeks;
+    ASSERT_TRUE(z.rok.SetObdobieCounts(2, 1, 5));
+    EXPECT_EQ(z.pLesson->m_pTyzdenDef, z.pWeeks);
+}

@@ -60,21 +60,24 @@ TEST(Rok, DefaultCalendar) {
     }
 }
 
-/// A user's language of a few texts: the days' names, their short names and the days list's
-/// whole-week and any-day entries; any other text comes back as it was asked.
+/// A user's language of a few texts: the days' names, their short names, the days list's
+/// whole-week and any-day entries and the weeks' and terms' names; any other text comes back as
+/// it was asked.
 class CRokSlovakDays final : public ITranslationEngine {
 public:
     std::string TranslateText(const std::string& text) const override {
         static const std::map<std::string, std::string> kTexts = {
             {"#1656", "Pondelok"}, {"#1660", "Piatok"}, {"#1662", "Nedeľa"}, {"#6660", "Po"},
             {"#6664", "Pi"},       {"#6666", "Ne"},     {"#6667", "Deň %1"}, {"#6668", "D%1"},
-            {"#6669", "Všetky dni"}, {"#6670", "Všetky"}, {"#6671", "Ľubovoľný deň"}, {"#6672", "Ľubovoľný"}};
+            {"#6669", "Všetky dni"}, {"#6670", "Všetky"}, {"#6671", "Ľubovoľný deň"}, {"#6672", "Ľubovoľný"},
+            {"#6731", "Všetky týždne"}, {"#6732", "Týždeň %s"}, {"#6733", "T%s"},
+            {"#6734", "Všetky obdobia"}, {"#6735", "Obdobie %s"}, {"#6736", "O%s"}};
         const auto it = kTexts.find(text);
         return it != kTexts.end() ? it->second : text;
     }
 };
 
-// A new timetable names its days in the user's language: the grid's day band, the time-off
+// A new timetable names its days, weeks and terms in the user's language: the grid's day band, the time-off
 // grids and the printouts read these names. A year made while no language is loaded (the
 // built-in table answers every id with the id itself) keeps the English names, and a day
 // named by the user keeps the user's name.
@@ -98,6 +101,13 @@ TEST(Rok, ANewYearNamesItsDaysInTheUsersLanguage) {
         rok.SetDayNameText(1, "Utorok A;UA");
         EXPECT_EQ(rok.GetDenNameByIndex(1), "Utorok A");
         EXPECT_EQ(rok.GetDenNameByIndex(1, true), "UA");
+        EXPECT_EQ(rok.FindAllTyzdenEntry()->GetName(), "Všetky týždne");
+        EXPECT_EQ(rok.FindAllTermEntry()->GetName(), "Všetky obdobia");
+        ASSERT_TRUE(rok.SetObdobieCounts(2, 2, 8));
+        EXPECT_EQ(rok.FindTyzdenByIndex(1)->GetName(), "Týždeň 2");
+        EXPECT_EQ(rok.FindTyzdenByIndex(1)->GetShortName(), "T2");
+        EXPECT_EQ(rok.FindTermByIndex(1)->GetName(), "Obdobie 2");
+        EXPECT_EQ(rok.FindTermByIndex(1)->GetShortName(), "O2");
     }
     SetTranslationEngine(nullptr);
     CRok english;

@@ -10,6 +10,7 @@
 #include "printing/dlg/PrintFontChoice.h"
 #include "printing/render/CTlacZostava.h"
 #include "ui/CPositionCtrl.h"
+#include "wizard/dlg/CPeriodsDlg.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ void RegisterGridHeaderTemplates() {
         t.m_controls.push_back({IDC_GRID_GENERAL_TIMES, EControlKind::Check, "The school's bell times for every class",
                                 "", kGridHeaderTimesGroup, DCS_NOTRANSLATE});
         t.m_controls.push_back({IDC_GRID_TIMES_TWO_LINES, EControlKind::Check, "#3766", "", kGridHeaderTimesGroup});
+        t.m_controls.push_back({IDC_GRID_PERIODS, EControlKind::Button, "#1134", "", kGridHeaderTimesGroup});
         t.m_controls.push_back({kGridHeaderNamesGroup, EControlKind::GroupBox, "#6449", "", 0, DCS_NEWCOLUMN});
         t.m_controls.push_back({IDC_GRID_DAY_FONT, EControlKind::Button, "#2871", "", kGridHeaderNamesGroup});
         t.m_controls.push_back({IDC_GRID_PERIOD_FONT, EControlKind::Button, "#2870", "", kGridHeaderNamesGroup});
@@ -132,6 +134,9 @@ CPrintMriezkaDlg::CPrintMriezkaDlg(CPrintMriezka* pGrid, int nRefHeight, bool bP
     OnCommandHandler(IDC_GRID_TIME_FONT, BN_CLICKED, [this] { OnFont(m_pGrid->m_fontTime); });
     OnCommandHandler(IDC_GRID_DAY_FONT, BN_CLICKED, [this] { OnFont(m_pGrid->m_fontDay); });
     OnCommandHandler(IDC_GRID_PERIOD_FONT, BN_CLICKED, [this] { OnFont(m_pGrid->m_fontPeriod); });
+    OnCommandHandler(IDC_GRID_PERIODS, BN_CLICKED, [this] {
+        if (m_pDoc && RunPeriodsDialog(*m_pDoc, this)) m_bPeriodsChanged = true;
+    });
 }
 
 bool CPrintMriezkaDlg::OnInitDialog() {
@@ -142,6 +147,7 @@ bool CPrintMriezkaDlg::OnInitDialog() {
     const bool bDayFont =
         (k >= 5 && k <= 10) || k == 15 || k == 25 || k == 27 || k == 28 || (k >= 11 && k <= 13 && !m_bPeriodsInRows);
     if (CDialogControl* p = GetDlgItem(IDC_GRID_DAY_FONT)) p->ShowWindow(bDayFont ? SW_SHOW : SW_HIDE);
+    if (CDialogControl* p = GetDlgItem(IDC_GRID_PERIODS)) p->ShowWindow(m_pDoc ? SW_SHOW : SW_HIDE);
     CheckDlgButton(IDC_GRID_PRINT_TIMES, m_pGrid->m_bPrintTimes ? 1 : 0);
     CheckDlgButton(IDC_GRID_GENERAL_TIMES, m_pGrid->m_bGeneralTimes ? 1 : 0);
     CheckDlgButton(IDC_GRID_TIMES_TWO_LINES, m_pGrid->m_bTimesTwoLines ? 1 : 0);

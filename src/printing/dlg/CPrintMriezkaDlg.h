@@ -16,6 +16,7 @@ class CPositionCtrl;
 class CPrintFont;
 class CPrintKartyManag;
 class CPrintMriezka;
+class CPuxDoc;
 class CTlacZostava;
 
 inline constexpr int IDD_PRINT_GRID = 426;
@@ -27,6 +28,7 @@ inline constexpr int IDC_GRID_TIME_FONT = 1172;
 inline constexpr int IDC_GRID_TIME_POS = 435;
 inline constexpr int IDC_GRID_GENERAL_TIMES = 2096;
 inline constexpr int IDC_GRID_TIMES_TWO_LINES = 2148;
+inline constexpr int IDC_GRID_PERIODS = 1835;
 inline constexpr int IDC_GRID_DAY_FONT = 1165;
 inline constexpr int IDC_GRID_PERIOD_FONT = 1169;
 inline constexpr int IDC_GRID_PERIOD_POS = 436;
@@ -86,9 +88,15 @@ public:
     bool OnInitDialog() override;
     void OnOK() override;
 
+    /// The document whose periods the Time button opens (the button is hidden without one).
+    CPuxDoc* m_pDoc = nullptr;
+    /// The periods dialog changed the year (the preview must be built again, also on Cancel).
+    bool PeriodsChanged() const { return m_bPeriodsChanged; }
+
 private:
     void UpdatePrintTimes();
     bool m_bPeriodsInRows;
+    bool m_bPeriodsChanged = false;
 };
 
 /// The day header, or the record header of a summary: which name, where, and how it fits.

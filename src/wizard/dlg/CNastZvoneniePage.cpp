@@ -72,13 +72,30 @@ CNastZvoneniePage::CNastZvoneniePage(CPuxDoc& doc)
 
 bool CNastZvoneniePage::OnInitDialog() {
     CPuxPage::OnInitDialog();
+    LoadTimes(false);
+    return true;
+}
+
+void CNastZvoneniePage::LoadTimes(bool bKeepEdited) {
     const CRok& rok = *m_doc.m_pRok;
     for (int n = rok.GetFirstPeriod(); n < rok.GetPeriodCount(); ++n) {
         const CPeriod* p = rok.FindPeriod(n, false);
         if (!p) continue;
-        SetDlgItemText(IDC_ZVONENIE_START0 + n, FormatBellTime(p->m_time.nStartHour, p->m_time.nStartMinute));
-        SetDlgItemText(IDC_ZVONENIE_END0 + n, FormatBellTime(p->m_time.nEndHour, p->m_time.nEndMinute));
+        for (const bool bEnd : {false, true}) {
+            const int nId = (bEnd ? IDC_ZVONENIE_END0 : IDC_ZVONENIE_START0) + n;
+            if (!GetDlgItem(nId)) continue;
+            if (bKeepEdited && GetDlgItemText(nId) != m_loaded[nId]) continue;
+            const std::string text = bEnd ? FormatBellTime(p->m_time.nEndHour, p->m_time.nEndMinute)
+                                          : FormatBellTime(p->m_time.nStartHour, p->m_time.nStartMinute);
+            SetDlgItemText(nId, text);
+            m_loaded[nId] = text;
+        }
     }
+}
+
+bool CNastZvoneniePage::OnSetActive() {
+    CPuxPage::OnSetActive();
+    LoadTimes(true);
     return true;
 }
 
@@ -98,6 +115,9 @@ bool CNastZvoneniePage::ExchangeTimes(bool bStore) {
                 GotoDlgCtrl(nId);
                 return false;
             }
+            // A field the user left as it was keeps the year's time (the periods dialog may
+            // have set it since).
+            if (text == m_loaded[nId]) continue;
             (bEnd ? time.nEndHour : time.nStartHour) = nHour;
             (bEnd ? time.nEndMinute : time.nStartMinute) = nMinute;
         }

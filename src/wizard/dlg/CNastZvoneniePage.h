@@ -4,6 +4,7 @@
 // for every day and bell variant) when the sheet is closed with OK. An empty field has no
 // time; a text that is no time keeps the page open and names the field.
 
+#include <map>
 #include <string>
 
 #include "wizard/dlg/CPuxSheet.h"
@@ -26,13 +27,20 @@ public:
     explicit CNastZvoneniePage(CPuxDoc& doc);
 
     bool OnInitDialog() override;
+    /// The fields the user has not edited show the year's times again (the periods dialog of
+    /// the basic data may have changed them).
+    bool OnSetActive() override;
     /// False, with a message, while a field holds no time.
     bool OnKillActive() override;
     void OnSheetOK() override;
 
 private:
-    /// Checks every field; with bStore writes the times into the periods.
+    /// Puts the year's times into the fields (with bKeepEdited not into those the user edited).
+    void LoadTimes(bool bKeepEdited);
+    /// Checks every field; with bStore writes the times of the rows the user edited into the
+    /// periods.
     bool ExchangeTimes(bool bStore);
 
     CPuxDoc& m_doc;
+    std::map<int, std::string> m_loaded;  ///< by field: the text the year's time gave it
 };

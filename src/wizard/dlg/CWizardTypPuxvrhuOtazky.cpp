@@ -14,6 +14,7 @@
 #include "records/CTrieda.h"
 #include "ui/HelpLinks.h"
 #include "ui/SkinImage.h"
+#include "wizard/dlg/CPeriodsDlg.h"
 #include "wizard/dlg/CWizardTypPuxvrhu.h"
 
 namespace {
@@ -399,9 +400,17 @@ void CWizardTypPuxvrhuOtazky::RunSettingLink(CTypPuxvrhuOtazky& q) {
             m_doc.SetModifiedFlag(true);
         }
         break;
+    case kQuestionWeeks:
+        if (pRok->ShowTyzdenDefDialog()) NoteYearDefinitionsChanged(m_doc);
+        break;
+    case kQuestionTerms:
+        if (pRok->ShowTermDefDialog()) NoteYearDefinitionsChanged(m_doc);
+        break;
+    case kQuestionSaturday:
+        if (pRok->ShowDenDefDialog()) NoteYearDefinitionsChanged(m_doc);
+        break;
     default:
-        // The week, term and day definitions and the buildings have no dialog of their own in
-        // this build; their links do nothing.
+        // The buildings have no dialog of their own in this build; their link does nothing.
         break;
     }
 }

@@ -13,6 +13,7 @@
 #include "platform/Translate.h"
 #include "records/dlg/CDayNamesDlg.h"
 #include "ui/CCustomFieldsDlg.h"
+#include "wizard/dlg/CPeriodsDlg.h"
 
 namespace {
 
@@ -33,12 +34,16 @@ void RegisterZaklUdajeTemplate() {
         t.m_controls.push_back({IDC_ZAKL_SCHOOL_NAME, EControlKind::Edit, "", "#1166"});
         t.m_controls.push_back({IDC_ZAKL_SCHOOL_YEAR, EControlKind::Edit, "", "#1167"});
         t.m_controls.push_back({IDC_ZAKL_PERIODS, EControlKind::DropDownList, "", "#1176", 0, 0, NumberItems(31)});
+        t.m_controls.push_back({IDC_ZAKL_PERIODS_DLG, EControlKind::Button, "#3424", "", 0, DCS_SAMEROW});
         t.m_controls.push_back({IDC_ZAKL_ZERO_PERIOD, EControlKind::Check, "#2656"});
         t.m_controls.push_back({IDC_ZAKL_ZERO_OPTION, EControlKind::Check, "#1338", "", 0, DCS_SAMEROW});
         t.m_controls.push_back({IDC_ZAKL_DAYS, EControlKind::DropDownList, "", "#3229", 0, 0, NumberItems(10)});
+        t.m_controls.push_back({IDC_ZAKL_DAYS_DEF, EControlKind::Button, "#3425", "", 0, DCS_SAMEROW});
         t.m_controls.push_back({IDC_ZAKL_DAY_NAMES, EControlKind::Button, "#1805", "", 0, DCS_SAMEROW});
         t.m_controls.push_back({IDC_ZAKL_WEEKEND, EControlKind::DropDownList, "", "#2789"});
         t.m_controls.push_back({IDC_ZAKL_CYCLE, EControlKind::Check, "#3426"});
+        t.m_controls.push_back({IDC_ZAKL_TERMS_DEF, EControlKind::Button, "#3427"});
+        t.m_controls.push_back({IDC_ZAKL_WEEKS_DEF, EControlKind::Button, "#3428", "", 0, DCS_SAMEROW});
         t.m_controls.push_back({IDC_ZAKL_SHEET_GROUP, EControlKind::GroupBox, "#6502"});
         t.m_controls.push_back({IDC_ZAKL_CUSTOM_FIELDS, EControlKind::Button, "#3119", "", IDC_ZAKL_SHEET_GROUP});
         t.m_controls.push_back(
@@ -77,6 +82,27 @@ CWizardZaklUdaje::CWizardZaklUdaje(CPuxDoc& doc, int nSheetMode)
         pRok->EnableZeroPeriod(IsDlgButtonChecked(IDC_ZAKL_ZERO_PERIOD) != 0);
         m_doc.UpdateAllViews(12);
         ShowZeroOption();
+    });
+    OnCommandHandler(IDC_ZAKL_PERIODS_DLG, BN_CLICKED, [this] {
+        // The counts chosen on the page first, so the dialog shows the periods the page names.
+        ApplyCounts();
+        RunPeriodsDialog(m_doc);
+        if (CDialogControl* p = GetDlgItem(IDC_ZAKL_PERIODS)) p->SetCurSel(m_doc.m_pRok->GetPeriodCount() - 2);
+    });
+    OnCommandHandler(IDC_ZAKL_DAYS_DEF, BN_CLICKED, [this] {
+        ApplyCounts();
+        if (m_doc.m_pRok->ShowDenDefDialog()) NoteYearDefinitionsChanged(m_doc);
+        if (CDialogControl* p = GetDlgItem(IDC_ZAKL_DAYS)) p->SetCurSel(m_doc.m_pRok->GetDenCount() - 1);
+    });
+    OnCommandHandler(IDC_ZAKL_TERMS_DEF, BN_CLICKED, [this] {
+        if (m_doc.m_pRok->ShowTermDefDialog()) NoteYearDefinitionsChanged(m_doc);
+    });
+    OnCommandHandler(IDC_ZAKL_WEEKS_DEF, BN_CLICKED, [this] {
+        if (m_doc.m_pRok->ShowTyzdenDefDialog()) NoteYearDefinitionsChanged(m_doc);
+    });
+    OnCommandHandler(IDC_ZAKL_CYCLE, BN_CLICKED, [this] {
+        m_bCycleClicked = true;
+        ShowCycleButtons();
     });
     OnCommandHandler(IDC_ZAKL_DAY_NAMES, BN_CLICKED, [this] {
         // The names are stored when the day names dialog ends with OK.
@@ -125,7 +151,9 @@ bool CWizardZaklUdaje::OnInitDialog() {
     CheckDlgButton(IDC_ZAKL_ZERO_PERIOD, pRok->IsZeroPeriodOff() ? 0 : 1);
     CheckDlgButton(IDC_ZAKL_CYCLE, pRok->GetTermCount() > 1 || pRok->GetTyzdenCount() > 1 ? 1 : 0);
     CPuxPage::OnInitDialog();
+    SetDlgItemText(IDC_ZAKL_PERIODS_DLG, TranslateText("#3424") + " / " + TranslateText("#1134"));
     ShowZeroOption();
+    ShowCycleButtons();
     if (m_nSheetMode == kPuxSheetNewTimetable)
         for (int nId : {IDC_ZAKL_ZERO_PERIOD, IDC_ZAKL_ZERO_OPTION, IDC_ZAKL_GENER_PARAMS, IDC_ZAKL_CUSTOM_FIELDS,
                         IDC_ZAKL_SHEET_GROUP})
@@ -169,11 +197,23 @@ void CWizardZaklUdaje::ShowZeroOption() {
     }
 }
 
+void CWizardZaklUdaje::FollowYearCycle() {
+    if (m_bCycleClicked || !GetDlgItem(IDC_ZAKL_CYCLE)) return;
+    const CRok* pRok = m_doc.m_pRok;
+    CheckDlgButton(IDC_ZAKL_CYCLE, pRok->GetTermCount() > 1 || pRok->GetTyzdenCount() > 1 ? 1 : 0);
+    ShowCycleButtons();
+}
+
+void CWizardZaklUdaje::ShowCycleButtons() {
+    const bool bCycle = IsDlgButtonChecked(IDC_ZAKL_CYCLE) != 0;
+    for (int nId : {IDC_ZAKL_TERMS_DEF, IDC_ZAKL_WEEKS_DEF})
+        if (CDialogControl* p = GetDlgItem(nId)) p->ShowWindow(bCycle ? SW_SHOW : SW_HIDE);
+}
+
 void CWizardZaklUdaje::TakeOffCardsOutside() {
     // Cards in the periods or days cut off would stand outside the days, unseen: they go off
     // the timetable (to be placed again), and the user is told how many.
-    if (const int nTaken = m_doc.m_pRok->TakeOffKartaOutsideTheDays(); nTaken > 0)
-        tyvBox(FormatTranslatedId(nTaken == 1 ? 6437 : 6438, std::to_string(nTaken)), "", MB_OK | MB_ICONINFORMATION);
+    TellCardsTakenOff(m_doc.m_pRok->TakeOffKartaOutsideTheDays());
 }
 
 void CWizardZaklUdaje::OnPeriodsChanged() {
@@ -212,6 +252,7 @@ void CWizardZaklUdaje::ApplyCounts() {
     CRok* pRok = m_doc.m_pRok;
     const CDialogControl* pDays = GetDlgItem(IDC_ZAKL_DAYS);
     const int nDays = pDays && pDays->GetCurSel() >= 0 ? pDays->GetCurSel() + 1 : pRok->GetDenCount();
+    FollowYearCycle();
     if (IsDlgButtonChecked(IDC_ZAKL_CYCLE))
         pRok->SetObdobieCounts(pRok->GetTermCount(), pRok->GetTyzdenCount(), nDays);
     else
@@ -232,6 +273,7 @@ void CWizardZaklUdaje::ApplyCalendar() {
 bool CWizardZaklUdaje::OnSetActive() {
     if (CPuxSheet* pSheet = GetPuxSheet()) pSheet->m_pCurrentPage = this;
     CPuxPage::OnSetActive();
+    FollowYearCycle();
     if (m_nSheetMode == kPuxSheetNewTimetable)
         if (CPuxSheet* pSheet = GetPuxSheet()) pSheet->SetWizardButtons(PSWIZB_NEXT);
     return true;

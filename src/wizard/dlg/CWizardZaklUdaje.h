@@ -2,9 +2,9 @@
 // CWizardZaklUdaje: the basic-data page of the new-timetable wizard (its first page) and of
 // the school settings sheet. It edits the school's name and school year, the number of periods
 // and the zeroth period, the number of days (and whether the cycle has more terms or weeks),
-// the weekend of the week, and opens the day names, the custom fields and the generator
-// settings. A changed count asks first and applies at once; the rest is written when the user
-// goes on (Next) or presses OK.
+// the weekend of the week, and opens the periods, the day, term and week sets, the day names,
+// the custom fields and the generator settings. A changed count asks first and applies at
+// once; the rest is written when the user goes on (Next) or presses OK.
 
 #include <string>
 
@@ -17,12 +17,16 @@ inline constexpr int IDD_WIZARD_ZAKL_UDAJE = 154;
 inline constexpr int IDC_ZAKL_SCHOOL_NAME = 1896;
 inline constexpr int IDC_ZAKL_SCHOOL_YEAR = 1085;
 inline constexpr int IDC_ZAKL_PERIODS = 1088;
+inline constexpr int IDC_ZAKL_PERIODS_DLG = 2035;
 inline constexpr int IDC_ZAKL_ZERO_PERIOD = 1173;
 inline constexpr int IDC_ZAKL_ZERO_OPTION = 1174;
 inline constexpr int IDC_ZAKL_DAYS = 1300;
 inline constexpr int IDC_ZAKL_DAY_NAMES = 1805;
+inline constexpr int IDC_ZAKL_DAYS_DEF = 2031;
 inline constexpr int IDC_ZAKL_WEEKEND = 1301;
 inline constexpr int IDC_ZAKL_CYCLE = 2032;
+inline constexpr int IDC_ZAKL_TERMS_DEF = 2033;
+inline constexpr int IDC_ZAKL_WEEKS_DEF = 2034;
 inline constexpr int IDC_ZAKL_CUSTOM_FIELDS = 1865;
 inline constexpr int IDC_ZAKL_GENER_PARAMS = 1867;
 inline constexpr int IDC_ZAKL_SHEET_GROUP = 2294;
@@ -60,9 +64,15 @@ private:
     void OnPeriodsChanged();
     void OnDaysChanged();
     void ShowZeroOption();
+    /// The term and week buttons are shown while the cycle check is.
+    void ShowCycleButtons();
+    /// Until the user clicks it, the cycle check follows the year (the questions' links may
+    /// have given it more weeks or terms since the page opened).
+    void FollowYearCycle();
     /// Cards the new counts cut off go off the timetable; the user is told how many.
     void TakeOffCardsOutside();
 
     CPuxDoc& m_doc;
     int m_nSheetMode;
+    bool m_bCycleClicked = false;  ///< the user clicked the cycle check
 };

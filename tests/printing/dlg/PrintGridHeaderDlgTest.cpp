@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "document/CPuxDoc.h"
+#include "model/CRok.h"
 #include "platform/DialogRunner.h"
 #include "printing/CPrintGridParts.h"
 #include "printing/CPrintKartyManag.h"
@@ -9,6 +11,7 @@
 #include "printing/render/CTlacZostava.h"
 #include "ui/CFontComboDlg.h"
 #include "ui/DialogKitFixture.h"
+#include "wizard/dlg/CPeriodsDlg.h"
 
 namespace {
 
@@ -63,6 +66,36 @@ TEST_F(PrintGridHeaderDlgTest, BellTimesOffDisablesTheirControlsAndOkStores) {
     EXPECT_EQ(grid.m_bPrintTimes, 0);
     EXPECT_EQ(grid.m_nPeriodTextPos, 6);
     EXPECT_EQ(grid.m_bTimesTwoLines, 1);
+}
+
+// "Time" in the bell-times frame opens the periods of the document's year (shown only with a
+// document); a change there asks for the pages again even when the header dialog is cancelled.
+TEST_F(PrintGridHeaderDlgTest, TheTimeButtonOpensThePeriodsOfTheYear) {
+    CPrintMriezka grid = GridHeaderTestGrid(0);
+    {
+        CPrintMriezkaDlg dlg(&grid, 100);
+        QueueCall([](CDialog& d) { EXPECT_FALSE(d.GetDlgItem(IDC_GRID_PERIODS)->IsWindowVisible()); });
+        QueueClick(IDCANCEL);
+        dlg.DoModal();
+    }
+    CPuxDoc doc;
+    CRok& rok = *doc.m_pRok;
+    const int nCount = rok.GetPeriodCount();
+    doc.SetModifiedFlag(false);
+    CPrintMriezkaDlg dlg(&grid, 100);
+    dlg.m_pDoc = &doc;
+    QueueCall([](CDialog& d) { EXPECT_TRUE(d.GetDlgItem(IDC_GRID_PERIODS)->IsWindowVisible()); });
+    QueueClick(IDC_GRID_PERIODS);
+    QueueClick(IDC_PERIODS_ADD);
+    QueueSetText(IDC_PERIODS_START, "15:10");
+    QueueClick(IDOK);
+    QueueClick(IDCANCEL);
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_TRUE(dlg.PeriodsChanged());
+    EXPECT_EQ(rok.GetPeriodCount(), nCount + 1);
+    ASSERT_NE(rok.FindPeriod(nCount, false), nullptr);
+    EXPECT_EQ(rok.FindPeriod(nCount, false)->m_time, (CBellTime{15, 10, -1, -1}));
+    EXPECT_TRUE(doc.IsModified());
 }
 
 TEST_F(PrintGridHeaderDlgTest, AFontStaysWhenCancelledTheRestDoesNot) {
