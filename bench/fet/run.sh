@@ -45,6 +45,9 @@ export PUXDUMP="$PUX_BUILD/fet2pux-tools/puxdump"
 BIN="$BENCH_DIR"; rm -rf "$BIN"; mkdir -p "$BIN"
 cp "$PUX_PROGRAM" "$BIN/pux"; cp "$FET2PUX/autogenerparam.txt" "$BIN/"
 export PUX_BACKUP_DIR="$BIN/.backup" PUX_CONFIG_HOME="$BIN/.config" XDG_DATA_HOME="$BIN/.data"
+# The installation's data (the texts, the skins) as an installed program reads them: without it
+# every process would warn that its language file cannot be read and time a lighter start.
+export PUX_DATA_DIR="$SRC/data"
 # A temporary folder of its own too: pux keeps its error log there, one file for every pux
 # process of the user, which several run.sh at once would otherwise rewrite in turn.
 mkdir -p "$BIN/.tmp"; export TMPDIR="$BIN/.tmp"

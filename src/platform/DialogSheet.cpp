@@ -11,9 +11,15 @@ CPropertySheet::CPropertySheet(std::string caption, CWnd* pParent, int nSheetId)
     OnCommandHandler(ID_WIZFINISH, BN_CLICKED, [this] { OnWizardFinishButton(); });
 }
 
+CSheetPage::~CSheetPage() {
+    if (!m_pSheet) return;
+    for (CPropertySheet::SPage& page : m_pSheet->m_pages)
+        if (page.pPage == this) page.pPage = nullptr;
+}
+
 CPropertySheet::~CPropertySheet() {
     for (SPage& page : m_pages)
-        if (page.pPage->m_pSheet == this) page.pPage->m_pSheet = nullptr;
+        if (page.pPage && page.pPage->m_pSheet == this) page.pPage->m_pSheet = nullptr;
 }
 
 CSheetPage* CPropertySheet::GetPage(int nPage) const {

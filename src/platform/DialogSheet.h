@@ -35,7 +35,9 @@ public:
     explicit CSheetPage(CDialog& dialog) : m_dialog(dialog) {}
     CSheetPage(const CSheetPage&) = delete;
     CSheetPage& operator=(const CSheetPage&) = delete;
-    virtual ~CSheetPage() = default;
+    /// A page deleted before its sheet (the sheets that own their pages delete them in their own
+    /// destructors, before the sheet's) leaves the sheet's list, so the sheet never reaches it.
+    virtual ~CSheetPage();
 
     CDialog& GetPageDialog() { return m_dialog; }
     const CDialog& GetPageDialog() const { return m_dialog; }
@@ -140,6 +142,7 @@ protected:
     virtual void OnPageShown(int /*nPage*/) {}
 
 private:
+    friend class CSheetPage;
     struct SPage {
         CSheetPage* pPage;
         std::string strTitle;

@@ -11,6 +11,7 @@
 class CKarta;
 class CRurazuriziAbstract;
 class CSuplDoc;
+struct CSuplCandidate;
 class CSuplTrieda;
 class CZWnd;
 
