@@ -30,7 +30,7 @@ const char* PlainFieldCaptionId(int nField) {
     switch (nField) {
     case DbFieldFirstName: return "#3657";
     case DbFieldLastName: return "#3658";
-    case DbFieldName: return "#2100";
+    case DbFieldName: return "#1635";  // "#2100" reads as the first name in some languages
     case DbFieldShort: return "#1647";
     case DbFieldNamePrefix: return "#6942";
     case DbFieldNameSuffix: return "#6943";

@@ -25,7 +25,7 @@ constexpr COLORREF kHeaderRowColour = RGB(0xE6, 0xF2, 0xFF);
 /// The colour of refused rows.
 constexpr COLORREF kRefusedRowColour = RGB(0xFF, 0xD9, 0xD6);
 /// The width of a grid column (pixels).
-constexpr int kGridColumnWidth = 110;
+constexpr int kGridColumnWidth = 140;
 
 void RegisterImportTemplates() {
     static const bool bDone = [] {
