@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/PersonName.h"
+#include "lessons/CHodina.h"
 #include "core/StringUtil.h"
 #include "model/CRok.h"
 #include "model/DbFields.h"
@@ -21,6 +22,8 @@ namespace {
 
 /// A workload above this (periods a week) is taken for a mistake.
 constexpr double kPastedMaxContract = 1000.0;
+/// Cards a week of a lesson at most.
+constexpr int kPastedMaxLessonCount = 99;
 /// A capacity above this is taken for a mistake.
 constexpr int kPastedMaxCapacity = 100000;
 /// Refused lines named in the details at most; the rest are counted.
@@ -39,6 +42,12 @@ const char* PlainFieldCaptionId(int nField) {
     case DbFieldEmail: return "#3768";
     case DbFieldMobile: return "#3769";
     case DbFieldNumber: return "#4343";
+    case DbFieldSubjectId: return "#1011";
+    case DbFieldClassIds: return "#1026";
+    case DbFieldGroupIds: return "#1101";
+    case DbFieldTeacherIds: return "#1676";
+    case kPastedFieldLessonCount: return "#1266";
+    case DbFieldDurationPeriods: return "#1640";
     default: return nullptr;
     }
 }
@@ -88,6 +97,20 @@ bool SameName(const std::string& a, const std::string& b) {
     return !a.empty() && FoldCaseUtf8(TrimPastedCell(a)) == FoldCaseUtf8(TrimPastedCell(b));
 }
 
+/// A list cell ("," or "/" between items) with the blanks around its items taken away; empty
+/// items are kept (an empty group is the entire class).
+std::string TrimListItems(const std::string& cell) {
+    std::string list;
+    std::size_t nStart = 0;
+    while (nStart <= cell.size()) {
+        std::size_t nEnd = cell.find_first_of(",/", nStart);
+        if (nEnd == std::string::npos) nEnd = cell.size();
+        list += (nStart == 0 ? "" : ",") + TrimPastedCell(cell.substr(nStart, nEnd - nStart));
+        nStart = nEnd + 1;
+    }
+    return list;
+}
+
 /// The divisions of a class's cell without those that are the entire class.
 std::string DivisionsWithoutEntireClass(const std::string& cell) {
     std::string kept;
@@ -116,7 +139,8 @@ CRokObject* FindInList(const CRokList<T>& list, const std::string& name, const s
 }  // namespace
 
 const std::vector<int>& PastedTableKinds() {
-    static const std::vector<int> kinds = {PastedKindTeacher, PastedKindClass, PastedKindRoom, PastedKindSubject};
+    static const std::vector<int> kinds = {PastedKindTeacher, PastedKindClass, PastedKindRoom, PastedKindSubject,
+                                           PastedKindLesson};
     return kinds;
 }
 
@@ -126,6 +150,7 @@ std::string PastedTableKindCaption(int nKind) {
     case PastedKindClass: return TranslateText("#1677");
     case PastedKindSubject: return TranslateText("#1678");
     case PastedKindRoom: return TranslateText("#1679");
+    case PastedKindLesson: return TranslateText("#1032");
     default: return "???";
     }
 }
@@ -139,6 +164,9 @@ std::vector<int> PastedTableFields(int nKind) {
     case PastedKindClass: return {DbFieldName, DbFieldShort, kPastedFieldDivisions};
     case PastedKindRoom: return {DbFieldName, DbFieldShort, DbFieldCapacity};
     case PastedKindSubject: return {DbFieldName, DbFieldShort};
+    case PastedKindLesson:
+        return {DbFieldSubjectId, DbFieldClassIds, DbFieldGroupIds, DbFieldTeacherIds, kPastedFieldLessonCount,
+                DbFieldDurationPeriods};
     default: return {};
     }
 }
@@ -253,6 +281,41 @@ CRokObject* CPastedTableImport::FindRecord(const std::string& name, const std::s
     }
 }
 
+std::string CPastedTableImport::FillLesson(int nRow, CHodina* pTarget) const {
+    // The line is read into a lesson of the year that no list holds (a scratch one when only
+    // judged), so the lesson's own readers of pasted texts resolve the names.
+    CHodina scratch;
+    CHodina& hodina = pTarget ? *pTarget : scratch;
+    if (!pTarget) scratch.AttachToRok(&m_rok);
+    const std::string subject = CellOf(nRow, DbFieldSubjectId);
+    if (subject.empty()) return TranslateText("#6946");
+    CPredmet* pPredmet = m_rok.FindPredmetByName(subject);
+    for (CPredmet* p : m_rok.m_lstPredmety)
+        if (!pPredmet && (SameName(p->GetName(), subject) || SameName(p->GetShortName(), subject))) pPredmet = p;
+    if (!pPredmet) return FormatTranslatedId(6947, subject);
+    hodina.m_pPredmet = pPredmet;
+    std::string unmatchedClasses, unmatchedGroups, unmatchedTeachers;
+    hodina.SetTriedaSkupinaFromText(TrimListItems(CellOf(nRow, DbFieldClassIds)),
+                                    TrimListItems(CellOf(nRow, DbFieldGroupIds)), unmatchedClasses, unmatchedGroups);
+    if (const std::string teachers = CellOf(nRow, DbFieldTeacherIds); !teachers.empty())
+        hodina.SetUcitelFromText(teachers, unmatchedTeachers);
+    const auto names = [](std::string list) {
+        while (!list.empty() && (list.back() == ' ' || list.back() == ',')) list.pop_back();
+        return list;
+    };
+    if (!unmatchedClasses.empty()) return FormatTranslatedId(6948, names(unmatchedClasses));
+    if (!unmatchedGroups.empty()) return FormatTranslatedId(6949, names(unmatchedGroups));
+    if (!unmatchedTeachers.empty()) return FormatTranslatedId(6950, names(unmatchedTeachers));
+    if (const std::string count = CellOf(nRow, kPastedFieldLessonCount); !count.empty()) {
+        int n = 0;
+        if (!ReadPastedWhole(count, n) || n < 1 || n > kPastedMaxLessonCount) return FormatTranslatedId(6951, count);
+        hodina.m_nCount = n;
+    }
+    if (const std::string length = CellOf(nRow, DbFieldDurationPeriods); !length.empty())
+        if (!hodina.SetLengthFromText(length)) return FormatTranslatedId(6952, length);
+    return {};
+}
+
 void CPastedTableImport::Plan() {
     m_lines.clear();
     m_bPlanned = true;
@@ -261,6 +324,16 @@ void CPastedTableImport::Plan() {
         SLine line;
         line.nRow = r;
         line.nLine = r < static_cast<int>(m_table.m_lines.size()) ? m_table.m_lines[static_cast<std::size_t>(r)] : r + 1;
+        if (m_nKind == PastedKindLesson) {
+            // Every lesson line is a lesson of its own: lessons have no name to match by.
+            line.name = CellOf(r, DbFieldSubjectId);
+            if (const std::string classes = CellOf(r, DbFieldClassIds); !classes.empty())
+                line.name += (line.name.empty() ? "" : ", ") + classes;
+            line.reason = FillLesson(r, nullptr);
+            line.action = line.reason.empty() ? ActionAdd : ActionRefused;
+            m_lines.push_back(std::move(line));
+            continue;
+        }
         std::string name, shortName;
         NamesOfRow(r, name, shortName);
         line.name = name.empty() ? shortName : name;
@@ -462,6 +535,15 @@ int CPastedTableImport::Apply() {
             m_rok.AddUcebna(pUcebna);
             line.pRecord = pUcebna;
             bRooms = true;
+            break;
+        }
+        case PastedKindLesson: {
+            auto* pHodina = new CHodina;
+            pHodina->AttachToRok(&m_rok);
+            FillLesson(line.nRow, pHodina);
+            m_rok.AddHodina(pHodina);
+            m_rok.CreateMissingKarta(pHodina);
+            line.pRecord = pHodina;
             break;
         }
         case PastedKindSubject: {

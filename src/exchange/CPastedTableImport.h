@@ -13,6 +13,7 @@
 
 #include "exchange/PastedTable.h"
 
+class CHodina;
 class CRok;
 class CRokObject;
 
@@ -22,12 +23,14 @@ enum EPastedTableKind : int {
     PastedKindClass = 2,
     PastedKindSubject = 3,
     PastedKindRoom = 4,
+    PastedKindLesson = 8,
 };
 
 /// The import's own meanings of spare exchange fields.
 inline constexpr int kPastedFieldDivisions = 109;      ///< a class's divisions: "|" between, "," within
 inline constexpr int kPastedFieldNameFirstLast = 119;  ///< a whole name, the first name first
 inline constexpr int kPastedFieldNameLastFirst = 120;  ///< a whole name, the last name first
+inline constexpr int kPastedFieldLessonCount = 110;    ///< a lesson's cards a week
 
 /// The kinds in the order the import dialog offers them.
 const std::vector<int>& PastedTableKinds();
@@ -81,6 +84,9 @@ private:
     void NamesOfRow(int nRow, std::string& name, std::string& shortName) const;
     /// The reason the row cannot be written (translated), empty when it can.
     std::string CheckRow(int nRow, const std::string& name, const std::string& shortName) const;
+    /// A lesson line: the reason it cannot be written, empty when it can; with pHodina (a
+    /// lesson of the year not yet in its lists) the line's values are written into it.
+    std::string FillLesson(int nRow, CHodina* pHodina) const;
     CRokObject* FindRecord(const std::string& name, const std::string& shortName) const;
     /// Whether writing the row would change the record.
     bool RowChanges(int nRow, const CRokObject& record) const;

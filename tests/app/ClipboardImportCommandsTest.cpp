@@ -1,7 +1,7 @@
 // The clipboard table import from the program's commands, headless on the demo school: each
 // record list's Import opens it for the list's kind and Close changes nothing; the document's
 // import command writes a confirmed import and marks the timetable changed; the generate
-// page's clipboard imports of lessons and course requests are still to come.
+// page imports lessons, and its clipboard import of course requests is still to come.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "document/CPuxDoc.h"
 #include "document/RecordEditors.h"
 #include "exchange/CPastedTableImport.h"
+#include "lessons/CHodina.h"
 #include "exchange/dlg/CImportClipboard.h"
 #include "model/CRok.h"
 #include "platform/Clipboard.h"
@@ -98,17 +99,41 @@ TEST_F(ClipboardImportCommandsTest, TheDocumentsImportCommandWritesAConfirmedImp
     EXPECT_TRUE(m_pDoc->IsModified());
 }
 
-TEST_F(ClipboardImportCommandsTest, TheGeneratePagesClipboardImportsAreStillToCome) {
-    for (int nButton : {IDC_WIZARD_GENER_IMPORT_LESSONS, IDC_WIZARD_GENER_IMPORT_REQUESTS}) {
-        SCOPED_TRACE(nButton);
-        ClearAskedBoxes();
-        for (int i = 0; i < 6; ++i) QueueClick(ID_WIZNEXT);
-        QueueClick(nButton);
-        QueueClick(IDCANCEL);
-        EXPECT_TRUE(m_pDoc->OnCommand(36942));
-        ASSERT_EQ(GetAskedBoxes().size(), 1u);
-        EXPECT_EQ(GetAskedBoxes().back().m_strText, TranslateText("#4390"));
-    }
+TEST_F(ClipboardImportCommandsTest, TheGeneratePageImportsLessonsAndTellsCourseRequestsAreToCome) {
+    CRok& rok = *m_pDoc->m_pRok;
+    ASSERT_GT(rok.m_lstPredmety.GetCount(), 0);
+    ASSERT_GT(rok.m_lstTriedy.GetCount(), 0);
+    const std::string subject = rok.m_lstPredmety.GetAt(0)->GetName();
+    const std::string klass = rok.m_lstTriedy.GetAt(0)->GetShortName();
+    SetHeadlessClipboardText(subject + "\t" + klass + "\t3\r\n");
+    const int nLessons = rok.m_lstHodiny.GetCount();
+    for (int i = 0; i < 6; ++i) QueueClick(ID_WIZNEXT);
+    QueueClick(IDC_WIZARD_GENER_IMPORT_LESSONS);
+    QueueCall([](CDialog& d) {
+        EXPECT_EQ(Import(d).GetKind(), PastedKindLesson);
+        Import(d).BindColumn(0, 12);
+        Import(d).BindColumn(1, 10);
+        Import(d).BindColumn(2, kPastedFieldLessonCount);
+        d.UserClick(IDC_IMPORT_CLIPBOARD_RUN);
+    });
+    QueueClick(IDOK);  // the question
+    QueueClick(ID_WIZFINISH);
+    EXPECT_TRUE(m_pDoc->OnCommand(36942));
+    EXPECT_EQ(GetQueuedDialogActionCount(), 0);
+    ASSERT_EQ(rok.m_lstHodiny.GetCount(), nLessons + 1);
+    const CHodina* pNew = rok.m_lstHodiny.GetAt(nLessons);
+    EXPECT_EQ(pNew->m_pPredmet, rok.m_lstPredmety.GetAt(0));
+    EXPECT_EQ(pNew->m_nCount, 3);
+    EXPECT_EQ(pNew->m_lstKarty.GetCount(), 3);
+    EXPECT_TRUE(m_pDoc->IsModified());
+
+    ClearAskedBoxes();
+    for (int i = 0; i < 6; ++i) QueueClick(ID_WIZNEXT);
+    QueueClick(IDC_WIZARD_GENER_IMPORT_REQUESTS);
+    QueueClick(IDCANCEL);
+    EXPECT_TRUE(m_pDoc->OnCommand(36942));
+    ASSERT_EQ(GetAskedBoxes().size(), 1u);
+    EXPECT_EQ(GetAskedBoxes().back().m_strText, TranslateText("#4390"));
 }
 
 }  // namespace clipboard_import_commands_test

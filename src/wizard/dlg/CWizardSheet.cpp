@@ -47,7 +47,7 @@ void RegisterGenerTemplate() {
     (void)bDone;
 }
 
-/// The clipboard imports of lessons and course requests are not built yet: the user is told so.
+/// The clipboard import of course requests is not built yet: the user is told so.
 void TellImportMissing() { tyvBox(TranslateText("#4390"), "", MB_OK | MB_ICONINFORMATION); }
 
 }  // namespace
@@ -129,7 +129,9 @@ CWizardGener::CWizardGener() : CPuxPage(IDD_WIZARD_GENER, 63239, kPuxPageGenerat
     };
     OnCommandHandler(IDC_WIZARD_GENER_GENERATE, BN_CLICKED, [leaveAndPost] { leaveAndPost(kWizardGenerateCommand); });
     OnCommandHandler(IDC_WIZARD_GENER_TEST, BN_CLICKED, [leaveAndPost] { leaveAndPost(kWizardTestCommand); });
-    OnCommandHandler(IDC_WIZARD_GENER_IMPORT_LESSONS, BN_CLICKED, [] { TellImportMissing(); });
+    OnCommandHandler(IDC_WIZARD_GENER_IMPORT_LESSONS, BN_CLICKED, [this] {
+        if (CRok* pRok = GetRok(); pRok && RunClipboardImport(*pRok, PastedKindLesson, this)) NoteChanged();
+    });
     OnCommandHandler(IDC_WIZARD_GENER_IMPORT_REQUESTS, BN_CLICKED, [] { TellImportMissing(); });
     OnCommandHandler(IDC_WIZARD_GENER_HELP, BN_CLICKED, [] { OpenHelpLink("?wizardgenerate"); });
 }

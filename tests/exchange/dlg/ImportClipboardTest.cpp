@@ -12,6 +12,7 @@
 #include "exchange/CPastedTableImport.h"
 #include "exchange/PastedTable.h"
 #include "exchange/dlg/CImportClipboard.h"
+#include "lessons/CHodina.h"
 #include "model/CRok.h"
 #include "model/DbFields.h"
 #include "platform/Clipboard.h"
@@ -279,6 +280,64 @@ TEST_F(PastedImportTest, RoomsClassesAndSubjects) {
     CPastedTableImport subjectImport(y.rok, PastedKindSubject, subjects, {DbFieldName, DbFieldShort}, false);
     EXPECT_EQ(subjectImport.Apply(), 2);
     EXPECT_EQ(Named<CPredmet>(y.rok.m_lstPredmety, "Natural Science")->GetShortName(), "NS");
+}
+
+TEST_F(PastedImportTest, LessonsNameTheirSubjectClassesGroupsAndTeachers) {
+    Year y;
+    CTrieda* p1A = y.AddClass("1.A");
+    p1A->ImportDeleniaText("boys, girls");
+    for (CObject* p : p1A->m_lstSkupiny) y.rok.AddSkupina(static_cast<CSkupina*>(p));
+    y.AddClass("1.B");
+    auto* pMath = new CPredmet;
+    pMath->SetName("Mathematics");
+    pMath->SetShortName("MA");
+    y.rok.AddPredmet(pMath);
+    CUcitel* pSmith = y.AddTeacher("John Smith", "JS");
+    const SPastedTable table = SplitPastedTable(
+        "Subject\tClasses\tGroup\tTeachers\tCount\tLength\r\n"
+        "Mathematics\t1.A\t\tJohn Smith\t4\t1\r\n"
+        "ma\t1.A, 1.B\tboys,\tJS\t2\t2\r\n"
+        "Art\t1.A\r\n"
+        "\t1.A\r\n"
+        "MA\t9.Z\r\n"
+        "MA\t1.A\tnobody\r\n"
+        "MA\t1.A\t\tNo One\r\n"
+        "MA\t1.A\t\t\t0\r\n"
+        "MA\t1.A\t\t\t1\t31\r\n");
+    std::vector<int> fields;
+    for (int c = 0; c < table.m_nColumns; ++c) fields.push_back(FindPastedFieldByHeading(PastedKindLesson, table.Cell(0, c)));
+    EXPECT_EQ(fields, (std::vector<int>{DbFieldSubjectId, DbFieldClassIds, DbFieldGroupIds, DbFieldTeacherIds,
+                                        kPastedFieldLessonCount, DbFieldDurationPeriods}));
+    CPastedTableImport import(y.rok, PastedKindLesson, table, fields, true);
+    import.Plan();
+    const std::string details = import.DetailsText();
+    EXPECT_EQ(import.Count(CPastedTableImport::ActionAdd), 2) << details;
+    EXPECT_EQ(import.Count(CPastedTableImport::ActionRefused), 7);
+    for (const char* psz : {"Line 4: the subject \"Art\" is not in the timetable", "Line 5: no subject",
+                            "Line 6: these classes are not in the timetable: '9.Z'",
+                            "Line 7: these groups are not in their classes: '1.A(nobody)'",
+                            "Line 8: these teachers are not in the timetable: 'No One'",
+                            "Line 9: the count \"0\" is not a whole number from 1 to 99",
+                            "Line 10: the length \"31\" is not a number of periods from 1 to 30"})
+        EXPECT_NE(details.find(psz), std::string::npos) << psz << "\n" << details;
+    EXPECT_EQ(y.rok.m_lstHodiny.GetCount(), 0);  // judging wrote nothing
+    EXPECT_EQ(import.Apply(), 2);
+    ASSERT_EQ(y.rok.m_lstHodiny.GetCount(), 2);
+    const CHodina* pFirst = y.rok.m_lstHodiny.GetAt(0);
+    EXPECT_EQ(pFirst->m_pPredmet, pMath);
+    EXPECT_EQ(pFirst->m_nCount, 4);
+    EXPECT_EQ(pFirst->m_nLength, 0);
+    EXPECT_EQ(pFirst->m_lstKarty.GetCount(), 4);
+    EXPECT_TRUE(pFirst->m_lstUcitelia.Contains(pSmith));
+    ASSERT_EQ(pFirst->m_lstSkupiny.GetCount(), 1);
+    EXPECT_EQ(pFirst->m_lstSkupiny.GetAt(0), p1A->GetEntireSkupina());
+    const CHodina* pSecond = y.rok.m_lstHodiny.GetAt(1);
+    EXPECT_EQ(pSecond->m_pPredmet, pMath);  // by its short name, letter case aside
+    EXPECT_EQ(pSecond->m_nLength, 1);
+    EXPECT_EQ(pSecond->m_lstSkupiny.GetCount(), 2);  // 1.A's boys, 1.B whole
+    // The teacher knows the lessons.
+    EXPECT_TRUE(pSmith->m_lstHodiny.Contains(pFirst));
+    EXPECT_TRUE(pSmith->m_lstHodiny.Contains(pSecond));
 }
 
 TEST_F(PastedImportTest, NothingIsImportedWithoutABoundColumnOrFromAnEmptyTable) {
