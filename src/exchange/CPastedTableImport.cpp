@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <unordered_map>
 #include <cmath>
 #include <utility>
 
@@ -93,9 +94,10 @@ std::string PastedFirstCharacter(const std::string& name) {
     return name.substr(0, n);
 }
 
-bool SameName(const std::string& a, const std::string& b) {
-    return !a.empty() && FoldCaseUtf8(TrimPastedCell(a)) == FoldCaseUtf8(TrimPastedCell(b));
-}
+/// The form in which names are compared: blanks at both ends and letter case aside.
+std::string NameKey(const std::string& name) { return FoldCaseUtf8(TrimPastedCell(name)); }
+
+bool SameName(const std::string& a, const std::string& b) { return !a.empty() && NameKey(a) == NameKey(b); }
 
 /// A list cell ("," or "/" between items) with the blanks around its items taken away; empty
 /// items are kept (an empty group is the entire class).
@@ -127,13 +129,6 @@ std::string DivisionsWithoutEntireClass(const std::string& cell) {
         kept += (kept.empty() ? "" : "|") + division;
     }
     return kept;
-}
-
-template <class T>
-CRokObject* FindInList(const CRokList<T>& list, const std::string& name, const std::string& shortName) {
-    for (T* p : list)
-        if (!name.empty() ? SameName(p->GetName(), name) : SameName(p->GetShortName(), shortName)) return p;
-    return nullptr;
 }
 
 }  // namespace
@@ -272,13 +267,9 @@ std::string CPastedTableImport::CheckRow(int nRow, const std::string& name, cons
 }
 
 CRokObject* CPastedTableImport::FindRecord(const std::string& name, const std::string& shortName) const {
-    switch (m_nKind) {
-    case PastedKindTeacher: return FindInList(m_rok.m_lstUcitelia, name, shortName);
-    case PastedKindClass: return FindInList(m_rok.m_lstTriedy, name, shortName);
-    case PastedKindRoom: return FindInList(m_rok.m_lstUcebne, name, shortName);
-    case PastedKindSubject: return FindInList(m_rok.m_lstPredmety, name, shortName);
-    default: return nullptr;
-    }
+    const auto& index = !name.empty() ? m_recordsByName : m_recordsByShort;
+    const auto found = index.find(NameKey(!name.empty() ? name : shortName));
+    return found == index.end() ? nullptr : found->second;
 }
 
 std::string CPastedTableImport::FillLesson(int nRow, CHodina* pTarget) const {
@@ -319,6 +310,23 @@ std::string CPastedTableImport::FillLesson(int nRow, CHodina* pTarget) const {
 void CPastedTableImport::Plan() {
     m_lines.clear();
     m_bPlanned = true;
+    // The year's records and the table's lines by name, so a long table is judged in one pass.
+    m_recordsByName.clear();
+    m_recordsByShort.clear();
+    const auto index = [this](const auto& list) {
+        for (auto* p : list) {
+            m_recordsByName.emplace(NameKey(p->GetName()), p);
+            m_recordsByShort.emplace(NameKey(p->GetShortName()), p);
+        }
+    };
+    switch (m_nKind) {
+    case PastedKindTeacher: index(m_rok.m_lstUcitelia); break;
+    case PastedKindClass: index(m_rok.m_lstTriedy); break;
+    case PastedKindRoom: index(m_rok.m_lstUcebne); break;
+    case PastedKindSubject: index(m_rok.m_lstPredmety); break;
+    default: break;
+    }
+    std::unordered_map<std::string, std::size_t> firstOfName;
     const int nRows = static_cast<int>(m_table.m_rows.size());
     for (int r = m_bHeaderRow ? 1 : 0; r < nRows; ++r) {
         SLine line;
@@ -343,22 +351,26 @@ void CPastedTableImport::Plan() {
             continue;
         }
         // A later line of the same name: the same as the earlier one, else refused.
-        bool bDone = false;
-        for (std::size_t i = 0; i < m_lines.size() && !bDone; ++i) {
-            const SLine& earlier = m_lines[i];
-            if (earlier.action == ActionRefused || earlier.nSameAs >= 0 || !SameName(earlier.name, line.name)) continue;
-            bDone = true;
-            if (ValuesOfRow(earlier.nRow) == ValuesOfRow(r)) {
+        const std::string key = NameKey(line.name);
+        if (const auto found = firstOfName.find(key); found != firstOfName.end()) {
+            const SLine& earlier = m_lines[found->second];
+            // Equal values, the name compared as names are.
+            auto values = ValuesOfRow(r);
+            auto earlierValues = ValuesOfRow(earlier.nRow);
+            for (auto* pValues : {&values, &earlierValues})
+                for (auto& [nField, value] : *pValues)
+                    if (nField == DbFieldName) value = NameKey(value);
+            if (values == earlierValues) {
                 line.action = ActionSame;
-                line.nSameAs = static_cast<int>(i);
+                line.nSameAs = static_cast<int>(found->second);
                 line.pRecord = earlier.pRecord;
             } else {
                 line.reason = FormatTranslatedId(6938, std::to_string(earlier.nLine));
             }
-        }
-        if (!bDone) {
+        } else {
             line.pRecord = FindRecord(name, shortName);
             line.action = !line.pRecord ? ActionAdd : RowChanges(r, *line.pRecord) ? ActionChange : ActionSame;
+            firstOfName.emplace(key, m_lines.size());
         }
         m_lines.push_back(std::move(line));
     }

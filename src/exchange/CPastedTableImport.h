@@ -9,6 +9,7 @@
 // or, for a line without a name, whose short name equals the line's short name.
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "exchange/PastedTable.h"
@@ -102,4 +103,8 @@ private:
     bool m_bHeaderRow;
     bool m_bPlanned = false;
     std::vector<SLine> m_lines;
+    /// The year's records of the kind by compared name and short name (the first of each), made
+    /// by Plan().
+    std::unordered_map<std::string, CRokObject*> m_recordsByName;
+    std::unordered_map<std::string, CRokObject*> m_recordsByShort;
 };

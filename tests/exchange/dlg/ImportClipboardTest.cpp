@@ -340,6 +340,27 @@ TEST_F(PastedImportTest, LessonsNameTheirSubjectClassesGroupsAndTeachers) {
     EXPECT_TRUE(pSmith->m_lstHodiny.Contains(pSecond));
 }
 
+TEST_F(PastedImportTest, ATableAsLongAsAllowedIsJudgedAndWritten) {
+    // Every name twice: the second line of each is the same record, or refused when it differs.
+    Year y;
+    y.AddTeacher("T17", "X17");
+    std::string text;
+    for (int i = 0; i < kPastedTableMaxRows / 2; ++i) {
+        text += "T" + std::to_string(i) + "\tS" + std::to_string(i) + "\r\n";
+        text += "t" + std::to_string(i) + "\tS" + std::to_string(i + (i % 2)) + "\r\n";
+    }
+    const SPastedTable table = SplitPastedTable(text + "Past\tthe end\r\n");
+    EXPECT_EQ(table.m_nRowsLeftOut, 1);
+    CPastedTableImport import(y.rok, PastedKindTeacher, table, {DbFieldName, DbFieldShort}, false);
+    import.Plan();
+    EXPECT_EQ(import.Count(CPastedTableImport::ActionAdd), kPastedTableMaxRows / 2 - 1);
+    EXPECT_EQ(import.Count(CPastedTableImport::ActionChange), 1);  // T17's short name
+    EXPECT_EQ(import.Count(CPastedTableImport::ActionRefused), kPastedTableMaxRows / 4);
+    EXPECT_NE(import.DetailsText().find("lines past the end of a long table were not read"), std::string::npos);
+    EXPECT_EQ(import.Apply(), kPastedTableMaxRows / 2);
+    EXPECT_EQ(y.rok.m_lstUcitelia.GetCount(), kPastedTableMaxRows / 2);
+}
+
 TEST_F(PastedImportTest, NothingIsImportedWithoutABoundColumnOrFromAnEmptyTable) {
     Year y;
     const SPastedTable table = SplitPastedTable("Ann\tAB\n");
