@@ -98,7 +98,7 @@ CPohlad* AppFrameCurrentPohlad(CPuxDoc& doc) {
 /// commands and the error pane's modes (the check, the constraints of the record, the selection display).
 constexpr int kAppFrameDocumentCommands[] = {57643, 57644, 32772, 36940, 37958, 45773, 45772, 32774, 32775, 32777,
                                              32776, 36942, 32778, 35905, 41152, 45768, 35935, 38961, 41023, 41141,
-                                             41148, 41460, 35906, 35907, 41140, 41008, 42501, 42732};
+                                             41148, 41460, 35906, 35907, 41140, 41008, 42501, 42732, 41154};
 
 bool AppFrameIsDocumentCommand(int nId) {
     if ((nId >= 41340 && nId <= 41354) || nId == 42499) return true;  // the preview rows

@@ -484,6 +484,8 @@ public:
     void OnDefineViews();
     void OnEditCurrentView();
     void OnMassChange();
+    /// The import of a table pasted from the clipboard (command 41154).
+    void OnImportClipboard();
     void OnYearWorkload();
     /// Command 38961: the card relationships list (a test in it generates their cards).
     void OnRelationships();

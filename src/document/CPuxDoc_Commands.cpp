@@ -58,6 +58,7 @@ const SPuxDocCommandEntry kPuxDocCommands[] = {
     {45768, &CPuxDoc::OnYearWorkload, nullptr},
     {38961, &CPuxDoc::OnRelationships, nullptr},
     {41008, &CPuxDoc::OnStudents, nullptr},
+    {41154, &CPuxDoc::OnImportClipboard, nullptr},
     // Small commands (CPuxDoc_Utility.cpp).
     {41023, &CPuxDoc::OnAnonymizeNames, nullptr},
     {41141, &CPuxDoc::OnTranslateNames, nullptr},
@@ -251,6 +252,8 @@ void CPuxDoc::OnDeleteTimetable() {
 void CPuxDoc::OnYearWorkload() { RunYearCommand(kYearCommandWorkload); }
 
 void CPuxDoc::OnMassChange() { RunYearCommand(kYearCommandMassChange); }
+
+void CPuxDoc::OnImportClipboard() { RunYearCommand(kYearCommandImportClipboard); }
 
 void CPuxDoc::OnRelationships() { RunYearCommand(kYearCommandRelationships); }
 

@@ -24,6 +24,7 @@ inline constexpr int kYearCommandRelationships = 38961;  ///< the card relations
 inline constexpr int kYearCommandStudents = 41008;       ///< the students and their course requests
 inline constexpr int kYearCommandDefineViews = 35782;    ///< the list of the view definitions
 inline constexpr int kYearCommandEditView = 35783;       ///< the current view definition
+inline constexpr int kYearCommandImportClipboard = 41154;  ///< a table pasted from the clipboard
 
 /// The record lists the editors show (the order of the new-timetable data pages).
 enum ERecordListKind { RecordListSubjects = 0, RecordListClasses = 1, RecordListRooms = 2, RecordListTeachers = 3 };

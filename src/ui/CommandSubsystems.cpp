@@ -13,7 +13,6 @@ const SMissingSubsystem kMissingSubsystems[] = {
     {"e-mail", {57612, 1965, 1971}},
     {"exchange", {684, 685, 686, 687, 688, 689, 2203}},
     {"online services", {32773, 42735, 5232, 5234, 41169, 41175, 41176, 41177, 42473, 5255, 5256, 2290, 41324, 41325}},
-    {"record editors and wizards", {41154}},
     {"tutorial", {38969}},
     {"updates", {41010}},
 };

@@ -1,7 +1,7 @@
 // One user's journey through the main window, from the start to a saved and reopened timetable: the
 // start screen, File New with its settings sheet (the school's name, and the first day named
 // through its day names, as the grid's day band then reads), a small school typed through the record lists and
-// dialogs, its lessons and two relationships typed through their dialogs, saved, closed and opened
+// dialogs (the teachers' e-mail addresses pasted from a spreadsheet through the list's Import), its lessons and two relationships typed through their dialogs, saved, closed and opened
 // again with every record as typed, and generated from the ribbon keeping the relationships; the
 // advisor asked from the ribbon before and after the busiest teacher's week is crossed out with
 // Space in the teachers list's time-off grid (it then names him and his periods); File >
@@ -85,6 +85,7 @@
 #include "document/CPuxDoc.h"
 #include "document/CUndo.h"
 #include "document/RecordEditors.h"
+#include "exchange/dlg/CImportClipboard.h"
 #include "generation_ui/dlg/CAdvisorDlg.h"
 #include "generation_ui/dlg/CCheckDlg.h"
 #include "gui/GuiTestUtil.h"
@@ -1288,8 +1289,21 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
             // A new teacher's workload opens next; the lessons come later.
             teachers.push_back({"dialog135", [](QWidget* p) { JourneyScript::Click(p, IDOK); }});
         }
+        // Their e-mail addresses pasted from a spreadsheet: the list's Import, the column names
+        // from the first line, and Yes to the question.
+        QGuiApplication::clipboard()->setText(
+            QStringLiteral("Short\tE-mail\r\nAL\tada@school.example\r\nGH\tgrace@school.example\r\n"));
+        teachers.push_back({"dialog133", [](QWidget* p) { JourneyScript::Click(p, IDC_WIZARD_IMPORT); }});
+        teachers.push_back({"dialog407", [](QWidget* p) {
+                                JourneyScript::Toggle(p, IDC_IMPORT_CLIPBOARD_HEADER);
+                                JourneyScript::Click(p, IDC_IMPORT_CLIPBOARD_RUN);
+                            }});
+        teachers.push_back({"dialog452", [](QWidget* p) { JourneyScript::Click(p, IDOK); }});
         teachers.push_back({"dialog133", [](QWidget* p) { JourneyScript::Click(p, IDCANCEL); }});
         JourneyRecords(pWindow, user, kJourneyTeachersCommand, teachers);
+        ASSERT_EQ(app.GetActiveFrameDocument()->m_pRok->m_lstUcitelia.GetCount(), 3);
+        EXPECT_EQ(app.GetActiveFrameDocument()->m_pRok->m_lstUcitelia.GetAt(0)->m_strEmail, "ada@school.example");
+        EXPECT_EQ(app.GetActiveFrameDocument()->m_pRok->m_lstUcitelia.GetAt(2)->m_strEmail, "grace@school.example");
 
         const auto named = [](const char* pszList, const char* pszDialog, int nName, int nShort, const auto& table) {
             std::vector<Step> steps;

@@ -38,6 +38,7 @@
 #include "app/CPuxApp.h"
 #include "app_gui/AppGuiTest.h"
 #include "document/CPuxDoc.h"
+#include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
 #include "records/CPohlad.h"

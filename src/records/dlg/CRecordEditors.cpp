@@ -5,6 +5,7 @@
 #include "core/StringUtil.h"
 #include "document/CPositionsRecord.h"
 #include "document/CPuxDoc.h"
+#include "exchange/dlg/CImportClipboard.h"
 #include "lessons/CVztahObject.h"
 #include "lessons/dlg/CHodinaDlg.h"
 #include "lessons/dlg/CVztahyDlg.h"
@@ -125,6 +126,7 @@ bool CRecordEditors::RunYearCommand(CPuxDoc& doc, int nCommand) {
         return dlg.m_bChanged;
     }
     case kYearCommandRelationships: return RunRelationshipsList(doc);
+    case kYearCommandImportClipboard: return RunClipboardImport(*pRok, -1);
     case kYearCommandDefineViews: {
         CPohladyDefinujDlg dlg(pRok);
         dlg.DoModal();

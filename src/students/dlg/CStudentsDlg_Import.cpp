@@ -4,7 +4,8 @@
 // (names or short names) the student requests. A student of that name in that class is
 // reused. A line that names no class, an unknown class or an unknown subject is left out
 // whole and named in the question before anything changes; nothing present is changed or
-// removed, students and requests are only added.
+// removed, students and requests are only added. The text is cut into lines and cells by the
+// pasted-table splitter of the clipboard table import (exchange/PastedTable.h).
 
 #include <algorithm>
 #include <cctype>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "core/CFastObList.h"
+#include "exchange/PastedTable.h"
 #include "model/CRok.h"
 #include "model/IRokDocument.h"
 #include "platform/Clipboard.h"
@@ -101,22 +103,12 @@ int CStudentsDlg::ImportFromClipboard() {
     std::vector<SStudentsImportLine> lines;
     std::vector<std::string> errors;
     const std::string nameCaption = StudentsImportLower(StudentsImportTrim(TranslateText("#1635")));
-    std::size_t nStart = 0;
-    int nLine = 0;
-    while (nStart < text->size()) {
-        std::size_t nEnd = text->find('\n', nStart);
-        if (nEnd == std::string::npos) nEnd = text->size();
-        const std::string line = text->substr(nStart, nEnd - nStart);
-        nStart = nEnd + 1;
-        ++nLine;
+    const SPastedTable table = SplitPastedTable(*text);
+    for (int nRow = 0; nRow < static_cast<int>(table.m_rows.size()); ++nRow) {
+        const int nLine = table.m_lines[static_cast<std::size_t>(nRow)];
         std::vector<std::string> cells;
-        std::size_t nCell = 0;
-        while (true) {
-            const std::size_t nTab = line.find('\t', nCell);
-            cells.push_back(StudentsImportTrim(line.substr(nCell, nTab == std::string::npos ? nTab : nTab - nCell)));
-            if (nTab == std::string::npos) break;
-            nCell = nTab + 1;
-        }
+        for (int c = 0; c < static_cast<int>(table.m_rows[static_cast<std::size_t>(nRow)].size()); ++c)
+            cells.push_back(table.Cell(nRow, c));
         while (!cells.empty() && cells.back().empty()) cells.pop_back();
         if (cells.empty()) continue;
         // A heading line ("Name", "Class", ...) is skipped.

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "document/CPuxDoc.h"
+#include "exchange/CPastedTableImport.h"
+#include "exchange/dlg/CImportClipboard.h"
 #include "model/CRok.h"
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
@@ -45,7 +47,7 @@ void RegisterGenerTemplate() {
     (void)bDone;
 }
 
-/// Clipboard imports wait for the import dialog: the user is told so.
+/// The clipboard import of course requests is not built yet: the user is told so.
 void TellImportMissing() { tyvBox(TranslateText("#4390"), "", MB_OK | MB_ICONINFORMATION); }
 
 }  // namespace
@@ -129,7 +131,9 @@ CWizardGener::CWizardGener() : CPuxPage(IDD_WIZARD_GENER, 63239, kPuxPageGenerat
     };
     OnCommandHandler(IDC_WIZARD_GENER_GENERATE, BN_CLICKED, [leaveAndPost] { leaveAndPost(kWizardGenerateCommand); });
     OnCommandHandler(IDC_WIZARD_GENER_TEST, BN_CLICKED, [leaveAndPost] { leaveAndPost(kWizardTestCommand); });
-    OnCommandHandler(IDC_WIZARD_GENER_IMPORT_LESSONS, BN_CLICKED, [] { TellImportMissing(); });
+    OnCommandHandler(IDC_WIZARD_GENER_IMPORT_LESSONS, BN_CLICKED, [this] {
+        if (CRok* pRok = GetRok(); pRok && RunClipboardImport(*pRok, PastedKindLesson, this)) NoteChanged();
+    });
     OnCommandHandler(IDC_WIZARD_GENER_IMPORT_REQUESTS, BN_CLICKED, [] { TellImportMissing(); });
     OnCommandHandler(IDC_WIZARD_GENER_HELP, BN_CLICKED, [] { OpenHelpLink("?wizardgenerate"); });
 }
@@ -224,8 +228,15 @@ const char* CWizardSheet::HelpTopic(int nPlace) {
 void CWizardSheet::OnHelpButton() { OpenHelpLink(std::string("?") + HelpTopic(PlaceOfActivePage())); }
 
 void CWizardSheet::OnImportButton() {
-    TellImportMissing();
-    if (auto* pPage = dynamic_cast<CPuxPage*>(GetActivePage()); pPage && pPage->IsPageCreated()) pPage->FillList();
+    // The record list shown gives the kind of the pasted lines; other pages the first kind.
+    constexpr int kKindOfList[] = {PastedKindSubject, PastedKindClass, PastedKindRoom, PastedKindTeacher};
+    const auto* pShown = dynamic_cast<const CPuxPage*>(GetActivePage());
+    const int nList = pShown ? pShown->GetKind() : kPuxPageNoList;
+    const int nKind = nList >= kPuxPageSubjects && nList <= kPuxPageTeachers ? kKindOfList[nList] : -1;
+    if (!m_pRok || !RunClipboardImport(*m_pRok, nKind, this)) return;
+    NoteChanged();
+    for (int nPage = kPuxPageSubjects; nPage <= kPuxPageTeachers; ++nPage)
+        if (CPuxPage* pPage = FindRecordPage(nPage); pPage && pPage->IsPageCreated()) pPage->FillList();
 }
 
 void CWizardSheet::OnSaveAsButton() {
