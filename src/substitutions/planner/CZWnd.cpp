@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/CFastObList.h"
+#include "core/StringUtil.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
@@ -1297,10 +1298,10 @@ void CZWnd::ShowRowMenu(int nRow, CPoint point) {
         if (!r) return;
         const auto* pCardRecord = dynamic_cast<CRurazuriziSKartou*>(r);
         const CKarta* pCard = pCardRecord ? pCardRecord->GetKarta() : nullptr;
-        if (pCard) add(12, TranslateText("#3196"));
+        // The lesson change is offered on every row; it opens only for a record of a card.
+        add(12, TrimLabel(TranslateText("#3196")));
         if (!r->IsDuty()) add(10, TranslateText(r->m_nCancelled ? "#6750" : "#6751") + " " + TranslateText("#1476"));
         if (!r->m_pAbsence) add(11, TranslateText("#1025"));
-        if (menu.m_entries.empty()) return;
         const int nId = TrackPopupMenu(menu, ClientToScreen(point));
         if (nId == 12 && pCard && m_actions.ChangeLesson(pCard, pCardRecord->GetOriginalPeriod() - pCard->m_nPeriod)) {
             Save();

@@ -554,6 +554,17 @@ TEST_F(PlannerWindowTest, RowMenusShowOnlyTextsOfTheTranslationTable) {
     ASSERT_EQ(set.size(), clear.size());
     EXPECT_NE(set.back(), clear.back());
     for (const std::string& text : clear) EXPECT_EQ(text.substr(0, 1), "#") << text;
+    // A duty's row (T1's duty before period 3) offers the lesson change alone, which opens
+    // nothing without a card.
+    int nDutyRow = -1;
+    for (int r = 0; r < m_wnd.m_list.GetRowCount(); ++r)
+        if (auto* p = static_cast<CRurazuriziAbstract*>(m_wnd.m_list.GetItemData(r)); p && p->IsDuty()) nDutyRow = r;
+    ASSERT_GE(nDutyRow, 0);
+    EXPECT_EQ(entryTexts(nDutyRow), std::vector<std::string>{"#3196"});
+    const int nSaves = m_actions.m_nSaves;
+    QueueMenuChoice(12);
+    m_wnd.OnRButtonDown(0, m_wnd.m_pTable->GetCellRect(nDutyRow, 2).CenterPoint());
+    EXPECT_EQ(m_actions.m_nSaves, nSaves);
 }
 
 TEST_F(PlannerWindowTest, DaysStepOverWeekendsAndWrapAtTheEnds) {
