@@ -252,6 +252,14 @@ public:
     void EvaluateRecord(CRurazuriziAbstract& record) const;
     /// The substitute becomes the teacher; the day is marked changed and logged.
     void SetSubstitute(CRurazuriziAbstract* pRecord, CSuplUcitel* pUcitel);
+    /// The teacher joins the target and leaves the teachers list: the teacher's absences and
+    /// the records that name the teacher as substitute or as the teacher replaced go to the
+    /// target, the target takes the teacher's name as its alternative name (so that timetable
+    /// versions naming the teacher find the target), the teacher's edited substitution grids
+    /// stay stored under the teacher's name, and every day that changes is marked. Logged;
+    /// nothing is stored (the caller saves). Nothing happens when both are the same teacher or
+    /// either is not in the list.
+    bool MergeTeacher(CSuplUcitel* pTeacher, CSuplUcitel* pTarget);
 
     // --- teacher statistics ----------------------------------------------------------
     /// The first day of the day's month (the latest day up to it whose day of month is 1).

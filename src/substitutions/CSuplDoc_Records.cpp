@@ -250,3 +250,32 @@ void CSuplDoc::RebuildDayRecords(int nDay) {
     std::stable_sort(list.begin(), list.end(),
                      [](const auto& x, const auto& y) { return CSuplMan::CompareRecords(*x, *y) < 0; });
 }
+
+bool CSuplDoc::MergeTeacher(CSuplUcitel* pTeacher, CSuplUcitel* pTarget) {
+    const auto isListed = [this](const CSuplUcitel* p) {
+        return p && std::any_of(m_teachers.begin(), m_teachers.end(), [p](const auto& t) { return t.get() == p; });
+    };
+    if (pTeacher == pTarget || !isListed(pTeacher) || !isListed(pTarget)) return false;
+    WriteDailyLog("Merge teacher: " + pTeacher->m_strName + " -> " + pTarget->m_strName);
+    for (auto& a : m_absences)
+        if (a->m_pUcitel == pTeacher) {
+            a->m_pUcitel = pTarget;
+            for (int d = std::max(0, a->m_nFirstDay); d <= a->m_nLastDay && d < kSuplDayCount; ++d) MarkDayChanged(d);
+        }
+    for (int d = 0; d < kSuplDayCount; ++d)
+        for (auto& r : m_records.Day(d)) {
+            if (r->m_pSubstitute != pTeacher && r->m_pReplacedUcitel != pTeacher) continue;
+            if (r->m_pSubstitute == pTeacher) r->m_pSubstitute = pTarget;
+            if (r->m_pReplacedUcitel == pTeacher) r->m_pReplacedUcitel = pTarget;
+            MarkDayChanged(d);
+        }
+    pTarget->m_strAltName = pTeacher->m_strName;
+    // The grids built for the teacher go with it; what was edited in them stays stored by name.
+    KeepEditedTimeMaps();
+    std::erase_if(m_timeMaps, [pTeacher](const auto& e) { return e.first.second == pTeacher; });
+    std::erase_if(m_editedTimeMaps, [pTeacher](const auto& key) { return key.second == pTeacher; });
+    std::erase_if(m_timeMapsAsHandedOut, [pTeacher](const auto& e) { return e.first.second == pTeacher; });
+    std::erase_if(m_teachers, [pTeacher](const auto& t) { return t.get() == pTeacher; });
+    UpdateTeacherSubstitutionStats();
+    return true;
+}

@@ -63,6 +63,7 @@
 #include "substitutions/planner/ZPanels.h"
 #include "substitutions/planner/dlg/CSuplNastavenieDlg.h"
 #include "substitutions/planner/dlg/CZPrintMriezkaDlg.h"
+#include "ui/CInputDlg.h"
 #include "ui/CMainFrame.h"
 #include "views/CPuxvrhWnd.h"
 
@@ -647,6 +648,150 @@ TEST_F(PlannerWindowGuiTest, RowMenusSpeakSlovak) {
     EXPECT_EQ(reasons[0].rfind("Zoradiť podľa stĺpcov", 0), 0u) << reasons[0];
     SetQuietMode(true);
     app.ExitInstance();
+}
+
+// The teachers list of the planner, in English and in Slovak: the second teacher's row menu
+// merges it into the first teacher (typed in the text dialog), who then has the second's
+// absence and is found by the second's name; the first teacher's menu then clears that
+// alternative name. The menus, the dialog and the messages are saved as pictures.
+TEST_F(PlannerWindowGuiTest, ATeacherIsMergedIntoAnotherFromTheTeachersRowMenu) {
+    for (const char* pszLanguage : {"e", "s"}) {
+        SCOPED_TRACE(pszLanguage);
+        const std::string suffix = std::string("_") + pszLanguage + ".png";
+        WriteProfileString("Language", "Lang0", pszLanguage);
+        const std::filesystem::path supl = m_root / "user" / "supl";
+        std::filesystem::remove_all(supl);
+        std::filesystem::create_directories(supl);
+        for (const auto& entry : std::filesystem::directory_iterator(GetProgramFolder() + "demos/supl"))
+            std::filesystem::copy_file(entry.path(), supl / entry.path().filename());
+        CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+        ASSERT_TRUE(app.InitInstance({"-Z1"}));
+        QMainWindow* pWindow = PlannerGuiMainWindow();
+        ASSERT_NE(pWindow, nullptr);
+        pWindow->showNormal();
+        pWindow->resize(1024, 768);
+        QCoreApplication::processEvents();
+        CZWnd* pPlanner = app.GetPlannerWindow();
+        ASSERT_NE(pPlanner, nullptr);
+        CQtViewWidget* pWidget = PlannerGuiWidget();
+        ASSERT_NE(pWidget, nullptr);
+        CSuplDoc* pDoc = app.GetSubstitutionDocument();
+        ASSERT_GE(pDoc->m_teachers.size(), 2u);
+        CSuplUcitel* pKept = pDoc->m_teachers[0].get();
+        CSuplUcitel* pMerged = pDoc->m_teachers[1].get();
+        const std::string merged = pMerged->m_strName;
+        const std::size_t nTeachers = pDoc->m_teachers.size();
+        auto pAbsence = std::make_unique<CChybajuci>();
+        pAbsence->m_pUcitel = pMerged;
+        pAbsence->m_nFirstDay = pAbsence->m_nLastDay = pDoc->m_nCurrentDay;
+        pAbsence->m_nWholeDay = 1;
+        CChybajuci* pAway = pDoc->AddAbsence(std::move(pAbsence));
+        ASSERT_TRUE(PlannerGuiRibbon(pWindow, 2190));  // the teachers list
+        QCoreApplication::processEvents();
+        ASSERT_EQ(pPlanner->m_nMode, PlannerTeachers);
+        EXPECT_TRUE(
+            pWindow->grab().save(QString::fromStdString((PlannerGuiArtifacts() / ("teachers" + suffix)).string())));
+
+        // A right click on the teacher's row; the entry that starts with the text is chosen.
+        const auto chooseInRowMenu = [&](const CSuplUcitel* pTeacher, const std::string& entry,
+                                         const std::string& picture) {
+            int nRow = -1;
+            for (int r = 0; r < pPlanner->m_list.GetRowCount(); ++r)
+                if (pPlanner->m_list.GetItemData(r) == pTeacher) nRow = r;
+            std::vector<std::string> texts;
+            if (nRow < 0) return texts;
+            bool bSeen = false;
+            QTimer menuUser;
+            QObject::connect(&menuUser, &QTimer::timeout, [&] {
+                auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                if (!pMenu || bSeen) return;
+                bSeen = true;
+                for (QAction* pAction : pMenu->actions())
+                    if (!pAction->isSeparator()) texts.push_back(pAction->text().toStdString());
+                pMenu->grab().save(QString::fromStdString((PlannerGuiArtifacts() / picture).string()));
+                for (QAction* pAction : pMenu->actions())
+                    if (pAction->text().startsWith(QString::fromStdString(entry))) {
+                        pMenu->setActiveAction(pAction);
+                        QCoreApplication::postEvent(pMenu,
+                                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+                        QCoreApplication::postEvent(pMenu,
+                                                    new QKeyEvent(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier));
+                        return;
+                    }
+                pMenu->close();
+            });
+            menuUser.start(20);
+            const CPoint c = pPlanner->m_pTable->GetCellRect(nRow, 1).CenterPoint();
+            const QPointF at(c.x, c.y);
+            QMouseEvent press(QEvent::MouseButtonPress, at, pWidget->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(pWidget, &press);
+            QMouseEvent release(QEvent::MouseButtonRelease, at, pWidget->mapToGlobal(at), Qt::RightButton, Qt::NoButton,
+                                Qt::NoModifier);
+            QApplication::sendEvent(pWidget, &release);
+            EXPECT_TRUE(PlannerGuiWait([&] { return bSeen; }, 5000)) << "no menu";
+            return texts;
+        };
+        // The message box shown: its text kept, its picture saved, OK.
+        const auto answerBox = [](std::string& text, const std::string& picture) {
+            return [&text, picture](QWidget* pModal) {
+                auto* pBox = qobject_cast<QMessageBox*>(pModal);
+                if (!pBox) return false;
+                text = pBox->text().toStdString();
+                PlannerGuiDialogShot(pModal, picture.c_str());
+                for (QAbstractButton* pButton : pBox->buttons()) {
+                    QTimer::singleShot(0, pButton, [pButton] { pButton->click(); });
+                    return true;
+                }
+                return false;
+            };
+        };
+
+        PlannerGuiUser user;
+        std::string prompt, linked, cleared;
+        user.Then([&](QWidget* pModal) {
+            if (pModal->objectName() != QStringLiteral("dialog617")) return false;
+            auto* pEdit = PlannerGuiControl<QLineEdit>(pModal, IDC_INPUT_EDIT);
+            if (!pEdit) return false;
+            // Typed as the user types it.
+            pEdit->selectAll();
+            QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+            QApplication::sendEvent(pEdit, &del);
+            for (const QChar c : QString::fromStdString(pKept->m_strName)) {
+                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(pEdit, &press);
+            }
+            if (auto* pPrompt = PlannerGuiControl<QLabel>(pModal, IDC_INPUT_PROMPT))
+                prompt = pPrompt->text().toStdString();
+            PlannerGuiDialogShot(pModal, ("merge_teacher" + suffix).c_str());
+            return PlannerGuiClickButton(pModal, IDOK);
+        });
+        user.Then(answerBox(linked, "merge_teacher_done" + suffix));
+        const std::vector<std::string> texts =
+            chooseInRowMenu(pMerged, TranslateText("#6970"), "teachers_row_menu" + suffix);
+        ASSERT_TRUE(PlannerGuiWait([&] { return user.Done() && !QApplication::activeModalWidget(); }, 10000));
+        EXPECT_TRUE(user.m_unexpected.empty()) << user.m_unexpected.front();
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(texts.back(), pszLanguage == std::string("s") ? "Zlúčiť" : "Merge");
+        EXPECT_EQ(prompt, TranslateText("#6972"));
+        EXPECT_EQ(linked, TranslateText("#6974"));
+        EXPECT_EQ(pDoc->m_teachers.size(), nTeachers - 1);
+        EXPECT_EQ(pDoc->FindTeacher(merged), pKept);
+        EXPECT_EQ(pAway->m_pUcitel, pKept);
+
+        // The kept teacher's menu clears the alternative name.
+        user.Then(answerBox(cleared, "alternative_name_cleared" + suffix));
+        const std::vector<std::string> keptTexts =
+            chooseInRowMenu(pKept, TranslateText("#6971"), "teachers_row_menu_alternative" + suffix);
+        ASSERT_TRUE(PlannerGuiWait([&] { return user.Done() && !QApplication::activeModalWidget(); }, 10000));
+        ASSERT_FALSE(keptTexts.empty());
+        EXPECT_EQ(keptTexts.back(), TranslateText("#6971") + merged);
+        EXPECT_EQ(cleared, TranslateText("#6975"));
+        EXPECT_TRUE(pKept->m_strAltName.empty());
+        SetQuietMode(true);
+        app.ExitInstance();
+        SetQuietMode(false);
+    }
 }
 
 TEST_F(PlannerWindowGuiTest, TheDateFaceFollowsTheDayAndCloseEndsThePlanner) {

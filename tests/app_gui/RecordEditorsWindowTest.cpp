@@ -2002,35 +2002,55 @@ TEST_F(RecordEditorsWindowTest, TeacherRowShowsContractAndLoadColumns) {
     EXPECT_TRUE(left.empty()) << left.front();
 }
 
-TEST_F(RecordEditorsWindowTest, DoubleClickOnARowEditsTheRecord) {
+// A double click on a row opens the record's lessons (the workload dialog on that record); on
+// the rooms list it edits the room.
+TEST_F(RecordEditorsWindowTest, DoubleClickOnARowOpensItsLessonsOrEditsTheRoom) {
     CRok& rok = *m_pDoc->m_pRok;
-    CUcitel* pTeacher = *rok.m_lstUcitelia.begin();
-    const std::string oldName = pTeacher->GetName();
-    const std::vector<std::string> left = RunRecordEditorScript(
-        *m_pApp, 32774,
-        {{"dialog133",
-          [pTeacher](QWidget* p) {
-              CListCtrlEx& list = record_list_test::Dialog(p)->GetList();
-              // Behind the double click the dialog runs modally: the click helper returns after it.
-              QTimer::singleShot(0, p, [p, &list, pTeacher] {
-                  EXPECT_TRUE(record_list_test::Click(p, FindListItemByData(list, pTeacher), true));
-              });
-          }},
-         {"dialog134",
-          [](QWidget* p) {
-              gui_test::TypeText(p, IDC_UCITEL_LAST, QStringLiteral("Doubleclicked"));
-              RecordEditorClick(p, IDOK);
-          }},
-         {"dialog133", [pTeacher](QWidget* p) {
-              // The list shows the new name at once.
-              const QStringList rows = record_list_test::Rows(p);
-              EXPECT_TRUE(rows.join('|').contains(QString::fromStdString(pTeacher->GetName())));
-              RecordEditorClick(p, IDCANCEL);
-          }}});
-    EXPECT_TRUE(left.empty()) << left.front();
-    EXPECT_NE(pTeacher->GetName(), oldName);
-    EXPECT_NE(pTeacher->GetName().find("Doubleclicked"), std::string::npos);
-    EXPECT_TRUE(m_pDoc->IsModified());
+    struct SCase {
+        int nCommand;
+        const char* pszList;
+        CObject* pRecord;
+        const char* pszOpened;
+    };
+    const SCase cases[] = {
+        {32774, "dialog133", *rok.m_lstUcitelia.begin(), "dialog135"},
+        {32775, "dialog106", *rok.m_lstPredmety.begin(), "dialog135"},
+        {32776, "dialog131", *rok.m_lstTriedy.begin(), "dialog135"},
+        {32777, "dialog138", *rok.m_lstUcebne.begin(), "dialog139"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.pszList);
+        ASSERT_NE(c.pRecord, nullptr);
+        const CObject* pShown = nullptr;
+        const std::vector<std::string> left = RunRecordEditorScript(
+            *m_pApp, c.nCommand,
+            {{c.pszList,
+              [&c](QWidget* p) {
+                  CListCtrlEx& list = record_list_test::Dialog(p)->GetList();
+                  // Behind the double click the dialog runs modally: the click helper returns after it.
+                  QTimer::singleShot(0, p, [p, &list, &c] {
+                      EXPECT_TRUE(record_list_test::Click(p, FindListItemByData(list, c.pRecord), true));
+                  });
+              }},
+             {c.pszOpened,
+              [&pShown, &c](QWidget* p) {
+                  auto* pDialogWindow = dynamic_cast<pux_qt::CQtDialogWindow*>(p);
+                  ASSERT_NE(pDialogWindow, nullptr);
+                  if (auto* pWorkload = dynamic_cast<CUvazokDlg*>(&pDialogWindow->GetDialog())) {
+                      pShown = pWorkload->GetRecord();
+                      RecordEditorClick(p, IDOK);  // the workload dialog closes with OK only
+                      return;
+                  }
+                  // The room dialog shows the room's name.
+                  if (auto* pName = gui_test::Ctl<QLineEdit>(p, IDC_UCEBNA_NAME);
+                      pName && pName->text().toStdString() == static_cast<CUcebna*>(c.pRecord)->GetName())
+                      pShown = c.pRecord;
+                  RecordEditorClick(p, IDCANCEL);
+              }},
+             {c.pszList, [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }}});
+        EXPECT_TRUE(left.empty()) << left.front();
+        EXPECT_EQ(pShown, c.pRecord);
+    }
 }
 
 TEST_F(RecordEditorsWindowTest, WorkloadListMenuJoinsSinglesIntoADoubleSilently) {

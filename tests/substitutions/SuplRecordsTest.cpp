@@ -351,4 +351,38 @@ TEST(SuplCheck, AtOpeningARoomRecordWhoseLessonLeftTheRoom) {
     EXPECT_TRUE(y.doc.m_records.Day(kMonday).empty());
 }
 
+// A teacher merged into another: the records that replace him (chosen as the teacher replaced)
+// and his absences go to the other teacher, he leaves the list, and the grid edited for him
+// stays stored under his name. Merging a teacher into himself or into one off the list does
+// nothing.
+TEST(SuplRebuild, AMergedTeachersRecordsGoToTheTeacherKept) {
+    SuplYear y;
+    CSuplUcitel* pT1 = y.T("T1");
+    CSuplUcitel* pT2 = y.T("T2");
+    CChybajuci* pAway = y.Absent("T1", kMonday);
+    ASSERT_FALSE(y.doc.m_records.Day(kMonday).empty());
+    CRurazuriziAbstract* pRecord = y.doc.m_records.Day(kMonday).front().get();
+    pRecord->m_pReplacedUcitel = pT1;
+    CVolno* pGrid = y.doc.GetTimeMapForDay(*pT1, kMonday);
+    ASSERT_NE(pGrid, nullptr);
+    pGrid->AccessCellsAt(0, 0, 0, 1, nullptr, CVolno::OpSet(2));
+    CSuplUcitel outside;
+    EXPECT_FALSE(y.doc.MergeTeacher(pT1, pT1));
+    EXPECT_FALSE(y.doc.MergeTeacher(pT1, &outside));
+    EXPECT_FALSE(y.doc.MergeTeacher(&outside, pT2));
+    ASSERT_EQ(y.doc.m_teachers.size(), 3u);
+    EXPECT_TRUE(pT2->m_strAltName.empty());
+
+    ASSERT_TRUE(y.doc.MergeTeacher(pT1, pT2));
+    EXPECT_EQ(y.doc.m_teachers.size(), 2u);
+    EXPECT_EQ(pAway->m_pUcitel, pT2);
+    EXPECT_EQ(pRecord->m_pReplacedUcitel, pT2);
+    EXPECT_EQ(pT2->m_strAltName, "T1");
+    EXPECT_EQ(y.T("T1"), pT2);
+    bool bStored = false;
+    for (const auto& [key, cells] : y.doc.m_storedTimeMaps) bStored = bStored || key.second == "T1";
+    EXPECT_TRUE(bStored);
+    EXPECT_TRUE(y.doc.GetChangedTimeMaps().empty()) << "no grid is kept for the teacher gone";
+}
+
 }  // namespace

@@ -61,6 +61,8 @@ public:
     /// -1, 0 or 1: the order of two lessons by the sort keys.
     int Compare(const CHodina& a, const CHodina& b) const;
     CListCtrlEx& GetList() { return m_list; }
+    /// The record whose lessons the dialog shows (null: the whole year).
+    const CRokObject* GetRecord() const { return m_pRecord; }
 
     CFastObList m_lstSelect;         ///< lessons selected when the list opens (set by the caller)
     int m_nFilterMode = 0;           ///< shows the three filter combo boxes

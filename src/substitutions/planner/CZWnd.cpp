@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/CFastObList.h"
+#include "core/StringUtil.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
@@ -281,7 +282,10 @@ void CZWnd::FillList() {
         column(1, 1, TranslateText("#2104"));
         column(2, 2, TranslateText("#1474"));
         check(2, 14, "ok", "no");
-        column(3, 3, TranslateText("#3848"));
+        // The teacher's time off, a button of its own in every row.
+        column(3, 4, TranslateText("#1471"));
+        check(3, 16, "timeoff", nullptr);
+        column(4, 3, TranslateText("#3848"));
         m_doc.UpdateTeacherSubstitutionStats();
         int r = 0;
         for (const auto& p : m_doc.m_teachers) {
@@ -289,8 +293,8 @@ void CZWnd::FillList() {
             m_list.SetItemData(r, p.get());
             m_list.SetCellText(r, 1, p->m_strName);
             m_list.SetCellCheck(r, 2, p->m_nMaySubstitute == 1);
-            m_list.SetCellText(r, 3, std::to_string(p->m_nLessonCount));
-            m_list.SetSortNumber(r, 3, p->m_nLessonCount);
+            m_list.SetCellText(r, 4, std::to_string(p->m_nLessonCount));
+            m_list.SetSortNumber(r, 4, p->m_nLessonCount);
             ++r;
         }
         break;
@@ -1294,10 +1298,10 @@ void CZWnd::ShowRowMenu(int nRow, CPoint point) {
         if (!r) return;
         const auto* pCardRecord = dynamic_cast<CRurazuriziSKartou*>(r);
         const CKarta* pCard = pCardRecord ? pCardRecord->GetKarta() : nullptr;
-        if (pCard) add(12, TranslateText("#3196"));
+        // The lesson change is offered on every row; it opens only for a record of a card.
+        add(12, TrimLabel(TranslateText("#3196")));
         if (!r->IsDuty()) add(10, TranslateText(r->m_nCancelled ? "#6750" : "#6751") + " " + TranslateText("#1476"));
         if (!r->m_pAbsence) add(11, TranslateText("#1025"));
-        if (menu.m_entries.empty()) return;
         const int nId = TrackPopupMenu(menu, ClientToScreen(point));
         if (nId == 12 && pCard && m_actions.ChangeLesson(pCard, pCardRecord->GetOriginalPeriod() - pCard->m_nPeriod)) {
             Save();
@@ -1323,7 +1327,9 @@ void CZWnd::ShowRowMenu(int nRow, CPoint point) {
     add(13, TranslateText("#6753"), !bSorted);
     add(14, TranslateText("#6754"), !bSorted);
     if (m_nMode != PlannerTeachers) add(15, TranslateText("#6755"));
-    if (m_nMode == PlannerTeachers && pData) add(16, TranslateText("#1118"));
+    auto* pUcitel = m_nMode == PlannerTeachers ? static_cast<CSuplUcitel*>(pData) : nullptr;
+    if (m_nMode == PlannerTeachers) add(16, TranslateText("#6970"));
+    if (pUcitel && !pUcitel->m_strAltName.empty()) add(17, TranslateText("#6971") + pUcitel->m_strAltName);
     const int nId = TrackPopupMenu(menu, ClientToScreen(point));
     auto move = [&](auto& items, int nStep) {
         const auto it = std::find_if(items.begin(), items.end(), [pData](const auto& p) { return p.get() == pData; });
@@ -1353,7 +1359,13 @@ void CZWnd::ShowRowMenu(int nRow, CPoint point) {
         Refresh(true);
         break;
     case 15: RemoveSelectedItem(); break;
-    case 16: ExecuteCommand(16, pData); break;
+    case 16:
+        if (pUcitel)
+            MergeTeacher(pUcitel);
+        else
+            Refresh(true);
+        break;
+    case 17: ClearAlternativeName(pUcitel); break;
     default: break;
     }
 }
@@ -1425,6 +1437,30 @@ void CZWnd::EditTimeOff(CSuplUcitel* pUcitel) {
         Save();
         Refresh(true);
     }
+}
+
+void CZWnd::MergeTeacher(CSuplUcitel* pUcitel) {
+    std::string name;
+    if (!pUcitel || !m_actions.AskText(TranslateText("#6972"), name)) return;
+    CSuplUcitel* pTarget = m_doc.FindTeacher(name);
+    if (!pTarget || pTarget == pUcitel) {
+        tyvBox(TranslateText("#6973"), "", MB_OK);
+        return;
+    }
+    m_actions.SaveAutomaticBackup();
+    m_doc.MergeTeacher(pUcitel, pTarget);
+    m_list.m_nSelected = -1;
+    Save();
+    tyvBox(TranslateText("#6974"), "", MB_OK);
+    Refresh(true);
+}
+
+void CZWnd::ClearAlternativeName(CSuplUcitel* pUcitel) {
+    if (!pUcitel) return;
+    pUcitel->m_strAltName.clear();
+    Save();
+    tyvBox(TranslateText("#6975"), "", MB_OK);
+    Refresh(true);
 }
 
 void CZWnd::OnRButtonDown(unsigned /*nFlags*/, CPoint point) {

@@ -97,6 +97,11 @@ public:
     virtual bool EditTimeOff(CSuplUcitel& ucitel) = 0;
     /// The picture file of a skin image at 16 pixels (empty: none).
     virtual std::string GetImagePath(const std::string& name) = 0;
+    /// Asks for a text with the prompt (the text dialog); true after OK, the text then typed.
+    virtual bool AskText(const std::string& prompt, std::string& text) = 0;
+    /// Writes an automatic backup of the substitution data (before a change that the undo
+    /// history cannot take back).
+    virtual void SaveAutomaticBackup() = 0;
 };
 
 /// The skin the planner asks for first.
@@ -210,6 +215,12 @@ public:
     std::function<void(const SObjectLists&)> m_onObjectLists;
     /// The teacher's time off; a teacher without a time map is reported.
     void EditTimeOff(CSuplUcitel* pUcitel);
+    /// The teachers list's merge: asks for the teacher that the selected one joins (by name or
+    /// alternative name), writes an automatic backup, merges and stores; a name that finds
+    /// no other teacher is told and changes nothing.
+    void MergeTeacher(CSuplUcitel* pUcitel);
+    /// The teacher's alternative name is emptied, told and stored.
+    void ClearAlternativeName(CSuplUcitel* pUcitel);
 
     CZColumnLook* GetColumnLook(int nListType, int nKind);
     int GetPeriodCount() const;

@@ -87,8 +87,13 @@ CWizardRecordPage::CWizardRecordPage(int nKind, int nCaptionId) : CPuxPage(Templ
         ShowSortButtons();
         UpdateSelectionButtons();
     });
+    // A double click opens the row's lessons; on the rooms list it edits the room.
     OnCommandHandler(IDC_RECORDLIST_LIST, NM_DBLCLK, [this] {
-        if (m_list.GetNotifyItem() >= 0) OnEdit();
+        if (m_list.GetNotifyItem() < 0) return;
+        if (m_nKind == kPuxPageRooms)
+            OnEdit();
+        else
+            OnLessons();
     });
     OnCommandHandler(IDC_RECORDLIST_LIST, NM_RCLICK, [this] {
         CPopupMenu menu;

@@ -73,6 +73,17 @@ public:
         m_pTimeOff = &ucitel;
         return true;
     }
+    bool AskText(const std::string& prompt, std::string& text) override {
+        m_prompts.push_back(prompt);
+        if (m_typed.empty()) return false;
+        text = m_typed.front();
+        m_typed.erase(m_typed.begin());
+        return true;
+    }
+    std::vector<std::string> m_typed;  ///< the answers of the text dialog; none: Cancel
+    std::vector<std::string> m_prompts;
+    void SaveAutomaticBackup() override { ++m_nBackups; }
+    int m_nBackups = 0;
     int m_nPrints = 0;
     std::vector<int> m_exports;
     CSuplUcitel* m_pTimeOff = nullptr;
@@ -381,6 +392,93 @@ TEST_F(PlannerWindowTest, AcceptingACandidateKeepsItOnlyWhenTheDialogSaysOk) {
     EXPECT_EQ(m_actions.m_nSaves, nSaves + 1);
 }
 
+/// The teachers list's row menu: "Merge" asks for the teacher that the selected one joins;
+/// Cancel, or a name that finds no other teacher, changes nothing; a found one takes the
+/// teacher's absences and substitutions and its name as alternative name, the teacher leaves
+/// the list, after an automatic backup, stored. Then the kept teacher's menu offers to clear
+/// the alternative name, which empties it.
+TEST_F(PlannerWindowTest, TeachersRowMenuMergesATeacherIntoAnotherAndClearsItsAlternativeName) {
+    CSuplDoc& doc = m_year.doc;
+    CSuplUcitel* pT1 = doc.FindTeacher("T1");
+    CSuplUcitel* pT2 = doc.FindTeacher("T2");
+    CSuplUcitel* pT3 = doc.FindTeacher("T3");
+    ASSERT_TRUE(pT1 && pT2 && pT3);
+    CChybajuci* pAbsence = m_year.Absent("T2", suplfix::kMonday);
+    m_year.Absent("T3", suplfix::kMonday);
+    // T2's lesson is given to T1, T3's to T2.
+    for (CRurazuriziAbstract* r : Records()) {
+        if (r->IsDuty()) continue;
+        if (r->GetOriginalTeacher() == pT2) doc.SetSubstitute(r, pT1);
+        if (r->GetOriginalTeacher() == pT3) doc.SetSubstitute(r, pT2);
+    }
+    const auto substitutesOf = [&](const CSuplUcitel* p) {
+        int n = 0;
+        for (CRurazuriziAbstract* r : Records()) n += r->m_pSubstitute == p ? 1 : 0;
+        return n;
+    };
+    ASSERT_EQ(substitutesOf(pT2), 1);
+    const int nT1Before = substitutesOf(pT1);
+    ASSERT_TRUE(m_wnd.ExecuteCommand(2));
+    const auto rowMenu = [&](const CSuplUcitel* p, int nChoice) {
+        int nRow = -1;
+        for (int r = 0; r < m_wnd.m_list.GetRowCount(); ++r)
+            if (m_wnd.m_list.GetItemData(r) == p) nRow = r;
+        EXPECT_GE(nRow, 0);
+        ClearTrackedMenus();
+        QueueMenuChoice(nChoice);
+        if (nRow >= 0) m_wnd.OnRButtonDown(0, m_wnd.m_pTable->GetCellRect(nRow, 1).CenterPoint());
+        std::vector<std::string> texts;
+        for (const CMenuModel& menu : GetTrackedMenus())
+            for (const CMenuEntry& e : menu.m_entries) texts.push_back(e.m_strText);
+        return texts;
+    };
+    // The time off is the row's button, not a menu entry.
+    for (int r = 0; r < m_wnd.m_list.GetRowCount(); ++r)
+        if (m_wnd.m_list.GetItemData(r) == pT3) m_wnd.OnLButtonDown(0, m_wnd.m_pTable->GetCellRect(r, 3).CenterPoint());
+    EXPECT_EQ(m_actions.m_pTimeOff, pT3);
+    EXPECT_EQ(rowMenu(pT2, 0), (std::vector<std::string>{TranslateText("#6752"), TranslateText("#6753"),
+                                                         TranslateText("#6754"), TranslateText("#6970")}));
+    const int nSaves = m_actions.m_nSaves;
+    struct SCase {
+        std::vector<std::string> typed;
+        const char* pszBox;
+    };
+    // Cancelled; a name nobody has; the teacher's own name.
+    const SCase refused[] = {{{}, nullptr}, {{"Nobody"}, "#6973"}, {{"T2"}, "#6973"}};
+    for (const SCase& c : refused) {
+        ClearAskedBoxes();
+        m_actions.m_typed = c.typed;
+        rowMenu(pT2, 16);
+        EXPECT_EQ(LastBox(), c.pszBox ? TranslateText(c.pszBox) : "");
+        EXPECT_EQ(doc.m_teachers.size(), 3u);
+        EXPECT_EQ(m_actions.m_nSaves, nSaves);
+        EXPECT_EQ(m_actions.m_nBackups, 0);
+    }
+    EXPECT_EQ(m_actions.m_prompts.back(), TranslateText("#6972"));
+
+    // Into T1, found by name.
+    m_actions.m_typed = {"T1"};
+    rowMenu(pT2, 16);
+    EXPECT_EQ(LastBox(), TranslateText("#6974"));
+    EXPECT_EQ(m_actions.m_nBackups, 1);
+    EXPECT_EQ(m_actions.m_nSaves, nSaves + 1);
+    ASSERT_EQ(doc.m_teachers.size(), 2u);
+    EXPECT_EQ(doc.FindTeacher("T2"), pT1) << "T2 is found as T1's alternative name";
+    EXPECT_EQ(pT1->m_strAltName, "T2");
+    EXPECT_EQ(pAbsence->m_pUcitel, pT1);
+    EXPECT_EQ(substitutesOf(pT1), nT1Before + 1);
+    for (int r = 0; r < m_wnd.m_list.GetRowCount(); ++r) EXPECT_NE(m_wnd.m_list.GetCellText(r, 1), "T2");
+
+    // The kept teacher's menu clears the alternative name.
+    const std::vector<std::string> texts = rowMenu(pT1, 17);
+    ASSERT_EQ(texts.size(), 5u);
+    EXPECT_EQ(texts[4], TranslateText("#6971") + "T2");
+    EXPECT_EQ(LastBox(), TranslateText("#6975"));
+    EXPECT_TRUE(pT1->m_strAltName.empty());
+    EXPECT_EQ(m_actions.m_nSaves, nSaves + 2);
+    EXPECT_EQ(rowMenu(pT1, 0).size(), 4u);
+}
+
 TEST_F(PlannerWindowTest, RowMenuCancelsAndHeaderSwitchesShortNames) {
     m_year.Absent("T1", suplfix::kMonday);
     m_wnd.ExecuteCommand(1);
@@ -432,9 +530,9 @@ TEST_F(PlannerWindowTest, RowMenusShowOnlyTextsOfTheTranslationTable) {
         std::size_t nEntries;
     };
     // The substitutions: the lesson change, the cancelled mark; the reasons and types: sort,
-    // up, down, delete.
-    for (const SMenuCase& c :
-         {SMenuCase{"a substitution", 1, 2}, SMenuCase{"a reason", 4, 4}, SMenuCase{"a type", 5, 4}}) {
+    // up, down, delete; the teachers: sort, up, down, merge.
+    for (const SMenuCase& c : {SMenuCase{"a substitution", 1, 2}, SMenuCase{"a reason", 4, 4},
+                               SMenuCase{"a type", 5, 4}, SMenuCase{"a teacher", 2, 4}}) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(m_wnd.ExecuteCommand(c.nCommand));
         const int nRow = c.nCommand == 1 ? lessonRow() : 0;
@@ -456,6 +554,17 @@ TEST_F(PlannerWindowTest, RowMenusShowOnlyTextsOfTheTranslationTable) {
     ASSERT_EQ(set.size(), clear.size());
     EXPECT_NE(set.back(), clear.back());
     for (const std::string& text : clear) EXPECT_EQ(text.substr(0, 1), "#") << text;
+    // A duty's row (T1's duty before period 3) offers the lesson change alone, which opens
+    // nothing without a card.
+    int nDutyRow = -1;
+    for (int r = 0; r < m_wnd.m_list.GetRowCount(); ++r)
+        if (auto* p = static_cast<CRurazuriziAbstract*>(m_wnd.m_list.GetItemData(r)); p && p->IsDuty()) nDutyRow = r;
+    ASSERT_GE(nDutyRow, 0);
+    EXPECT_EQ(entryTexts(nDutyRow), std::vector<std::string>{"#3196"});
+    const int nSaves = m_actions.m_nSaves;
+    QueueMenuChoice(12);
+    m_wnd.OnRButtonDown(0, m_wnd.m_pTable->GetCellRect(nDutyRow, 2).CenterPoint());
+    EXPECT_EQ(m_actions.m_nSaves, nSaves);
 }
 
 TEST_F(PlannerWindowTest, DaysStepOverWeekendsAndWrapAtTheEnds) {

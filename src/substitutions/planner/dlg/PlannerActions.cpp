@@ -23,6 +23,7 @@
 #include "substitutions/planner/dlg/CZPrintMriezkaDlg.h"
 #include "substitutions/planner/dlg/CZastBackup.h"
 #include "ui/CInputDateRangeDlg.h"
+#include "ui/CInputDlg.h"
 #include "ui/SkinImage.h"
 
 namespace {
@@ -162,6 +163,11 @@ public:
         return dlg.DoModal() == IDOK;
     }
     std::string GetImagePath(const std::string& name) override { return ResolveSkinImage(name, 16); }
+    bool AskText(const std::string& prompt, std::string& text) override {
+        CInputDlg dlg(&text, prompt);
+        return dlg.DoModal() == IDOK;
+    }
+    void SaveAutomaticBackup() override { m_doc.SaveBackup(true, m_backupFolder); }
 
 private:
     CSuplDoc& m_doc;
