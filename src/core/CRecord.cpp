@@ -34,6 +34,10 @@ CRecord* FindRecordById(const CFastObList& list, int nId) {
     return FindIn(list, nId);
 }
 
+bool FindInRecordIdLookup(const CFastObList& list, int nId, CRecord*& pFound) {
+    return t_pRecordIdLookup && t_pRecordIdLookup->Find(list, nId, pFound);
+}
+
 CRecordIdLookup::CRecordIdLookup(std::initializer_list<const CFastObList*> lists) : m_pOuter(t_pRecordIdLookup) {
     for (const CFastObList* pList : lists) {
         if (!pList) continue;

@@ -42,6 +42,11 @@ private:
 CRecord* FindRecordById(const CFastObList& list, int nId);
 CRecord* FindRecordById(const CObList& list, int nId);
 
+/// The record id lookup living on this thread, when it indexes the list: true with the list's
+/// first record of that id (or null) in pFound; false when there is none or the list is not one
+/// of its own (the caller searches the list itself).
+bool FindInRecordIdLookup(const CFastObList& list, int nId, CRecord*& pFound);
+
 /// While one lives on this thread, FindRecordById over the lists it was given answers from an
 /// index of each list's first record per id, made once (a file's lessons look up their groups
 /// and teachers by id, a few times each); a list whose count has changed since is searched

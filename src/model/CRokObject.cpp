@@ -427,6 +427,14 @@ int CRokObject::CountAvailablePeriods(int nWeek) const {
 }
 
 CRokObject* FindRokObjectById(const CFastObList& list, int nId) {
+    // An index of the list's first record per id answers when one lives (a file's relationships
+    // name subjects, classes and teachers by id); a record of its answer that is no year record
+    // of that id leaves the question to the walk.
+    if (CRecord* pIndexed = nullptr; FindInRecordIdLookup(list, nId, pIndexed)) {
+        if (!pIndexed) return nullptr;
+        auto* pRecord = DynamicDowncast<CRokObject>(pIndexed);
+        if (pRecord && pRecord->m_nRecordId == nId) return pRecord;
+    }
     for (CObject* p : list) {
         auto* pRecord = DynamicDowncast<CRokObject>(p);
         if (pRecord && pRecord->m_nRecordId == nId) return pRecord;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/CRecord.h"
 #include "lessons/CVztah.h"
 #include "lessons/CVztahAdv.h"
 #include "model/CRok.h"
@@ -17,6 +18,9 @@ constexpr int kVztahyFromVersion = 9;
 }  // namespace
 
 void CRok::SerializeVztahy(CArchive& ar) {
+    // The relationships name their records by id: each list is indexed once for the read.
+    const CRecordIdLookup ids(ar.IsStoring() ? std::initializer_list<const CFastObList*>{}
+                                             : std::initializer_list<const CFastObList*>{&m_lstPredmety, &m_lstTriedy, &m_lstUcitelia, &m_lstUcebne, &m_lstZiaci});
     if (ar.IsStoring() || GetFileVersion() >= kVztahyFromVersion) m_lstVztahy.Serialize(ar, this);
     m_lstVztahyAdv.Serialize(ar, this);
 }

@@ -138,11 +138,12 @@ void CArchive::WriteInt(int value) { *this << static_cast<std::int32_t>(value); 
 
 int CArchive::ReadCount(const char* pszRecord, const char* pszItems, std::size_t nItemBytes) {
     const int n = ReadInt();
-    const std::string what = std::string("Bad count of ") + pszItems + " in " + pszRecord;
-    if (n < 0) ThrowBadFormat(what);
+    // The message is made only for a count that fails (a file reads thousands of counts).
+    const auto what = [&] { return std::string("Bad count of ") + pszItems + " in " + pszRecord; };
+    if (n < 0) ThrowBadFormat(what());
     // More items than bytes left: the data ends before them, as in a file cut short.
     if (static_cast<std::size_t>(n) > GetRemaining() / std::max<std::size_t>(nItemBytes, 1))
-        throw CArchiveException(CArchiveException::endOfFile, what);
+        throw CArchiveException(CArchiveException::endOfFile, what());
     return n;
 }
 

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
+#include <optional>
+#include <vector>
 
+#include "core/CFastObList.h"
+#include "core/CRecord.h"
 #include "core/JSONNode.h"
 #include "model/CCustomFields.h"
 #include "model/CRok.h"
@@ -237,6 +242,44 @@ TEST(CustomFields, ValuesAndArchive) {
     CArchive bad(std::vector<std::uint8_t>{0xFF, 0xFF, 0xFF, 0x0F, 0, 0});
     EXPECT_THROW(back.Serialize(bad), CArchiveException);
     EXPECT_EQ(back.GetCount(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RokObject, FoundByIdTheSameWithTheLoadsIndexAndWithout) {
+    // A year record found by id: the first year record of the list with that id. A record of
+    // another kind holding the id first (the index's first answer) does not hide the year record
+    // after it; a list changed since its index was made is walked.
+    std::vector<std::unique_ptr<CRokObject>> records;
+    auto make = [&records](int nId) {
+        records.push_back(std::make_unique<CRokObject>());
+        records.back()->m_nRecordId = nId;
+        return records.back().get();
+    };
+    CPlaceholderRecord other(7);
+    CRokObject* p1 = make(1);
+    CRokObject* p7 = make(7);
+    CRokObject* p7Later = make(7);
+    CRokObject* p3 = make(3);
+    CFastObList list;
+    for (CObject* p : std::initializer_list<CObject*>{p1, &other, p7, p7Later, p3}) list.Add(p);
+    struct Case {
+        int nId;
+        CRokObject* pWanted;
+    };
+    const Case cases[] = {{1, p1}, {7, p7}, {3, p3}, {2, nullptr}, {-1, nullptr}};
+    for (const bool bIndexed : {false, true}) {
+        std::optional<CRecordIdLookup> index;
+        if (bIndexed) index.emplace(std::initializer_list<const CFastObList*>{&list});
+        for (const Case& c : cases) EXPECT_EQ(FindRokObjectById(list, c.nId), c.pWanted) << c.nId << (bIndexed ? " indexed" : " walked");
+        if (!bIndexed) continue;
+        CRokObject* p9 = make(9);
+        list.Add(p9);
+        EXPECT_EQ(FindRokObjectById(list, 9), p9) << "a record added after the index";
+        list.Remove(p9);
+    }
 }
 
 }  // namespace

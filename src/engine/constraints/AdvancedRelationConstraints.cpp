@@ -48,6 +48,48 @@ namespace {
 
 constexpr int kAdvKeyRelations = 32;
 
+/// The sides found while the relations are built, by base, relation and side: a same-time
+/// relation's two sides are asked for again for its ties, and the same question finds the
+/// same area (the first answer made it when it was new). Null outside the build.
+using AdvSideCache = std::map<std::tuple<const CPlocha*, const CVztahAdv*, int>, CPlocha*>;
+thread_local AdvSideCache* t_pAdvSideCache = nullptr;
+
+/// The root's base area while the relations are built (null outside): every lesson of the year,
+/// found once instead of once per relation (the same list finds the same area each time).
+thread_local CPlocha* t_pAdvRootBase = nullptr;
+
+/// A base's lessons by subject, as places in its list (ascending), made at a base's first side
+/// with a subject filter while the relations are built: the root's base holds every lesson of the
+/// year and is cut once per side of each relation, mostly by one or two subjects. Made again
+/// when the base's list no longer has the count it had.
+struct SAdvSubjectIndex {
+    int m_nCount = -1;
+    std::unordered_map<const CObject*, std::vector<int>> m_places;
+};
+using AdvSubjectIndexes = std::unordered_map<const CPlocha*, SAdvSubjectIndex>;
+thread_local AdvSubjectIndexes* t_pAdvSubjectIndexes = nullptr;
+
+/// The places in the base's list of the lessons of the filter's subjects, in the list's order,
+/// each once; false when no index is kept (outside the build).
+bool AdvPlacesOfSubjects(const CPlocha* pBase, const CObList& subjects, std::vector<int>& places) {
+    if (!t_pAdvSubjectIndexes) return false;
+    SAdvSubjectIndex& index = (*t_pAdvSubjectIndexes)[pBase];
+    const int nCount = pBase->m_Hodiny.GetCount();
+    if (index.m_nCount != nCount) {
+        index.m_places.clear();
+        for (int i = 0; i < nCount; ++i)
+            index.m_places[static_cast<const CHodina*>(pBase->m_Hodiny.GetAt(i))->m_pPredmet].push_back(i);
+        index.m_nCount = nCount;
+    }
+    places.clear();
+    for (CObject* pSubject : subjects)
+        if (const auto it = index.m_places.find(pSubject); it != index.m_places.end())
+            places.insert(places.end(), it->second.begin(), it->second.end());
+    std::sort(places.begin(), places.end());
+    places.erase(std::unique(places.begin(), places.end()), places.end());
+    return true;
+}
+
 bool AdvListed(const CObList& list, const CObject* p) { return list.Find(p) >= 0; }
 
 /// The lesson has a group of one of the classes.
@@ -600,9 +642,12 @@ bool AdvBuildType(CPodmVztahAdv2* pPodm, CPlocha* pBase) {
 CPlocha* AdvBaseArea(CMiniHelper* pHelper) {
     CAlgoritmus* pAlg = pHelper->GetAlgoritmus();
     if (pHelper != pAlg->GetRootHelper()) return pHelper->GetOwnPlocha();
+    if (t_pAdvSideCache && t_pAdvRootBase && t_pAdvRootBase->m_pHelper == pHelper) return t_pAdvRootBase;
     CFastObList lessons;
     for (CHodina* pHodina : pAlg->GetRok()->m_lstHodiny) lessons.Add(pHodina);
-    return pHelper->FindOrCreatePlocha(lessons);
+    CPlocha* pBase = pHelper->FindOrCreatePlocha(lessons);
+    if (t_pAdvSideCache) t_pAdvRootBase = pBase;
+    return pBase;
 }
 
 /// Scope 5: the listed students' helpers, or every student helper (all classes), or those of
@@ -825,15 +870,6 @@ int CPodmVztahAdv2::GetLimit() {
     return std::find(std::begin(kLimitTypes), std::end(kLimitTypes), nType) != std::end(kLimitTypes) ? nN : -1;
 }
 
-namespace {
-
-/// The sides found while the relations are built, by base, relation and side: a same-time
-/// relation's two sides are asked for again for its ties, and the same question finds the
-/// same area (the first answer made it when it was new). Null outside the build.
-using AdvSideCache = std::map<std::tuple<const CPlocha*, const CVztahAdv*, int>, CPlocha*>;
-thread_local AdvSideCache* t_pAdvSideCache = nullptr;
-
-}  // namespace
 
 CPlocha* GetRelationSidePlocha(CPlocha* pBase, const CVztahAdv& vztah, int nSide) {
     if (t_pAdvSideCache) {
@@ -861,13 +897,20 @@ CPlocha* GetRelationSidePlocha(CPlocha* pBase, const CVztahAdv& vztah, int nSide
     };
     // The cheapest test first: a lesson is kept when it passes every filter, in any order.
     CFastObList kept;
-    for (CObject* p : pBase->m_Hodiny) {
+    const auto keepIfOtherFiltersPass = [&](CObject* p) {
         auto* pHodina = static_cast<CHodina*>(p);
-        if (f.m_bSubjects && !AdvListed(f.m_subjects, pHodina->m_pPredmet)) continue;
-        if (f.m_bTeachers && !AdvHasTeacherIn(pHodina, f.m_teachers)) continue;
-        if (f.m_bClasses && !hasClass(pHodina)) continue;
-        if (f.m_nFilter != 0 && pAlg && !pAlg->MatchesClassFilter(f.m_nFilter, pHodina, nullptr)) continue;
+        if (f.m_bTeachers && !AdvHasTeacherIn(pHodina, f.m_teachers)) return;
+        if (f.m_bClasses && !hasClass(pHodina)) return;
+        if (f.m_nFilter != 0 && pAlg && !pAlg->MatchesClassFilter(f.m_nFilter, pHodina, nullptr)) return;
         kept.Add(p);
+    };
+    // With subjects the base's lessons of those subjects only, in the base's order.
+    std::vector<int> places;
+    if (f.m_bSubjects && AdvPlacesOfSubjects(pBase, f.m_subjects, places)) {
+        for (const int i : places) keepIfOtherFiltersPass(pBase->m_Hodiny.GetAt(i));
+    } else {
+        for (CObject* p : pBase->m_Hodiny)
+            if (!f.m_bSubjects || AdvListed(f.m_subjects, static_cast<CHodina*>(p)->m_pPredmet)) keepIfOtherFiltersPass(p);
     }
     return pBase->m_pHelper->FindPlochaWithMask(kept, f.m_pMask);
 }
@@ -962,12 +1005,20 @@ void AdvCloseSameTimeGroups(const std::vector<SAdvSameTimeTie>& ties) {
 void BuildAdvancedRelations(CAlgoritmus* pAlgoritmus) {
     if (pAlgoritmus->IsZlavaOff(kAdvKeyRelations)) return;
     AdvSideCache sides;
+    AdvSubjectIndexes subjectIndexes;
     struct SCacheInUse {
-        explicit SCacheInUse(AdvSideCache* pCache) { t_pAdvSideCache = pCache; }
-        ~SCacheInUse() { t_pAdvSideCache = nullptr; }
+        SCacheInUse(AdvSideCache* pCache, AdvSubjectIndexes* pIndexes) {
+            t_pAdvSideCache = pCache;
+            t_pAdvSubjectIndexes = pIndexes;
+        }
+        ~SCacheInUse() {
+            t_pAdvSideCache = nullptr;
+            t_pAdvSubjectIndexes = nullptr;
+            t_pAdvRootBase = nullptr;
+        }
         SCacheInUse(const SCacheInUse&) = delete;
         SCacheInUse& operator=(const SCacheInUse&) = delete;
-    } inUse(&sides);
+    } inUse(&sides, &subjectIndexes);
     std::vector<SAdvSameTimeTie> ties;
     for (CObject* p : pAlgoritmus->m_lstVztahyAdv) {
         auto* pVztah = static_cast<CVztahAdv*>(p);

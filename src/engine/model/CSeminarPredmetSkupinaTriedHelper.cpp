@@ -1,6 +1,7 @@
 #include "engine/model/CSeminarPredmetSkupinaTriedHelper.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/expressions/CCheck.h"
 #include "engine/expressions/CPlocha.h"
@@ -114,10 +115,14 @@ std::string CSeminarPredmetSkupinaTriedHelper::GetDebugName() const {
 
 void CreateSeminarPredmetSkupinaTriedHelpers(CAlgoritmus* pAlgoritmus) {
     CRok* pRok = pAlgoritmus->GetRok();
+    // Each subject's seminar lessons in the year's order, found in one walk over the lessons.
+    std::unordered_map<const CPredmet*, CFastObList> seminarsOf;
+    for (CHodina* pHodina : pRok->m_lstHodiny)
+        if (pHodina->IsSeminar()) seminarsOf[pHodina->m_pPredmet].Add(pHodina);
     for (CPredmet* pPredmet : pRok->m_lstPredmety) {
-        CFastObList seminars;
-        for (CHodina* pHodina : pRok->m_lstHodiny)
-            if (pHodina->m_pPredmet == pPredmet && pHodina->IsSeminar()) seminars.Add(pHodina);
+        const auto itSeminars = seminarsOf.find(pPredmet);
+        if (itSeminars == seminarsOf.end()) continue;
+        const CFastObList& seminars = itSeminars->second;
         CFastObList taken;
         for (CObject* pStart : seminars) {
             if (taken.Contains(pStart)) continue;

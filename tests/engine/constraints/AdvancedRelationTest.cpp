@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -482,6 +483,53 @@ TEST(AdvancedRelationBuild, SidesCutTheUnitsAreaAndScopesIgnoreTheirOwnLists) {
     const CFastObList& a = GetRelationSidePlocha(pNovak, *v, 0)->m_Hodiny;
     ASSERT_EQ(a.GetCount(), 1);
     EXPECT_EQ(a.GetAt(0), math);
+}
+
+TEST(AdvancedRelationBuild, ASideOfSeveralSubjectsTakesTheirLessonsInTheYearsOrderOnce) {
+    // The build finds a side's lessons through the base's lessons by subject: listed subjects in
+    // another order than their lessons, a subject listed twice, and a teacher filter after them.
+    TinyYear y;  // lessons 0 Math/Novak, 1 Art/Horak
+    CPredmet* pMusic = y.AddSubject("Music");
+    y.AddLesson(pMusic, {y.t1}, {y.c1->GetEntireSkupina()}, 1);  // 2
+    y.AddLesson(y.s1, {y.t2}, {y.c2->GetEntireSkupina()}, 1);    // 3
+    y.AddLesson(y.s2, {y.t1}, {y.c1->GetEntireSkupina()}, 1);    // 4
+    y.AddLesson(pMusic, {y.t2}, {y.c2->GetEntireSkupina()}, 1);  // 5
+    const auto lesson = [&y](int i) -> CObject* { return y.rok.m_lstHodiny.GetAt(i); };
+    struct Case {
+        std::vector<CUcitel*> teachersA;
+        std::vector<CObject*> sideA;
+    };
+    const std::vector<Case> cases = {{{}, {lesson(0), lesson(1), lesson(3), lesson(4)}}, {{y.t2}, {lesson(1), lesson(3)}}};
+    std::vector<CVztahAdv*> relations;
+    for (const Case& c : cases) {
+        CVztahAdv* v = AdvAdd(y, 14, 0);
+        AdvSubjects(v, {y.s2, y.s1, y.s2}, {pMusic});
+        if (!c.teachersA.empty()) {
+            v->m_bAllUcitelA = 0;
+            for (CUcitel* t : c.teachersA) v->m_lstUcitelA.AddTail(t);
+        }
+        relations.push_back(v);
+    }
+    auto host = MakeQuietHost();
+    CAlgoritmus alg(&y.rok, "", false, nullptr, false, host.get());
+    alg.BuildModel();
+    const auto built = AdvConstraints<CPodmVztahAdv2>(alg);
+    CPlocha* pSchool = GetRelationUnitPlocha(alg.GetRootHelper());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "relationship " << i);
+        const auto it = std::find_if(built.begin(), built.end(), [&](CPodmVztahAdv2* p) { return p->m_pVztahAdv == relations[i]; });
+        ASSERT_TRUE(it != built.end());
+        ASSERT_FALSE((*it)->m_lstChecks.IsEmpty());
+        const CFastObList& areas = static_cast<CCheck*>((*it)->m_lstChecks.GetAt(0))->m_Plochy;
+        ASSERT_EQ(areas.GetCount(), 2);
+        const auto* pA = static_cast<CPlocha*>(areas.GetAt(0));
+        const auto* pB = static_cast<CPlocha*>(areas.GetAt(1));
+        EXPECT_EQ(std::vector<CObject*>(pA->m_Hodiny.begin(), pA->m_Hodiny.end()), cases[i].sideA);
+        EXPECT_EQ(std::vector<CObject*>(pB->m_Hodiny.begin(), pB->m_Hodiny.end()), (std::vector<CObject*>{lesson(2), lesson(5)}));
+        // Asked after the build, the walk over every lesson finds the same areas.
+        EXPECT_EQ(GetRelationSidePlocha(pSchool, *relations[i], 0), pA);
+        EXPECT_EQ(GetRelationSidePlocha(pSchool, *relations[i], 1), pB);
+    }
 }
 
 TEST(AdvancedRelationBuild, TheSchoolWithTwoHundredMixedRelationshipsBuildsItsModel) {
