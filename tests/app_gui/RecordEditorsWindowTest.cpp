@@ -1498,6 +1498,41 @@ TEST_F(RecordEditorsWindowTest, ThePeriodsDialogRenamesAndAddsPeriods) {
     EXPECT_EQ(rok.GetPeriodCount(), nCount + 1);
     EXPECT_EQ(rok.FindPeriod(nFirst, false)->GetName(), "First");
     EXPECT_EQ(rok.FindPeriod(nFirst, false)->m_time, (CBellTime{8, 0, 8, 45}));
+
+    // A card in the late period: removing it asks first with the card; No keeps the dialog and
+    // the card, Yes takes the period and the card off.
+    CKarta* pLateCard = nullptr;
+    for (CKarta* pKarta : rok.m_lstKarty)
+        if (!pLateCard && pKarta->GetLength() == 1) pLateCard = pKarta;
+    ASSERT_NE(pLateCard, nullptr);
+    UnplaceKarta(pLateCard);
+    ASSERT_TRUE(PlaceKarta(pLateCard, 1, nCount, -1, -1));
+    for (const int nAnswer : {IDNO, IDYES}) {
+        SCOPED_TRACE(nAnswer == IDYES ? "Yes" : "No");
+        std::string question;
+        std::vector<SRecordEditorStep> steps = {
+            {"dialog154", [](QWidget* p) { RecordEditorClick(p, IDC_ZAKL_PERIODS_DLG); }},
+            {"dialog719",
+             [](QWidget* p) {
+                 RecordEditorClick(p, IDC_PERIODS_REMOVE);
+                 RecordEditorClick(p, IDOK);
+             }},
+            {"box", [&question, nAnswer](QWidget* p) {
+                 question = RecordEditorBoxText(p);
+                 RecordEditorClick(p, nAnswer);
+             }}};
+        if (nAnswer == IDNO) {
+            steps.push_back({"dialog719", [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }});
+        } else {
+            steps.push_back({"box", [](QWidget* p) { RecordEditorClick(p, IDOK); }});  // one card taken off
+        }
+        steps.push_back({"dialog154", [](QWidget* p) { RecordEditorClick(p, IDOK); }});
+        left = RunRecordEditorScript(*m_pApp, 32780, std::move(steps));
+        EXPECT_TRUE(left.empty()) << left.front();
+        EXPECT_NE(question.find("1 card stands where the timetable is cut"), std::string::npos) << question;
+        EXPECT_EQ(pLateCard->IsPlaced(), nAnswer == IDNO);
+        EXPECT_EQ(rok.GetPeriodCount(), nAnswer == IDNO ? nCount + 1 : nCount);
+    }
 }
 
 // A school of A and B weeks: the cycle check shows the weeks button, the weeks dialog takes two
