@@ -44,6 +44,12 @@
 // year's order) whose class has no home classroom keeps its first room slot to "Home
 // classroom" alone: a room slot with no room to choose from, as a user leaves it with the
 // lesson dialog's default choice. The old and the new program then read the same year.
+//
+//   bench_generate --cut-copy IN.pux OUT.pux TERMS WEEKS DAYS PERIODS ZERO
+//
+// writes a copy of a school cut to the numbers of terms, weeks and days, the period count P
+// (periods below P) and the zero period (1 on, 0 off), as the calendar's dialogs cut it: the
+// cards that no longer fit go off the timetable. It prints how many went and how many stand.
 
 #include <algorithm>
 #include <chrono>
@@ -515,6 +521,19 @@ void GenerateBenchStudentSchool(int nSeeds, int nTimeLimit, int nThreads, std::m
     std::printf("fixtures-students: median %.2f s (%d of %d complete)\n", times[times.size() / 2], nComplete, nSeeds);
 }
 
+/// Saves the document into the file as the bench's copies are saved; false when it cannot.
+bool SaveBenchCopy(CPuxDoc& doc, const std::string& strOut) {
+    std::error_code ec;
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path(ec) / ("pux-bench-copy-" + std::to_string(static_cast<long>(::getpid())));
+    std::filesystem::create_directories(folder, ec);
+    SetBackupFolder(folder);
+    const bool bSaved = doc.OnSaveDocument(std::filesystem::absolute(strOut, ec).string());
+    SetBackupFolder({});
+    std::filesystem::remove_all(folder, ec);
+    return bSaved;
+}
+
 /// The copy of --roomless-copy (see the head of this file); the number of lessons kept so,
 /// -1 when the school cannot be read or the copy cannot be saved.
 int GenerateBenchRoomlessCopy(const std::string& strIn, const std::string& strOut, int nEvery) {
@@ -536,20 +555,40 @@ int GenerateBenchRoomlessCopy(const std::string& strIn, const std::string& strOu
         for (CObject* p : pHodina->m_lstKarty) static_cast<CKarta*>(p)->ReleaseAllUcebna();
         ++nKept;
     }
-    std::error_code ec;
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path(ec) / ("pux-bench-copy-" + std::to_string(static_cast<long>(::getpid())));
-    std::filesystem::create_directories(folder, ec);
-    SetBackupFolder(folder);
-    const bool bSaved = doc.OnSaveDocument(std::filesystem::absolute(strOut, ec).string());
-    SetBackupFolder({});
-    std::filesystem::remove_all(folder, ec);
-    return bSaved ? nKept : -1;
+    return SaveBenchCopy(doc, strOut) ? nKept : -1;
+}
+
+/// The copy of --cut-copy (see the head of this file): prints the cards taken off and those
+/// that stand; 1 when the school cannot be read, a count is refused or the copy cannot be saved.
+int GenerateBenchCutCopy(const std::string& strIn, const std::string& strOut, int nTerms, int nWeeks, int nDays,
+                         int nPeriods, bool bZero) {
+    CPuxDoc doc;
+    if (!doc.ReadDocumentFile(strIn) || !doc.m_pRok) return 1;
+    CRok& rok = *doc.m_pRok;
+    const int nWould = rok.CountKartaOutsideTheCalendar({nTerms, nWeeks, nDays, bZero ? 0 : 1, nPeriods});
+    if (!rok.SetObdobieCounts(nTerms, nWeeks, nDays)) return 1;
+    rok.EnableZeroPeriod(bZero);
+    if (!rok.SetPeriodCount(nPeriods)) return 1;
+    const int nTaken = rok.TakeOffKartaOutsideTheDays();
+    int nPlaced = 0;
+    for (const CKarta* pKarta : rok.m_lstKarty) nPlaced += pKarta->IsPlaced() ? 1 : 0;
+    if (!SaveBenchCopy(doc, strOut)) return 1;
+    std::printf("%s: %d cards taken off (%d counted before), %d of %d placed\n", strOut.c_str(), nTaken, nWould,
+                nPlaced, rok.m_lstKarty.GetCount());
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 9 && std::string(argv[1]) == "--cut-copy") {
+        SetQuietMode(true);
+        const int nExit = GenerateBenchCutCopy(argv[2], argv[3], std::atoi(argv[4]), std::atoi(argv[5]),
+                                               std::atoi(argv[6]), std::atoi(argv[7]), std::atoi(argv[8]) != 0);
+        if (nExit != 0)
+            std::fprintf(stderr, "bench_generate: %s cannot be read, cut or saved as %s\n", argv[2], argv[3]);
+        return nExit;
+    }
     if (argc == 5 && std::string(argv[1]) == "--roomless-copy") {
         SetQuietMode(true);
         const int nKept = GenerateBenchRoomlessCopy(argv[2], argv[3], std::atoi(argv[4]));

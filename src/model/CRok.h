@@ -373,11 +373,31 @@ public:
     /// Sets P: creates the missing numbered periods and deletes the periods and breaks
     /// numbered P or above; false when P is above kMaxPeriods or leaves no valid period.
     bool SetPeriodCount(int nCount);
-    /// The placed card stands inside the year's days: its periods between the first and the
-    /// last period, its day bits within the day count.
+    /// The counts a placement must stand within: terms, weeks, days, the first period and P.
+    struct SCalendarCounts {
+        int nTerms = 1;
+        int nWeeks = 1;
+        int nDays = 1;
+        int nFirstPeriod = 1;
+        int nPeriodCount = 2;
+    };
+    /// The year's counts now.
+    SCalendarCounts GetCalendarCounts() const;
+    /// The placed card stands inside the counts: its periods between the first and the last
+    /// period, its day bits within the day count, and some of its weeks and of its lesson's
+    /// terms below their counts (a card keeps what is left of weeks or terms of which some are
+    /// cut; an empty mask, as old files may hold, is left as it is).
+    static bool KartaFitsTheCalendar(const CKarta& karta, const SCalendarCounts& counts);
+    /// KartaFitsTheCalendar with the year's counts now.
     bool KartaFitsTheDays(const CKarta& karta) const;
-    /// Takes off the timetable every placed card that does not fit the days (after fewer
-    /// periods or days were set); answers how many.
+    /// How many placed cards would go off the timetable with those counts (for the question
+    /// before a cut).
+    int CountKartaOutsideTheCalendar(const SCalendarCounts& counts) const;
+    /// Makes the year sound after fewer terms, weeks, days or periods, or the zero period
+    /// switched off: a placed card that does not fit goes off the timetable, the others and
+    /// their lessons keep only the weeks and terms still there, the time-off grids forget the
+    /// cells outside the counts and the supervision duties outside them are deleted. Answers
+    /// how many cards went off the timetable.
     int TakeOffKartaOutsideTheDays();
     /// Takes a calendar entry into the list of its kind: gives it the year as owner and,
     /// when it has none, a free record id, then appends it. False (the entry is not

@@ -14,9 +14,18 @@
 
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
+#include "lessons/CVztahAdv.h"
 #include "model/CRok.h"
 #include "model/PositionMask.h"
 #include "platform/Translate.h"
+#include "records/CDozor.h"
+#include "records/CPredmet.h"
+#include "records/CTrieda.h"
+#include "records/CTypPredmetu.h"
+#include "records/CUcebna.h"
+#include "records/CUcitel.h"
+#include "records/CVolno.h"
+#include "students/CZiak.h"
 
 namespace {
 
@@ -111,6 +120,7 @@ void RebuildList(CRok& rok, CRokList<T>& list, int nCount, int nOldCount, bool b
         }
         p->SetSingle(i);
     }
+    std::vector<T*> emptied;
     for (T* p : others) {
         if (IsAnyOfAll(*p, nOldCount)) {
             p->SetAnyOne(nCount);
@@ -119,7 +129,14 @@ void RebuildList(CRok& rok, CRokList<T>& list, int nCount, int nOldCount, bool b
         std::vector<int> masks;
         for (int m : p->m_masks)
             if (CutMask(m, nCount) != 0) masks.push_back(CutMask(m, nCount));
+        if (masks.empty() && !p->m_masks.empty()) emptied.push_back(p);
         p->m_masks.swap(masks);
+    }
+    // A set that held only entries beyond the count holds nothing now: it goes, and its
+    // lessons take the entry of them all (RepointHodinyToListedObdobie).
+    for (T* p : emptied) {
+        std::erase(others, p);
+        delete p;
     }
 
     for (T* p : alls) list.Add(p);
@@ -255,22 +272,90 @@ void CRok::CreateMissingPeriods() {
     SortPeriods();
 }
 
-bool CRok::KartaFitsTheDays(const CKarta& karta) const {
-    const int nDenCount = GetDenCount();
-    const unsigned nDayBits = static_cast<unsigned>(karta.m_nDays);
-    const unsigned nAllowed = nDenCount >= 32 ? ~0u : (1u << nDenCount) - 1u;
-    return karta.m_nPeriod >= GetFirstPeriod() && karta.m_nPeriod + karta.GetLength() <= GetPeriodCount() &&
-           nDayBits != 0 && (nDayBits & ~nAllowed) == 0;
+CRok::SCalendarCounts CRok::GetCalendarCounts() const {
+    return {m_nTermCount, m_nTyzdenCount, m_nDenCount, GetFirstPeriod(), m_nPeriodCount};
 }
 
+namespace {
+/// A mask with bits of which none is below the count: what it named is gone.
+bool IsCutAway(int nMask, int nCount) { return nMask != 0 && CutMask(nMask, nCount) == 0; }
+/// A mask with bits at or above the count; -1 (every index, whatever the count) has none.
+bool ReachesBeyond(int nMask, int nCount) { return nMask != -1 && CutMask(nMask, nCount) != nMask; }
+}  // namespace
+
+bool CRok::KartaFitsTheCalendar(const CKarta& karta, const SCalendarCounts& counts) {
+    const unsigned nDayBits = static_cast<unsigned>(karta.m_nDays);
+    const unsigned nAllowed = static_cast<unsigned>(FullMask(counts.nDays));
+    return karta.m_nPeriod >= counts.nFirstPeriod && karta.m_nPeriod + karta.GetLength() <= counts.nPeriodCount &&
+           nDayBits != 0 && (nDayBits & ~nAllowed) == 0 && !IsCutAway(karta.m_nWeeks, counts.nWeeks) &&
+           !IsCutAway(karta.GetLessonTermsMask(), counts.nTerms);
+}
+
+bool CRok::KartaFitsTheDays(const CKarta& karta) const { return KartaFitsTheCalendar(karta, GetCalendarCounts()); }
+
+int CRok::CountKartaOutsideTheCalendar(const SCalendarCounts& counts) const {
+    int nCount = 0;
+    for (const CKarta* pKarta : m_lstKarty)
+        if (pKarta->IsPlaced() && !KartaFitsTheCalendar(*pKarta, counts)) ++nCount;
+    return nCount;
+}
+
+namespace {
+/// A duty stands on a day, in a week and term and at a period or break that the counts keep
+/// (break n lies between periods n - 1 and n, both valid).
+bool DozorFitsTheCalendar(const CDozor& dozor, const CRok::SCalendarCounts& counts) {
+    if (dozor.m_nDay < 0 || dozor.m_nDay >= counts.nDays || dozor.m_nWeek >= counts.nWeeks ||
+        dozor.m_nTerm >= counts.nTerms)
+        return false;
+    const int nFirst = dozor.m_bBreak ? counts.nFirstPeriod + 1 : counts.nFirstPeriod;
+    return dozor.m_nIndex >= nFirst && dozor.m_nIndex < counts.nPeriodCount;
+}
+}  // namespace
+
 int CRok::TakeOffKartaOutsideTheDays() {
+    const SCalendarCounts counts = GetCalendarCounts();
     int nTaken = 0;
+    bool bChanged = false;
     for (CKarta* pKarta : m_lstKarty) {
-        if (!pKarta->IsPlaced() || KartaFitsTheDays(*pKarta)) continue;
-        UnplaceKarta(pKarta);
-        ++nTaken;
+        if (!pKarta->IsPlaced()) continue;
+        if (!KartaFitsTheCalendar(*pKarta, counts)) {
+            UnplaceKarta(pKarta);
+            ++nTaken;
+        } else if (ReachesBeyond(pKarta->m_nWeeks, counts.nWeeks)) {
+            pKarta->m_nWeeks = CutMask(pKarta->m_nWeeks, counts.nWeeks);
+            bChanged = true;
+        }
     }
-    if (nTaken > 0) SetModified();
+    // The lessons' terms: a card of a lesson answers the lesson's terms, so they are cut once
+    // every card was looked at.
+    for (CHodina* pHodina : m_lstHodiny) {
+        if (!ReachesBeyond(pHodina->m_nTerms, counts.nTerms)) continue;
+        pHodina->m_nTerms = CutMask(pHodina->m_nTerms, counts.nTerms);
+        bChanged = true;
+    }
+    // The time-off grids and the duties.
+    auto fitGrid = [&](CVolno* pVolno) {
+        if (pVolno && pVolno->ForgetCellsOutsideCounts()) bChanged = true;
+    };
+    auto fitRecords = [&](auto& list) {
+        for (auto* p : list) fitGrid(p->m_pVolno);
+    };
+    fitRecords(m_lstUcitelia);
+    fitRecords(m_lstPredmety);
+    fitRecords(m_lstTypyPredmetov);
+    fitRecords(m_lstTriedy);
+    fitRecords(m_lstUcebne);
+    fitRecords(m_lstZiaci);
+    for (CTrieda* p : m_lstTriedy) fitGrid(&p->m_VolnoClassTeacher);
+    for (CVztahAdv* p : m_lstVztahyAdv) {
+        fitGrid(p->m_pPositionsA.get());
+        fitGrid(p->m_pPositionsB.get());
+    }
+    std::vector<CDozor*> goneDuties;
+    for (CDozor* p : m_lstDozory)
+        if (!DozorFitsTheCalendar(*p, counts)) goneDuties.push_back(p);
+    for (CDozor* p : goneDuties) m_lstDozory.Delete(p);
+    if (nTaken > 0 || bChanged || !goneDuties.empty()) SetModified();
     return nTaken;
 }
 

@@ -305,6 +305,24 @@ void CVolno::RemoveBlocksOutsideCounts() {
     });
 }
 
+bool CVolno::ForgetCellsOutsideCounts() {
+    const std::size_t nBlocks = m_blocks.size();
+    RemoveBlocksOutsideCounts();
+    bool bChanged = m_blocks.size() != nBlocks;
+    const int nDays = GetDayCount();
+    const int nDefault = GetDefaultValue();
+    for (const auto& pBlock : m_blocks)
+        for (int d = 0; d < CVolnoTT::kDays; ++d)
+            for (int p = 0; p < CVolnoTT::kPeriods; ++p) {
+                if (d < nDays && IsValidPeriodIndex(p)) continue;
+                int& cell = pBlock->Cell(d, p);
+                if (cell == nDefault) continue;
+                cell = nDefault;
+                bChanged = true;
+            }
+    return bChanged;
+}
+
 // --- archive --------------------------------------------------------------------------------
 
 void CVolno::StoreLoadedValue(CVolnoTT& block, int nDay, int nPeriod, int nValue) const {

@@ -187,6 +187,11 @@ public:
     void ReplaceValue(int nFrom, int nTo);
     /// No cell of any block holds 0; always true for a plain grid of kind 4.
     bool HasNoZeroCells() const;
+    /// After fewer terms, weeks, days or periods (or the zero period switched off): drops the
+    /// blocks of terms and weeks outside the counts and gives the cells of days and periods
+    /// outside them the default value, as a grid saved and read again has them. True when
+    /// something changed.
+    bool ForgetCellsOutsideCounts();
 
     // --- read-only views -----------------------------------------------------------
     /// A short text of the blocked periods for the spreadsheet export: per term and week, the

@@ -19,6 +19,7 @@
 #include "document/CPuxDoc.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
+#include "model/CObdobie.h"
 #include "model/CRok.h"
 #include "model/RokTypes.h"
 #include "platform/BatchHeap.h"
@@ -591,6 +592,86 @@ TEST_F(BatchGenerateFixture, CardsPastTheDaysEndAreTakenOffAndCountedUnplaced) {
         EXPECT_EQ(pKarta->GetLength(), 1);
     }
     EXPECT_EQ(nPlaced, std::stoi(match[1].str()));
+    copy.OnCloseDocument();
+}
+
+TEST_F(BatchGenerateFixture, AYearSavedAfterItsCalendarWasCutReadsAgainAndGenerates) {
+    // Two weeks, five days, periods 1-6: one teacher's cards in week B, in both weeks, on the
+    // fifth day, in period 6 and in period 1. Cut to one week, four days and periods 1-5, the
+    // year keeps the cards of both weeks (in the one week) and of period 1; saved and read
+    // again, it holds them there, and a run places every card inside what is left.
+    const std::filesystem::path file = m_root.Path() / "in" / "cut.pux";
+    std::filesystem::create_directories(file.parent_path());
+    struct Place {
+        int nDays, nPeriod, nWeeks;
+        bool bStays;
+    };
+    const Place places[] = {{0b00001, 2, 0b10, false},
+                            {0b00010, 2, 0b11, true},
+                            {0b10000, 1, 0b01, false},
+                            {0b00100, 6, 0b11, false},
+                            {0b01000, 1, 0b11, true}};
+    int nStay = 0;
+    {
+        CPuxDoc doc;
+        CRok& rok = *doc.m_pRok;
+        ASSERT_TRUE(rok.SetObdobieCounts(1, 2, 5));
+        ASSERT_TRUE(rok.SetPeriodCount(7));
+        auto* pAnyWeek = new CTyzden;
+        pAnyWeek->m_strName = pAnyWeek->m_strShortName = "A or B";
+        pAnyWeek->SetAnyOne(2);
+        ASSERT_TRUE(rok.AddObdobie(pAnyWeek));
+        auto* pPredmet = new CPredmet;
+        pPredmet->m_strName = pPredmet->m_strShortName = "Lab";
+        rok.AddPredmet(pPredmet);
+        auto* pUcitel = new CUcitel;
+        pUcitel->m_strName = pUcitel->m_strShortName = "Kim";
+        rok.AddUcitel(pUcitel);
+        CTrieda* pTrieda = BatchTestAddClass(rok, "1A");
+        pTrieda->m_nManualnyBlok = 2;  // five lessons: no class block to build
+        for (const Place& place : places) {
+            BatchTestAddLesson(rok, pPredmet, pUcitel, pTrieda, 1, 1);
+            CHodina* pHodina = rok.m_lstHodiny.GetAt(rok.m_lstHodiny.GetCount() - 1);
+            if (place.nWeeks != 0b11) pHodina->m_pTyzdenDef = pAnyWeek;
+            ASSERT_TRUE(PlaceKarta(rok.m_lstKarty.GetLast(), place.nDays, place.nPeriod, -1, place.nWeeks));
+            nStay += place.bStays ? 1 : 0;
+        }
+        const CRok::SCalendarCounts after{1, 1, 4, 1, 6};
+        ASSERT_EQ(rok.CountKartaOutsideTheCalendar(after), 5 - nStay);
+        ASSERT_TRUE(rok.SetObdobieCounts(1, 1, 4));
+        ASSERT_TRUE(rok.SetPeriodCount(6));
+        ASSERT_EQ(rok.TakeOffKartaOutsideTheDays(), 5 - nStay);
+        ASSERT_TRUE(doc.OnSaveDocument(file.string())) << doc.GetLastError();
+        doc.OnCloseDocument();
+    }
+    {
+        CPuxDoc doc;
+        ASSERT_TRUE(doc.ReadDocumentFile(file.string())) << doc.GetLastError();
+        const CRok& rok = *doc.m_pRok;
+        ASSERT_EQ(rok.GetTyzdenCount(), 1);
+        ASSERT_EQ(rok.m_lstKarty.GetCount(), 5);
+        for (int i = 0; i < 5; ++i) {
+            const CKarta& karta = *rok.m_lstKarty.GetAt(i);
+            EXPECT_EQ(karta.IsPlaced(), places[i].bStays) << i;
+            if (!karta.IsPlaced()) continue;
+            EXPECT_EQ(karta.m_nDays, places[i].nDays) << i;
+            EXPECT_EQ(karta.m_nPeriod, places[i].nPeriod) << i;
+            EXPECT_EQ(karta.m_nWeeks, 0b01) << i;
+        }
+        EXPECT_EQ(AuditPlacement(*doc.m_pRok).nOutside, 0);
+        doc.OnCloseDocument();
+    }
+    const auto [nExit, strOut, strErr] = RunAppCaptured({file.string(), "/g", "--seed", "3"});
+    EXPECT_EQ(nExit, 0) << strErr;
+    EXPECT_EQ(strErr.find("warning"), std::string::npos) << strErr;
+    EXPECT_EQ(strOut.rfind("cut_1.pux: 5 of 5 cards placed", 0), 0u) << strOut;
+    CPuxDoc copy;
+    ASSERT_TRUE(copy.ReadDocumentFile((Work() / "cut_1.pux").string())) << copy.GetLastError();
+    const SPlacementAudit a = AuditPlacement(*copy.m_pRok);
+    EXPECT_EQ(a.nPlaced, 5);
+    EXPECT_EQ(a.nOutside, 0);
+    EXPECT_EQ(a.nTeacherClashes, 0);
+    EXPECT_EQ(a.nGroupClashes, 0);
     copy.OnCloseDocument();
 }
 

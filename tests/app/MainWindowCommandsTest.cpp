@@ -224,9 +224,10 @@ TEST_F(MainWindowCommandsTest, UndoAndRedoRunThroughTheCommandTableWithTheirStat
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 
-// The School command's sheet with fewer periods or days: the cards of the periods or the day cut
-// off go off the timetable (they stood outside the days, unseen in the grid and unnamed by the
-// check), the user is told how many, and every other card keeps its place.
+// The School command's sheet with fewer periods or days: the question names the cards of the
+// periods or the day cut off, which then go off the timetable (they stood outside the days,
+// unseen in the grid and unnamed by the check); the user is told how many, and every other card
+// keeps its place.
 TEST_F(MainWindowCommandsTest, FewerPeriodsOrDaysTakeOffTheCardsThatNoLongerFit) {
     struct SCase {
         const char* pszName;
@@ -276,11 +277,14 @@ TEST_F(MainWindowCommandsTest, FewerPeriodsOrDaysTakeOffTheCardsThatNoLongerFit)
         }
         EXPECT_EQ(placed, kept);
         ASSERT_EQ(GetAskedBoxes().size(), 2u);
+        // The question names the cards the change would take off.
         EXPECT_EQ(GetAskedBoxes()[0].m_strText,
-                  c.nPeriodsLess ? "Change the number of periods from " + std::to_string(nPeriods + 1) + " to " +
-                                       std::to_string(nPeriods - 1) + "?"
-                                 : "Change the number of days from " + std::to_string(nDays + 1) + " to " +
-                                       std::to_string(nDays) + "?");
+                  (c.nPeriodsLess ? "Change the number of periods from " + std::to_string(nPeriods + 1) + " to " +
+                                        std::to_string(nPeriods - 1) + "?"
+                                  : "Change the number of days from " + std::to_string(nDays + 1) + " to " +
+                                        std::to_string(nDays) + "?") +
+                      "\n\n" + std::to_string(nOutside) +
+                      " cards stand where the timetable is cut and go off the timetable.");
         EXPECT_EQ(GetAskedBoxes()[1].m_strText,
                   std::to_string(nOutside) + " cards no longer fit the days and were taken off the timetable.");
         EXPECT_TRUE(pDoc->IsModified());

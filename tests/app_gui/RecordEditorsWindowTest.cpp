@@ -1498,6 +1498,41 @@ TEST_F(RecordEditorsWindowTest, ThePeriodsDialogRenamesAndAddsPeriods) {
     EXPECT_EQ(rok.GetPeriodCount(), nCount + 1);
     EXPECT_EQ(rok.FindPeriod(nFirst, false)->GetName(), "First");
     EXPECT_EQ(rok.FindPeriod(nFirst, false)->m_time, (CBellTime{8, 0, 8, 45}));
+
+    // A card in the late period: removing it asks first with the card; No keeps the dialog and
+    // the card, Yes takes the period and the card off.
+    CKarta* pLateCard = nullptr;
+    for (CKarta* pKarta : rok.m_lstKarty)
+        if (!pLateCard && pKarta->GetLength() == 1) pLateCard = pKarta;
+    ASSERT_NE(pLateCard, nullptr);
+    UnplaceKarta(pLateCard);
+    ASSERT_TRUE(PlaceKarta(pLateCard, 1, nCount, -1, -1));
+    for (const int nAnswer : {IDNO, IDYES}) {
+        SCOPED_TRACE(nAnswer == IDYES ? "Yes" : "No");
+        std::string question;
+        std::vector<SRecordEditorStep> steps = {
+            {"dialog154", [](QWidget* p) { RecordEditorClick(p, IDC_ZAKL_PERIODS_DLG); }},
+            {"dialog719",
+             [](QWidget* p) {
+                 RecordEditorClick(p, IDC_PERIODS_REMOVE);
+                 RecordEditorClick(p, IDOK);
+             }},
+            {"box", [&question, nAnswer](QWidget* p) {
+                 question = RecordEditorBoxText(p);
+                 RecordEditorClick(p, nAnswer);
+             }}};
+        if (nAnswer == IDNO) {
+            steps.push_back({"dialog719", [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }});
+        } else {
+            steps.push_back({"box", [](QWidget* p) { RecordEditorClick(p, IDOK); }});  // one card taken off
+        }
+        steps.push_back({"dialog154", [](QWidget* p) { RecordEditorClick(p, IDOK); }});
+        left = RunRecordEditorScript(*m_pApp, 32780, std::move(steps));
+        EXPECT_TRUE(left.empty()) << left.front();
+        EXPECT_NE(question.find("1 card stands where the timetable is cut"), std::string::npos) << question;
+        EXPECT_EQ(pLateCard->IsPlaced(), nAnswer == IDNO);
+        EXPECT_EQ(rok.GetPeriodCount(), nAnswer == IDNO ? nCount + 1 : nCount);
+    }
 }
 
 // A school of A and B weeks: the cycle check shows the weeks button, the weeks dialog takes two
@@ -1585,6 +1620,35 @@ TEST_F(RecordEditorsWindowTest, TheWeeksDialogMakesAnABWeekSet) {
     EXPECT_TRUE(left.empty()) << left.front();
     EXPECT_NE(refusal.find("Lessons with this set: 1."), std::string::npos) << refusal;
     EXPECT_EQ(rok.m_lstTyzdne.GetCount(), 4);
+
+    // A card of that lesson in week B: one week again asks first with the card, which then
+    // goes off the timetable; the set keeps week A.
+    auto* pCard = static_cast<CKarta*>(rok.m_lstHodiny.GetAt(0)->m_lstKarty.GetHead());
+    UnplaceKarta(pCard);
+    ASSERT_TRUE(PlaceKarta(pCard, 1, rok.GetFirstPeriod(), -1, 0b10));
+    std::string cutQuestion;
+    left = RunRecordEditorScript(
+        *m_pApp, 32780,
+        {{"dialog154", [](QWidget* p) { RecordEditorClick(p, IDC_ZAKL_WEEKS_DEF); }},
+         {"dialog30787",
+          [](QWidget* p) { QTimer::singleShot(0, p, [p] { RecordEditorChoose(p, IDC_OBDOBIA_COUNT, 0); }); }},
+         {"box",
+          [&cutQuestion](QWidget* p) {
+              cutQuestion = RecordEditorBoxText(p);
+              RecordEditorShot(p, "weeks_cut_question.png");
+              RecordEditorClick(p, IDYES);
+          }},
+         {"box", [](QWidget* p) { RecordEditorClick(p, IDOK); }},  // one card taken off
+         {"dialog30787", [](QWidget* p) { RecordEditorClick(p, IDOK); }},
+         {"dialog154", [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }}});
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_EQ(cutQuestion.rfind("Change the number of weeks from 2 to 1?", 0), 0u) << cutQuestion;
+    EXPECT_NE(cutQuestion.find("1 card stands where the timetable is cut and goes off the timetable."),
+              std::string::npos)
+        << cutQuestion;
+    EXPECT_EQ(rok.GetTyzdenCount(), 1);
+    EXPECT_FALSE(pCard->IsPlaced());
+    EXPECT_EQ(pSet->m_masks, std::vector<int>{0b01});
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // how many placed cards break a timetable rule. A teacher, a room beyond its cards per
 // position, or a class's groups that overlap (the whole class with anything, two groups of
 // different divisions, a group with itself) at one position; a card outside the year's
-// days and periods; a card over time off of its teachers, classes, rooms or subject; a card
+// days, periods, weeks and terms; a card over time off of its teachers, classes, rooms or subject; a card
 // whose lesson has rooms to choose from in a slot that the card leaves empty. A slot that asks
 // for a room but has none to choose from (kept to the home classroom of a class that has
 // none) is counted apart: its card stands without a room, and nothing could give it one.
@@ -46,8 +46,13 @@ inline SPlacementAudit AuditPlacement(CRok& rok) {
         ++a.nPlaced;
         CHodina* h = k->m_pHodina;
         const int nLen = k->GetLength();
+        // Weeks and terms: -1 stands for all of them; other bits must lie below the counts.
+        const auto beyond = [](int nMask, int nCount) {
+            return nMask != -1 && nCount < 32 && (static_cast<unsigned>(nMask) >> nCount) != 0;
+        };
         if (k->m_nDays == 0 || (k->m_nDays >> rok.GetDenCount()) != 0 || k->m_nPeriod < rok.GetFirstPeriod() ||
-            k->m_nPeriod + nLen > rok.GetPeriodCount())
+            k->m_nPeriod + nLen > rok.GetPeriodCount() || beyond(k->m_nWeeks, rok.GetTyzdenCount()) ||
+            beyond(h->m_nTerms, rok.GetTermCount()))
             ++a.nOutside;
         bool bLacks = false;
         bool bNoneToChoose = false;

@@ -183,14 +183,18 @@ void CObdobiaDefDlg::OnCountChanged() {
     const int nOld = m_pRok->GetObdobieCount(m_nKind);
     const int nNew = pCombo->GetCurSel() + 1;
     if (nNew < 1 || nNew == nOld) return;
-    if (tyvBox(FormatTwoTexts(TextsOfKind(m_nKind).pszCountAsk, std::to_string(nOld), std::to_string(nNew)), "",
-               MB_YESNOCANCEL | MB_ICONQUESTION) != IDYES) {
-        pCombo->SetCurSel(nOld - 1);
-        return;
-    }
     const int nTerms = m_nKind == ObdobieTerms ? nNew : m_pRok->GetTermCount();
     const int nWeeks = m_nKind == ObdobieWeeks ? nNew : m_pRok->GetTyzdenCount();
     const int nDays = m_nKind == ObdobieDays ? nNew : m_pRok->GetDenCount();
+    CRok::SCalendarCounts counts = m_pRok->GetCalendarCounts();
+    counts.nTerms = nTerms;
+    counts.nWeeks = nWeeks;
+    counts.nDays = nDays;
+    if (!AskBeforeCut(FormatTwoTexts(TextsOfKind(m_nKind).pszCountAsk, std::to_string(nOld), std::to_string(nNew)),
+                      m_pRok->CountKartaOutsideTheCalendar(counts))) {
+        pCombo->SetCurSel(nOld - 1);
+        return;
+    }
     if (m_pRok->SetObdobieCounts(nTerms, nWeeks, nDays)) {
         m_bChanged = true;
         TellCardsTakenOff(m_pRok->TakeOffKartaOutsideTheDays());

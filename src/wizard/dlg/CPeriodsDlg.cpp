@@ -167,6 +167,18 @@ void CPeriodsDlg::OnOK() {
         times.push_back(time);
     }
     const int nCount = m_rows.empty() ? m_pRok->GetPeriodCount() : m_rows.back().nNumber + 1;
+    if (nCount < m_pRok->GetPeriodCount()) {
+        // Cards in the periods removed would go off the timetable: the user says so first.
+        CRok::SCalendarCounts counts = m_pRok->GetCalendarCounts();
+        counts.nPeriodCount = nCount;
+        if (const int nWould = m_pRok->CountKartaOutsideTheCalendar(counts); nWould > 0) {
+            std::string question = TranslateText("#3612");
+            for (const int n : {m_pRok->GetPeriodCount() - 1, nCount - 1})
+                if (const std::size_t at = question.find("%s"); at != std::string::npos)
+                    question.replace(at, 2, std::to_string(n));
+            if (!AskBeforeCut(question, nWould)) return;
+        }
+    }
     if (nCount != m_pRok->GetPeriodCount() && m_pRok->SetPeriodCount(nCount)) {
         m_bChanged = true;
         m_nCardsTakenOff = m_pRok->TakeOffKartaOutsideTheDays();
@@ -193,6 +205,13 @@ void CPeriodsDlg::OnOK() {
 void TellCardsTakenOff(int nTaken) {
     if (nTaken > 0)
         tyvBox(FormatTranslatedId(nTaken == 1 ? 6437 : 6438, std::to_string(nTaken)), "", MB_OK | MB_ICONINFORMATION);
+}
+
+bool AskBeforeCut(const std::string& question, int nWouldTakeOff) {
+    std::string text = question;
+    if (nWouldTakeOff > 0)
+        text += "\n\n" + FormatTranslatedId(nWouldTakeOff == 1 ? 6990 : 6991, std::to_string(nWouldTakeOff));
+    return tyvBox(text, "", MB_YESNOCANCEL | MB_ICONQUESTION) == IDYES;
 }
 
 void NoteYearDefinitionsChanged(CPuxDoc& doc) {

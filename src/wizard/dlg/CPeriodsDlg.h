@@ -74,6 +74,10 @@ bool RunPeriodsDialog(CPuxDoc& doc, CWnd* pParent = nullptr);
 /// (nothing for none).
 void TellCardsTakenOff(int nTaken);
 
+/// Asks the question of a cut (Yes, No and Cancel), with the number of cards it would take off
+/// the timetable after it when there are any; true on Yes.
+bool AskBeforeCut(const std::string& question, int nWouldTakeOff);
+
 /// What the definitions dialogs and the periods dialog do after a change: the document
 /// modified, the undo steps started afresh, the views (hint 12) and the main window's
 /// galleries updated.

@@ -79,7 +79,19 @@ CWizardZaklUdaje::CWizardZaklUdaje(CPuxDoc& doc, int nSheetMode)
     });
     OnCommandHandler(IDC_ZAKL_ZERO_PERIOD, BN_CLICKED, [this] {
         CRok* pRok = m_doc.m_pRok;
-        pRok->EnableZeroPeriod(IsDlgButtonChecked(IDC_ZAKL_ZERO_PERIOD) != 0);
+        const bool bOn = IsDlgButtonChecked(IDC_ZAKL_ZERO_PERIOD) != 0;
+        if (!bOn && !pRok->IsZeroPeriodOff()) {
+            // Cards in the zero period would go off the timetable: the user says so first.
+            CRok::SCalendarCounts counts = pRok->GetCalendarCounts();
+            counts.nFirstPeriod = 1;
+            if (const int nWould = pRok->CountKartaOutsideTheCalendar(counts);
+                nWould > 0 && !AskBeforeCut(TranslateText("#6992"), nWould)) {
+                CheckDlgButton(IDC_ZAKL_ZERO_PERIOD, 1);
+                return;
+            }
+        }
+        pRok->EnableZeroPeriod(bOn);
+        TakeOffCardsOutside();
         m_doc.UpdateAllViews(12);
         ShowZeroOption();
     });
@@ -223,7 +235,9 @@ void CWizardZaklUdaje::OnPeriodsChanged() {
     const std::string oldText = std::to_string(pRok->GetPeriodCount() - 1);
     const std::string newText = p->GetCurSel() >= 0 ? p->GetLBText(p->GetCurSel()) : std::string();
     if (oldText == newText) return;
-    if (tyvBox(FormatTwo("#3612", oldText, newText), "", MB_YESNOCANCEL | MB_ICONQUESTION) == IDYES) {
+    CRok::SCalendarCounts counts = pRok->GetCalendarCounts();
+    counts.nPeriodCount = p->GetCurSel() + 2;
+    if (AskBeforeCut(FormatTwo("#3612", oldText, newText), pRok->CountKartaOutsideTheCalendar(counts))) {
         pRok->SetPeriodCount(p->GetCurSel() + 2);
         TakeOffCardsOutside();
         m_doc.UpdateAllViews(12);
@@ -239,7 +253,9 @@ void CWizardZaklUdaje::OnDaysChanged() {
     const std::string oldText = std::to_string(pRok->GetDenCount());
     const std::string newText = p->GetCurSel() >= 0 ? p->GetLBText(p->GetCurSel()) : std::string();
     if (oldText == newText) return;
-    if (tyvBox(FormatTwo("#3613", oldText, newText), "", MB_YESNOCANCEL | MB_ICONQUESTION) == IDYES) {
+    CRok::SCalendarCounts counts = pRok->GetCalendarCounts();
+    counts.nDays = p->GetCurSel() + 1;
+    if (AskBeforeCut(FormatTwo("#3613", oldText, newText), pRok->CountKartaOutsideTheCalendar(counts))) {
         pRok->SetObdobieCounts(pRok->GetTermCount(), pRok->GetTyzdenCount(), p->GetCurSel() + 1);
         TakeOffCardsOutside();
         m_doc.UpdateAllViews(12);
@@ -248,26 +264,39 @@ void CWizardZaklUdaje::OnDaysChanged() {
     }
 }
 
-void CWizardZaklUdaje::ApplyCounts() {
+void CWizardZaklUdaje::ApplyCounts(bool bTakeOff) {
     CRok* pRok = m_doc.m_pRok;
     const CDialogControl* pDays = GetDlgItem(IDC_ZAKL_DAYS);
     const int nDays = pDays && pDays->GetCurSel() >= 0 ? pDays->GetCurSel() + 1 : pRok->GetDenCount();
     FollowYearCycle();
+    if (!IsDlgButtonChecked(IDC_ZAKL_CYCLE) && (pRok->GetTermCount() > 1 || pRok->GetTyzdenCount() > 1)) {
+        // One term and one week: cards only in the others would go off the timetable, so the
+        // user says so first; any answer but Yes keeps the year's terms and weeks.
+        CRok::SCalendarCounts counts = pRok->GetCalendarCounts();
+        counts.nTerms = counts.nWeeks = 1;
+        if (const int nWould = pRok->CountKartaOutsideTheCalendar(counts);
+            nWould > 0 && !AskBeforeCut(TranslateText("#6993"), nWould)) {
+            CheckDlgButton(IDC_ZAKL_CYCLE, 1);
+            ShowCycleButtons();
+        }
+    }
     if (IsDlgButtonChecked(IDC_ZAKL_CYCLE))
         pRok->SetObdobieCounts(pRok->GetTermCount(), pRok->GetTyzdenCount(), nDays);
     else
         pRok->SetObdobieCounts(1, 1, nDays);
     if (const CDialogControl* p = GetDlgItem(IDC_ZAKL_PERIODS); p && p->GetCurSel() >= 0)
         pRok->SetPeriodCount(p->GetCurSel() + 2);
-    TakeOffCardsOutside();
+    if (bTakeOff) TakeOffCardsOutside();
 }
 
 void CWizardZaklUdaje::ApplyCalendar() {
-    ApplyCounts();
+    ApplyCounts(false);
     CRok* pRok = m_doc.m_pRok;
     const bool bZero = IsDlgButtonChecked(IDC_ZAKL_ZERO_PERIOD) != 0;
     pRok->EnableZeroPeriod(bZero);
     pRok->m_bAllowZeroPeriod = bZero && IsDlgButtonChecked(IDC_ZAKL_ZERO_OPTION) != 0;
+    // After the zero period too: a card standing in it goes when it is switched off.
+    TakeOffCardsOutside();
 }
 
 bool CWizardZaklUdaje::OnSetActive() {

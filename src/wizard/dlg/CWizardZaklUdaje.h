@@ -43,8 +43,9 @@ public:
     void SetDefaultSchoolYear();
     /// The school's name from its field into the year (and the user's settings).
     void StoreSchoolName();
-    /// Days, terms and weeks (one of each without the cycle check), then the periods.
-    void ApplyCounts();
+    /// Days, terms and weeks (one of each without the cycle check, asked first when that takes
+    /// cards off), then the periods; the cards that no longer fit go off unless bTakeOff is false.
+    void ApplyCounts(bool bTakeOff = true);
     /// ApplyCounts, the zeroth period and its option.
     void ApplyCalendar();
     /// Leaving the page forwards: its data into the year, then the calendar.

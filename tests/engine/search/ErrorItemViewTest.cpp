@@ -11,6 +11,7 @@
 #include "engine/ErrorItemView.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
+#include "model/CObdobie.h"
 #include "model/RokTypes.h"
 #include "platform/Translate.h"
 
@@ -96,6 +97,41 @@ TEST(ErrorItemView, CheckNamesALessonWhoseRoomSlotHasNoRoomToChooseFromWithItsPl
         const std::vector<CObject*> records = named[0].GetRowRecords();
         EXPECT_NE(std::find(records.begin(), records.end(), year.c1), records.end()) << "the cards' class";
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ErrorItemView, CheckAfterFewerWeeksSeesNoCardInTheWeekThatIsGone) {
+    // Two lessons of one teacher, each in week A or week B, both locked in week B at one
+    // position: the check names the clash. With one week left, the cards of week B go off
+    // the timetable, and the check names nothing.
+    pux_gen_test::TinyYear year(1, 2, 5);
+    CHodina* pSecond = year.AddLesson(year.s2, {year.t1}, {year.c2->GetEntireSkupina()}, 1);
+    CKarta* pA = year.rok.m_lstKarty.GetAt(0);
+    CKarta* pB = static_cast<CKarta*>(pSecond->m_lstKarty.GetHead());
+    auto* pAnyWeek = new CTyzden;
+    pAnyWeek->m_strName = pAnyWeek->m_strShortName = "A or B";
+    pAnyWeek->SetAnyOne(2);
+    ASSERT_TRUE(year.rok.AddObdobie(pAnyWeek));
+    pA->m_pHodina->m_pTyzdenDef = pSecond->m_pTyzdenDef = pAnyWeek;
+    for (CKarta* pKarta : {pA, pB}) {
+        ASSERT_TRUE(PlaceKarta(pKarta, 1, 2, 1, 0b10));
+        pKarta->m_nLocked = 1;
+    }
+    const auto clashes = [&] {
+        int nCount = 0;
+        for (const CErrorItemView& item : CheckTimetable(year.rok, "", 0))
+            nCount += item.GetPlace() == year.t1 && item.GetIcon() == 1 ? 1 : 0;
+        return nCount;
+    };
+    ASSERT_EQ(clashes(), 1);
+    ASSERT_TRUE(year.rok.SetObdobieCounts(1, 1, 5));
+    EXPECT_EQ(year.rok.TakeOffKartaOutsideTheDays(), 2);
+    EXPECT_FALSE(pA->IsPlaced());
+    EXPECT_FALSE(pB->IsPlaced());
+    EXPECT_EQ(clashes(), 0);
 }
 
 }  // namespace
