@@ -301,8 +301,10 @@ bool CWizardTypPuxvrhuOtazky::OnSetActive() {
 }
 
 void CWizardTypPuxvrhuOtazky::OnAfterActivate() {
-    // In place of the base: the list again and the focus, without the sheet's hook twice.
+    // In place of the base: the list again and the focus on it; the sheet's hook still runs, so
+    // that Back from the lists hides their buttons again.
     FillQuestionList();
+    if (CPuxSheet* pSheet = GetPuxSheet()) pSheet->OnPageActivated();
     GotoDlgCtrl(IDC_QUESTIONS_LIST);
 }
 
