@@ -310,6 +310,8 @@ void CWizardTypPuxvrhuOtazky::OnAfterActivate() {
 
 void CWizardTypPuxvrhuOtazky::FillQuestionList() {
     m_list.m_items.clear();
+    // In the interface's language now: it may have changed since the timetable was opened.
+    m_doc.TranslateTypeQuestions();
     m_doc.UpdateSchoolTypeQuestion();
     // The German interface puts the buildings, the weeks, the classes' gaps and the arrival
     // for the second period first.
