@@ -619,6 +619,9 @@ public:
     /// appended to the list.
     CTypPuxvrhuOtazky* AddTypeQuestion(const std::string& text, const std::string& picture, int nId);
     CTypPuxvrhuOtazky* FindTypeQuestion(int nId) const;
+    /// The questions' texts and their standard answers again in the interface's language now
+    /// (the list is built in the language of the document's start; the answers chosen stay).
+    void TranslateTypeQuestions();
     /// The school-type question offers the school types of the document's location; hidden
     /// when there are none. Its chosen answer stays.
     void UpdateSchoolTypeQuestion();

@@ -77,6 +77,18 @@ CTypPuxvrhuOtazky* CPuxDoc::AddTypeQuestion(const std::string& text, const std::
     return p;
 }
 
+void CPuxDoc::TranslateTypeQuestions() {
+    for (const SQuestionRow& row : kQuestions) {
+        CTypPuxvrhuOtazky* p = FindTypeQuestion(row.m_nId);
+        if (!p || row.m_nId == kQuestionSubjectWord) continue;
+        p->m_strText = TranslateText(row.m_szText);
+        if (row.m_nId == kQuestionSchoolType) continue;  // its answers are the school types
+        p->m_answers[0] = TranslateText("#2917");
+        p->m_answers[1] = TranslateText("#2918");
+        p->m_answers[2] = TranslateText(row.m_nId == kQuestionClassGaps ? "#4112" : "#4117");
+    }
+}
+
 CTypPuxvrhuOtazky* CPuxDoc::FindTypeQuestion(int nId) const {
     for (CObject* p : m_QuestionAnswers) {
         auto* pQuestion = static_cast<CTypPuxvrhuOtazky*>(p);

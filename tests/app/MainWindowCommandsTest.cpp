@@ -38,6 +38,7 @@
 #include "records/dlg/CPredmetDlg.h"
 #include "wizard/dlg/CNastavenieSheet.h"
 #include "wizard/dlg/CWizardSheet.h"
+#include "wizard/dlg/CWizardTypPuxvrhuOtazky.h"
 #include "wizard/dlg/CWizardZaklUdaje.h"
 
 namespace app_test {
@@ -472,6 +473,42 @@ TEST_F(MainWindowCommandsTest, HelpLanguageSwitchesTheInterfaceAndRenamesDefault
     bool bSlovakTab = false;
     for (const SRibbonTab& tab : m_pRibbon->m_model.m_tabs) bSlovakTab = bSlovakTab || tab.m_strCaption == "Domov";
     EXPECT_TRUE(bSlovakTab || !m_pRibbon->m_model.m_tabs.empty());
+    SetQuietMode(true);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+// The questionnaire is built in the language the timetable opened in: after Help > Language the
+// school settings' questions page showed its questions and answers in English in a Slovak window.
+TEST_F(MainWindowCommandsTest, TheQuestionsSpeakTheLanguageChosenAfterTheTimetableOpened) {
+    CPuxApp app(Env());
+    ASSERT_TRUE(app.InitInstance({}));
+    CPuxDoc* pDoc = app.OpenDocumentFile(m_strDemo);
+    ASSERT_NE(pDoc, nullptr);
+    const std::string english = pDoc->FindTypeQuestion(kQuestionClasses)->m_strText;
+    QueueCheck(1267, 1);  // Slovak
+    QueueClick(IDOK);
+    EXPECT_TRUE(app.GetMainFrame()->OnCommand(41009));
+    ASSERT_EQ(app.GetLanguage(), 's');
+    std::vector<std::string> markups;
+    QueueCall([](CDialog& dlg) { static_cast<CPropertySheet&>(dlg).UserSelectPage(2); });
+    QueueCall([&markups](CDialog& dlg) {
+        for (const auto& item : static_cast<CNastavenieSheet&>(dlg).m_pOtazky->GetList().m_items)
+            markups.push_back(item.m_strMarkup);
+    });
+    QueueClick(IDCANCEL);
+    EXPECT_TRUE(app.GetMainFrame()->OnCommand(32780));
+    EXPECT_EQ(GetQueuedDialogActionCount(), 0);
+    const std::string slovak = TranslateText("#4101");
+    ASSERT_NE(slovak, english);
+    bool bSlovakQuestion = false, bEnglishQuestion = false, bSlovakYes = false;
+    for (const std::string& markup : markups) {
+        bSlovakQuestion = bSlovakQuestion || markup.find(slovak) != std::string::npos;
+        bEnglishQuestion = bEnglishQuestion || markup.find(english) != std::string::npos;
+        bSlovakYes = bSlovakYes || markup.find(">" + TranslateText("#2917") + "<") != std::string::npos;
+    }
+    EXPECT_TRUE(bSlovakQuestion);
+    EXPECT_FALSE(bEnglishQuestion);
+    EXPECT_TRUE(bSlovakYes);
     SetQuietMode(true);
     EXPECT_EQ(app.ExitInstance(), 0);
 }

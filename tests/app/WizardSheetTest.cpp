@@ -60,8 +60,8 @@ protected:
 
 TEST_F(WizardSheetTest, DataWizardRunsTheListsInOrderToTheGeneratePage) {
     // The step titles count to seven, the full wizard's pages: the basic data and the questions,
-    // then each list page in turn; the sheet's own buttons show on the lists only; Finish stands
-    // in Next's place on the last page.
+    // then each list page in turn; the sheet's own buttons show on the lists only, also when Back
+    // returns to the questions; Finish stands in Next's place on the last page.
     struct Seen {
         int nKind;
         std::string title;
@@ -80,20 +80,23 @@ TEST_F(WizardSheetTest, DataWizardRunsTheListsInOrderToTheGeneratePage) {
         QueueClick(ID_WIZNEXT);
     }
     QueueCall(note);
-    QueueClick(ID_WIZBACK);
-    QueueCall(note);
+    for (int i = 0; i < 5; ++i) {
+        QueueClick(ID_WIZBACK);
+        QueueCall(note);
+    }
     QueueClick(IDCANCEL);
     EXPECT_TRUE(m_pDoc->OnCommand(36942));
     EXPECT_EQ(GetQueuedDialogActionCount(), 0);
-    ASSERT_EQ(seen.size(), 8u);
-    const int kinds[] = {kPuxPageNoList,   kPuxPageTimetableType, kPuxPageSubjects, kPuxPageClasses,
-                         kPuxPageRooms,    kPuxPageTeachers,      kPuxPageGenerate, kPuxPageTeachers};
+    ASSERT_EQ(seen.size(), 12u);
+    const int kinds[] = {kPuxPageNoList, kPuxPageTimetableType, kPuxPageSubjects, kPuxPageClasses,
+                         kPuxPageRooms,  kPuxPageTeachers,      kPuxPageGenerate, kPuxPageTeachers,
+                         kPuxPageRooms,  kPuxPageClasses,       kPuxPageSubjects, kPuxPageTimetableType};
     for (std::size_t i = 0; i < seen.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(seen[i].nKind, kinds[i]);
-        const int nStep[] = {1, 2, 3, 4, 5, 6, 7, 6};
+        const int nStep[] = {1, 2, 3, 4, 5, 6, 7, 6, 5, 4, 3, 2};
         EXPECT_EQ(seen[i].title, "New timetable - step " + std::to_string(nStep[i]) + " of 7");
-        EXPECT_EQ(seen[i].bBottomButtons, i >= 2);
+        EXPECT_EQ(seen[i].bBottomButtons, nStep[i] >= 3);
         EXPECT_EQ(seen[i].bFinish, kinds[i] == kPuxPageGenerate);
     }
 }

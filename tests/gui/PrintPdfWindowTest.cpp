@@ -1,6 +1,7 @@
 // Printing the demo school: its class, teacher and room reports to PDF through the Qt print
 // host (page counts, every class name in the file's text, page 1 against a stored picture),
-// and the print preview window with its report ticks and legend.
+// and the print preview window with its report ticks and legend, and thin lines kept when its
+// pages are shown scaled down.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <QListWidget>
 #include <QPrintPreviewWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +23,7 @@
 #include "GuiTestUtil.h"
 #include "document/CPuxDoc.h"
 #include "model/CRok.h"
+#include "platform/CDC.h"
 #include "platform/FileUtil.h"
 #include "platform/MessageBox.h"
 #include "platform/qt/CQtPrintHost.h"
@@ -204,4 +207,51 @@ TEST(PrintPdf, PreviewShowsPagesReportTicksAndLegend) {
     EXPECT_EQ(nPages, demo.doc.m_pRok->m_lstTriedy.GetCount());
     EXPECT_TRUE(bLegend);
     EXPECT_EQ(ticks, (std::vector<bool>{true, true}));
+}
+
+// The preview shows the printer's pages scaled down: a line a few printer dots thick is less than
+// a screen pixel there, and it must still show (drawn sharp, the timetable's grid lines vanished
+// or stayed by where they fell, so most of a class timetable's cells had no borders).
+TEST(PrintPdf, PreviewShowsEveryThinLineOfAPageScaledDown) {
+    ASSERT_TRUE(EnsureQtApplication());
+    constexpr int kLines = 40;
+    SPrintJob job;
+    job.m_strTitle = "lines";
+    job.m_nPages = 1;
+    job.m_drawPage = [](CDC& dc, int, const CRect& sheet) {
+        CPen pen;
+        pen.CreatePen(PS_SOLID, std::max(1, sheet.Height() / 1500), RGB(255, 0, 0));
+        const CPen* pOld = dc.SelectObject(&pen);
+        for (int i = 1; i <= kLines; ++i) {
+            const int y = sheet.Height() * i / (kLines + 2);
+            dc.MoveTo(sheet.Width() / 10, y);
+            dc.LineTo(sheet.Width() * 9 / 10, y);
+        }
+        dc.SelectObject(pOld);
+    };
+    SPrintPreviewOptions options;
+    options.m_strCaption = "Print preview";
+    int nRuns = -1;
+    gui_test::WhenModalShown([&](QWidget* pWindow) {
+        pWindow->resize(800, 700);
+        auto* pView = pWindow->findChild<QPrintPreviewWidget*>(QStringLiteral("printPreview"));
+        ASSERT_NE(pView, nullptr);
+        pView->fitInView();
+        for (int n = 0; n < 10; ++n) QCoreApplication::processEvents();
+        const QImage image = pView->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        image.save(QString::fromStdString((gui_test::ArtifactDir() / "print_preview_lines.png").string()));
+        // The red rows down the middle of the page, a run of touching rows counted once.
+        nRuns = 0;
+        bool bInRun = false;
+        for (int y = 0; y < image.height(); ++y) {
+            const QRgb p = image.pixel(image.width() / 2, y);
+            const bool bRed = qRed(p) > qGreen(p) + 20 && qRed(p) > qBlue(p) + 20;
+            if (bRed && !bInRun) ++nRuns;
+            bInRun = bRed;
+        }
+        pWindow->close();
+    });
+    CQtPrintHost host;
+    host.ShowPreview(job, options);
+    EXPECT_EQ(nRuns, kLines) << "see print_preview_lines.png";
 }

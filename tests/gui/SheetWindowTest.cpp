@@ -1,15 +1,18 @@
 // The Qt window of a property sheet: the tab bar of a plain sheet switches pages, only the
 // shown page's controls are in the window (the ids repeat between pages), typed text stays in
-// a page that was left, and Esc on a page cancels the sheet.
+// a page that was left, Esc on a page cancels the sheet, and a sheet grown to a larger page stays
+// on the screen.
 
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 
 #include "GuiTestUtil.h"
+#include "platform/CDC.h"
 #include "platform/DialogModel.h"
 #include "platform/MessageBox.h"
 #include "platform/qt/QtApp.h"
@@ -88,6 +91,72 @@ TEST_F(SheetWindowTest, EscapeOnAPageCancelsTheSheet) {
         QCoreApplication::sendEvent(pField, &press);
     });
     EXPECT_EQ(m_sheet.DoModal(), IDCANCEL);
+}
+
+namespace {
+
+constexpr int kSmall = 9203;
+constexpr int kLarge = 9204;
+constexpr int kArea = 1301;
+
+/// A page with a large owner-drawn area.
+class CLargePage : public CDialog, public CSheetPage, public IOwnerDrawControl {
+public:
+    CLargePage() : CDialog(kLarge), CSheetPage(static_cast<CDialog&>(*this)) {}
+    bool OnInitDialog() override {
+        CDialog::OnInitDialog();
+        SubclassDlgItem(kArea, this);
+        return true;
+    }
+    void OnPaint(CDC& dc, const CRect& client) override { dc.FillSolidRect(client, RGB(200, 200, 200)); }
+    CSize GetPreferredSize() const override { return CSize(700, 500); }
+};
+
+}  // namespace
+
+// A sheet that grows to its next page stays on the screen: the new-timetable wizard, small on its
+// first page and placed over the middle of the main window, grew to the questions past the right
+// and the bottom of a 1024 x 768 screen and hid its Close button there.
+TEST(SheetWindowGrowthTest, ASheetGrownToALargerPageStaysOnTheScreen) {
+    ASSERT_TRUE(InstallQtBackend()) << GetQtApplicationError();
+    SetQuietMode(false);
+    CDialogTemplate small;
+    small.m_nId = kSmall;
+    small.m_strCaption = "Small";
+    small.m_controls = {{kField, EControlKind::Edit, "", "Field"}};
+    RegisterDialogTemplate(small);
+    CDialogTemplate large;
+    large.m_nId = kLarge;
+    large.m_strCaption = "Large";
+    large.m_controls = {{kArea, EControlKind::OwnerDraw, ""}};
+    RegisterDialogTemplate(large);
+    CFieldPage first(kSmall);
+    CLargePage second;
+    CPropertySheet sheet("Wizard");
+    sheet.AddPage(&first);
+    sheet.AddPage(&second);
+    sheet.SetWizardMode();
+    QRect available, before, after;
+    gui_test::WhenModalShown([&](QWidget* pWindow) {
+        available = pWindow->screen()->availableGeometry();
+        // Near the screen's bottom right corner, as over the lower right part of the main window.
+        pWindow->move(available.right() + 1 - pWindow->frameGeometry().width() - 20,
+                      available.bottom() + 1 - pWindow->frameGeometry().height() - 20);
+        QCoreApplication::processEvents();
+        before = pWindow->frameGeometry();
+        gui_test::Ctl<QPushButton>(pWindow, ID_WIZNEXT)->click();
+        for (int n = 0; n < 10; ++n) QCoreApplication::processEvents();
+        after = pWindow->frameGeometry();
+        pWindow->close();
+    });
+    sheet.DoModal();
+    EXPECT_GT(after.width(), before.width()) << "the window grew to the larger page";
+    EXPECT_GT(after.height(), before.height());
+    EXPECT_TRUE(available.contains(after))
+        << "window " << after.x() << "," << after.y() << " " << after.width() << "x" << after.height()
+        << " on a screen of " << available.width() << "x" << available.height();
+    UnregisterDialogTemplate(kSmall);
+    UnregisterDialogTemplate(kLarge);
 }
 
 }  // namespace sheet_window_test

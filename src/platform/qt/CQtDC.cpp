@@ -278,7 +278,7 @@ bool CQtDC::BeginPrimitive(const CRect* pExtraClip) {
     }
     if (clip.IsRectEmpty()) return false;
     m_pPainter->save();
-    m_pPainter->setRenderHint(QPainter::Antialiasing, false);
+    m_pPainter->setRenderHint(QPainter::Antialiasing, m_bSmoothShapes);
     m_pPainter->setClipRect(ToQRect(clip), Qt::IntersectClip);
     return true;
 }

@@ -35,6 +35,9 @@ public:
     /// Ends the own painter early (a paged device's last page is written then); drawing
     /// afterwards does nothing.
     void End();
+    /// Shapes drawn smoothed (antialiased): for a picture that is shown scaled down, such as the
+    /// print preview's pages, where a line thinner than a screen pixel would otherwise vanish.
+    void SetSmoothShapes(bool bSmooth) { m_bSmoothShapes = bSmooth; }
 
     /// The Qt font this context draws a font description with.
     QFont MakeQFont(const FontSpec& spec) const;
@@ -71,6 +74,7 @@ private:
     std::unique_ptr<QPainter> m_pOwnPainter;
     QPainter* m_pPainter = nullptr;
     CSize m_surface;
+    bool m_bSmoothShapes = false;
     /// What makes one font of the context: its height, weight, style and face.
     struct FontKey {
         int nHeight = 0;

@@ -50,10 +50,14 @@ QPageLayout::Orientation QtPrintOrientation(const SPrintJob& job, int nPage) {
 /// begun on it; the device's orientation is set before each page (before the first by the
 /// caller).
 bool QtPrintPages(QPagedPaintDevice& device, QPainter& painter, const SPrintJob& job, int nDpi, int nFirst = -1,
-                  int nLast = -1) {
+                  int nLast = -1, bool bPreview = false) {
     const double dLong = std::max(job.m_dWidthMm, job.m_dHeightMm) / 25.4 * nDpi;
     const int nSide = static_cast<int>(dLong) + 2;
     CQtDC dc(painter, CSize(nSide, nSide));
+    // The preview shows the printer's pages scaled down to the screen: a grid line a few
+    // printer dots wide is less than a pixel there and, drawn sharp, vanished or stayed by
+    // where it fell.
+    dc.SetSmoothShapes(bPreview);
     if (nFirst < 0) nFirst = 0;
     if (nLast < 0 || nLast >= job.m_nPages) nLast = job.m_nPages - 1;
     for (int nPage = nFirst; nPage <= nLast; ++nPage) {
@@ -500,7 +504,7 @@ private:
         printer.setPageLayout(QtPrintFirstLayout(m_job));
         QPainter painter;
         if (!painter.begin(&printer)) return;
-        QtPrintPages(printer, painter, m_job, printer.resolution());
+        QtPrintPages(printer, painter, m_job, printer.resolution(), -1, -1, true);
         painter.end();
     }
 

@@ -1405,17 +1405,22 @@ void CQtDialogWindow::resizeEvent(QResizeEvent* pEvent) {
     // edge moves back onto it: the advanced relationship dialog ran off the bottom and the right
     // of a 1024 x 768 screen, its buttons out of reach. One larger than the screen keeps its top
     // left corner on it.
-    const QSize old = pEvent->oldSize();
-    if (!isVisible() || isMaximized() || !old.isValid() || (width() <= old.width() && height() <= old.height())) return;
-    QTimer::singleShot(0, this, [this] {
-        if (!isVisible() || isMaximized()) return;
-        const QScreen* pScreen = screen() ? screen() : QGuiApplication::primaryScreen();
+    MoveGrownWindowOntoScreen(this, pEvent->oldSize());
+}
+
+void MoveGrownWindowOntoScreen(QWidget* pWindow, const QSize& old) {
+    if (!pWindow->isVisible() || pWindow->isMaximized() || !old.isValid() ||
+        (pWindow->width() <= old.width() && pWindow->height() <= old.height()))
+        return;
+    QTimer::singleShot(0, pWindow, [pWindow] {
+        if (!pWindow->isVisible() || pWindow->isMaximized()) return;
+        const QScreen* pScreen = pWindow->screen() ? pWindow->screen() : QGuiApplication::primaryScreen();
         if (!pScreen) return;
         const QRect available = pScreen->availableGeometry();
-        const QRect frame = frameGeometry();
+        const QRect frame = pWindow->frameGeometry();
         const QPoint inside(std::max(available.left(), std::min(frame.left(), available.right() + 1 - frame.width())),
                             std::max(available.top(), std::min(frame.top(), available.bottom() + 1 - frame.height())));
-        if (inside != frame.topLeft()) move(pos() + (inside - frame.topLeft()));
+        if (inside != frame.topLeft()) pWindow->move(pWindow->pos() + (inside - frame.topLeft()));
     });
 }
 

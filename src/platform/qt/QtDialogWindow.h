@@ -27,6 +27,11 @@ class QVBoxLayout;
 
 namespace pux_qt {
 
+/// Called from a top-level window's resize event: a window that grew past the screen's edge moves
+/// back onto it once the event loop is back; one larger than the screen keeps its top left corner
+/// on it.
+void MoveGrownWindowOntoScreen(QWidget* pWindow, const QSize& oldSize);
+
 class CQtDialogWindow : public QDialog, public IDialogModelListener {
 public:
     CQtDialogWindow(CDialog& dlg, QWidget* pParent, bool bModal);

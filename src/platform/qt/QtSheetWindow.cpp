@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -234,6 +235,13 @@ void CQtSheetWindow::RunModal() {
     GiveKeyboardBack(parentWidget());
     Detach();
     if (m_error) std::rethrow_exception(m_error);
+}
+
+void CQtSheetWindow::resizeEvent(QResizeEvent* pEvent) {
+    QDialog::resizeEvent(pEvent);
+    // The wizard grown from its small first page to the questions ran past the right and the
+    // bottom of a 1024 x 768 screen, its Close button out of reach.
+    MoveGrownWindowOntoScreen(this, pEvent->oldSize());
 }
 
 void CQtSheetWindow::closeEvent(QCloseEvent* pEvent) {

@@ -44,6 +44,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* pEvent) override;
+    void resizeEvent(QResizeEvent* pEvent) override;
     void reject() override;
     void accept() override;
 

@@ -301,13 +301,17 @@ bool CWizardTypPuxvrhuOtazky::OnSetActive() {
 }
 
 void CWizardTypPuxvrhuOtazky::OnAfterActivate() {
-    // In place of the base: the list again and the focus, without the sheet's hook twice.
+    // In place of the base: the list again and the focus on it; the sheet's hook still runs, so
+    // that Back from the lists hides their buttons again.
     FillQuestionList();
+    if (CPuxSheet* pSheet = GetPuxSheet()) pSheet->OnPageActivated();
     GotoDlgCtrl(IDC_QUESTIONS_LIST);
 }
 
 void CWizardTypPuxvrhuOtazky::FillQuestionList() {
     m_list.m_items.clear();
+    // In the interface's language now: it may have changed since the timetable was opened.
+    m_doc.TranslateTypeQuestions();
     m_doc.UpdateSchoolTypeQuestion();
     // The German interface puts the buildings, the weeks, the classes' gaps and the arrival
     // for the second period first.
