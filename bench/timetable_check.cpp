@@ -18,12 +18,24 @@
 //       `puxdump` of another timetable of the same school, e.g. FET's timetable converted), in
 //       its first room there; its lock kept; saved as OUT.pux. The school's own document then
 //       holds that timetable, to be judged by its own rules.
+//   timetable_check --pairs FILE.pux
+//       Every pair of placed cards that the document's teacher/group rule names as colliding
+//       (CollectKartaCollidingThroughUcitelSkupina, puxdump's "check" count): the two cards'
+//       lesson, day, period and length, the teachers they share, their groups in the classes
+//       both lessons have (class/name,
+//       "d" and the division, "a" for a group made from the students' choices) and the
+//       students the two lessons share. Then a count by students, independent of that rule
+//       and of the generator: "students N double-booked M pairs P", a pair being two placed
+//       cards of two lessons of one student (the lessons of its groups, of its class's entire
+//       class and its own course lessons) that overlap. A division rule pair whose lessons
+//       share no student is no student's double booking.
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,7 +44,12 @@
 #include "engine/ErrorItemView.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
+#include "lessons/CHodina.h"
+#include "records/CSkupina.h"
+#include "records/CTrieda.h"
 #include "records/CUcebna.h"
+#include "records/CUcitel.h"
+#include "students/CZiak.h"
 
 namespace {
 
@@ -156,6 +173,91 @@ int Place(const std::string& in, const std::string& dump, const std::string& out
     return nFailed == 0 ? 0 : 3;
 }
 
+/// The students a lesson's groups name (an entire-class group: every student of its class).
+std::set<const CZiak*> LessonStudents(const CRok& rok, const CHodina& hodina) {
+    std::set<const CZiak*> out;
+    for (CObject* p : hodina.m_lstSkupiny) {
+        const auto* pSkupina = static_cast<const CSkupina*>(p);
+        for (CObject* z : pSkupina->m_lstZiaci) out.insert(static_cast<const CZiak*>(z));
+        if (pSkupina->m_bEntireClass)
+            for (const CZiak* pZiak : rok.m_lstZiaci)
+                if (pZiak->m_pTrieda == pSkupina->m_pTrieda) out.insert(pZiak);
+    }
+    for (const CZiak* pZiak : rok.m_lstZiaci)
+        if (pZiak->m_lstHodiny.Contains(const_cast<CHodina*>(&hodina))) out.insert(pZiak);
+    return out;
+}
+
+/// A card's place and its groups in the classes the other lesson has too (the other classes
+/// left out: a course lesson names a group in every class of the grade).
+std::string CardText(const CKarta& karta, const CHodina& other) {
+    const CHodina& h = *karta.m_pHodina;
+    std::ostringstream text;
+    text << "card " << karta.m_nRecordId << " lesson " << h.m_nRecordId << " day " << karta.GetDenIndex() << " period "
+         << karta.m_nPeriod << " length " << karta.GetLength() << " groups";
+    for (CObject* p : h.m_lstSkupiny) {
+        const auto* s = static_cast<const CSkupina*>(p);
+        bool bShared = false;
+        for (CObject* q : other.m_lstSkupiny) bShared = bShared || static_cast<const CSkupina*>(q)->m_pTrieda == s->m_pTrieda;
+        if (!bShared) continue;
+        text << " " << (s->m_pTrieda ? s->m_pTrieda->GetName() : std::string("-")) << "/" << s->m_strNazov << ":d"
+             << s->m_nDelenie << (s->m_bAutomatic ? "a" : "");
+    }
+    return text.str();
+}
+
+int Pairs(const std::string& path) {
+    auto doc = Open(path);
+    if (!doc) return 1;
+    CRok& rok = *doc->m_pRok;
+    int nPairs = 0;
+    for (CKarta* pKarta : rok.m_lstKarty) {
+        if (!pKarta->IsPlaced() || !pKarta->m_pHodina) continue;
+        CFastObList colliding;
+        CollectKartaCollidingThroughUcitelSkupina(*pKarta, colliding);
+        for (CObject* p : colliding) {
+            if (p < static_cast<CObject*>(pKarta)) continue;
+            const auto* pOther = static_cast<const CKarta*>(p);
+            ++nPairs;
+            std::string teachers;
+            for (CObject* t : pKarta->m_pHodina->m_lstUcitelia)
+                if (pOther->m_pHodina->m_lstUcitelia.Contains(t)) teachers += " " + static_cast<CUcitel*>(t)->GetName();
+            const std::set<const CZiak*> a = LessonStudents(rok, *pKarta->m_pHodina);
+            const std::set<const CZiak*> b = LessonStudents(rok, *pOther->m_pHodina);
+            int nShared = 0;
+            for (const CZiak* z : a) nShared += b.count(z) ? 1 : 0;
+            std::cout << "pair\t" << CardText(*pKarta, *pOther->m_pHodina) << "\t" << CardText(*pOther, *pKarta->m_pHodina) << "\tteachers" << teachers
+                      << "\tstudents " << a.size() << " " << b.size() << " shared " << nShared << "\n";
+        }
+    }
+    long nStudentPairs = 0;
+    int nDoubleBooked = 0;
+    for (const CZiak* pZiak : rok.m_lstZiaci) {
+        std::set<const CHodina*> lessons;
+        for (CObject* g : pZiak->m_lstSkupiny)
+            for (CObject* h : static_cast<const CSkupina*>(g)->m_lstHodiny) lessons.insert(static_cast<const CHodina*>(h));
+        if (pZiak->m_pTrieda)
+            for (CObject* g : pZiak->m_pTrieda->m_lstSkupiny)
+                if (static_cast<const CSkupina*>(g)->m_bEntireClass)
+                    for (CObject* h : static_cast<const CSkupina*>(g)->m_lstHodiny) lessons.insert(static_cast<const CHodina*>(h));
+        for (CObject* h : pZiak->m_lstHodiny) lessons.insert(static_cast<const CHodina*>(h));
+        std::vector<const CKarta*> cards;
+        for (const CHodina* h : lessons)
+            for (CObject* k : h->m_lstKarty)
+                if (static_cast<const CKarta*>(k)->IsPlaced()) cards.push_back(static_cast<const CKarta*>(k));
+        int nOwn = 0;
+        for (std::size_t i = 0; i < cards.size(); ++i)
+            for (std::size_t j = i + 1; j < cards.size(); ++j)
+                if (cards[i]->m_pHodina != cards[j]->m_pHodina && cards[i]->OverlapsWith(*cards[j])) ++nOwn;
+        nStudentPairs += nOwn;
+        nDoubleBooked += nOwn > 0 ? 1 : 0;
+    }
+    std::cout << "rule pairs " << nPairs << "\n";
+    std::cout << "students " << rok.m_lstZiaci.GetCount() << " double-booked " << nDoubleBooked << " pairs " << nStudentPairs
+              << "\n";
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -164,10 +266,11 @@ int main(int argc, char** argv) {
     setenv("PUX_BACKUP_DIR", "/tmp/timetable_check-backup", 0);
     setenv("PUX_CONFIG_HOME", "/tmp/timetable_check-config", 0);
     if (args.size() == 5 && args[0] == "--free") return Free(args[1], args[2], args[3], args[4]);
+    if (args.size() == 2 && args[0] == "--pairs") return Pairs(args[1]);
     if (args.size() == 4 && args[0] == "--place") return Place(args[1], args[2], args[3]);
     if (!args.empty() && args.size() <= 2 && args[0].rfind("--", 0) != 0)
         return Check(args[0], args.size() == 2 ? args[1] : "");
     std::cerr << "usage: timetable_check FILE.pux [ENGINE TEXT] | timetable_check --free IN.pux OUT.pux LOCKED.txt OFF.txt\n"
-                 "       timetable_check --place IN.pux DUMP.txt OUT.pux\n";
+                 "       timetable_check --place IN.pux DUMP.txt OUT.pux | timetable_check --pairs FILE.pux\n";
     return 2;
 }
