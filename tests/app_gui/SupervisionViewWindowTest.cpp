@@ -99,13 +99,14 @@ TEST_F(SupervisionViewWindowTest, EveryTabOfTheStripShowsItsWholeNameAtSmallScre
     struct Case {
         int cx;
         int cy;
-        bool bScrolls;  ///< the strip too short for every name
+        int nScrolls;  ///< 1: the strip too short for every name, 0: long enough, -1: as the font's widths have it
     };
     // 1280 x 1024 has room for every name; 1024 x 768 with the window filling the screen,
     // 1024 x 700 the window's own first size there and 1024 x 600 a small laptop's screen do
-    // not (the demo's eight names take some 640 px, the strip at 1024 x 768 466): the strip
-    // scrolls there, each name whole.
-    for (const Case& c : {Case{1280, 1024, false}, Case{1024, 768, true}, Case{1024, 700, true}, Case{1024, 600, true}}) {
+    // not with the usual interface font (the demo's eight names take some 640 px in DejaVu Sans,
+    // the strip at 1024 x 768 466; a narrower font that the system puts in place of the names'
+    // faces may fit them there): the strip scrolls where they do not fit, each name whole.
+    for (const Case& c : {Case{1280, 1024, 0}, Case{1024, 768, -1}, Case{1024, 700, -1}, Case{1024, 600, 1}}) {
         SCOPED_TRACE(std::to_string(c.cx) + "x" + std::to_string(c.cy));
         pWindow->resize(c.cx, c.cy);
         QCoreApplication::processEvents();
@@ -121,9 +122,16 @@ TEST_F(SupervisionViewWindowTest, EveryTabOfTheStripShowsItsWholeNameAtSmallScre
         pWindow->grab().save(QString::fromStdString(
             (SupervisionArtifacts() / ("strip_" + std::to_string(c.cx) + "x" + std::to_string(c.cy) + ".png")).string()));
         ASSERT_EQ(static_cast<int>(pSwitcher->GetTabs().size()), nViews);
-        EXPECT_EQ(pSwitcher->IsScrolling(), c.bScrolls) << "the strip of " << pSwitcher->GetClientRect().Height() << " px";
+        if (c.nScrolls >= 0) {
+            EXPECT_EQ(pSwitcher->IsScrolling(), c.nScrolls == 1)
+                << "the strip of " << pSwitcher->GetClientRect().Height() << " px";
+        }
+        const bool bScrolls = pSwitcher->IsScrolling();
+        if (bScrolls) {
+            EXPECT_GT(pSwitcher->GetMaxScroll(), 0) << "a scrolling strip has names past its end";
+        }
         const int nBottom = pSwitcher->GetTabsBottom();
-        if (!c.bScrolls) {
+        if (!bScrolls) {
             EXPECT_LE(pSwitcher->GetTabs().back().nEnd, nBottom - CPohladSwitcherView::kTailSpace)
                 << "the last tab, \"" << pSwitcher->GetTabs().back().strName << "\", ends inside the strip";
         }
@@ -153,7 +161,7 @@ TEST_F(SupervisionViewWindowTest, EveryTabOfTheStripShowsItsWholeNameAtSmallScre
             SupervisionClick(pStrip, middle);
             EXPECT_EQ(rok.GetCurrentPohlad(), tab.pPohlad);
         }
-        if (c.bScrolls) {
+        if (bScrolls) {
             EXPECT_EQ(pSwitcher->GetScroll(), pSwitcher->GetMaxScroll()) << "scrolled to the last tab";
         }
     }
