@@ -238,6 +238,29 @@ void CSuplDoc::SerializeAbsences(CArchive& ar) {
     }
 }
 
+void CSuplDoc::SerializeSettings(CArchive& ar) {
+    const bool bStore = ar.IsStoring();
+    for (int* p : {&m_nTooltips, &m_nPrintDate, &m_nPrintOption, &m_nKeepCurrentDay, &m_nLandscape, &m_nLineWidth,
+                   &m_nSchoolYear})
+        ar.ExchangeInt(*p);
+    for (int& d : m_schoolDays) ar.ExchangeInt(d);
+    for (int& s : m_criteriaSettings) ar.ExchangeInt(s);
+    for (int& w : m_criteriaWeights) ar.ExchangeInt(w);
+    for (std::string* p : {&m_strPrintHeading, &m_strPrintLabel, &m_strPrintText}) ar.Exchange(*p);
+    for (std::string& s : m_printTitles) ar.Exchange(s);
+    ar.Exchange(m_nDocumentId);
+    for (std::uint8_t& b : m_printFlags) ar.Exchange(b);
+    SerializeSuplPrintSettings(ar, m_printGrids, m_printColumns);
+    int nReports = static_cast<int>(m_printReports.size());
+    ar.ExchangeInt(nReports);
+    if (!bStore && nReports != static_cast<int>(m_printReports.size())) {
+        m_printReports.clear();
+        m_pCurrentPrintReport = nullptr;
+        for (int i = 0; i < nReports; ++i) m_printReports.push_back(std::make_unique<CTlacZostavaSupl>());
+    }
+    for (const auto& p : m_printReports) p->Serialize(ar, kSuplArchiveVersion, m_strPrintHeading);
+}
+
 void CSuplDoc::Serialize(CArchive& ar) {
     const bool bStore = ar.IsStoring();
     WriteDailyLog(bStore ? "Substitution SAVE start" : "Substitution LOAD start");

@@ -144,6 +144,13 @@ public:
     void Serialize(CArchive& ar);
     /// The absences in the archive's form (their references by position in the lists).
     void SerializeAbsences(CArchive& ar);
+    /// The settings in the archive's forms, for the undo history: those of the settings
+    /// dialog (school days, the day after opening, hints, school year and id, orientation,
+    /// line width, the footer's time, the printed texts, the criteria), the print titles and
+    /// flags, then the planner's print settings (grids and column tables) and the print
+    /// reports. Read back, the reports keep their objects (and the session's intervals) while
+    /// their count stays.
+    void SerializeSettings(CArchive& ar);
     std::vector<std::uint8_t> SaveToBytes();
     /// Reads the bytes into this (empty) document; false with the message in error.
     bool LoadFromBytes(const std::vector<std::uint8_t>& data, std::string& error);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "platform/CArchive.h"
 #include "substitutions/CSuplDoc.h"
@@ -18,9 +19,35 @@ std::vector<const void*> SuplHistoryAddresses(const std::vector<std::unique_ptr<
     return out;
 }
 
-/// The saved list is the start of the present one.
-bool SuplHistoryIsStart(const std::vector<const void*>& saved, const std::vector<const void*>& present) {
-    return saved.size() <= present.size() && std::equal(saved.begin(), saved.end(), present.begin());
+/// Every saved entry is still in the present list (entries added since do not matter).
+bool SuplHistoryAllThere(const std::vector<const void*>& saved, const std::vector<const void*>& present) {
+    std::set<const void*> there(present.begin(), present.end());
+    return std::all_of(saved.begin(), saved.end(), [&](const void* p) { return there.count(p) != 0; });
+}
+
+/// The saved entries stand in the present list in the saved order.
+bool SuplHistorySameOrder(const std::vector<const void*>& saved, const std::vector<const void*>& present) {
+    std::set<const void*> known(saved.begin(), saved.end());
+    std::vector<const void*> kept;
+    for (const void* p : present)
+        if (known.count(p)) kept.push_back(p);
+    return kept == saved;
+}
+
+/// Puts the list in the saved order: the saved entries first, as they stood, then those added
+/// since in their present order.
+template <class T>
+void SuplHistoryReorder(std::vector<std::unique_ptr<T>>& list, const std::vector<const void*>& saved) {
+    std::map<const void*, std::size_t> place;
+    for (std::size_t i = 0; i < saved.size(); ++i) place.emplace(saved[i], i);
+    std::stable_partition(list.begin(), list.end(), [&](const auto& p) { return place.count(p.get()) != 0; });
+    const auto end = list.begin() + static_cast<std::ptrdiff_t>(std::min(saved.size(), list.size()));
+    std::stable_sort(list.begin(), end, [&](const auto& a, const auto& b) {
+        const auto ia = place.find(a.get()), ib = place.find(b.get());
+        const std::size_t na = ia == place.end() ? saved.size() : ia->second;
+        const std::size_t nb = ib == place.end() ? saved.size() : ib->second;
+        return na < nb;
+    });
 }
 
 bool SuplHistorySame(const SuplHistoryBytes& a, const SuplHistoryBytes& b) { return a == b || (a && b && *a == *b); }
@@ -54,7 +81,22 @@ void SuplHistoryRestoreList(std::vector<std::unique_ptr<T>>& list, const std::ve
 }  // namespace
 
 struct CSuplHistory::SSnapshot {
-    std::vector<const void*> m_teachers, m_classes, m_rooms, m_versions;
+    /// The lists the records name by position, in their order then.
+    std::vector<const void*> m_teachers, m_classes, m_rooms, m_subjects;
+    /// What the planner edits on a teacher (may substitute, the alternative name) and on a
+    /// subject (may be merged), by object.
+    std::map<const void*, std::pair<int, std::string>> m_teacherFields;
+    std::map<const void*, int> m_subjectFields;
+    /// The timetable versions in their order with what a step may change on them.
+    struct SVersion {
+        const CSuplPuxvrh* m_pVersion = nullptr;
+        std::string m_strName, m_strFileName, m_strSourceName;
+        int m_nStartDay = 0, m_nLastDay = 0, m_nReserved = 0, m_nFirstWeek = 0;
+        bool operator==(const SVersion&) const = default;
+    };
+    std::vector<SVersion> m_versions;
+    /// The settings and print settings (CSuplDoc::SerializeSettings).
+    std::vector<std::uint8_t> m_settings;
     /// The reasons and types in the archive's form (their names, short names, texts, flags).
     std::vector<std::uint8_t> m_reasons, m_types;
     /// The teachers' edited substitution grids that differ from their first values.
@@ -64,18 +106,40 @@ struct CSuplHistory::SSnapshot {
     /// note and its calendar entry's timetable day, cycle, week, term and holiday.
     std::array<SuplHistoryBytes, kSuplDayCount> m_days{};
 
+    /// The saved entries of a map have the present values (entries added since do not matter).
+    template <class M>
+    static bool SameEntries(const M& saved, const M& present) {
+        return std::all_of(saved.begin(), saved.end(), [&](const auto& e) {
+            const auto it = present.find(e.first);
+            return it != present.end() && it->second == e.second;
+        });
+    }
     bool SameData(const SSnapshot& other) const {
         if (m_absences != other.m_absences || m_reasons != other.m_reasons || m_types != other.m_types ||
-            m_timeMaps != other.m_timeMaps)
+            m_timeMaps != other.m_timeMaps || m_settings != other.m_settings || m_versions != other.m_versions ||
+            !SameEntries(m_teacherFields, other.m_teacherFields) ||
+            !SameEntries(m_subjectFields, other.m_subjectFields))
+            return false;
+        if (!SuplHistorySameOrder(m_teachers, other.m_teachers) || !SuplHistorySameOrder(m_classes, other.m_classes) ||
+            !SuplHistorySameOrder(m_rooms, other.m_rooms) || !SuplHistorySameOrder(m_subjects, other.m_subjects))
             return false;
         for (std::size_t d = 0; d < m_days.size(); ++d)
             if (!SuplHistorySame(m_days[d], other.m_days[d])) return false;
         return true;
     }
-    /// Its records can be written back into the present lists.
-    bool Fits(const SSnapshot& present) const {
-        return SuplHistoryIsStart(m_teachers, present.m_teachers) && SuplHistoryIsStart(m_classes, present.m_classes) &&
-               SuplHistoryIsStart(m_rooms, present.m_rooms) && m_versions == present.m_versions;
+    /// Its records can be written back: every teacher, class, room and subject they name is
+    /// still there (the lists are put in the saved order first), and so is every version,
+    /// on the list or retired.
+    bool Fits(const SSnapshot& present, const CSuplPuxMan& versions) const {
+        if (!SuplHistoryAllThere(m_teachers, present.m_teachers) ||
+            !SuplHistoryAllThere(m_classes, present.m_classes) || !SuplHistoryAllThere(m_rooms, present.m_rooms) ||
+            !SuplHistoryAllThere(m_subjects, present.m_subjects))
+            return false;
+        std::vector<const void*> known = SuplHistoryAddresses(versions.m_versions);
+        for (const auto& p : versions.m_retired) known.push_back(p.get());
+        std::vector<const void*> saved;
+        for (const SVersion& v : m_versions) saved.push_back(v.m_pVersion);
+        return SuplHistoryAllThere(saved, known);
     }
 };
 
@@ -88,7 +152,17 @@ std::unique_ptr<CSuplHistory::SSnapshot> CSuplHistory::Take() const {
     p->m_teachers = SuplHistoryAddresses(m_doc.m_teachers);
     p->m_classes = SuplHistoryAddresses(m_doc.m_classes);
     p->m_rooms = SuplHistoryAddresses(m_doc.m_rooms);
-    p->m_versions = SuplHistoryAddresses(m_doc.m_versions.m_versions);
+    p->m_subjects = SuplHistoryAddresses(m_doc.m_subjects);
+    for (const auto& t : m_doc.m_teachers) p->m_teacherFields[t.get()] = {t->m_nMaySubstitute, t->m_strAltName};
+    for (const auto& s : m_doc.m_subjects) p->m_subjectFields[s.get()] = s->m_nMergeAllowed;
+    for (const auto& v : m_doc.m_versions.m_versions)
+        p->m_versions.push_back({v.get(), v->m_strName, v->m_strFileName, v->m_strSourceName, v->m_nStartDay,
+                                 v->m_nLastDay, v->m_nReserved, v->m_nFirstWeek});
+    {
+        CArchive ar;
+        m_doc.SerializeSettings(ar);
+        p->m_settings = ar.GetBuffer();
+    }
     p->m_reasons = SuplHistoryListBytes(m_doc.m_reasons);
     p->m_types = SuplHistoryListBytes(m_doc.m_types);
     p->m_timeMaps = m_doc.GetChangedTimeMaps();
@@ -132,7 +206,7 @@ void CSuplHistory::Reset() {
 
 void CSuplHistory::Checkpoint() {
     std::unique_ptr<SSnapshot> pPresent = Take();
-    if (!m_pCurrent || !m_pCurrent->Fits(*pPresent)) {
+    if (!m_pCurrent || !m_pCurrent->Fits(*pPresent, m_doc.m_versions)) {
         // The steps before would name other records: the history starts here.
         m_undo.clear();
         m_redo.clear();
@@ -146,6 +220,43 @@ void CSuplHistory::Checkpoint() {
     m_redo.clear();
 }
 
+void CSuplHistory::PutStructure(const SSnapshot& saved) {
+    SuplHistoryReorder(m_doc.m_teachers, saved.m_teachers);
+    SuplHistoryReorder(m_doc.m_classes, saved.m_classes);
+    SuplHistoryReorder(m_doc.m_rooms, saved.m_rooms);
+    SuplHistoryReorder(m_doc.m_subjects, saved.m_subjects);
+    for (const auto& t : m_doc.m_teachers)
+        if (const auto it = saved.m_teacherFields.find(t.get()); it != saved.m_teacherFields.end()) {
+            t->m_nMaySubstitute = it->second.first;
+            t->m_strAltName = it->second.second;
+        }
+    for (const auto& s : m_doc.m_subjects)
+        if (const auto it = saved.m_subjectFields.find(s.get()); it != saved.m_subjectFields.end())
+            s->m_nMergeAllowed = it->second;
+    // The versions: the saved ones in their order, taken from the list or the retired ones;
+    // the others retired (a version made since stays alive for a redo).
+    CSuplPuxMan& man = m_doc.m_versions;
+    std::vector<std::unique_ptr<CSuplPuxvrh>> pool = std::move(man.m_versions);
+    man.m_versions.clear();
+    for (auto& p : man.m_retired) pool.push_back(std::move(p));
+    man.m_retired.clear();
+    for (const SSnapshot::SVersion& v : saved.m_versions) {
+        const auto it = std::find_if(pool.begin(), pool.end(), [&](const auto& p) { return p.get() == v.m_pVersion; });
+        if (it == pool.end() || !*it) continue;
+        CSuplPuxvrh& version = **it;
+        version.m_strName = v.m_strName;
+        version.m_strFileName = v.m_strFileName;
+        version.m_strSourceName = v.m_strSourceName;
+        version.m_nStartDay = v.m_nStartDay;
+        version.m_nLastDay = v.m_nLastDay;
+        version.m_nReserved = v.m_nReserved;
+        version.m_nFirstWeek = v.m_nFirstWeek;
+        man.m_versions.push_back(std::move(*it));
+    }
+    for (auto& p : pool)
+        if (p) man.m_retired.push_back(std::move(p));
+}
+
 CSuplHistory::EStepResult CSuplHistory::Undo() { return Step(m_undo, m_redo); }
 
 CSuplHistory::EStepResult CSuplHistory::Redo() { return Step(m_redo, m_undo); }
@@ -155,10 +266,13 @@ CSuplHistory::EStepResult CSuplHistory::Step(std::vector<std::unique_ptr<SSnapsh
     if (source.empty()) return StepNothing;
     std::unique_ptr<SSnapshot> pPresent = Take();
     const SSnapshot& saved = *source.back();
-    if (!saved.Fits(*pPresent)) {
+    if (!saved.Fits(*pPresent, m_doc.m_versions)) {
         Reset();
         return StepFailed;
     }
+    // The lists the records name by position are put in the saved order, and the versions the
+    // saved days read are back on the list, before anything is read.
+    PutStructure(saved);
     // The records and absences of the present stay alive until the saved ones are in place.
     std::vector<std::unique_ptr<CChybajuci>> oldAbsences = std::move(m_doc.m_absences);
     std::vector<CSuplMan::DayList> oldDays = std::move(m_doc.m_records.m_days);
@@ -177,6 +291,10 @@ CSuplHistory::EStepResult CSuplHistory::Step(std::vector<std::unique_ptr<SSnapsh
         if (saved.m_reasons != pPresent->m_reasons)
             SuplHistoryRestoreList(m_doc.m_reasons, saved.m_reasons, goneReasons);
         if (saved.m_types != pPresent->m_types) SuplHistoryRestoreList(m_doc.m_types, saved.m_types, goneTypes);
+        if (saved.m_settings != pPresent->m_settings) {
+            CArchive ar(saved.m_settings);
+            m_doc.SerializeSettings(ar);
+        }
         {
             CArchive ar(saved.m_absences);
             m_doc.SerializeAbsences(ar);
@@ -212,6 +330,11 @@ CSuplHistory::EStepResult CSuplHistory::Step(std::vector<std::unique_ptr<SSnapsh
         };
         back(m_doc.m_reasons, goneReasons, pPresent->m_reasons);
         back(m_doc.m_types, goneTypes, pPresent->m_types);
+        try {
+            CArchive ar(pPresent->m_settings);
+            m_doc.SerializeSettings(ar);
+        } catch (const CArchiveException&) {}
+        PutStructure(*pPresent);
         Reset();
         return StepFailed;
     }

@@ -57,6 +57,9 @@ public:
 
 private:
     std::unique_ptr<SSnapshot> Take() const;
+    /// Puts the lists the records name in the saved order, the teachers' and subjects' edited
+    /// fields and the versions as saved.
+    void PutStructure(const SSnapshot& saved);
     EStepResult Step(std::vector<std::unique_ptr<SSnapshot>>& source, std::vector<std::unique_ptr<SSnapshot>>& target);
 
     CSuplDoc& m_doc;

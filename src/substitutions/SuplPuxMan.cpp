@@ -118,7 +118,10 @@ void CSuplPuxMan::AddVersion(std::unique_ptr<CSuplPuxvrh> pNew) {
     std::vector<std::unique_ptr<CSuplPuxvrh>> keep;
     for (auto& p : m_versions) {
         const int s = p->m_nStartDay, e = p->m_nLastDay;
-        if (s >= a && e <= b) continue;  // covered by the new version
+        if (s >= a && e <= b) {
+            m_retired.push_back(std::move(p));  // covered by the new version
+            continue;
+        }
         if (s < a && e > b) {
             // The new version falls inside: the old one goes on after it with a copy of its
             // own, reading the same file into a second timetable.
@@ -145,6 +148,7 @@ void CSuplPuxMan::RemoveVersion(CSuplPuxvrh* pVersion, bool bFixStart) {
     auto it = std::find_if(m_versions.begin(), m_versions.end(), [&](const auto& p) { return p.get() == pVersion; });
     if (it == m_versions.end()) return;
     const bool bWasFirst = pVersion->m_nStartDay == 0;
+    m_retired.push_back(std::move(*it));
     m_versions.erase(it);
     if (bFixStart && bWasFirst && !m_versions.empty()) {
         auto first = std::min_element(m_versions.begin(), m_versions.end(),
@@ -173,6 +177,7 @@ void CSuplPuxMan::Serialize(CArchive& ar, int nVersion) {
         return;
     }
     m_versions.clear();
+    m_retired.clear();
     const int n = ar.ReadCount("the timetable versions", "versions", 15);
     for (int i = 0; i < n; ++i) {
         auto p = std::make_unique<CSuplPuxvrh>(m_pDoc);

@@ -54,6 +54,9 @@ public:
     explicit CSuplPuxMan(CSuplDoc* pDoc) : m_pDoc(pDoc) {}
     CSuplDoc* m_pDoc;
     std::vector<std::unique_ptr<CSuplPuxvrh>> m_versions;
+    /// Versions taken off the list this session (removed, or covered by a new one): kept with
+    /// their timetables so that the undo history can put them back. Not stored.
+    std::vector<std::unique_ptr<CSuplPuxvrh>> m_retired;
 
     /// Null without versions; else the last version starting at or before the day, or the
     /// first version when the day lies before every start.
@@ -65,7 +68,7 @@ public:
     /// Fits the new version (start and last day set) in: versions it covers go, a version it
     /// falls into is split around it; then appended and sorted.
     void AddVersion(std::unique_ptr<CSuplPuxvrh> pVersion);
-    /// Removes and deletes the version; with fix start, when it started on day 0 the earliest
+    /// Takes the version off the list (into the retired ones); with fix start, when it started on day 0 the earliest
     /// remaining version takes day 0.
     void RemoveVersion(CSuplPuxvrh* pVersion, bool bFixStart);
     /// True when every version's file exists; else the message of the first missing one.

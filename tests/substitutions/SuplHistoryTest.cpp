@@ -121,6 +121,59 @@ TEST(SuplHistory, EachPlannerEditIsTakenBackAndDoneAgain) {
              std::swap(y.doc.m_reasons.front(), y.doc.m_reasons.back());
              y.doc.RebuildPrintColumnTables();
          }},
+        {"the teachers reordered", [](SuplYear& y) { std::swap(y.doc.m_teachers.front(), y.doc.m_teachers.back()); },
+         [](SuplYear& y) { y.doc.SetSubstitute(FirstRecord(y.doc, kMonday, false), y.T("T3")); }},
+        {"a teacher who may not substitute and a subject not merged",
+         [](SuplYear& y) {
+             y.T("T3")->m_nMaySubstitute = 0;
+             y.T("T2")->m_strAltName.clear();
+             y.doc.m_subjects.front()->m_nMergeAllowed = 0;
+         },
+         [](SuplYear& y) { y.T("T2")->m_strAltName = "Tee"; }},
+        {"the settings",
+         [](SuplYear& y) {
+             y.doc.m_criteriaSettings[0] = 120;
+             y.doc.ApplyCriteriaWeights();
+             y.doc.m_schoolDays[5] = 1;
+             y.doc.m_nLandscape = 1;
+             y.doc.m_nLineWidth = 4;
+             y.doc.m_nPrintDate = 0;
+             y.doc.m_strPrintLabel = "Free";
+             y.doc.m_nSchoolYear = 11;
+             y.doc.m_nDocumentId = 77;
+         }},
+        {"the print settings",
+         [](SuplYear& y) {
+             CTlacStlpec& c = y.doc.m_printColumns.m_columns[0][1];
+             c.m_nEnd += 5;
+             c.m_strTitle = "Who";
+             c.m_nAlign = 8;
+             y.doc.m_printGrids[0].m_nPrint = 0;
+             y.doc.m_printReports.front()->m_bListClasses = true;
+             y.doc.m_printReports.front()->m_strHeadingTeachers = "Away:";
+         }},
+        {"a timetable version added",
+         [](SuplYear& y) {
+             auto v = std::make_unique<CSuplPuxvrh>(&y.doc);
+             v->m_strName = "v1";
+             v->m_nStartDay = kMonday;
+             v->m_nLastDay = 99;
+             v->m_strFileName = CSuplPuxvrh::MakeFileName(1001, "school.pux");
+             v->AdoptDocument(MakeTimetable(5));
+             v->SaveDocument();
+             std::string error;
+             ASSERT_TRUE(y.doc.ApplyTimetableVersion(std::move(v), error)) << error;
+         },
+         [](SuplYear& y) { y.doc.SetSubstitute(FirstRecord(y.doc, kMonday, false), y.T("T3")); }},
+        {"the first timetable version removed",
+         [](SuplYear& y) {
+             CSuplPuxvrh* p = y.doc.m_versions.m_versions.front().get();
+             const int nEnd = y.doc.m_versions.GetVersionEnd(p);
+             y.doc.m_versions.RemoveVersion(p, true);
+             y.doc.DeleteSubstitutions(0, nEnd);
+             for (int d = 0; d < nEnd; ++d) y.doc.RebuildDayRecords(d);
+         },
+         [](SuplYear& y) { y.doc.SetSubstitute(FirstRecord(y.doc, kMonday, false), y.T("T3")); }},
     };
     for (const SEdit& edit : edits) {
         SCOPED_TRACE(edit.pszName);
@@ -195,7 +248,7 @@ TEST(SuplHistory, TheStateOfARecordAndTheChangedDaysFollowTheStep) {
     EXPECT_EQ(r->m_strWarning, "*** T2 ***");
 }
 
-TEST(SuplHistory, ReasonsComeBackWithTheStepsAndReorderedTeachersStartTheHistoryAgain) {
+TEST(SuplHistory, ReasonsComeBackWithTheStepsAndAMergedTeacherStartsTheHistoryAgain) {
     SuplYear y;
     y.doc.m_nCurrentDay = kMonday;
     y.doc.m_history.Reset();
@@ -224,12 +277,43 @@ TEST(SuplHistory, ReasonsComeBackWithTheStepsAndReorderedTeachersStartTheHistory
     EXPECT_TRUE(y.doc.m_records.Day(kMonday).empty());
     ASSERT_EQ(y.doc.m_history.Redo(), CSuplHistory::StepRestored);
     EXPECT_EQ(y.doc.m_absences.size(), 1u);
-    // The teachers reordered: a saved position would name another teacher, so the history
-    // starts again there.
-    std::swap(y.doc.m_teachers.front(), y.doc.m_teachers.back());
+    // A teacher taken off the list (merged into another): a saved record could name him, so
+    // the history starts again there.
+    ASSERT_TRUE(y.doc.MergeTeacher(y.T("T2"), y.T("T1")));
     y.doc.m_history.Checkpoint();
     EXPECT_FALSE(y.doc.m_history.CanUndo());
     EXPECT_FALSE(y.doc.m_history.CanRedo());
+}
+
+/// A teacher added since a step (a new timetable version brings him) stays on the list
+/// through undo and redo, after the teachers the step names, and adds no step by himself.
+TEST(SuplHistory, ATeacherAddedSinceStaysAfterTheNamedOnes) {
+    SuplYear y;
+    y.doc.m_nCurrentDay = kMonday;
+    y.doc.m_history.Reset();
+    y.Absent("T1", kMonday);
+    y.doc.SetSubstitute(FirstRecord(y.doc, kMonday, false), y.T("T3"));
+    y.doc.m_history.Checkpoint();
+    y.doc.m_teachers.push_back(std::make_unique<CSuplUcitel>());
+    y.doc.m_teachers.back()->m_strName = "T4";
+    CSuplUcitel* t4 = y.doc.m_teachers.back().get();
+    y.doc.m_history.Checkpoint();
+    EXPECT_EQ(y.doc.m_history.GetUndoCount(), 1) << "a teacher appended is no step";
+    std::swap(y.doc.m_teachers[0], y.doc.m_teachers[2]);  // T3 T2 T1 T4
+    y.doc.m_history.Checkpoint();
+    ASSERT_EQ(y.doc.m_history.Undo(), CSuplHistory::StepRestored);
+    ASSERT_EQ(y.doc.m_teachers.size(), 4u);
+    EXPECT_EQ(y.doc.m_teachers[0]->m_strName, "T1");
+    EXPECT_EQ(y.doc.m_teachers[3].get(), t4);
+    EXPECT_EQ(FirstRecord(y.doc, kMonday, false)->m_pSubstitute, y.T("T3"));
+    ASSERT_EQ(y.doc.m_history.Undo(), CSuplHistory::StepRestored);
+    EXPECT_TRUE(y.doc.m_absences.empty());
+    EXPECT_EQ(y.doc.m_teachers[3].get(), t4);
+    ASSERT_EQ(y.doc.m_history.Redo(), CSuplHistory::StepRestored);
+    ASSERT_EQ(y.doc.m_history.Redo(), CSuplHistory::StepRestored);
+    EXPECT_EQ(y.doc.m_teachers[0]->m_strName, "T3");
+    EXPECT_EQ(FirstRecord(y.doc, kMonday, false)->m_pSubstitute, y.T("T3"));
+    EXPECT_TRUE(RecordsPointIntoTheDocument(y.doc));
 }
 
 /// A teacher's substitution grid changed in the time-off dialog is a step: undo gives it the

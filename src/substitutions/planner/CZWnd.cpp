@@ -619,12 +619,17 @@ bool CZWnd::ExecuteCommand(int nCode, void* pData) {
     case 51:
         if (m_actions.ShowBackups()) m_bReloadRequested = true;
         return true;
-    case 52:
-        // The settings give the criteria their weights, whatever the dialog's answer.
-        if (m_actions.EditSettings()) Save();
+    case 52: {
+        // The settings give the criteria their weights, whatever the dialog's answer: its
+        // Reset writes the defaults at once, and they are stored (one step of the history)
+        // even when the dialog is then cancelled.
+        const auto criteria = m_doc.m_criteriaSettings;
+        const bool bOk = m_actions.EditSettings();
         m_doc.ApplyCriteriaWeights();
+        if (bOk || criteria != m_doc.m_criteriaSettings) Save();
         Refresh(true);
         return true;
+    }
     default: return false;
     }
 }
@@ -898,6 +903,14 @@ bool CZWnd::OnFrameCommand(int nId) {
             m_nPreviewPage =
                 std::clamp(m_nPreviewPage + (nId == 42716 ? -1 : 1), 0, std::max(0, GetPreviewPageCount() - 1));
             Invalidate();
+            return true;
+        case 57643:  // undo
+        case 57644:  // redo
+            // A column border dragged or a table's settings changed are taken back on the
+            // sheet itself.
+            if (!m_actions.RunCommand(nId)) return false;
+            Refresh(true);
+            SetPrintPreview(true);
             return true;
         case 2197:
         case 5238:
