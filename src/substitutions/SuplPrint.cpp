@@ -551,6 +551,16 @@ const SSuplPrintTableGeometry::SBorder* SSuplPrintTableGeometry::HitBorder(int x
     return pBest;
 }
 
+int SSuplPrintTableGeometry::HitColumn(int x, int y) const {
+    if (m_nTable < 0 || y < m_nTop || y > m_nBottom) return -1;
+    for (std::size_t i = 0; i + 1 < m_borders.size(); ++i) {
+        const SBorder& a = m_borders[i];
+        const SBorder& b = m_borders[i + 1];
+        if (a.m_nRight >= 0 && a.m_nRight == b.m_nLeft && x >= a.m_nX && x < b.m_nX) return a.m_nRight;
+    }
+    return -1;
+}
+
 bool MoveSuplPrintColumnBorder(CTlacStlpceManag& columns, int nTable, const SSuplPrintTableGeometry::SBorder& border,
                                int nPercent) {
     if (nTable < 0 || nTable >= kSuplColumnTables) return false;

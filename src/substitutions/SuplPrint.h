@@ -82,6 +82,9 @@ struct SSuplPrintTableGeometry {
     std::vector<SBorder> m_borders;  ///< left to right
     /// The border within the distance of the point, else null.
     const SBorder* HitBorder(int x, int y, int nDistance) const;
+    /// The shown column (index of its table) under the point, from the header's top to the
+    /// last row's bottom; -1 outside the columns.
+    int HitColumn(int x, int y) const;
 };
 
 /// Moves a border of the table to the percentage (kept a percent off the columns' other

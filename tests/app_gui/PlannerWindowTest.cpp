@@ -869,6 +869,8 @@ TEST_F(PlannerWindowGuiTest, TheDateFaceFollowsTheDayAndCloseEndsThePlanner) {
     app.ExitInstance();
 }
 
+void PlannerGuiUndoKey(QMainWindow* pWindow, QWidget* pWidget, bool bRedo);
+
 // A column border of the day's sheet in the print preview, dragged with the mouse: the column
 // before it ends there and the one after it starts there; the data are stored at once.
 TEST_F(PlannerWindowGuiTest, AColumnBorderOfThePreviewIsDragged) {
@@ -927,6 +929,60 @@ TEST_F(PlannerWindowGuiTest, AColumnBorderOfThePreviewIsDragged) {
         send(QEvent::MouseButtonPress, QPointF(pBorder->m_nX + nStep / 2 + 20, table.m_nTop + 2), Qt::LeftButton);
         send(QEvent::MouseButtonRelease, QPointF(pBorder->m_nX + 200, table.m_nTop + 2), Qt::NoButton);
         EXPECT_EQ(columns[static_cast<std::size_t>(nLeft)].m_nEnd, nEnd);
+        // Undo takes the drag back on the sheet itself; redo does it again.
+        PlannerGuiUndoKey(pWindow, pWidget, false);
+        EXPECT_EQ(columns[static_cast<std::size_t>(nLeft)].m_nEnd, nBefore);
+        EXPECT_EQ(columns[static_cast<std::size_t>(nRight)].m_nStart, nBefore);
+        EXPECT_TRUE(pPlanner->IsPrintPreviewShown()) << "undo left the preview";
+        PlannerGuiUndoKey(pWindow, pWidget, true);
+        EXPECT_EQ(columns[static_cast<std::size_t>(nLeft)].m_nEnd, nEnd);
+        EXPECT_TRUE(pPlanner->IsPrintPreviewShown());
+        // The right button on a column: its caption and alignment.
+        pWidget->repaint();
+        const SSuplPrintTableGeometry shown = pPlanner->m_previewTable;
+        const auto found = std::find_if(shown.m_borders.begin(), shown.m_borders.end(),
+                                        [&](const auto& b) { return b.m_nRight == nRight; });
+        ASSERT_NE(found, shown.m_borders.end());
+        const QPointF inColumn(found->m_nX + 6, shown.m_nTop + 4);
+        PlannerGuiUser user;
+        bool bSeen = false;
+        user.Then([&](QWidget* pModal) {
+            if (pModal->objectName() != QStringLiteral("dialog444")) return false;
+            auto* pEdit = PlannerGuiControl<QLineEdit>(pModal, 1616);
+            auto* pRight = PlannerGuiControl<QAbstractButton>(pModal, 1164);
+            if (!pEdit || !pRight) return false;
+            EXPECT_EQ(pEdit->text().toStdString(), columns[static_cast<std::size_t>(nRight)].m_strTitle);
+            // Typed as the user types it.
+            pEdit->selectAll();
+            QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+            QApplication::sendEvent(pEdit, &del);
+            for (const QChar c : QStringLiteral("Who")) {
+                QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(pEdit, &key);
+            }
+            pRight->click();
+            PlannerGuiDialogShot(pModal, "print_column_dialog.png");
+            bSeen = true;
+            return PlannerGuiClickButton(pModal, IDOK);
+        });
+        {
+            QMouseEvent press(QEvent::MouseButtonPress, inColumn, pWidget->mapToGlobal(inColumn), Qt::RightButton,
+                              Qt::RightButton, Qt::NoModifier);
+            QApplication::sendEvent(pWidget, &press);
+            QMouseEvent release(QEvent::MouseButtonRelease, inColumn, pWidget->mapToGlobal(inColumn), Qt::RightButton,
+                                Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(pWidget, &release);
+        }
+        ASSERT_TRUE(PlannerGuiWait([&] { return bSeen && !QApplication::activeModalWidget(); }, 5000))
+            << "no column dialog";
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(user.m_unexpected.empty());
+        EXPECT_EQ(columns[static_cast<std::size_t>(nRight)].m_strTitle, "Who");
+        EXPECT_EQ(columns[static_cast<std::size_t>(nRight)].m_nAlign, 8);
+        EXPECT_TRUE(pPlanner->IsPrintPreviewShown());
+        pWidget->repaint();
+        EXPECT_TRUE(pWindow->grab().save(
+            QString::fromStdString((PlannerGuiArtifacts() / "print_column_caption.png").string())));
         app.ExitInstance();
     }
     CPuxApp again({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
@@ -935,6 +991,7 @@ TEST_F(PlannerWindowGuiTest, AColumnBorderOfThePreviewIsDragged) {
     ASSERT_NE(pDoc, nullptr);
     EXPECT_EQ(pDoc->m_printColumns.m_columns[0][static_cast<std::size_t>(nLeft)].m_nEnd, nEnd) << "stored";
     EXPECT_EQ(pDoc->m_printColumns.m_columns[0][static_cast<std::size_t>(nRight)].m_nStart, nEnd);
+    EXPECT_EQ(pDoc->m_printColumns.m_columns[0][static_cast<std::size_t>(nRight)].m_strTitle, "Who");
     again.ExitInstance();
 }
 

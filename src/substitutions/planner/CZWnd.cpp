@@ -1479,7 +1479,20 @@ void CZWnd::ClearAlternativeName(CSuplUcitel* pUcitel) {
 void CZWnd::OnRButtonDown(unsigned /*nFlags*/, CPoint point) {
     if (m_bClosing) return;
     if (m_bPrintPreview) {
-        // The right button on the sheet: the settings of its table.
+        // The right button on a column of the sheet's table: the column's settings; elsewhere
+        // on the sheet: the settings of its table.
+        const int nColumn = m_previewTable.HitColumn(point.x, point.y);
+        if (nColumn >= 0 && m_previewTable.m_nTable >= 0 && m_previewTable.m_nTable < kSuplColumnTables &&
+            nColumn < kSuplTableColumns) {
+            CTlacStlpec& column =
+                m_doc.m_printColumns
+                    .m_columns[static_cast<std::size_t>(m_previewTable.m_nTable)][static_cast<std::size_t>(nColumn)];
+            if (m_actions.EditPrintColumn(column)) {
+                Save();
+                SetPrintPreview(true);
+            }
+            return;
+        }
         CTlacZostavaSupl* pReport = m_doc.GetCurrentPrintReport();
         if (pReport && PlannerPreviewSheet(GetClientRect(), m_doc.m_nLandscape != 0).PtInRect(point) &&
             m_actions.EditPrintGrid(*pReport)) {

@@ -26,6 +26,7 @@ class CPuxDoc;
 struct SZProposedMove;
 class CSuplDoc;
 class CTlacZostavaSupl;
+struct CTlacStlpec;
 class CSuplUcitel;
 class CTypSuplovania;
 class CRurazuriziAbstract;
@@ -83,6 +84,9 @@ public:
     /// The settings of the report's printed table (its title, absence lists and note); true
     /// after OK.
     virtual bool EditPrintGrid(CTlacZostavaSupl& report) = 0;
+    /// The settings of one column of a printed table (its caption and alignment); true after
+    /// OK.
+    virtual bool EditPrintColumn(CTlacStlpec& column) = 0;
     /// The moves advisor on its rows (the move's text and its lesson), the lesson that leaves
     /// first; true when the user carries the moves out.
     virtual bool ConfirmMoves(const std::vector<std::pair<std::string, const CHodina*>>& rows) = 0;

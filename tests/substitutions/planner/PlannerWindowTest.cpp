@@ -57,6 +57,12 @@ public:
         return true;
     }
     CTlacZostavaSupl* m_pGridReport = nullptr;
+    bool EditPrintColumn(CTlacStlpec& column) override {
+        m_pEditedColumn = &column;
+        column.m_strTitle = "Who";
+        return true;
+    }
+    CTlacStlpec* m_pEditedColumn = nullptr;
     bool ConfirmMoves(const std::vector<std::pair<std::string, const CHodina*>>& rows) override {
         m_moveRows = rows;
         return m_bMovesOk;

@@ -21,6 +21,7 @@
 #include "substitutions/planner/dlg/CSuplLessonChangeDlg.h"
 #include "substitutions/planner/dlg/CSuplNastavenieDlg.h"
 #include "substitutions/planner/dlg/CZPrintMriezkaDlg.h"
+#include "substitutions/planner/dlg/CZPrintStlpecDlg.h"
 #include "substitutions/planner/dlg/CZastBackup.h"
 #include "ui/CInputDateRangeDlg.h"
 #include "ui/CInputDlg.h"
@@ -129,6 +130,10 @@ public:
     }
     bool EditPrintGrid(CTlacZostavaSupl& report) override {
         CZPrintMriezkaDlg dlg(m_doc, report);
+        return dlg.DoModal() == IDOK;
+    }
+    bool EditPrintColumn(CTlacStlpec& column) override {
+        CZPrintStlpecDlg dlg(column);
         return dlg.DoModal() == IDOK;
     }
     bool EditPrintColumns(int nReportKind) override {
