@@ -906,7 +906,8 @@ struct CSJitAsmCompiler::SImpl {
     std::mutex m_workerMutex;
     std::condition_variable m_workerWake;
     std::deque<std::unique_ptr<SJob>> m_jobs;
-    std::atomic<int> m_nJobs{0};   ///< m_jobs' length, read without the lock by the spinning thread
+    std::atomic<int> m_nJobs{0};             ///< m_jobs' length, read without the lock by the napping thread
+    std::atomic<bool> m_bWorkerBusy{false};  ///< a job is in hand
     bool m_bWorkerAsleep = false;  ///< the thread waits on m_workerWake (a job must wake it)
     bool m_bWorkerStarted = false;
     bool m_bWorkerFailed = false;
@@ -1098,6 +1099,7 @@ void CSJitAsmCompiler::SImpl::WorkerLoop() {
             m_bWorkerAsleep = false;
             pJob = std::move(m_jobs.front());
             m_jobs.pop_front();
+            m_bWorkerBusy.store(true, std::memory_order_release);
             m_nJobs.store(static_cast<int>(m_jobs.size()), std::memory_order_release);
         }
         const auto start = std::chrono::steady_clock::now();
@@ -1109,6 +1111,8 @@ void CSJitAsmCompiler::SImpl::WorkerLoop() {
         // A generator that went meanwhile closed its list: the code is released here.
         if (!pJob->m_pFinished->Post(CSJitFinishedList::SFinished{pJob->m_pNode, pJob->m_nTicket, pCode}) && pCode)
             m_runtime.release(pCode);
+        pJob.reset();
+        m_bWorkerBusy.store(false, std::memory_order_release);
     }
 }
 
@@ -1316,6 +1320,19 @@ std::int64_t CSJitAsmCompiler::GetCompileMicros() const { return m_pImpl->m_nCom
 
 std::int64_t CSJitAsmCompiler::GetWorkerCompileMicros() const { return m_pImpl->m_nWorkerNanos.load() / 1000; }
 
+bool CSJitAsmCompiler::WaitUntilWorkerIdle(int nTimeoutMs) const {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(nTimeoutMs);
+    for (;;) {
+        // Busy is set under the lock before the queue shrinks, so an empty queue and a thread
+        // not busy mean every job handed in is done.
+        if (m_pImpl->m_nJobs.load(std::memory_order_acquire) == 0 &&
+            !m_pImpl->m_bWorkerBusy.load(std::memory_order_acquire))
+            return true;
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+}
+
 bool CSJitAsmCompiler::IsUsable() const {
     void* pRx = nullptr;
     void* pRw = nullptr;
@@ -1382,6 +1399,8 @@ long CSJitAsmCompiler::GetCompiledCount() const { return 0; }
 std::int64_t CSJitAsmCompiler::GetCompileMicros() const { return 0; }
 
 std::int64_t CSJitAsmCompiler::GetWorkerCompileMicros() const { return 0; }
+
+bool CSJitAsmCompiler::WaitUntilWorkerIdle(int) const { return true; }
 
 std::vector<std::uint8_t> CSJitAsmCompiler::AssembleChangeStepForTest(CSInteger&, bool) { return {}; }
 

@@ -46,6 +46,9 @@ public:
     std::int64_t GetCompileMicros() const;
     /// Wall time the compiling thread spent making code from the records (microseconds).
     std::int64_t GetWorkerCompileMicros() const;
+    /// Waits until the compiling thread has no job queued or in hand (at most nTimeoutMs);
+    /// false when it is still busy then (tests and benchmarks).
+    bool WaitUntilWorkerIdle(int nTimeoutMs) const;
     /// The bytes of the node's change step as the direct assembler writes them during the walk
     /// (bRecorded false) or from the walk's record (true), the node's contents cleared after
     /// (for tests: the two must be equal).
