@@ -75,6 +75,14 @@ void CSInteger::PassIntChangeOn(int nIndex, int nDelta) {
 }
 
 bool CSInteger::CompileForChange() {
+    // A node inlined into code still being made counts the changes that code will make without
+    // counting them: made at once, that code would have kept the node from its count. It counts
+    // again instead of being compiled for nothing (every compile walks the network here).
+    for (CObject* p : m_JitDependents)
+        if (const auto* pRoot = DynamicDowncast<CSInteger>(p); pRoot && pRoot->m_bJitPending) {
+            m_nChangeCount = 0;
+            return false;
+        }
     CSJitCompiler* pCompiler = m_pAlgoritmus->m_pJitCompiler;
     if (pCompiler->GetAllocatedSize() < CAlgoritmusBase::kJitMemoryLimit && (CompileJit() || m_bJitPending))
         return m_pJitCode != nullptr;
