@@ -142,6 +142,9 @@ struct SGenerateBenchRun {
     double m_dBetweenMs = 0.0;
     double m_dBuildCompileMs = 0.0;
     double m_dRunCompileMs = 0.0;
+    /// Of the compiles, the machine code made from the walks' records on the compiling thread
+    /// (not on the generator's thread, so not in any of the figures above).
+    double m_dWorkerCompileMs = 0.0;
     double m_dWishesMs = 0.0;
     double m_dDocumentMiB = 0.0;  ///< heap in use after reading the file, less before (the last pass)
     double m_dModelMiB = 0.0;     ///< heap in use after building the generator, less before (the last pass)
@@ -241,6 +244,10 @@ SGenerateBenchRun GenerateBenchPass(const std::string& strPath, int nSeed, int n
         return pCompiler ? static_cast<double>(pCompiler->GetCompileMicros()) / 1000.0 : 0.0;
     };
     const double dCompileBefore = compileMs();
+    const auto workerCompileMs = [pCompiler] {
+        return pCompiler ? static_cast<double>(pCompiler->GetWorkerCompileMicros()) / 1000.0 : 0.0;
+    };
+    const double dWorkerCompileBefore = workerCompileMs();
     double dUncountedMs = 0.0;
     const auto start = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point freeStart;
@@ -256,6 +263,7 @@ SGenerateBenchRun GenerateBenchPass(const std::string& strPath, int nSeed, int n
         alg.Run(objects, 0);
         run.m_dRunMs = GenerateBenchMsSince(runStart);
         run.m_dRunCompileMs = compileMs() - dCompileBuilt;
+        run.m_dWorkerCompileMs = workerCompileMs() - dWorkerCompileBefore;
         const CAlgoritmus::SRunPartsUs& parts = alg.m_RunPartsUs;
         const auto ms = [](std::int64_t nUs) { return static_cast<double>(nUs) / 1000.0; };
         run.m_dSetUpMs = ms(parts.nSetUp);
@@ -395,11 +403,12 @@ void GenerateBenchPrintRun(const std::string& strSchool, const std::string& strS
         "%-44s %10s phases ms: load %.1f  build %.1f (compile %.1f)  run %.1f: set-up %.1f, loop %.1f (kick-out"
         " searches %.1f, the rest: direct placements and tries %.1f), repair %.1f, end counts %.1f, optimisation %.1f,"
         " write-back %.1f, between passes %.1f, compile %.1f, rest %.1f  wishes %.1f  free %.1f  save %.1f  disk save"
-        " %.1f\n",
+        " %.1f  (on the compiling thread %.1f)\n",
         "", "", run.m_dLoadMs, run.m_dBuildMs, run.m_dBuildCompileMs, run.m_dRunMs, run.m_dSetUpMs, run.m_dLoopMs,
         run.m_dLoopSearchMs, std::max(0.0, run.m_dLoopMs - run.m_dLoopSearchMs), run.m_dRepairMs, run.m_dEndCountsMs,
         run.m_dOptimizeMs, run.m_dWriteBackMs, run.m_dBetweenMs, run.m_dRunCompileMs,
-        std::max(0.0, run.m_dRunMs - dParts), run.m_dWishesMs, run.m_dFreeMs, run.m_dSaveMs, run.m_dDiskSaveMs);
+        std::max(0.0, run.m_dRunMs - dParts), run.m_dWishesMs, run.m_dFreeMs, run.m_dSaveMs, run.m_dDiskSaveMs,
+        run.m_dWorkerCompileMs);
     std::printf(
         "%-44s %10s search %.1f  outside the search %.1f (the run's part %.1f; with the run less its kick-out searches"
         " %.1f)  | heap MiB: document %.1f  model %.1f | wishes not kept %d, compiled functions %ld\n",

@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CheckTestDoubles.h"
@@ -54,11 +56,14 @@ struct SJitRunResult {
 
 /// One oracle case with the generator's compilation settings; the trace holds, per step,
 /// every value, the notifications heard and the collision records made.
+/// nJit 3 is "jit=2" with the code made on the compiling thread ("jitworker=2"); every node's
+/// step is also assembled both ways at the last step and the bytes compared.
 SJitRunResult RunJitCase(const SOracleConfig& base, std::uint64_t nSeed, int nJit, int nCompileCount, int nListenerLimit) {
     SJitRunResult result;
     CTestAlgoritmus alg(nullptr);
     alg.m_pJitCompiler = ProcessCompiler();
-    alg.m_nJit = nJit;
+    alg.m_nJit = nJit == 3 ? 2 : nJit;
+    alg.m_nEngine_JitWorker = nJit == 3 ? 2 : 0;
     alg.m_nEngine_JitCompileCount = nCompileCount;
     alg.m_nEngine_JitCompileCountListeners = nListenerLimit;
     std::ostringstream log;
@@ -98,12 +103,29 @@ SJitRunResult RunJitCase(const SOracleConfig& base, std::uint64_t nSeed, int nJi
         }
         alg.m_lstKolizie.RemoveAll();
         result.m_trace.push_back(s.str());
+        if (nStep == cfg.m_nSteps && nJit == 3) {
+            // The record replayed writes the bytes the walk writes directly (for nodes not
+            // compiled or waiting: a walk registers contents, which the root's code owns).
+            for (int i = 0; i < net.NodeCount(); ++i) {
+                CSInteger* pNode = net.Get(i);
+                if (pNode->m_pJitCode || pNode->m_bJitPending || !pNode->m_JitContents.IsEmpty()) continue;
+                const std::vector<std::uint8_t> direct = ProcessCompiler()->AssembleChangeStepForTest(*pNode, false);
+                const std::vector<std::uint8_t> replayed = ProcessCompiler()->AssembleChangeStepForTest(*pNode, true);
+                if (direct != replayed || direct.empty())
+                    result.m_strError = "node " + std::to_string(i) + ": the replayed record wrote other bytes (" +
+                                        std::to_string(replayed.size()) + " against " + std::to_string(direct.size()) +
+                                        ")";
+            }
+        }
         if (nStep == cfg.m_nSteps) {
             alg.m_bCollectKolizie = false;
             pPodm.reset();  // the checks go while their bodies still exist
         }
     };
     result.m_strError = RunOracleCase(cfg, nSeed);
+    // The compiling thread's last jobs count with this case, not with the next one.
+    if (nJit == 3 && !ProcessCompiler()->WaitUntilWorkerIdle(10000))
+        result.m_strError += " the compiling thread never ended";
     result.m_nCompiled = ProcessCompiler()->GetCompiledCount() - nBefore;
     return result;
 }
@@ -118,8 +140,9 @@ long ExpectCompiledEqualsInterpreted(const SOracleConfig& cfg, int nCases, std::
         const int nLimit = 1 + static_cast<int>(nSeed % 7);
         const SJitRunResult interpreted = RunJitCase(cfg, nSeed, 0, nCount, nLimit);
         EXPECT_EQ(interpreted.m_nCompiled, 0) << "seed " << nSeed;
-        // Both ways of making code: through the register allocator (1) and assembled directly (2).
-        for (const int nJit : {1, 2}) {
+        // Both ways of making code: through the register allocator (1) and assembled directly (2),
+        // and assembled on the compiling thread from the walk's record (3).
+        for (const int nJit : {1, 2, 3}) {
             const SJitRunResult compiled = RunJitCase(cfg, nSeed, nJit, nCount, nLimit);
             nCompiled += compiled.m_nCompiled;
             bool bOk = interpreted.m_strError.empty() && compiled.m_strError.empty() && interpreted.m_trace == compiled.m_trace;
@@ -295,6 +318,85 @@ TEST_F(RealJitFixture, TwoSumsIntoOneNodeMakeTheSecondReferenceACall) {
     pLeaf->ApplyChange(5, 4);
     EXPECT_EQ(pTop->GetValue(5), 8);
     EXPECT_EQ(pTop->GetValue(0), 0);
+}
+
+namespace {
+
+/// Waits (at most 10 s) until the compiling thread handed the generator a finished step.
+bool WaitForFinishedJit(CAlgoritmusBase& alg) {
+    for (int i = 0; i < 10000; ++i) {
+        if (alg.GetJitFinishedList() && !alg.GetJitFinishedList()->IsEmpty()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST_F(RealJitFixture, CodeMadeOnTheCompilingThreadComesAtALaterChangeWithTheInterpretedEffect) {
+    alg.m_nEngine_JitWorker = 2;
+    CSInteger* pLeaf = Leaf();
+    CTestSum* pDay = SumOf(pLeaf, STypD);
+    CTestProbe boolProbe;
+    pLeaf->AddListener(SIListenerBool, &boolProbe);
+    for (int i = 0; i < 5; ++i) pLeaf->ApplyChange(1, i == 4 ? 2 : 0);  // the fifth: the walk recorded
+    EXPECT_EQ(pLeaf->m_pJitCode, nullptr);
+    ASSERT_TRUE(pLeaf->m_bJitPending);
+    EXPECT_TRUE(pLeaf->m_JitContents.Contains(pDay));  // the contents are the walk's, kept from now on
+    EXPECT_EQ(alg.GetJitPendingCount(), 1u);
+    ASSERT_TRUE(WaitForFinishedJit(alg));
+    EXPECT_EQ(pLeaf->m_pJitCode, nullptr);  // installed only by the node's own thread
+    pLeaf->ApplyChange(4, 3);               // the next change takes the code and runs through it
+    ASSERT_NE(pLeaf->m_pJitCode, nullptr);
+    EXPECT_FALSE(pLeaf->m_bJitPending);
+    EXPECT_EQ(alg.GetJitPendingCount(), 0u);
+    pLeaf->ApplyChange(1, -2);  // 2 -> 0: -1 for the bool listener
+    EXPECT_EQ(pDay->GetValue(0), 0);
+    EXPECT_EQ(pDay->GetValue(3), 3);
+    using Call = CTestProbe::SCall;
+    EXPECT_EQ(boolProbe.m_calls, (std::vector<Call>{{pLeaf, 1, 1}, {pLeaf, 4, 1}, {pLeaf, 1, -1}}));
+}
+
+TEST_F(RealJitFixture, RewiringWhileTheCodeIsMadeDropsItAndTheNodeCountsAgain) {
+    alg.m_nEngine_JitWorker = 2;
+    CSInteger* pLeaf = Leaf();
+    CTestSum* pSum = SumOf(pLeaf);
+    for (int i = 0; i < 5; ++i) pLeaf->ApplyChange(0, 1);
+    ASSERT_TRUE(pLeaf->m_bJitPending);
+    // A listener on a node inside the code being made: the code would miss it.
+    CTestProbe probe;
+    pSum->AddListener(SIListenerInt, &probe);
+    EXPECT_FALSE(pLeaf->m_bJitPending);
+    EXPECT_TRUE(pLeaf->m_JitContents.IsEmpty());
+    EXPECT_EQ(alg.GetJitPendingCount(), 0u);
+    ASSERT_TRUE(WaitForFinishedJit(alg));
+    alg.InstallFinishedJit();  // the dropped code is released, no node takes it
+    const std::size_t nUsed = ProcessCompiler()->GetAllocatedSize();
+    for (int i = 0; i < 4; ++i) pLeaf->ApplyChange(0, 1);  // counts from 0 again; the old code is not taken
+    EXPECT_EQ(pLeaf->m_pJitCode, nullptr);
+    EXPECT_FALSE(pLeaf->m_bJitPending);
+    pLeaf->ApplyChange(0, 1);  // a full count: a new walk, with the listener
+    ASSERT_TRUE(pLeaf->m_bJitPending);
+    ASSERT_TRUE(WaitForFinishedJit(alg));
+    pLeaf->ApplyChange(0, 1);
+    ASSERT_NE(pLeaf->m_pJitCode, nullptr);
+    EXPECT_LE(ProcessCompiler()->GetAllocatedSize(), nUsed + 4096);  // one function's more, no more
+    EXPECT_EQ(pSum->GetValue(0), 11);
+    EXPECT_EQ(probe.m_calls.size(), 7u);  // the value it joined at, then every change, the compiled one too
+    EXPECT_EQ(probe.m_calls.back().nDelta, 1);
+}
+
+TEST_F(RealJitFixture, ANodeThatGoesWhileItsCodeIsMadeLeavesNothingBehind) {
+    alg.m_nEngine_JitWorker = 2;
+    CSInteger* pLeaf = Leaf();
+    SumOf(pLeaf);
+    for (int i = 0; i < 5; ++i) pLeaf->ApplyChange(0, 1);
+    ASSERT_TRUE(pLeaf->m_bJitPending);
+    owner.DeleteAll();
+    EXPECT_EQ(alg.GetJitPendingCount(), 0u);
+    ASSERT_TRUE(WaitForFinishedJit(alg));
+    alg.InstallFinishedJit();  // the code for the gone node is released, nothing is written
+    EXPECT_EQ(alg.GetJitPendingCount(), 0u);
 }
 
 TEST_F(RealJitFixture, CodeMemoryIsNeverWritableAndExecutableAtOnce) {

@@ -3,7 +3,12 @@
 // attached to: the partition pool of the generator's school year and the
 // compilation settings. The generator (CAlgoritmus) derives from it.
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
 #include <vector>
 
 class CSIEkvivalenciaPool;
@@ -53,10 +58,66 @@ public:
                                              bool /*bDirect*/ = false) {
         return nullptr;
     }
+    /// What CompileOnWorker did with a node.
+    enum class EWorkerCompile {
+        NotTaken,  ///< no worker may run now: the caller compiles on its own thread
+        Started,   ///< the node's walk is recorded and its code is being made on the worker
+        Failed,    ///< the node cannot have code (as Compile's null)
+    };
+    /// Starts the node's compiled change step on the process's compiling thread: the network is
+    /// walked here (the node's contents recorded, as Compile does), the machine code is made
+    /// there and comes back through the generator's finished list
+    /// (CAlgoritmusBase::InstallFinishedJit). The base never takes a node.
+    virtual EWorkerCompile CompileOnWorker(CSInteger&) { return EWorkerCompile::NotTaken; }
     /// Releases a function made by Compile (or, cast, by CompilePlacementTest or CompileValueTest).
     virtual void Release(SJitChangeFn pCode) = 0;
     /// Bytes of code memory in use (shared by the whole process).
     virtual std::size_t GetAllocatedSize() const = 0;
+};
+
+/// The change steps a compiling thread finished for one generator, kept until the generator's
+/// thread installs them (CAlgoritmusBase::InstallFinishedJit). Shared with the compiling thread
+/// by pointer, so that it outlives a generator that goes while a step is still being made:
+/// once closed, what comes in is released by the compiling thread itself.
+class CSJitFinishedList {
+public:
+    struct SFinished {
+        CSInteger* m_pNode;  ///< never read through on the compiling thread
+        std::uint64_t m_nTicket;
+        SJitChangeFn m_pCode;  ///< null: the code could not be made
+    };
+    /// Hands a finished step in (the compiling thread); false when the list is closed, and the
+    /// caller keeps the code.
+    bool Post(const SFinished& finished) {
+        const std::lock_guard lock(m_mutex);
+        if (m_bClosed) return false;
+        m_finished.push_back(finished);
+        m_nCount.store(static_cast<int>(m_finished.size()), std::memory_order_release);
+        return true;
+    }
+    /// Whether a step is waiting (one load: asked at every change of a node waiting for code).
+    bool IsEmpty() const { return m_nCount.load(std::memory_order_acquire) == 0; }
+    /// Takes every waiting step.
+    void TakeAll(std::vector<SFinished>& out) {
+        const std::lock_guard lock(m_mutex);
+        out.swap(m_finished);
+        m_finished.clear();
+        m_nCount.store(0, std::memory_order_release);
+    }
+    /// Closes the list and gives back what it held.
+    void Close(std::vector<SFinished>& out) {
+        const std::lock_guard lock(m_mutex);
+        m_bClosed = true;
+        out.swap(m_finished);
+        m_finished.clear();
+        m_nCount.store(0, std::memory_order_release);
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<SFinished> m_finished;
+    std::atomic<int> m_nCount{0};
+    bool m_bClosed = false;
 };
 
 /// One entry of the network's trail: a value cell (or a cell of a node's own state) and
@@ -72,7 +133,7 @@ public:
     static constexpr std::size_t kJitMemoryLimit = 0x20000000;
 
     explicit CAlgoritmusBase(CSIEkvivalenciaPool* pPool = nullptr) : m_pEkvivalenciaPool(pPool) {}
-    virtual ~CAlgoritmusBase() = default;
+    virtual ~CAlgoritmusBase();
     CAlgoritmusBase(const CAlgoritmusBase&) = delete;
     CAlgoritmusBase& operator=(const CAlgoritmusBase&) = delete;
 
@@ -111,6 +172,34 @@ public:
     int m_nEngine_JitInlineSize = 0;
     int m_nengine_simple_puxvrh = 0;               ///< 1: the same timetable in every week and term
     CSJitCompiler* m_pJitCompiler = nullptr;       ///< not owned; null = interpreted only
+    /// "jitworker": 1 makes a node's change step on the process's compiling thread while the
+    /// node goes on interpreted, where a core is free for it (CSJitCompiler::CompileOnWorker);
+    /// 0 on the generator's own thread, at once. The generator's default is 1; a network made
+    /// without one (tests) compiles at once.
+    int m_nEngine_JitWorker = 0;
+
+    // --- change steps being made on the compiling thread --------------------------------------
+    /// The list the compiling thread hands this generator's finished steps to (made with the
+    /// first).
+    const std::shared_ptr<CSJitFinishedList>& GetJitFinishedList();
+    /// Marks the node as waiting for its code (CSInteger::m_bJitPending) and gives the ticket
+    /// its code comes back with.
+    std::uint64_t BeginJitPending(CSInteger& node);
+    /// The node no longer waits: code that comes for it later is released (its network changed
+    /// meanwhile, or it goes).
+    void CancelJitPending(CSInteger& node);
+    /// Installs the steps finished since the last call into their nodes (each node still
+    /// waiting with the same ticket takes its code; other code is released). One load when
+    /// none is waiting.
+    void InstallFinishedJit() {
+        if (m_pJitFinished && !m_pJitFinished->IsEmpty()) InstallFinishedJitNow();
+    }
+    /// The nodes waiting for code now.
+    std::size_t GetJitPendingCount() const { return m_JitPending.size(); }
+    /// For a forked process: the compiling thread did not come along, so every waiting node
+    /// goes back to counting its changes and the finished list is a new one (the old one is
+    /// left as it is: the parent's thread may have held its lock at the fork).
+    void ForgetPendingJit();
 
     // --- the trail: changes taken back by restoring the cells they changed ------------------
     // Levels nest: a level opens (OpenTrail) before a change, and closes when the change is
@@ -193,6 +282,12 @@ protected:
     CSIEkvivalenciaPool* m_pEkvivalenciaPool;
 
 private:
+    void InstallFinishedJitNow();
+
+    std::shared_ptr<CSJitFinishedList> m_pJitFinished;
+    std::unordered_map<CSInteger*, std::uint64_t> m_JitPending;  ///< nodes waiting for code, their tickets
+    std::uint64_t m_nJitTicket = 0;
+
     std::vector<SNetworkTrailEntry> m_Trail;
     int m_nTrailDepth = 0;         ///< open levels
     int m_nTrailBrokenDepth = 0;   ///< the open levels up to this one cannot be taken back from the trail

@@ -27,9 +27,17 @@ CSInteger::~CSInteger() {
 
 void CSInteger::ApplyChangeAtCompileCount(int nIndex, int nDelta) {
     const int nCompileAt = m_pAlgoritmus->GetJitCompileCount();
-    if (nCompileAt > 0 && m_nChangeCount >= nCompileAt && CompileForChange()) {
-        m_pJitCode(nIndex, nDelta);
-        return;
+    if (nCompileAt > 0 && m_nChangeCount >= nCompileAt) {
+        // A node whose code is being made on the compiling thread runs interpreted until it
+        // comes (the code has the interpreted step's effect, so either gives the same values).
+        if (m_bJitPending)
+            m_pAlgoritmus->InstallFinishedJit();
+        else
+            CompileForChange();
+        if (m_pJitCode) {
+            m_pJitCode(nIndex, nDelta);
+            return;
+        }
     }
     ApplyChangeInterpreted(nIndex, nDelta);
 }
@@ -67,24 +75,106 @@ void CSInteger::PassIntChangeOn(int nIndex, int nDelta) {
 }
 
 bool CSInteger::CompileForChange() {
+    // A node inlined into code still being made counts the changes that code will make without
+    // counting them: made at once, that code would have kept the node from its count. It counts
+    // again instead of being compiled for nothing (every compile walks the network here).
+    for (CObject* p : m_JitDependents)
+        if (const auto* pRoot = DynamicDowncast<CSInteger>(p); pRoot && pRoot->m_bJitPending) {
+            m_nChangeCount = 0;
+            return false;
+        }
     CSJitCompiler* pCompiler = m_pAlgoritmus->m_pJitCompiler;
-    if (pCompiler->GetAllocatedSize() < CAlgoritmusBase::kJitMemoryLimit && CompileJit()) return true;
+    if (pCompiler->GetAllocatedSize() < CAlgoritmusBase::kJitMemoryLimit && (CompileJit() || m_bJitPending))
+        return m_pJitCode != nullptr;
     m_nChangeCount = 0;
     return false;
 }
 
 bool CSInteger::CompileJit() {
     if (m_pJitCode) return true;
-    if (!m_pAlgoritmus || !m_pAlgoritmus->m_pJitCompiler || !m_pEkvivalencia) return false;
-    m_pJitCode = m_pAlgoritmus->m_pJitCompiler->Compile(*this);
+    if (m_bJitPending || !m_pAlgoritmus || !m_pAlgoritmus->m_pJitCompiler || !m_pEkvivalencia) return false;
+    CSJitCompiler* pCompiler = m_pAlgoritmus->m_pJitCompiler;
+    if (m_pAlgoritmus->m_nEngine_JitWorker > 0) {
+        const CSJitCompiler::EWorkerCompile result = pCompiler->CompileOnWorker(*this);
+        if (result == CSJitCompiler::EWorkerCompile::Started) return false;
+        if (result == CSJitCompiler::EWorkerCompile::Failed) return false;
+    }
+    m_pJitCode = pCompiler->Compile(*this);
     return m_pJitCode != nullptr;
 }
 
 void CSInteger::FreeJit() {
+    if (m_bJitPending && m_pAlgoritmus) m_pAlgoritmus->CancelJitPending(*this);
     if (m_pJitCode && m_pAlgoritmus && m_pAlgoritmus->m_pJitCompiler) m_pAlgoritmus->m_pJitCompiler->Release(m_pJitCode);
     m_pJitCode = nullptr;
     ClearJitContents();
     m_nChangeCount = 0;
+}
+
+// --- the generator's change steps being made on the compiling thread --------------------------
+
+CAlgoritmusBase::~CAlgoritmusBase() {
+    // Steps still on their way are released by the compiling thread once the list is closed;
+    // the ones already here by this thread.
+    if (!m_pJitFinished) return;
+    std::vector<CSJitFinishedList::SFinished> finished;
+    m_pJitFinished->Close(finished);
+    for (const CSJitFinishedList::SFinished& f : finished)
+        if (f.m_pCode && m_pJitCompiler) m_pJitCompiler->Release(f.m_pCode);
+}
+
+const std::shared_ptr<CSJitFinishedList>& CAlgoritmusBase::GetJitFinishedList() {
+    if (!m_pJitFinished) m_pJitFinished = std::make_shared<CSJitFinishedList>();
+    return m_pJitFinished;
+}
+
+std::uint64_t CAlgoritmusBase::BeginJitPending(CSInteger& node) {
+    node.m_bJitPending = true;
+    const std::uint64_t nTicket = ++m_nJitTicket;
+    m_JitPending[&node] = nTicket;
+    return nTicket;
+}
+
+void CAlgoritmusBase::CancelJitPending(CSInteger& node) {
+    node.m_bJitPending = false;
+    m_JitPending.erase(&node);
+}
+
+void CAlgoritmusBase::InstallFinishedJitNow() {
+    std::vector<CSJitFinishedList::SFinished> finished;
+    m_pJitFinished->TakeAll(finished);
+    for (const CSJitFinishedList::SFinished& f : finished) {
+        const auto it = m_JitPending.find(f.m_pNode);
+        if (it == m_JitPending.end() || it->second != f.m_nTicket) {
+            // The node's network changed while its code was made (or the node went): the code
+            // is of no use.
+            if (f.m_pCode && m_pJitCompiler) m_pJitCompiler->Release(f.m_pCode);
+            continue;
+        }
+        m_JitPending.erase(it);
+        CSInteger& node = *f.m_pNode;
+        node.m_bJitPending = false;
+        if (f.m_pCode) {
+            node.m_pJitCode = f.m_pCode;
+        } else {
+            // As a compile that makes no code: the node counts its changes again.
+            node.ClearJitContents();
+            node.m_nChangeCount = 0;
+        }
+    }
+}
+
+void CAlgoritmusBase::ForgetPendingJit() {
+    for (const auto& [pNode, nTicket] : m_JitPending) {
+        (void)nTicket;
+        pNode->m_bJitPending = false;
+        pNode->ClearJitContents();
+        pNode->m_nChangeCount = 0;
+    }
+    m_JitPending.clear();
+    // The old list is left to the process (its lock may be held by a thread that is not here).
+    if (m_pJitFinished) new std::shared_ptr<CSJitFinishedList>(std::move(m_pJitFinished));
+    m_pJitFinished.reset();
 }
 
 // --- wiring --------------------------------------------------------------------------

@@ -326,6 +326,9 @@ public:
     const int m_nSTyp;                          ///< level 0..4, fixed at construction
     int m_nSlot = -1;                           ///< slot of (partition, level) in the pool
     bool m_bNegativeSources = false;            ///< a sum: some sources count negatively
+    /// The node's code is being made on the compiling thread (its walk recorded, its contents
+    /// kept); it runs interpreted until the code is installed (CAlgoritmusBase::InstallFinishedJit).
+    bool m_bJitPending = false;
 
 private:
     static constexpr int kSmallValues = 4;

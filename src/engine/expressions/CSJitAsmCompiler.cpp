@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -16,10 +17,16 @@
 #if defined(PUX_HAVE_ASMJIT) && defined(__x86_64__)
 #define PUX_JIT_AVAILABLE 1
 #include <asmjit/x86.h>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <memory>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
 #if defined(__linux__)
+#include <sched.h>
 #include <sys/mman.h>
 #endif
 #else
@@ -448,12 +455,16 @@ public:
     /// false: the code is not used.
     bool Finish() {
         const std::size_t nFrame = FrameSize();
-        if (nFrame > kMaxFrame) return false;
+        if (!FrameFits(m_nFrameBytes)) return false;
         m_c.Patch32(m_nFrameImmOffset, static_cast<std::uint32_t>(nFrame));
         return m_c.Finish();
     }
     const std::uint8_t* Data() const { return m_c.Data(); }
     std::size_t Size() const { return m_c.Size(); }
+    /// Whether a function whose variables take this many bytes of slots gets code (Finish).
+    static bool FrameFits(int nFrameBytes) {
+        return ((static_cast<std::size_t>(nFrameBytes) + 15) & ~std::size_t{15}) <= kMaxFrame;
+    }
 
     /// The generator whose trail the change steps write (null: none).
     CAlgoritmusBase* m_pTrailOwner = nullptr;
@@ -551,6 +562,229 @@ private:
     std::intptr_t m_nAnchor = 0;
     std::size_t m_nFrameImmOffset = 0;
 };
+
+/// One operation of a recorded function (CSJitRecordEmitter): the emitter's call and its
+/// arguments, variables by number, addresses as numbers (never read through by the thread
+/// that makes the code).
+struct SJitOp {
+    enum EKind : std::uint8_t {
+        NewVar,
+        NewPtr,
+        NewLabel,
+        Bind,
+        Jump,
+        JumpIf,
+        JumpIfVar,
+        JumpIfBitClear,
+        SetImm,
+        Copy,
+        AddVar,
+        SubVar,
+        AddImm,
+        Negate,
+        MulImm,
+        DivImm,
+        LowestBit,
+        MaxVar,
+        MinVar,
+        LoadIndexed,
+        LoadCell,
+        LoadFlag,
+        AddIndexed,
+        AddCell,
+        LoadRow,
+        LoadRowEntry,
+        AdvanceRow,
+        CallOnSourceChanged,
+        CallIntHelper,
+        PlacementArgs,
+        CallPlacementHelper,
+        Begin,
+        StoreArgument,
+        End,
+    };
+    EKind m_nKind;
+    EJitCond m_nCond;
+    int m_a, m_b, m_c, m_d;
+    const void* m_p;
+    const void* m_q;
+};
+
+/// An emitter that records the operations instead of assembling them, so that the walk over
+/// the network (which only the generator's thread may make) and the making of the machine code
+/// (CSJitByteEmitter, replayed from the record on the compiling thread) can run apart. The
+/// variables, pointers and labels get the numbers the byte emitter gives them in the same
+/// order, and the frame is counted as it counts it, so the replay writes the same bytes as
+/// the byte emitter would have written during the walk.
+class CSJitRecordEmitter : public CSJitEmitter {
+public:
+    CSJitRecordEmitter(CScriptObject& root, std::vector<SJitOp>& ops) : CSJitEmitter(root), m_ops(ops) {}
+
+    SJitVar NewVar() override {
+        Add(SJitOp::NewVar);
+        m_nFrameBytes += 4;
+        return SJitVar{m_nVars++};
+    }
+    SJitPtr NewPtr() override {
+        Add(SJitOp::NewPtr);
+        m_nFrameBytes = ((m_nFrameBytes + 7) & ~7) + 8;
+        return SJitPtr{m_nPtrs++};
+    }
+    SJitLabel NewLabel() override {
+        Add(SJitOp::NewLabel);
+        return SJitLabel{m_nLabels++};
+    }
+    void Bind(SJitLabel label) override { Add(SJitOp::Bind, label.m_nId); }
+    void Jump(SJitLabel label) override { Add(SJitOp::Jump, label.m_nId); }
+    void JumpIf(SJitVar a, EJitCond cond, int nImm, SJitLabel label) override {
+        Add(SJitOp::JumpIf, a.m_nId, nImm, label.m_nId).m_nCond = cond;
+    }
+    void JumpIfVar(SJitVar a, EJitCond cond, SJitVar b, SJitLabel label) override {
+        Add(SJitOp::JumpIfVar, a.m_nId, b.m_nId, label.m_nId).m_nCond = cond;
+    }
+    void JumpIfBitClear(SJitVar mask, SJitVar bit, SJitLabel label) override {
+        Add(SJitOp::JumpIfBitClear, mask.m_nId, bit.m_nId, label.m_nId);
+    }
+    void SetImm(SJitVar dst, int nValue) override { Add(SJitOp::SetImm, dst.m_nId, nValue); }
+    void Copy(SJitVar dst, SJitVar src) override { Add(SJitOp::Copy, dst.m_nId, src.m_nId); }
+    void AddVar(SJitVar dst, SJitVar src) override { Add(SJitOp::AddVar, dst.m_nId, src.m_nId); }
+    void SubVar(SJitVar dst, SJitVar src) override { Add(SJitOp::SubVar, dst.m_nId, src.m_nId); }
+    void AddImm(SJitVar dst, int nValue) override { Add(SJitOp::AddImm, dst.m_nId, nValue); }
+    void Negate(SJitVar dst) override { Add(SJitOp::Negate, dst.m_nId); }
+    void MulImm(SJitVar dst, int nFactor) override { Add(SJitOp::MulImm, dst.m_nId, nFactor); }
+    void DivImm(SJitVar dst, int nDivisor) override { Add(SJitOp::DivImm, dst.m_nId, nDivisor); }
+    void LowestBit(SJitVar dst, SJitVar src) override { Add(SJitOp::LowestBit, dst.m_nId, src.m_nId); }
+    void MaxVar(SJitVar dst, SJitVar src) override { Add(SJitOp::MaxVar, dst.m_nId, src.m_nId); }
+    void MinVar(SJitVar dst, SJitVar src) override { Add(SJitOp::MinVar, dst.m_nId, src.m_nId); }
+    void LoadIndexed(SJitVar dst, const int* pBase, SJitVar index) override {
+        Add(SJitOp::LoadIndexed, dst.m_nId, index.m_nId).m_p = pBase;
+    }
+    void LoadCell(SJitVar dst, const int* pCell) override { Add(SJitOp::LoadCell, dst.m_nId).m_p = pCell; }
+    void LoadFlag(SJitVar dst, const bool* pFlag) override { Add(SJitOp::LoadFlag, dst.m_nId).m_p = pFlag; }
+    void AddIndexed(CSInteger* pNode, int* pBase, SJitVar index, SJitVar delta, SJitVar oldValue,
+                    SJitVar newValue) override {
+        SJitOp& op = Add(SJitOp::AddIndexed, index.m_nId, delta.m_nId, oldValue.m_nId, newValue.m_nId);
+        op.m_p = pBase;
+        op.m_q = pNode;
+    }
+    void AddCell(CSInteger* pNode, int* pCell, SJitVar delta, SJitVar oldValue, SJitVar newValue) override {
+        SJitOp& op = Add(SJitOp::AddCell, delta.m_nId, oldValue.m_nId, newValue.m_nId);
+        op.m_p = pCell;
+        op.m_q = pNode;
+    }
+    void LoadRow(SJitPtr row, const int* const* ppRows, SJitVar index) override {
+        Add(SJitOp::LoadRow, row.m_nId, index.m_nId).m_p = ppRows;
+    }
+    void LoadRowEntry(SJitVar dst, SJitPtr row) override { Add(SJitOp::LoadRowEntry, dst.m_nId, row.m_nId); }
+    void AdvanceRow(SJitPtr row) override { Add(SJitOp::AdvanceRow, row.m_nId); }
+    void CallOnSourceChanged(CScriptObject* pObject, CSInteger* pSource, SJitVar index, SJitVar delta) override {
+        SJitOp& op = Add(SJitOp::CallOnSourceChanged, index.m_nId, delta.m_nId);
+        op.m_p = pObject;
+        op.m_q = pSource;
+    }
+    void CallIntHelper(SJitVar dst, int (*pFunction)(void*, int, int), void* pObject, SJitVar a, SJitVar b) override {
+        SJitOp& op = Add(SJitOp::CallIntHelper, dst.m_nId, a.m_nId, b.m_nId);
+        op.m_p = reinterpret_cast<const void*>(pFunction);
+        op.m_q = pObject;
+    }
+    void CallPlacementHelper(SJitVar dst, int (*pFunction)(void*, void*, int, int, int, int), void* pObject,
+                             void* pVariable, SJitVar a, SJitVar b, SJitVar c, SJitVar d) override {
+        Add(SJitOp::PlacementArgs, d.m_nId).m_p = pVariable;
+        SJitOp& op = Add(SJitOp::CallPlacementHelper, dst.m_nId, a.m_nId, b.m_nId, c.m_nId);
+        op.m_p = reinterpret_cast<const void*>(pFunction);
+        op.m_q = pObject;
+    }
+
+    /// CSJitByteEmitter::BeginFunction, StoreArgument and EndFunction, recorded.
+    void BeginFunction(const void* pAnchor, CAlgoritmusBase* pTrailOwner) {
+        SJitOp& op = Add(SJitOp::Begin);
+        op.m_p = pAnchor;
+        op.m_q = pTrailOwner;
+    }
+    void StoreArgument(SJitVar v, int n) { Add(SJitOp::StoreArgument, v.m_nId, n); }
+    void EndFunction(SJitVar result) { Add(SJitOp::End, result.m_nId); }
+
+    /// Whether the byte emitter will give the function code (its frame is not too large).
+    bool FrameFits() const { return CSJitByteEmitter::FrameFits(m_nFrameBytes); }
+
+private:
+    SJitOp& Add(SJitOp::EKind nKind, int a = -1, int b = -1, int c = -1, int d = -1) {
+        m_ops.push_back(SJitOp{nKind, EJitCond::Eq, a, b, c, d, nullptr, nullptr});
+        return m_ops.back();
+    }
+
+    std::vector<SJitOp>& m_ops;
+    int m_nVars = 0;
+    int m_nPtrs = 0;
+    int m_nLabels = 0;
+    int m_nFrameBytes = 0;
+};
+
+/// Writes the recorded operations through the byte emitter, in their order.
+void JitReplay(const std::vector<SJitOp>& ops, CSJitByteEmitter& e) {
+    const auto var = [](int n) { return SJitVar{n}; };
+    const auto label = [](int n) { return SJitLabel{n}; };
+    for (std::size_t i = 0; i < ops.size(); ++i) {
+        const SJitOp& op = ops[i];
+        switch (op.m_nKind) {
+        case SJitOp::NewVar: e.NewVar(); break;
+        case SJitOp::NewPtr: e.NewPtr(); break;
+        case SJitOp::NewLabel: e.NewLabel(); break;
+        case SJitOp::Bind: e.Bind(label(op.m_a)); break;
+        case SJitOp::Jump: e.Jump(label(op.m_a)); break;
+        case SJitOp::JumpIf: e.JumpIf(var(op.m_a), op.m_nCond, op.m_b, label(op.m_c)); break;
+        case SJitOp::JumpIfVar: e.JumpIfVar(var(op.m_a), op.m_nCond, var(op.m_b), label(op.m_c)); break;
+        case SJitOp::JumpIfBitClear: e.JumpIfBitClear(var(op.m_a), var(op.m_b), label(op.m_c)); break;
+        case SJitOp::SetImm: e.SetImm(var(op.m_a), op.m_b); break;
+        case SJitOp::Copy: e.Copy(var(op.m_a), var(op.m_b)); break;
+        case SJitOp::AddVar: e.AddVar(var(op.m_a), var(op.m_b)); break;
+        case SJitOp::SubVar: e.SubVar(var(op.m_a), var(op.m_b)); break;
+        case SJitOp::AddImm: e.AddImm(var(op.m_a), op.m_b); break;
+        case SJitOp::Negate: e.Negate(var(op.m_a)); break;
+        case SJitOp::MulImm: e.MulImm(var(op.m_a), op.m_b); break;
+        case SJitOp::DivImm: e.DivImm(var(op.m_a), op.m_b); break;
+        case SJitOp::LowestBit: e.LowestBit(var(op.m_a), var(op.m_b)); break;
+        case SJitOp::MaxVar: e.MaxVar(var(op.m_a), var(op.m_b)); break;
+        case SJitOp::MinVar: e.MinVar(var(op.m_a), var(op.m_b)); break;
+        case SJitOp::LoadIndexed: e.LoadIndexed(var(op.m_a), static_cast<const int*>(op.m_p), var(op.m_b)); break;
+        case SJitOp::LoadCell: e.LoadCell(var(op.m_a), static_cast<const int*>(op.m_p)); break;
+        case SJitOp::LoadFlag: e.LoadFlag(var(op.m_a), static_cast<const bool*>(op.m_p)); break;
+        case SJitOp::AddIndexed:
+            // The node is not read: the byte emitter asks only whether there is one (the trail).
+            e.AddIndexed(static_cast<CSInteger*>(const_cast<void*>(op.m_q)),
+                         const_cast<int*>(static_cast<const int*>(op.m_p)), var(op.m_a), var(op.m_b), var(op.m_c),
+                         var(op.m_d));
+            break;
+        case SJitOp::AddCell:
+            e.AddCell(static_cast<CSInteger*>(const_cast<void*>(op.m_q)),
+                      const_cast<int*>(static_cast<const int*>(op.m_p)), var(op.m_a), var(op.m_b), var(op.m_c));
+            break;
+        case SJitOp::LoadRow: e.LoadRow(SJitPtr{op.m_a}, static_cast<const int* const*>(op.m_p), var(op.m_b)); break;
+        case SJitOp::LoadRowEntry: e.LoadRowEntry(var(op.m_a), SJitPtr{op.m_b}); break;
+        case SJitOp::AdvanceRow: e.AdvanceRow(SJitPtr{op.m_a}); break;
+        case SJitOp::CallOnSourceChanged:
+            e.CallOnSourceChanged(static_cast<CScriptObject*>(const_cast<void*>(op.m_p)),
+                                  static_cast<CSInteger*>(const_cast<void*>(op.m_q)), var(op.m_a), var(op.m_b));
+            break;
+        case SJitOp::CallIntHelper:
+            e.CallIntHelper(var(op.m_a), reinterpret_cast<int (*)(void*, int, int)>(const_cast<void*>(op.m_p)),
+                            const_cast<void*>(op.m_q), var(op.m_b), var(op.m_c));
+            break;
+        case SJitOp::PlacementArgs: {
+            const SJitOp& call = ops[++i];
+            e.CallPlacementHelper(
+                var(call.m_a), reinterpret_cast<int (*)(void*, void*, int, int, int, int)>(const_cast<void*>(call.m_p)),
+                const_cast<void*>(call.m_q), const_cast<void*>(op.m_p), var(call.m_b), var(call.m_c), var(call.m_d),
+                var(op.m_a));
+            break;
+        }
+        case SJitOp::CallPlacementHelper: break;  // read with its PlacementArgs
+        case SJitOp::Begin: e.BeginFunction(op.m_p, static_cast<CAlgoritmusBase*>(const_cast<void*>(op.m_q))); break;
+        case SJitOp::StoreArgument: e.StoreArgument(var(op.m_a), op.m_b); break;
+        case SJitOp::End: e.EndFunction(var(op.m_a)); break;
+        }
+    }
+}
 
 namespace {
 
@@ -658,6 +892,33 @@ struct CSJitAsmCompiler::SImpl {
     aj::JitRuntime m_runtime;
     std::atomic<long> m_nCompiled{0};
     std::atomic<std::int64_t> m_nCompileNanos{0};
+    std::atomic<std::int64_t> m_nWorkerNanos{0};
+
+    /// A change step recorded on its generator's thread, to be made on the compiling thread.
+    struct SJob {
+        std::vector<SJitOp> m_ops;
+        CSInteger* m_pNode = nullptr;  ///< handed back, never read through here
+        std::uint64_t m_nTicket = 0;
+        std::shared_ptr<CSJitFinishedList> m_pFinished;
+    };
+    /// The compiling thread: started with the first job, it lives with the process (as the
+    /// compiler does) and makes the jobs in the order they came.
+    std::mutex m_workerMutex;
+    std::condition_variable m_workerWake;
+    std::deque<std::unique_ptr<SJob>> m_jobs;
+    std::atomic<int> m_nJobs{0};             ///< m_jobs' length, read without the lock by the napping thread
+    std::atomic<bool> m_bWorkerBusy{false};  ///< a job is in hand
+    bool m_bWorkerAsleep = false;  ///< the thread waits on m_workerWake (a job must wake it)
+    bool m_bWorkerStarted = false;
+    bool m_bWorkerFailed = false;
+
+    /// Starts the compiling thread when it is not running yet; false where no thread can be had.
+    bool EnsureWorker();
+    /// Whether the queue is short enough for one more (a thread that gets no core falls behind).
+    bool WorkerHasRoom();
+    void Queue(std::unique_ptr<SJob> pJob);
+    void WorkerLoop();
+    SJitChangeFn Make(const SJob& job);
 };
 
 CSJitAsmCompiler::CSJitAsmCompiler() : m_pImpl(new SImpl) {}
@@ -681,6 +942,73 @@ Fn JitByteAdd(aj::JitRuntime& runtime, CSJitByteEmitter& emitter, CScriptObject&
     JitWarmAfter(static_cast<const char*>(pRw) + emitter.Size(), emitter.Size());
     aj::VirtMem::flushInstructionCache(pRx, emitter.Size());
     return reinterpret_cast<Fn>(pRx);
+}
+
+/// Places the encoded code in the runtime's memory (written through its writable view); null
+/// when the frame is too large or no code memory is left. Reads nothing of the network.
+template <class Fn>
+Fn JitByteAddAlone(aj::JitRuntime& runtime, CSJitByteEmitter& emitter) {
+    void* pRx = nullptr;
+    void* pRw = nullptr;
+    if (!emitter.Finish() || runtime.allocator()->alloc(&pRx, &pRw, emitter.Size()) != aj::kErrorOk) return nullptr;
+    std::memcpy(pRw, emitter.Data(), emitter.Size());
+    JitWarmAfter(static_cast<const char*>(pRw) + emitter.Size(), emitter.Size());
+    aj::VirtMem::flushInstructionCache(pRx, emitter.Size());
+    return reinterpret_cast<Fn>(pRx);
+}
+
+/// Jobs waiting for the compiling thread beyond which a node is compiled on its own thread: a
+/// thread that gets no core lets them pile up, and the nodes would wait interpreted.
+constexpr std::size_t kJitWorkerMaxQueued = 64;
+/// The compiling thread's naps between jobs: from 100 microseconds, doubling up to 1 ms, and
+/// after 100 ms without a job it sleeps until woken.
+constexpr int kJitWorkerNapMinUs = 100;
+constexpr int kJitWorkerNapMaxUs = 1000;
+constexpr int kJitWorkerIdleMs = 100;
+/// How often the free cores are counted again (ms).
+constexpr std::int64_t kJitWorkerRecountMs = 250;
+
+/// The processes running now (the kernel's count, the caller among them); 0 when unknown.
+int JitProcsRunning() {
+#if defined(__linux__)
+    std::FILE* pFile = std::fopen("/proc/stat", "r");
+    if (!pFile) return 0;
+    char line[256];
+    int nRunning = 0;
+    while (std::fgets(line, sizeof(line), pFile))
+        if (std::sscanf(line, "procs_running %d", &nRunning) == 1) break;
+    std::fclose(pFile);
+    return nRunning;
+#else
+    return 0;
+#endif
+}
+
+/// Whether a core is free for the compiling thread beside the generators' threads: the cores
+/// this process may run on less the larger of the one-minute load and the processes running
+/// now (the caller counts among both), counted again at most every 250 ms. With none free the
+/// compile stays on the generator's thread, as it was: a thread sharing the caller's core
+/// would only add the record's cost to it.
+bool JitWorkerCoreFree() {
+    static std::atomic<std::int64_t> s_nNextCountMs{0};
+    static std::atomic<bool> s_bFree{false};
+    const std::int64_t nNowMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    if (nNowMs < s_nNextCountMs.load(std::memory_order_relaxed)) return s_bFree.load(std::memory_order_relaxed);
+    s_nNextCountMs.store(nNowMs + kJitWorkerRecountMs, std::memory_order_relaxed);
+    int nCores = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+#if defined(__linux__)
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof(cores), &cores) == 0) nCores = std::max(1, std::min(nCores, CPU_COUNT(&cores)));
+#endif
+    double aLoad[1] = {0.0};
+    const double dLoad = getloadavg(aLoad, 1) == 1 ? aLoad[0] : 0.0;
+    const double dBusy = std::max({1.0, dLoad, static_cast<double>(JitProcsRunning())});
+    const bool bFree = nCores - static_cast<int>(std::lround(dBusy)) >= 1;
+    s_bFree.store(bFree, std::memory_order_relaxed);
+    return bFree;
 }
 
 /// The calls into the compiler open on this thread (a listener's function is made inside
@@ -710,6 +1038,144 @@ private:
 };
 
 }  // namespace
+
+bool CSJitAsmCompiler::SImpl::EnsureWorker() {
+    const std::lock_guard lock(m_workerMutex);
+    if (m_bWorkerStarted || m_bWorkerFailed) return m_bWorkerStarted;
+    try {
+        std::thread([this] { WorkerLoop(); }).detach();
+        m_bWorkerStarted = true;
+    } catch (const std::system_error&) {
+        m_bWorkerFailed = true;
+    }
+    return m_bWorkerStarted;
+}
+
+bool CSJitAsmCompiler::SImpl::WorkerHasRoom() {
+    const std::lock_guard lock(m_workerMutex);
+    return m_jobs.size() < kJitWorkerMaxQueued;
+}
+
+void CSJitAsmCompiler::SImpl::Queue(std::unique_ptr<SJob> pJob) {
+    bool bWake = false;
+    {
+        const std::lock_guard lock(m_workerMutex);
+        m_jobs.push_back(std::move(pJob));
+        m_nJobs.store(static_cast<int>(m_jobs.size()), std::memory_order_release);
+        bWake = m_bWorkerAsleep;
+    }
+    // Only a thread asleep for good is woken (a system call); between jobs it naps and looks.
+    if (bWake) m_workerWake.notify_one();
+}
+
+SJitChangeFn CSJitAsmCompiler::SImpl::Make(const SJob& job) {
+    // The emitter's root is only handed to the network's emitting calls, which the replay
+    // does not make.
+    static CScriptObject s_noRoot;
+    CSJitByteEmitter emitter(s_noRoot);
+    JitReplay(job.m_ops, emitter);
+    return JitByteAddAlone<SJitChangeFn>(m_runtime, emitter);
+}
+
+void CSJitAsmCompiler::SImpl::WorkerLoop() {
+    for (;;) {
+        std::unique_ptr<SJob> pJob;
+        // Between jobs the thread looks for the next one in short naps instead of waiting to be
+        // woken: waking a sleeping thread cost the generator's thread some 25-45 microseconds a
+        // job here (a system call and the other core's wake-up), more than recording the walk.
+        // The naps grow while no job comes; after a long while without one the thread sleeps
+        // until a job wakes it (once at the start of the next run of compiles).
+        auto nap = std::chrono::microseconds(kJitWorkerNapMinUs);
+        auto idle = std::chrono::microseconds(0);
+        while (m_nJobs.load(std::memory_order_acquire) == 0 && idle < std::chrono::milliseconds(kJitWorkerIdleMs)) {
+            std::this_thread::sleep_for(nap);
+            idle += nap;
+            nap = std::min(2 * nap, std::chrono::microseconds(kJitWorkerNapMaxUs));
+        }
+        {
+            std::unique_lock lock(m_workerMutex);
+            m_bWorkerAsleep = true;
+            m_workerWake.wait(lock, [this] { return !m_jobs.empty(); });
+            m_bWorkerAsleep = false;
+            pJob = std::move(m_jobs.front());
+            m_jobs.pop_front();
+            m_bWorkerBusy.store(true, std::memory_order_release);
+            m_nJobs.store(static_cast<int>(m_jobs.size()), std::memory_order_release);
+        }
+        const auto start = std::chrono::steady_clock::now();
+        SJitChangeFn pCode = Make(*pJob);
+        if (pCode) ++m_nCompiled;
+        m_nWorkerNanos.fetch_add(
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count(),
+            std::memory_order_relaxed);
+        // A generator that went meanwhile closed its list: the code is released here.
+        if (!pJob->m_pFinished->Post(CSJitFinishedList::SFinished{pJob->m_pNode, pJob->m_nTicket, pCode}) && pCode)
+            m_runtime.release(pCode);
+        pJob.reset();
+        m_bWorkerBusy.store(false, std::memory_order_release);
+    }
+}
+
+CSJitCompiler::EWorkerCompile CSJitAsmCompiler::CompileOnWorker(CSInteger& node) {
+    CAlgoritmusBase* pAlg = node.m_pAlgoritmus;
+    if (!pAlg || pAlg->m_nJit < 2 || pAlg->m_nEngine_JitWorker <= 0 || !node.m_pEkvivalencia)
+        return EWorkerCompile::NotTaken;
+    // "jitworker=2" takes the thread whatever the load (tests, measurements).
+    if (pAlg->m_nEngine_JitWorker == 1 && !JitWorkerCoreFree()) return EWorkerCompile::NotTaken;
+    if (!m_pImpl->EnsureWorker() || !m_pImpl->WorkerHasRoom()) return EWorkerCompile::NotTaken;
+    const CJitCompileTimer timer(m_pImpl->m_nCompileNanos);
+    auto pJob = std::make_unique<SImpl::SJob>();
+    pJob->m_ops.reserve(256);
+    // The walk as CompileDirect makes it, recorded.
+    CSJitRecordEmitter emitter(node, pJob->m_ops);
+    const SJitVar index = emitter.NewVar();
+    const SJitVar delta = emitter.NewVar();
+    emitter.BeginFunction(node.m_pValues, pAlg);
+    emitter.StoreArgument(index, 0);
+    emitter.StoreArgument(delta, 1);
+    node.EmitJitChangeBody(&node, emitter, index, delta);
+    emitter.EndFunction(SJitVar{});
+    if (!emitter.FrameFits()) {
+        node.ClearJitContents();
+        return EWorkerCompile::Failed;
+    }
+    pJob->m_pNode = &node;
+    pJob->m_nTicket = pAlg->BeginJitPending(node);
+    pJob->m_pFinished = pAlg->GetJitFinishedList();
+    m_pImpl->Queue(std::move(pJob));
+    CompilePending(node, emitter);
+    return EWorkerCompile::Started;
+}
+
+std::vector<std::uint8_t> CSJitAsmCompiler::AssembleChangeStepForTest(CSInteger& node, bool bRecorded) {
+    std::vector<std::uint8_t> bytes;
+    if (bRecorded) {
+        std::vector<SJitOp> ops;
+        CSJitRecordEmitter recorder(node, ops);
+        const SJitVar index = recorder.NewVar();
+        const SJitVar delta = recorder.NewVar();
+        recorder.BeginFunction(node.m_pValues, node.m_pAlgoritmus);
+        recorder.StoreArgument(index, 0);
+        recorder.StoreArgument(delta, 1);
+        node.EmitJitChangeBody(&node, recorder, index, delta);
+        recorder.EndFunction(SJitVar{});
+        CSJitByteEmitter emitter(node);
+        JitReplay(ops, emitter);
+        if (emitter.Finish()) bytes.assign(emitter.Data(), emitter.Data() + emitter.Size());
+    } else {
+        CSJitByteEmitter emitter(node);
+        const SJitVar index = emitter.NewVar();
+        const SJitVar delta = emitter.NewVar();
+        emitter.BeginFunction(node.m_pValues, node.m_pAlgoritmus);
+        emitter.StoreArgument(index, 0);
+        emitter.StoreArgument(delta, 1);
+        node.EmitJitChangeBody(&node, emitter, index, delta);
+        emitter.EndFunction(SJitVar{});
+        if (emitter.Finish()) bytes.assign(emitter.Data(), emitter.Data() + emitter.Size());
+    }
+    node.ClearJitContents();
+    return bytes;
+}
 
 SJitChangeFn CSJitAsmCompiler::CompileDirect(CSInteger& node) {
     CSJitByteEmitter emitter(node);
@@ -852,6 +1318,21 @@ long CSJitAsmCompiler::GetCompiledCount() const { return m_pImpl->m_nCompiled.lo
 
 std::int64_t CSJitAsmCompiler::GetCompileMicros() const { return m_pImpl->m_nCompileNanos.load() / 1000; }
 
+std::int64_t CSJitAsmCompiler::GetWorkerCompileMicros() const { return m_pImpl->m_nWorkerNanos.load() / 1000; }
+
+bool CSJitAsmCompiler::WaitUntilWorkerIdle(int nTimeoutMs) const {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(nTimeoutMs);
+    for (;;) {
+        // Busy is set under the lock before the queue shrinks, so an empty queue and a thread
+        // not busy mean every job handed in is done.
+        if (m_pImpl->m_nJobs.load(std::memory_order_acquire) == 0 &&
+            !m_pImpl->m_bWorkerBusy.load(std::memory_order_acquire))
+            return true;
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+}
+
 bool CSJitAsmCompiler::IsUsable() const {
     void* pRx = nullptr;
     void* pRw = nullptr;
@@ -901,6 +1382,8 @@ CSJitAsmCompiler::~CSJitAsmCompiler() = default;
 
 SJitChangeFn CSJitAsmCompiler::Compile(CSInteger&) { return nullptr; }
 
+CSJitCompiler::EWorkerCompile CSJitAsmCompiler::CompileOnWorker(CSInteger&) { return EWorkerCompile::NotTaken; }
+
 SJitPlacementFn CSJitAsmCompiler::CompilePlacementTest(CPlocha&, CParameterBase&, bool) { return nullptr; }
 
 SJitValueTestFn CSJitAsmCompiler::CompileValueTest(CScriptObject&, const void*, CSJitValueTestBody&, bool) {
@@ -914,6 +1397,12 @@ std::size_t CSJitAsmCompiler::GetAllocatedSize() const { return 0; }
 long CSJitAsmCompiler::GetCompiledCount() const { return 0; }
 
 std::int64_t CSJitAsmCompiler::GetCompileMicros() const { return 0; }
+
+std::int64_t CSJitAsmCompiler::GetWorkerCompileMicros() const { return 0; }
+
+bool CSJitAsmCompiler::WaitUntilWorkerIdle(int) const { return true; }
+
+std::vector<std::uint8_t> CSJitAsmCompiler::AssembleChangeStepForTest(CSInteger&, bool) { return {}; }
 
 bool CSJitAsmCompiler::IsUsable() const { return false; }
 

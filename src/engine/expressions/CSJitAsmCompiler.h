@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "engine/expressions/CAlgoritmusBase.h"
 
@@ -31,13 +32,27 @@ public:
     /// A value test (a variable's penalty) whose code the body emits, as one function.
     SJitValueTestFn CompileValueTest(CScriptObject& root, const void* pAnchor, CSJitValueTestBody& body,
                                      bool bDirect = false) override;
+    /// The walk is recorded here and the code made from the record on the compiling thread
+    /// ("jit" 2 only; "jitworker" 1 where a core is free for it, 2 always).
+    EWorkerCompile CompileOnWorker(CSInteger& node) override;
     void Release(SJitChangeFn pCode) override;
     std::size_t GetAllocatedSize() const override;
 
     /// Functions made so far by this compiler (for tests and benchmarks).
     long GetCompiledCount() const;
-    /// Wall time spent making them (microseconds, every thread's summed; for benchmarks).
+    /// Wall time the generators' threads spent making them (microseconds, every such thread's
+    /// summed; for benchmarks): the compiles on their own and, of those on the compiling
+    /// thread, the walk and its record.
     std::int64_t GetCompileMicros() const;
+    /// Wall time the compiling thread spent making code from the records (microseconds).
+    std::int64_t GetWorkerCompileMicros() const;
+    /// Waits until the compiling thread has no job queued or in hand (at most nTimeoutMs);
+    /// false when it is still busy then (tests and benchmarks).
+    bool WaitUntilWorkerIdle(int nTimeoutMs) const;
+    /// The bytes of the node's change step as the direct assembler writes them during the walk
+    /// (bRecorded false) or from the walk's record (true), the node's contents cleared after
+    /// (for tests: the two must be equal).
+    std::vector<std::uint8_t> AssembleChangeStepForTest(CSInteger& node, bool bRecorded);
     /// True when code memory can be had here (false without AsmJit or on another processor).
     bool IsUsable() const;
 

@@ -196,6 +196,7 @@ const SEngineKey kEngineKeyTable[] = {
     EngineInt("batchmode", "huge2", "m_nengine_batchmode", &CAlgoritmus::m_nEngine_batchmode),
     EngineInt("m_nengine_batchmode_maxstagnacia", nullptr, nullptr, &CAlgoritmus::m_nEngine_batchmode_maxStagnacia),
     EngineInt("jit", nullptr, nullptr, &CAlgoritmus::m_nJit),
+    EngineInt("jitworker", nullptr, nullptr, &CAlgoritmus::m_nEngine_JitWorker),
     EngineInt("spinlockmode", "m_nengine_spinlockmode", nullptr, &CAlgoritmus::m_nengine_spinlockmode),
     EngineFlag("timers", EngineKeyKind::FlagExactOne, &CAlgoritmus::timers),
     EngineInt("lessonstrictmaxovercapacity", nullptr, nullptr, &CAlgoritmus::lessonstrictmaxovercapacity),
@@ -362,6 +363,7 @@ void CAlgoritmus::InitEngineSettings(int nMode, bool bThreadsLater) {
     m_nEngine_batchmode = 0;
     m_nEngine_batchmode_maxStagnacia = -1;
     m_nJit = 2;
+    m_nEngine_JitWorker = 1;
     m_fMr.fill(1.0f);
     m_nEngineThreads = 1;
     m_nEngineSplitSearch = 0;

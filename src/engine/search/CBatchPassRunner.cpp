@@ -859,6 +859,8 @@ void CBatchPassRunner::Reached() {
                     PassRunnerTakeOwnPages();
                 m_helpers[j].pShared->nPagesTaken.store(1, std::memory_order_release);
                 if (m_alg.m_pJitCompiler) m_alg.m_pJitCompiler = RenewProcessJitCompilerAfterFork();
+                // The compiling thread stayed with the caller: the steps it was making never come.
+                m_alg.ForgetPendingJit();
             } catch (...) {
                 // Never back into the caller's pass: a copy of it would go on as the caller.
                 m_helpers[j].pShared->nPagesTaken.store(2, std::memory_order_release);

@@ -118,6 +118,7 @@ bool CMCSlave::BuildModel() {
     alg.m_bengine_doubleoptimtries = master.m_bengine_doubleoptimtries;
     alg.m_nengine_mintriesver = master.m_nengine_mintriesver;
     alg.m_nJit = master.m_nJit;
+    alg.m_nEngine_JitWorker = master.m_nEngine_JitWorker;
     for (int i = 0; i < alg.m_lstParametre.GetCount(); ++i)
         McSlaveParameterAt(alg, i)->m_pTwin = McSlaveParameterAt(master, i);
     return true;
