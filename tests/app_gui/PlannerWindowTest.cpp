@@ -393,7 +393,8 @@ TEST_F(PlannerWindowGuiTest, AbsentTeacherGetsTheRankedSubstituteInThePlanner) {
         ASSERT_TRUE(choose(42746, pDoc->FindPrintReport(0)->GetName()));
         EXPECT_EQ(pDoc->m_nPrintKind, 0);
         EXPECT_TRUE(pPlanner->IsPrintPreviewShown());
-        // The right button on the sheet: the table's settings; the classes' list switched on.
+        // The right button on the sheet below the table's columns (on a column it opens the
+        // column's settings): the table's settings; the classes' list switched on.
         {
             user.Then([&](QWidget* pModal) {
                 if (pModal->objectName() != QStringLiteral("dialog443")) return false;
@@ -401,7 +402,9 @@ TEST_F(PlannerWindowGuiTest, AbsentTeacherGetsTheRankedSubstituteInThePlanner) {
                 return PlannerGuiClickButton(pModal, CZPrintMriezkaDlg::kListChecks[1]) &&
                        PlannerGuiClickButton(pModal, IDOK);
             });
-            const QPointF at(pWidget->width() / 2.0, 300);
+            const SSuplPrintTableGeometry& shownTable = pPlanner->m_previewTable;
+            const QPointF at(pWidget->width() / 2.0, shownTable.m_nTable >= 0 ? shownTable.m_nBottom + 12 : 300);
+            ASSERT_LT(shownTable.HitColumn(static_cast<int>(at.x()), static_cast<int>(at.y())), 0);
             QMouseEvent press(QEvent::MouseButtonPress, at, pWidget->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
                               Qt::NoModifier);
             QApplication::sendEvent(pWidget, &press);
