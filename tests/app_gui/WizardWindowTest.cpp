@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
@@ -284,6 +285,67 @@ TEST_F(WizardWindowTest, FileNewRunsTheWizardToFinishWithTheRecordsTypedOnItsPag
     EXPECT_EQ(rok.m_CustomFields.GetValue("#1166"), "Curie School") << "the first page's name";
     EXPECT_TRUE(pNew->IsModified());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// Close (or Esc) on File New's wizard leaves no new timetable behind: one without entries goes
+// at once; after entries the save question comes first, and its Cancel keeps the timetable.
+TEST_F(WizardWindowTest, ClosingFileNewsWizardLeavesNoNewTimetable) {
+    const auto esc = [](QWidget* p) {
+        QTimer::singleShot(0, p, [p] {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(p->focusWidget() ? p->focusWidget() : p, &press);
+        });
+    };
+    // The basic data typed and a subject added, then the wizard closed on the subjects page.
+    const auto enteredThenClosed = [](int nAnswer) {
+        return std::vector<SStep>{{"dialog154",
+                                   [](QWidget* p) {
+                                       gui_test::TypeText(p, IDC_ZAKL_SCHOOL_NAME, QStringLiteral("Curie School"));
+                                       Click(p, ID_WIZNEXT);
+                                   }},
+                                  {"dialog30758", [](QWidget* p) { Click(p, ID_WIZNEXT); }},
+                                  {"dialog106", [](QWidget* p) { Click(p, IDC_RECORDLIST_ADD); }},
+                                  {"dialog130",
+                                   [](QWidget* p) {
+                                       gui_test::TypeText(p, IDC_PREDMET_NAME, QStringLiteral("Biology"));
+                                       Click(p, IDOK);
+                                   }},
+                                  {"dialog106", [](QWidget* p) { Click(p, IDCANCEL); }},
+                                  {"box", [nAnswer](QWidget* p) { Click(p, nAnswer); }}};
+    };
+    struct SCase {
+        const char* pszWhat;
+        std::vector<SStep> steps;
+        bool bNewStays;
+    };
+    const std::vector<SCase> cases = {
+        {"Esc on the first page", {{"dialog154", esc}}, false},
+        {"Close on the questions page after Next",
+         {{"dialog154", [](QWidget* p) { Click(p, ID_WIZNEXT); }},
+          {"dialog30758", [](QWidget* p) { Click(p, IDCANCEL); }},
+          {"box", [](QWidget* p) { Click(p, IDNO); }}},
+         false},
+        {"entries, not saved", enteredThenClosed(IDNO), false},
+        {"entries, the question cancelled", enteredThenClosed(IDCANCEL), true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        const std::size_t nOpen = m_pApp->GetOpenDocuments().size();
+        const std::vector<std::string> left = RunSteps([this] { m_pApp->GetMainFrame()->OnCommand(57600); }, c.steps);
+        EXPECT_TRUE(left.empty()) << left.front();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        CPuxDoc* pActive = m_pApp->GetActiveFrameDocument();
+        ASSERT_NE(pActive, nullptr);
+        if (c.bNewStays) {
+            EXPECT_EQ(m_pApp->GetOpenDocuments().size(), nOpen + 1);
+            ASSERT_NE(pActive, m_pDoc);
+            EXPECT_EQ(pActive->m_pRok->m_lstPredmety.GetCount(), 1);
+            EXPECT_TRUE(pActive->IsModified());
+        } else {
+            EXPECT_EQ(m_pApp->GetOpenDocuments().size(), nOpen);
+            EXPECT_EQ(pActive, m_pDoc) << "the timetable open before is shown again";
+        }
+    }
 }
 
 TEST_F(WizardWindowTest, TeachersButtonOpensTheRecordListsAtTheTeachers) {
