@@ -1233,9 +1233,10 @@ void SaveSettingsSheetPicture(QWidget* pWindow, const std::string& name) {
 }
 
 // File New's wizard starts on the basic data of the new timetable: the user types the school's
-// name and year and picks the periods and days (each count asks first), and Next writes them;
-// the school settings command opens the settings sheet on the open timetable, whose location
-// page stores the country chosen there and shows it again the next time.
+// name and year and picks the periods and days (each count asks first), and Next writes them
+// (Close then asks to save them, and its Cancel keeps the new timetable); the school settings command opens the
+// settings sheet on the open timetable, whose location page stores the country chosen there and shows it again the next
+// time.
 TEST_F(RecordEditorsWindowTest, TheSettingsSheetWritesTheBasicDataAndTheSchoolsCountry) {
     // From the event loop: the choice asks in a window of its own.
     const auto ChooseLater = [](QWidget* p, int nId, int nIndex) {
@@ -1268,7 +1269,9 @@ TEST_F(RecordEditorsWindowTest, TheSettingsSheetWritesTheBasicDataAndTheSchoolsC
           [](QWidget* p) {
               SaveSettingsSheetPicture(p, "0-wizard-questions");
               RecordEditorClick(p, IDCANCEL);
-          }}});
+          }},
+         // Close asks to save what was entered; its Cancel keeps the new timetable open.
+         {"box", [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }}});
     EXPECT_TRUE(left.empty()) << left.front();
     ASSERT_NE(pDoc, nullptr);
     CRok& rok = *pDoc->m_pRok;

@@ -428,6 +428,81 @@ TEST_F(WizardWindowTest, SeveralTeachersGoWithOneQuestionAndTheChosenOneStays) {
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
+// The record lists' buttons are grey while they have nothing to act on: up and down without a
+// selected row (and at the end they would move it past), "Remove all rooms" without rooms,
+// "Rooms for the classes" without classes.
+TEST_F(WizardWindowTest, RecordListButtonsAreGreyWithNothingToActOn) {
+    const auto enabled = [](QWidget* p, int nId) {
+        auto* pButton = gui_test::Ctl<QAbstractButton>(p, nId);
+        return pButton && pButton->isEnabled();
+    };
+    const auto greyOnEmpty = [&](QWidget* p) {
+        EXPECT_TRUE(record_list_test::Rows(p).isEmpty());
+        for (int nId : {IDC_RECORDLIST_UP, IDC_RECORDLIST_DOWN, IDC_RECORDLIST_EDIT, IDC_RECORDLIST_DELETE})
+            EXPECT_FALSE(enabled(p, nId)) << p->objectName().toStdString() << " " << nId;
+        EXPECT_TRUE(enabled(p, IDC_RECORDLIST_ADD));
+    };
+    const int nRooms = m_pDoc->m_pRok->m_lstUcebne.GetCount();
+    ASSERT_GT(nRooms, 2);
+    // The demo's rooms: the first row, the last row, then every room removed.
+    std::vector<std::string> left = RunSteps([this] { m_pApp->GetMainFrame()->OnCommand(32777); },
+                                             {{"dialog138",
+                                               [&](QWidget* p) {
+                                                   EXPECT_FALSE(enabled(p, IDC_RECORDLIST_UP));
+                                                   EXPECT_FALSE(enabled(p, IDC_RECORDLIST_DOWN));
+                                                   EXPECT_TRUE(enabled(p, IDC_RECORDLIST_REMOVE_ROOMS));
+                                                   EXPECT_TRUE(enabled(p, IDC_RECORDLIST_CLASS_ROOMS));
+                                                   ASSERT_TRUE(record_list_test::Click(p, 0));
+                                                   EXPECT_FALSE(enabled(p, IDC_RECORDLIST_UP)) << "the first row";
+                                                   EXPECT_TRUE(enabled(p, IDC_RECORDLIST_DOWN));
+                                                   ASSERT_TRUE(record_list_test::Click(p, nRooms - 1));
+                                                   EXPECT_TRUE(enabled(p, IDC_RECORDLIST_UP));
+                                                   EXPECT_FALSE(enabled(p, IDC_RECORDLIST_DOWN)) << "the last row";
+                                                   Click(p, IDC_RECORDLIST_REMOVE_ROOMS);
+                                               }},
+                                              {"box", [](QWidget* p) { Click(p, IDYES); }},
+                                              {"dialog138", [&](QWidget* p) {
+                                                   greyOnEmpty(p);
+                                                   EXPECT_FALSE(enabled(p, IDC_RECORDLIST_REMOVE_ROOMS));
+                                                   EXPECT_TRUE(enabled(p, IDC_RECORDLIST_CLASS_ROOMS))
+                                                       << "the demo has classes";
+                                                   Click(p, IDCANCEL);
+                                               }}});
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_TRUE(m_pDoc->m_pRok->m_lstUcebne.IsEmpty());
+    // A new timetable's empty lists, through File New's wizard.
+    left = RunSteps([this] { m_pApp->GetMainFrame()->OnCommand(57600); },
+                    {{"dialog154", [](QWidget* p) { Click(p, ID_WIZNEXT); }},
+                     {"dialog30758", [](QWidget* p) { Click(p, ID_WIZNEXT); }},
+                     {"dialog106",
+                      [&](QWidget* p) {
+                          greyOnEmpty(p);
+                          Click(p, ID_WIZNEXT);
+                      }},
+                     {"dialog131",
+                      [&](QWidget* p) {
+                          greyOnEmpty(p);
+                          EXPECT_FALSE(enabled(p, IDC_RECORDLIST_DIVISIONS));
+                          Click(p, ID_WIZNEXT);
+                      }},
+                     {"dialog138",
+                      [&](QWidget* p) {
+                          greyOnEmpty(p);
+                          EXPECT_FALSE(enabled(p, IDC_RECORDLIST_REMOVE_ROOMS));
+                          EXPECT_FALSE(enabled(p, IDC_RECORDLIST_CLASS_ROOMS)) << "no classes yet";
+                          Look(p, "new_rooms_empty.png");
+                          Click(p, ID_WIZNEXT);
+                      }},
+                     {"dialog133",
+                      [&](QWidget* p) {
+                          greyOnEmpty(p);
+                          Click(p, ID_WIZNEXT);
+                      }},
+                     {"dialog147", [](QWidget* p) { Click(p, ID_WIZFINISH); }}});
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
 TEST_F(WizardWindowTest, TheWizardSpeaksSlovakOnEveryPage) {
     m_pApp->SetLanguage('s');
     ASSERT_EQ(m_pApp->GetLanguage(), 's');
