@@ -1687,6 +1687,8 @@ TEST_F(RecordEditorsWindowTest, MassChangeFromTheRibbonSetsStudentLimits) {
 
 namespace {
 
+// The lessons of a teacher: sorted by a heading click, Edit, Delete and Copy grey until a row
+// is selected, and the selected row deleted.
 TEST_F(RecordEditorsWindowTest, LessonsOfATeacherSortAndDelete) {
     CRok& rok = *m_pDoc->m_pRok;
     CUcitel* pTeacher = nullptr;
@@ -1708,6 +1710,12 @@ TEST_F(RecordEditorsWindowTest, LessonsOfATeacherSortAndDelete) {
         return std::make_pair(last, n);
     };
     const auto lastBefore = countLast();
+    const auto workloadButtonsEnabled = [](QWidget* p) {
+        int n = 0;
+        for (int nId : {IDC_UVAZOK_EDIT, IDC_UVAZOK_DELETE, IDC_UVAZOK_COPY})
+            if (auto* pButton = gui_test::Ctl<QAbstractButton>(p, nId); pButton && pButton->isEnabled()) ++n;
+        return n;
+    };
     const std::vector<std::string> left =
         RunRecordEditorScript(*m_pApp, 32774,
                               {{"dialog133",
@@ -1723,12 +1731,19 @@ TEST_F(RecordEditorsWindowTest, LessonsOfATeacherSortAndDelete) {
                                     // The subject header, clicked: the list sorts by subject the other way round.
                                     RecordEditorMouse(pList, QPoint(60, 8), Qt::LeftButton);
                                     RecordEditorShot(p, "workload.png");
+                                    // Edit, Delete and Copy are grey until a row is selected.
+                                    EXPECT_EQ(workloadButtonsEnabled(p), 0);
                                     // The first row, then Delete.
                                     RecordEditorMouse(pList, QPoint(60, 30), Qt::LeftButton);
+                                    EXPECT_EQ(workloadButtonsEnabled(p), 3);
                                     RecordEditorClick(p, IDC_UVAZOK_DELETE);
                                 }},
                                {"box", [](QWidget* p) { RecordEditorClick(p, IDYES); }},
-                               {"dialog135", [](QWidget* p) { RecordEditorClick(p, IDOK); }},
+                               {"dialog135",
+                                [&](QWidget* p) {
+                                    EXPECT_EQ(workloadButtonsEnabled(p), 0) << "the deleted row was the selected one";
+                                    RecordEditorClick(p, IDOK);
+                                }},
                                {"dialog133", [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }}});
     EXPECT_TRUE(left.empty()) << left.front();
     const auto lastAfter = countLast();
