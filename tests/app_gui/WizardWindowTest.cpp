@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -501,6 +502,42 @@ TEST_F(WizardWindowTest, RecordListButtonsAreGreyWithNothingToActOn) {
                      {"dialog147", [](QWidget* p) { Click(p, ID_WIZFINISH); }}});
     EXPECT_TRUE(left.empty()) << left.front();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// Each record list's name column is as wide as its longest name: no teacher's or subject's
+// name is cut in the list.
+TEST_F(WizardWindowTest, RecordListsShowEveryNameWhole) {
+    CRok& rok = *m_pDoc->m_pRok;
+    ASSERT_GT(rok.m_lstUcitelia.GetCount(), 0);
+    rok.m_lstUcitelia.GetAt(0)->SetName("Skłodowska-Curie Maria Salomea");
+    const auto namesWhole = [](QWidget* p) {
+        QCoreApplication::processEvents();
+        auto* pGrid = gui_test::Ctl<QWidget>(p, IDC_RECORDLIST_LIST);
+        ASSERT_NE(pGrid, nullptr);
+        pGrid->repaint();
+        const CReport& list = record_list_test::Dialog(p)->GetList();
+        int nWidth = 0;
+        list.GetColumn(0, nullptr, &nWidth);
+        const QFontMetrics metrics(pGrid->font());
+        ASSERT_GT(list.GetItemCount(), 0);
+        for (int r = 0; r < list.GetItemCount(); ++r) {
+            const QString name = QString::fromStdString(list.GetItemText(r, 0));
+            EXPECT_GT(nWidth, metrics.horizontalAdvance(name) + list.ColumnTextInset(0))
+                << p->objectName().toStdString() << " cuts \"" << name.toStdString() << "\"";
+        }
+    };
+    const std::vector<std::string> left =
+        RunSteps([this] { m_pApp->GetMainFrame()->OnCommand(32774); }, {{"dialog133",
+                                                                         [&](QWidget* p) {
+                                                                             namesWhole(p);
+                                                                             Look(p, "lists_teachers_names.png");
+                                                                             Click(p, IDC_RECORDLIST_GO_SUBJECTS);
+                                                                         }},
+                                                                        {"dialog106", [&](QWidget* p) {
+                                                                             namesWhole(p);
+                                                                             Click(p, IDCANCEL);
+                                                                         }}});
+    EXPECT_TRUE(left.empty()) << left.front();
 }
 
 TEST_F(WizardWindowTest, TheWizardSpeaksSlovakOnEveryPage) {

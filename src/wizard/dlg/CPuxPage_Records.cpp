@@ -240,8 +240,11 @@ void CPuxPage::SetupRecordPage() {
         m_list.SetBackgroundPicture(ResolveSkinImage(kRowPictures[m_nKind], 16));
     }
     m_list.RemoveAllColumns();
+    // The name column grows to the longest name (a long teacher's name is never cut); the
+    // other columns keep their widths.
+    m_list.m_bAutoSizeTakesRoom = false;
     for (int c = 0; c < static_cast<int>(m_columns.size()); ++c) {
-        m_list.AddColumn(m_columns[c].nId, m_columns[c].pszHeading, ReportCellText, false, m_columns[c].nWidth);
+        m_list.AddColumn(m_columns[c].nId, m_columns[c].pszHeading, ReportCellText, c == 0, m_columns[c].nWidth);
         std::string heading = m_list.GetColumnHeading(c);
         while (!heading.empty() && heading.back() == ':') heading.pop_back();
         m_list.SetColumnHeading(c, heading);
