@@ -1658,6 +1658,8 @@ TEST_F(RecordEditorsWindowTest, TheWeeksDialogMakesAnABWeekSet) {
 
 namespace {
 
+// Change data from the ribbon: Apply grey until a change is chosen, then the student limits
+// of every lesson cleared.
 TEST_F(RecordEditorsWindowTest, MassChangeFromTheRibbonSetsStudentLimits) {
     CRok& rok = *m_pDoc->m_pRok;
     for (CHodina* h : rok.m_lstHodiny) {
@@ -1668,7 +1670,12 @@ TEST_F(RecordEditorsWindowTest, MassChangeFromTheRibbonSetsStudentLimits) {
         RunRecordEditorScript(*m_pApp, 41152,
                               {{"dialog30749",
                                 [](QWidget* p) {
+                                    // Apply is grey until a change is chosen.
+                                    auto* pApply = gui_test::Ctl<QAbstractButton>(p, IDC_MASS_APPLY);
+                                    ASSERT_NE(pApply, nullptr);
+                                    EXPECT_FALSE(pApply->isEnabled());
                                     RecordEditorChoose(p, IDC_MASS_ACTION, MassChangeStudents);
+                                    EXPECT_TRUE(pApply->isEnabled());
                                     gui_test::TypeText(p, IDC_MASS_STUDENTS, QStringLiteral("0"));
                                     RecordEditorShot(p, "mass_change.png");
                                     RecordEditorClick(p, IDC_MASS_APPLY);
