@@ -346,6 +346,8 @@ private:
     void ApplyLookToFrame();
     /// Closes the active document after asking to save its changes.
     void CloseActiveDocument();
+    /// Closes the document, with bAskToSave after asking to save its changes (Cancel keeps it).
+    void CloseDocument(CPuxDoc* pDoc, bool bAskToSave);
     /// Takes every document's window out of the main window and destroys it (before the
     /// documents go).
     void CloseDocumentWindows();

@@ -509,7 +509,13 @@ void CPuxApp::OnFileNew() {
     CPuxDoc* pDoc = NewTimetableDocument();
     if (pDoc && m_bNewDocumentFromCommand) {
         // The new timetable's data is entered in the new-timetable wizard.
-        pDoc->RunNewTimetableWizard();
+        const CPuxDoc::SWizardEnd end = pDoc->RunNewTimetableWizardToItsEnd();
+        // Close (or Esc) leaves no new timetable behind: one the user entered nothing in goes
+        // at once; after entries the user is asked to save them first (Cancel keeps it open).
+        // A timetable saved from the wizard's own button stays.
+        if (end.bCancelled && pDoc->GetPathName().empty() &&
+            std::any_of(m_documents.begin(), m_documents.end(), [pDoc](const auto& p) { return p.get() == pDoc; }))
+            CloseDocument(pDoc, end.bChanged);
         ShowDocumentInFrame();
     }
     m_bNewDocumentFromCommand = false;
@@ -552,9 +558,10 @@ bool CPuxApp::OnPrintReportChosen(int nIndex) {
     return true;
 }
 
-void CPuxApp::CloseActiveDocument() {
-    CPuxDoc* pDoc = GetActiveFrameDocument();
-    if (!pDoc || !pDoc->SaveModified()) return;
+void CPuxApp::CloseActiveDocument() { CloseDocument(GetActiveFrameDocument(), true); }
+
+void CPuxApp::CloseDocument(CPuxDoc* pDoc, bool bAskToSave) {
+    if (!pDoc || (bAskToSave && !pDoc->SaveModified())) return;
     if (m_pErrorPaneSplitter) m_pErrorPaneSplitter->SetSplitter(nullptr);
     if (m_pMainFrame && m_pMainFrame->IsPrintTabShown()) m_pMainFrame->UpdatePrintTab(false, {});
     if (m_pMainFrame) m_pMainFrame->SetDocumentWindow(nullptr);

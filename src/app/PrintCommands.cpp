@@ -339,16 +339,16 @@ std::string PrintCommandTitle(CPuxDoc& doc) {
 
 /// Where the texts of a card stand, from the card style of the report kind.
 std::vector<std::string> GetPrintLegend(int nKind) {
-    static const char* const kParts[] = {"Subject", "Teachers", "Classrooms", "Groups", "Classes", "Count", "Time"};
-    static const char* const kPositions[] = {"middle", "top left", "top right", "bottom left", "bottom right",
-                                             "bottom", "top",      "left",      "right"};
+    static const char* const kParts[] = {"#1011", "#1676", "#1679", "#3578", "#1677", "#1266", "#1134"};
+    static const char* const kPositions[] = {"#6017", "#6018", "#6019", "#6020", "#6021",
+                                             "#6022", "#6023", "#6024", "#6025"};
     std::unique_ptr<CPrintKartaStyle> pStyle(CPrintKartaStyle::CreateForKind(nullptr, nKind, 1));
     std::vector<std::string> lines;
     for (int i = 0; i < CPrintKartaStyle::kParts; ++i) {
         const auto k = static_cast<std::size_t>(i);
         const int nPos = pStyle->m_anPos[k];
         if (pStyle->m_abEnabled[k] && nPos >= 0 && nPos <= 8)
-            lines.push_back(std::string(kParts[i]) + ": " + kPositions[nPos]);
+            lines.push_back(TranslateText(kParts[i]) + ": " + TranslateText(kPositions[nPos]));
     }
     return lines;
 }
@@ -557,6 +557,8 @@ void AddPreviewCommands(CPuxDoc& doc, SPrintPreviewOptions& options,
     options.m_commands.push_back({"#1324", "printHelp", [&doc](int) { return ShowPrintPreviewHelp(doc); }});
 }
 
+// The command line's messages (the window's boxes say the same in the user's language: "#6026"
+// and "#6027").
 const char* const kPrintNothingText = "There is nothing to print: the chosen reports have no pages.";
 const char* const kPrintNoHostText = "Printing needs the window system, which is not available.";
 
@@ -597,7 +599,7 @@ int PrintDocumentToPdf(CPuxDoc& doc, const std::string& path, int nReport, std::
 void ShowDocumentPrintPreview(CPuxDoc& doc) {
     const std::shared_ptr<IPrintHost> host = GetPrintHost();
     if (!host) {
-        tyvBox(kPrintNoHostText, "", MB_OK | MB_ICONERROR);
+        tyvBox(TranslateText("#6027"), "", MB_OK | MB_ICONERROR);
         return;
     }
     // The reports of the document, ticked when they print, and the print filter: every class,
@@ -835,12 +837,12 @@ void ShowDocumentPrintPreview(CPuxDoc& doc) {
 void PrintDocumentWithDialog(CPuxDoc& doc) {
     const std::shared_ptr<IPrintHost> host = GetPrintHost();
     if (!host) {
-        tyvBox(kPrintNoHostText, "", MB_OK | MB_ICONERROR);
+        tyvBox(TranslateText("#6027"), "", MB_OK | MB_ICONERROR);
         return;
     }
     const auto pJob = MakePrintCommandJob(doc, doc.GetPrintedZostavy(), PrintFilterExcluded(doc));
     if (pJob->job->GetSheetCount() == 0) {
-        tyvBox(kPrintNothingText, "", MB_OK | MB_ICONINFORMATION);
+        tyvBox(TranslateText("#6026"), "", MB_OK | MB_ICONINFORMATION);
         return;
     }
     std::string strError;
@@ -851,12 +853,12 @@ void PrintDocumentWithDialog(CPuxDoc& doc) {
 void ExportDocumentToPdf(CPuxDoc& doc) {
     const std::shared_ptr<IPrintHost> host = GetPrintHost();
     if (!host) {
-        tyvBox(kPrintNoHostText, "", MB_OK | MB_ICONERROR);
+        tyvBox(TranslateText("#6027"), "", MB_OK | MB_ICONERROR);
         return;
     }
     const auto pJob = MakePrintCommandJob(doc, doc.GetPrintedZostavy(), PrintFilterExcluded(doc));
     if (pJob->job->GetSheetCount() == 0) {
-        tyvBox(kPrintNothingText, "", MB_OK | MB_ICONINFORMATION);
+        tyvBox(TranslateText("#6026"), "", MB_OK | MB_ICONINFORMATION);
         return;
     }
     const std::optional<std::string> path =
@@ -964,7 +966,7 @@ bool RunPrintTabCommand(CPuxDoc& doc, int nId) {
 void ChoosePrinter() {
     const std::shared_ptr<IPrintHost> host = GetPrintHost();
     if (!host) {
-        tyvBox(kPrintNoHostText, "", MB_OK | MB_ICONERROR);
+        tyvBox(TranslateText("#6027"), "", MB_OK | MB_ICONERROR);
         return;
     }
     std::string strError;

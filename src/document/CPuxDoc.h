@@ -470,6 +470,15 @@ public:
     /// The new-timetable wizard on the year (File New, command 36942); the views are updated
     /// after it.
     void RunNewTimetableWizard();
+    /// How the new-timetable wizard ended: left with Close or Esc, and whether anything the
+    /// user entered in it reached the year.
+    struct SWizardEnd {
+        bool bCancelled = false;
+        bool bChanged = false;
+    };
+    /// RunNewTimetableWizard, telling how the wizard ended (File New closes the new timetable
+    /// again when the user closed the wizard).
+    SWizardEnd RunNewTimetableWizardToItsEnd();
     /// The record-editing wizard at the list of the record's kind (code 1 teacher, 2 class,
     /// 4 room, else subject) with the record selected; students (5) and lessons (8) open their
     /// own dialogs instead.

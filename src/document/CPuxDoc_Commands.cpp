@@ -192,15 +192,20 @@ void CPuxDoc::EditRecordList(int nKind) {
     UpdateAllViews(12);
 }
 
-void CPuxDoc::RunNewTimetableWizard() {
-    if (!m_pRok) return;
+void CPuxDoc::RunNewTimetableWizard() { (void)RunNewTimetableWizardToItsEnd(); }
+
+CPuxDoc::SWizardEnd CPuxDoc::RunNewTimetableWizardToItsEnd() {
+    SWizardEnd end;
+    if (!m_pRok) return end;
     if (!g_pRecordEditors) {
         tyvBox(TranslateText("#4390"), "", MB_OK | MB_ICONINFORMATION);
-        return;
+        return end;
     }
     ClearPickedLesson();
-    if (g_pRecordEditors->RunNewTimetableWizard(*this)) SaveUndoAndSetModified();
+    end.bChanged = g_pRecordEditors->RunNewTimetableWizard(*this, end.bCancelled);
+    if (end.bChanged) SaveUndoAndSetModified();
     UpdateAllViews(12);
+    return end;
 }
 
 void CPuxDoc::EditInWizard(int nCode, CObject* pRecord) {

@@ -37,8 +37,12 @@ public:
     virtual bool EditRecordList(CPuxDoc& doc, int nKind) = 0;
     /// The same list with the record selected (null: none). True when the school year changed.
     virtual bool EditInWizard(CPuxDoc& doc, int nKind, CObject* /*pRecord*/) { return EditRecordList(doc, nKind); }
-    /// Runs the new-timetable wizard on the document's year. True when the school year changed.
-    virtual bool RunNewTimetableWizard(CPuxDoc& /*doc*/) { return false; }
+    /// Runs the new-timetable wizard on the document's year. True when the school year changed;
+    /// bCancelled tells whether the user left it with Close (or Esc) rather than Finish.
+    virtual bool RunNewTimetableWizard(CPuxDoc& /*doc*/, bool& bCancelled) {
+        bCancelled = false;
+        return false;
+    }
     /// Runs one of the record's commands (kRecordCommand*). True when the school year changed;
     /// false too for a command the record has not.
     virtual bool RunRecordCommand(CPuxDoc& /*doc*/, CObject* /*pRecord*/, int /*nCommand*/) { return false; }

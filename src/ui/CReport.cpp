@@ -147,7 +147,7 @@ void CReport::FitColumns(const CDC& dc) {
         const int nFitted = m_fittedWidths[static_cast<std::size_t>(c)];
         nTotal += nFitted >= 0 ? nFitted : nWidth;
     }
-    const bool bShare = m_nFillColumn < 0 && !m_bFillLastColumn && nTotal < nClient;
+    const bool bShare = m_bAutoSizeTakesRoom && m_nFillColumn < 0 && !m_bFillLastColumn && nTotal < nClient;
     const int nRoom = bShare ? nClient - nTotal : 0;
     const int nCount = static_cast<int>(autoColumns.size());
     for (int k = 0; k < nCount; ++k) {

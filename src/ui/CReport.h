@@ -59,6 +59,9 @@ public:
     CRok* m_pRok = nullptr;
     /// The timetable cells show the seminar groups of every class.
     bool m_bShowAllClasses = false;
+    /// The auto-size columns share the room the columns leave of the grid; false: each keeps
+    /// the width of its texts.
+    bool m_bAutoSizeTakesRoom = true;
     /// The program's folder: image cells drop it from their picture names.
     std::string m_strProgramFolder;
     /// The text of an object's cell for a column id; by default the record's column text.

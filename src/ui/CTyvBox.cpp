@@ -1,5 +1,8 @@
 #include "ui/CTyvBox.h"
 
+#include <cctype>
+#include <string>
+
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
 #include "ui/HelpLinks.h"
@@ -31,11 +34,36 @@ std::string MakeHelpTopic(const std::string& helpLink) {
     return "?" + helpLink;
 }
 
+namespace {
+
+/// The content without its links to the help pages (none are set up): each
+/// <A HREF="%HELP%">...</A> goes with its text and the blank before it, which would otherwise
+/// stand in the sentence as a word that leads nowhere.
+std::string WithoutHelpAnchors(std::string content) {
+    const auto lower = [](std::string text) {
+        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    const std::string opening = lower(std::string("<A HREF=\"") + kHelpPlaceholder + "\">");
+    for (;;) {
+        const std::string folded = lower(content);
+        const std::size_t at = folded.find(opening);
+        if (at == std::string::npos) return content;
+        const std::size_t close = folded.find("</a>", at);
+        std::size_t from = at;
+        while (from > 0 && content[from - 1] == ' ') --from;
+        content.erase(from, (close == std::string::npos ? content.size() : close + 4) - from);
+    }
+}
+
+}  // namespace
+
 std::string PlaceHelpLink(const std::string& content, const std::string& helpLink) {
     if (helpLink.empty())
         return content;
     const std::string url = BuildHelpUrl(MakeHelpTopic(helpLink));
     const std::string placeholder = kHelpPlaceholder;
+    if (url.empty()) return WithoutHelpAnchors(content);
     if (content.find(placeholder) == std::string::npos)
         return content + "\n\n<A HREF=\"" + url + "\">" + TranslateText("#3050") + "</A>";
     std::string result = content;

@@ -4,6 +4,7 @@
 
 #include "platform/CDC.h"
 #include "platform/MessageBox.h"
+#include "platform/Translate.h"
 #include "ui/DialogServices.h"
 
 namespace {
@@ -61,8 +62,7 @@ void OpenHelpLink(const std::string& link) {
     else
         target = BuildHelpUrl("?");
     if (target.empty()) {
-        tyvBox("No address of the help pages is set: the settings name none ([Web] HelpSite).", "",
-               MB_OK | MB_ICONINFORMATION);
+        tyvBox(TranslateText("#6028"), "", MB_OK | MB_ICONINFORMATION);
         return;
     }
     ShellOpen(target);

@@ -355,9 +355,12 @@ TEST_F(MainWindowCommandsTest, FileNewRunsTheNewTimetableWizard) {
     EXPECT_TRUE(GetAskedBoxes().empty());
 
     // Closing a changed new timetable: Yes to "save changes?" asks where to save it. Cancel
-    // in the wizard keeps what its pages wrote into the year.
+    // in the wizard asks first to save what its pages wrote into the year; Cancel there keeps
+    // the timetable open with it.
     QueueNewTimetableWizard("Art", false);
+    QueueAnswer(IDCANCEL);
     EXPECT_TRUE(app.GetMainFrame()->OnCommand(57600));
+    EXPECT_EQ(GetQueuedDialogActionCount(), 0) << "the save question came";
     CPuxDoc* pSecond = app.GetActiveFrameDocument();
     ASSERT_NE(pSecond, pNew);
     ASSERT_EQ(pSecond->m_pRok->m_lstPredmety.GetCount(), 1);
@@ -394,6 +397,8 @@ TEST_F(MainWindowCommandsTest, TheZoomIsKeptInTheViewDefinitionOfTheTimetable) {
     EXPECT_EQ(m_pRibbon->m_nSlider, -1);
     // Another document shows its own view's zoom; the first keeps its own.
     pPohlad->m_nRowHeightPercent = 150;
+    // (The new timetable's wizard is finished: closed, it would leave no new timetable.)
+    QueueNewTimetableWizard("Zoom", true);
     EXPECT_TRUE(pFrame->OnCommand(57600));
     EXPECT_NE(app.GetActiveFrameDocument(), pDoc);
     EXPECT_EQ(pPohlad->m_nRowHeightPercent, 150);

@@ -182,6 +182,10 @@ TEST_F(WizardSheetTest, OrderIsMovedSortedKeptPerListAndLocked) {
         EXPECT_TRUE(pPage->GetDlgItem(IDC_RECORDLIST_UP)->IsWindowVisible());
         EXPECT_FALSE(pPage->GetDlgItem(IDC_RECORDLIST_LOCK_SORT)->IsWindowVisible());
         pPage->GetList().SelectItems({0});
+        // As the list's selection notice does: up is grey on the first row, down is not.
+        pPage->UpdateSelectionButtons();
+        EXPECT_FALSE(pPage->GetDlgItem(IDC_RECORDLIST_UP)->IsWindowEnabled());
+        EXPECT_TRUE(pPage->GetDlgItem(IDC_RECORDLIST_DOWN)->IsWindowEnabled());
     });
     QueueClick(IDC_RECORDLIST_UP);
     QueueCall([&](CDialog&) {

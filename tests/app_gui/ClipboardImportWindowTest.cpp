@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QTimer>
@@ -203,6 +204,68 @@ TEST_P(ClipboardImportWindowTest, TeachersListImportsAPastedTable) {
     EXPECT_EQ(rok.m_lstUcitelia.GetCount(), nTeachers + 2);
     EXPECT_EQ(pFirst->m_strEmail, "first@school.example");
     EXPECT_TRUE(m_pDoc->IsModified());
+}
+
+// Real pasted tables of classes (from the classes list's Import) and of lessons (the ribbon's
+// import command): every cell's text shows whole in its column, and the dialog keeps to the
+// screen.
+TEST_P(ClipboardImportWindowTest, EveryPastedCellShowsWhole) {
+    const std::string lang = GetParam();
+    struct SCase {
+        const char* pszName;
+        int nCommand;
+        std::string table;
+        std::vector<SStep> before;
+    };
+    const auto importFromList = [](int nTemplate) {
+        return std::vector<SStep>{
+            {"dialog" + std::to_string(nTemplate), [](QWidget* p) { Click(p, IDC_WIZARD_IMPORT); }}};
+    };
+    const std::vector<SCase> cases = {
+        {"classes", 32776,
+         "Class\tShort\tClass teacher\tNumber of students\r\n"
+         "Class 9.A (bilingual, Spanish)\t9AB\tMarie Skłodowska-Curie\t31\r\n"
+         "Class 9.B\t9B\tNiels Bohr\t29\r\n",
+         importFromList(131)},
+        {"lessons",
+         41154,
+         "Subject\tClasses\tTeachers\tPeriods per week\r\n"
+         "Mathematics (advanced course)\t5.A, 5.B, 5.C, 5.D\tMarie Curie, Niels Bohr\t4\r\n"
+         "Physical education\t6.A\tLise Meitner-Hahn\t2\r\n",
+         {}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(c.table.c_str()));
+        std::vector<SStep> steps = c.before;
+        steps.push_back({"dialog407", [&](QWidget* p) {
+                             CImportClipboard* pDlg = ImportDialog(p);
+                             ASSERT_NE(pDlg, nullptr);
+                             QCoreApplication::processEvents();
+                             auto* pGrid = gui_test::Ctl<QWidget>(p, IDC_IMPORT_CLIPBOARD_LIST);
+                             ASSERT_NE(pGrid, nullptr);
+                             pGrid->repaint();
+                             Look(p, std::string("pasted_") + c.pszName + "_" + lang + ".png");
+                             const CListCtrlEx& list = pDlg->GetList();
+                             const QFontMetrics metrics(pGrid->font());
+                             ASSERT_EQ(list.GetColumnCount(), 4);
+                             for (int col = 0; col < list.GetColumnCount(); ++col) {
+                                 int nWidth = 0;
+                                 list.GetColumn(col, nullptr, &nWidth);
+                                 for (int r = 0; r < list.GetItemCount(); ++r) {
+                                     const QString text = QString::fromStdString(list.GetItemText(r, col));
+                                     EXPECT_GT(nWidth, metrics.horizontalAdvance(text))
+                                         << "column " << col << " cuts \"" << text.toStdString() << "\"";
+                                 }
+                             }
+                             Click(p, IDCANCEL);
+                         }});
+        if (!c.before.empty()) steps.push_back({c.before.front().m_strWindow, [](QWidget* p) { Click(p, IDCANCEL); }});
+        const std::vector<std::string> left =
+            PlaySteps([this, &c] { m_pApp->GetMainFrame()->OnCommand(c.nCommand); }, steps);
+        EXPECT_TRUE(left.empty()) << left.front();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ClipboardImportWindowTest, ::testing::Values("e", "s"));

@@ -1,11 +1,11 @@
 // One user's journey through the main window, from the start to a saved and reopened timetable: the
-// start screen, File New with its settings sheet (the school's name, and the first day named
-// through its day names, as the grid's day band then reads), a small school typed through the record lists and
-// dialogs (the teachers' e-mail addresses pasted from a spreadsheet through the list's Import), its lessons and two relationships typed through their dialogs, saved, closed and opened
-// again with every record as typed, and generated from the ribbon keeping the relationships; the
-// advisor asked from the ribbon before and after the busiest teacher's week is crossed out with
-// Space in the teachers list's time-off grid (it then names him and his periods); File >
-// Open of a copy of the demo school, three students with course requests typed through the students
+// start screen, File New left with Esc (no timetable stays), File New with its settings sheet (the school's name, and
+// the first day named through its day names, as the grid's day band then reads), a small school typed through the
+// record lists and dialogs (the teachers' e-mail addresses pasted from a spreadsheet through the list's Import), its
+// lessons and two relationships typed through their dialogs, saved, closed and opened again with every record as typed,
+// and generated from the ribbon keeping the relationships; the advisor asked from the ribbon before and after the
+// busiest teacher's week is crossed out with Space in the teachers list's time-off grid (it then names him and his
+// periods); File > Open of a copy of the demo school, three students with course requests typed through the students
 // dialogs, the dialog's seminar views switched and a student with a request imported from the
 // clipboard, a generation from the ribbon that places them into sections (in developer mode, the
 // progress dialog's developer button pressed and the generator's data dialog that opens after
@@ -1194,6 +1194,19 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
     // their "Day names..." a name for the first day.
     {
         SCOPED_TRACE("2. file new");
+        // First File New left with Esc on the wizard's first page: no new timetable stays, the
+        // start screen shows again.
+        {
+            JourneyScript leave({{kJourneySettingsSheet, [](QWidget* p) { JourneyPostKey(p, Qt::Key_Escape); }}});
+            user.SetAnswer(leave.Answer());
+            ASSERT_TRUE(JourneyFileMenu(pWindow, user, kJourneyFileNew,
+                                        [&] { return leave.Done() && !QApplication::activeModalWidget(); }))
+                << "stopped before " << leave.NextWindow();
+            user.SetAnswer(nullptr);
+            EXPECT_EQ(user.TakeUnknown(), std::vector<std::string>{});
+            EXPECT_EQ(app.GetActiveFrameDocument(), nullptr) << "Esc on the wizard leaves no timetable";
+            EXPECT_TRUE(app.GetMainFrame()->IsStartScreenShown());
+        }
         const QString school = QStringLiteral("Hill Street School");
         using Step = JourneyScript::SStep;
         // The wizard's first page takes the school's name and, in its periods dialog, the first

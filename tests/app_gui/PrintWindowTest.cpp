@@ -13,6 +13,7 @@
 #include <QPrintPreviewWidget>
 #include <QThread>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <cstdlib>
@@ -24,6 +25,7 @@
 #include "app/PrintCommands.h"
 #include "document/CPuxDoc.h"
 #include "model/CRok.h"
+#include "platform/CProfile.h"
 #include "platform/FileUtil.h"
 #include "printing/CFilter.h"
 #include "printing/render/CTlacZostava.h"
@@ -153,6 +155,60 @@ struct SPrintTestPreviewWatch {
 };
 
 }  // namespace
+
+// The preview in the Slovak window: its tool bars, side panes and legend speak Slovak (no
+// English text left), and every tool bar text shows whole at 1024 x 768.
+TEST_F(PrintWindowTest, PrintPreviewSpeaksSlovak) {
+    WriteProfileString("Language", "Lang0", "s");
+    const std::filesystem::path school = m_root / "school.pux";
+    std::filesystem::copy_file(GetProgramFolder() + "demos/demo.pux", school);
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    ASSERT_EQ(app.GetLanguage(), 's');
+    CPuxDoc* pDoc = app.OpenDocumentFile(school.string());
+    ASSERT_NE(pDoc, nullptr);
+    QCoreApplication::processEvents();
+    QStringList shown;
+    bool bSeen = false;
+    QTimer watch;
+    watch.setInterval(50);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* pModal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!pModal || bSeen || !pModal->findChild<QPrintPreviewWidget*>(QStringLiteral("printPreview"))) return;
+        bSeen = true;
+        pModal->resize(1024, 768);
+        QCoreApplication::processEvents();
+        for (QToolBar* pBar : pModal->findChildren<QToolBar*>())
+            for (QAction* pAction : pBar->actions()) {
+                if (pAction->isSeparator() || pAction->text().isEmpty()) continue;
+                shown << pAction->text();
+                if (QWidget* pButton = pBar->widgetForAction(pAction)) {
+                    EXPECT_TRUE(pButton->isVisible()) << "\"" << pAction->text().toStdString() << "\" is cut off";
+                }
+            }
+        for (QLabel* pLabel : pModal->findChildren<QLabel*>())
+            if (pLabel->isVisible()) shown << pLabel->text().split(QLatin1Char('\n'));
+        pModal->grab().save(QString::fromStdString((PrintTestArtifacts() / "print_preview_sk.png").string()));
+        pModal->reject();
+    });
+    watch.start();
+    app.RunFrameCommand(57609);
+    watch.stop();
+    ASSERT_TRUE(bSeen) << "no preview window";
+    for (const char* pszSlovak : {"Priblížiť", "Oddialiť", "Na šírku strany", "Celá strana", "Predchádzajúca strana",
+                                  "Ďalšia strana", "Filter tlače...", "Tlačiť...", "Export do PDF...", "Zavrieť",
+                                  "Zostavy na tlač", "Filter tlače", "Legenda", "Predmet: v strede"})
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(pszSlovak)))
+            << pszSlovak << " in " << shown.join("|").toStdString();
+    for (const char* pszEnglish :
+         {"Zoom in", "Zoom out", "Fit width", "Whole page", "Previous page", "Next page", "Print filter...", "Print...",
+          "Export to PDF...", "Close", "Reports to print", "Print filter", "Legend"})
+        EXPECT_FALSE(shown.contains(QString::fromUtf8(pszEnglish))) << pszEnglish;
+    for (const QString& text : shown)
+        for (const char* pszPlace : {"middle", "top", "bottom", "left", "right"})
+            EXPECT_FALSE(text.contains(QLatin1String(pszPlace))) << text.toStdString();
+    app.ExitInstance();
+}
 
 TEST_F(PrintWindowTest, PrintTabListsTheReportsAndPreviewsTheChosenOne) {
     const std::filesystem::path school = m_root / "school.pux";

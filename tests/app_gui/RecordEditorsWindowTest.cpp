@@ -1233,9 +1233,10 @@ void SaveSettingsSheetPicture(QWidget* pWindow, const std::string& name) {
 }
 
 // File New's wizard starts on the basic data of the new timetable: the user types the school's
-// name and year and picks the periods and days (each count asks first), and Next writes them;
-// the school settings command opens the settings sheet on the open timetable, whose location
-// page stores the country chosen there and shows it again the next time.
+// name and year and picks the periods and days (each count asks first), and Next writes them
+// (Close then asks to save them, and its Cancel keeps the new timetable); the school settings command opens the
+// settings sheet on the open timetable, whose location page stores the country chosen there and shows it again the next
+// time.
 TEST_F(RecordEditorsWindowTest, TheSettingsSheetWritesTheBasicDataAndTheSchoolsCountry) {
     // From the event loop: the choice asks in a window of its own.
     const auto ChooseLater = [](QWidget* p, int nId, int nIndex) {
@@ -1268,7 +1269,9 @@ TEST_F(RecordEditorsWindowTest, TheSettingsSheetWritesTheBasicDataAndTheSchoolsC
           [](QWidget* p) {
               SaveSettingsSheetPicture(p, "0-wizard-questions");
               RecordEditorClick(p, IDCANCEL);
-          }}});
+          }},
+         // Close asks to save what was entered; its Cancel keeps the new timetable open.
+         {"box", [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }}});
     EXPECT_TRUE(left.empty()) << left.front();
     ASSERT_NE(pDoc, nullptr);
     CRok& rok = *pDoc->m_pRok;
@@ -1655,6 +1658,8 @@ TEST_F(RecordEditorsWindowTest, TheWeeksDialogMakesAnABWeekSet) {
 
 namespace {
 
+// Change data from the ribbon: Apply grey until a change is chosen, then the student limits
+// of every lesson cleared.
 TEST_F(RecordEditorsWindowTest, MassChangeFromTheRibbonSetsStudentLimits) {
     CRok& rok = *m_pDoc->m_pRok;
     for (CHodina* h : rok.m_lstHodiny) {
@@ -1665,7 +1670,12 @@ TEST_F(RecordEditorsWindowTest, MassChangeFromTheRibbonSetsStudentLimits) {
         RunRecordEditorScript(*m_pApp, 41152,
                               {{"dialog30749",
                                 [](QWidget* p) {
+                                    // Apply is grey until a change is chosen.
+                                    auto* pApply = gui_test::Ctl<QAbstractButton>(p, IDC_MASS_APPLY);
+                                    ASSERT_NE(pApply, nullptr);
+                                    EXPECT_FALSE(pApply->isEnabled());
                                     RecordEditorChoose(p, IDC_MASS_ACTION, MassChangeStudents);
+                                    EXPECT_TRUE(pApply->isEnabled());
                                     gui_test::TypeText(p, IDC_MASS_STUDENTS, QStringLiteral("0"));
                                     RecordEditorShot(p, "mass_change.png");
                                     RecordEditorClick(p, IDC_MASS_APPLY);
@@ -1684,6 +1694,8 @@ TEST_F(RecordEditorsWindowTest, MassChangeFromTheRibbonSetsStudentLimits) {
 
 namespace {
 
+// The lessons of a teacher: sorted by a heading click, Edit, Delete and Copy grey until a row
+// is selected, and the selected row deleted.
 TEST_F(RecordEditorsWindowTest, LessonsOfATeacherSortAndDelete) {
     CRok& rok = *m_pDoc->m_pRok;
     CUcitel* pTeacher = nullptr;
@@ -1705,6 +1717,12 @@ TEST_F(RecordEditorsWindowTest, LessonsOfATeacherSortAndDelete) {
         return std::make_pair(last, n);
     };
     const auto lastBefore = countLast();
+    const auto workloadButtonsEnabled = [](QWidget* p) {
+        int n = 0;
+        for (int nId : {IDC_UVAZOK_EDIT, IDC_UVAZOK_DELETE, IDC_UVAZOK_COPY})
+            if (auto* pButton = gui_test::Ctl<QAbstractButton>(p, nId); pButton && pButton->isEnabled()) ++n;
+        return n;
+    };
     const std::vector<std::string> left =
         RunRecordEditorScript(*m_pApp, 32774,
                               {{"dialog133",
@@ -1720,12 +1738,19 @@ TEST_F(RecordEditorsWindowTest, LessonsOfATeacherSortAndDelete) {
                                     // The subject header, clicked: the list sorts by subject the other way round.
                                     RecordEditorMouse(pList, QPoint(60, 8), Qt::LeftButton);
                                     RecordEditorShot(p, "workload.png");
+                                    // Edit, Delete and Copy are grey until a row is selected.
+                                    EXPECT_EQ(workloadButtonsEnabled(p), 0);
                                     // The first row, then Delete.
                                     RecordEditorMouse(pList, QPoint(60, 30), Qt::LeftButton);
+                                    EXPECT_EQ(workloadButtonsEnabled(p), 3);
                                     RecordEditorClick(p, IDC_UVAZOK_DELETE);
                                 }},
                                {"box", [](QWidget* p) { RecordEditorClick(p, IDYES); }},
-                               {"dialog135", [](QWidget* p) { RecordEditorClick(p, IDOK); }},
+                               {"dialog135",
+                                [&](QWidget* p) {
+                                    EXPECT_EQ(workloadButtonsEnabled(p), 0) << "the deleted row was the selected one";
+                                    RecordEditorClick(p, IDOK);
+                                }},
                                {"dialog133", [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }}});
     EXPECT_TRUE(left.empty()) << left.front();
     const auto lastAfter = countLast();

@@ -7,6 +7,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
@@ -286,6 +288,67 @@ TEST_F(WizardWindowTest, FileNewRunsTheWizardToFinishWithTheRecordsTypedOnItsPag
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
+// Close (or Esc) on File New's wizard leaves no new timetable behind: one without entries goes
+// at once; after entries the save question comes first, and its Cancel keeps the timetable.
+TEST_F(WizardWindowTest, ClosingFileNewsWizardLeavesNoNewTimetable) {
+    const auto esc = [](QWidget* p) {
+        QTimer::singleShot(0, p, [p] {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(p->focusWidget() ? p->focusWidget() : p, &press);
+        });
+    };
+    // The basic data typed and a subject added, then the wizard closed on the subjects page.
+    const auto enteredThenClosed = [](int nAnswer) {
+        return std::vector<SStep>{{"dialog154",
+                                   [](QWidget* p) {
+                                       gui_test::TypeText(p, IDC_ZAKL_SCHOOL_NAME, QStringLiteral("Curie School"));
+                                       Click(p, ID_WIZNEXT);
+                                   }},
+                                  {"dialog30758", [](QWidget* p) { Click(p, ID_WIZNEXT); }},
+                                  {"dialog106", [](QWidget* p) { Click(p, IDC_RECORDLIST_ADD); }},
+                                  {"dialog130",
+                                   [](QWidget* p) {
+                                       gui_test::TypeText(p, IDC_PREDMET_NAME, QStringLiteral("Biology"));
+                                       Click(p, IDOK);
+                                   }},
+                                  {"dialog106", [](QWidget* p) { Click(p, IDCANCEL); }},
+                                  {"box", [nAnswer](QWidget* p) { Click(p, nAnswer); }}};
+    };
+    struct SCase {
+        const char* pszWhat;
+        std::vector<SStep> steps;
+        bool bNewStays;
+    };
+    const std::vector<SCase> cases = {
+        {"Esc on the first page", {{"dialog154", esc}}, false},
+        {"Close on the questions page after Next",
+         {{"dialog154", [](QWidget* p) { Click(p, ID_WIZNEXT); }},
+          {"dialog30758", [](QWidget* p) { Click(p, IDCANCEL); }},
+          {"box", [](QWidget* p) { Click(p, IDNO); }}},
+         false},
+        {"entries, not saved", enteredThenClosed(IDNO), false},
+        {"entries, the question cancelled", enteredThenClosed(IDCANCEL), true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        const std::size_t nOpen = m_pApp->GetOpenDocuments().size();
+        const std::vector<std::string> left = RunSteps([this] { m_pApp->GetMainFrame()->OnCommand(57600); }, c.steps);
+        EXPECT_TRUE(left.empty()) << left.front();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        CPuxDoc* pActive = m_pApp->GetActiveFrameDocument();
+        ASSERT_NE(pActive, nullptr);
+        if (c.bNewStays) {
+            EXPECT_EQ(m_pApp->GetOpenDocuments().size(), nOpen + 1);
+            ASSERT_NE(pActive, m_pDoc);
+            EXPECT_EQ(pActive->m_pRok->m_lstPredmety.GetCount(), 1);
+            EXPECT_TRUE(pActive->IsModified());
+        } else {
+            EXPECT_EQ(m_pApp->GetOpenDocuments().size(), nOpen);
+            EXPECT_EQ(pActive, m_pDoc) << "the timetable open before is shown again";
+        }
+    }
+}
+
 TEST_F(WizardWindowTest, TeachersButtonOpensTheRecordListsAtTheTeachers) {
     const auto page = [](const char* pszCaption, const std::string& picture, int nNext) {
         return [=](QWidget* p) {
@@ -364,6 +427,117 @@ TEST_F(WizardWindowTest, SeveralTeachersGoWithOneQuestionAndTheChosenOneStays) {
     EXPECT_EQ(rok.m_lstUcitelia.GetCount(), nBefore - 2);
     EXPECT_EQ(rok.m_lstUcitelia.GetAt(0), pChosen);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// The record lists' buttons are grey while they have nothing to act on: up and down without a
+// selected row (and at the end they would move it past), "Remove all rooms" without rooms,
+// "Rooms for the classes" without classes.
+TEST_F(WizardWindowTest, RecordListButtonsAreGreyWithNothingToActOn) {
+    const auto enabled = [](QWidget* p, int nId) {
+        auto* pButton = gui_test::Ctl<QAbstractButton>(p, nId);
+        return pButton && pButton->isEnabled();
+    };
+    const auto greyOnEmpty = [&](QWidget* p) {
+        EXPECT_TRUE(record_list_test::Rows(p).isEmpty());
+        for (int nId : {IDC_RECORDLIST_UP, IDC_RECORDLIST_DOWN, IDC_RECORDLIST_EDIT, IDC_RECORDLIST_DELETE})
+            EXPECT_FALSE(enabled(p, nId)) << p->objectName().toStdString() << " " << nId;
+        EXPECT_TRUE(enabled(p, IDC_RECORDLIST_ADD));
+    };
+    const int nRooms = m_pDoc->m_pRok->m_lstUcebne.GetCount();
+    ASSERT_GT(nRooms, 2);
+    // The demo's rooms: the first row, the last row, then every room removed.
+    std::vector<std::string> left = RunSteps([this] { m_pApp->GetMainFrame()->OnCommand(32777); },
+                                             {{"dialog138",
+                                               [&](QWidget* p) {
+                                                   EXPECT_FALSE(enabled(p, IDC_RECORDLIST_UP));
+                                                   EXPECT_FALSE(enabled(p, IDC_RECORDLIST_DOWN));
+                                                   EXPECT_TRUE(enabled(p, IDC_RECORDLIST_REMOVE_ROOMS));
+                                                   EXPECT_TRUE(enabled(p, IDC_RECORDLIST_CLASS_ROOMS));
+                                                   ASSERT_TRUE(record_list_test::Click(p, 0));
+                                                   EXPECT_FALSE(enabled(p, IDC_RECORDLIST_UP)) << "the first row";
+                                                   EXPECT_TRUE(enabled(p, IDC_RECORDLIST_DOWN));
+                                                   ASSERT_TRUE(record_list_test::Click(p, nRooms - 1));
+                                                   EXPECT_TRUE(enabled(p, IDC_RECORDLIST_UP));
+                                                   EXPECT_FALSE(enabled(p, IDC_RECORDLIST_DOWN)) << "the last row";
+                                                   Click(p, IDC_RECORDLIST_REMOVE_ROOMS);
+                                               }},
+                                              {"box", [](QWidget* p) { Click(p, IDYES); }},
+                                              {"dialog138", [&](QWidget* p) {
+                                                   greyOnEmpty(p);
+                                                   EXPECT_FALSE(enabled(p, IDC_RECORDLIST_REMOVE_ROOMS));
+                                                   EXPECT_TRUE(enabled(p, IDC_RECORDLIST_CLASS_ROOMS))
+                                                       << "the demo has classes";
+                                                   Click(p, IDCANCEL);
+                                               }}});
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_TRUE(m_pDoc->m_pRok->m_lstUcebne.IsEmpty());
+    // A new timetable's empty lists, through File New's wizard.
+    left = RunSteps([this] { m_pApp->GetMainFrame()->OnCommand(57600); },
+                    {{"dialog154", [](QWidget* p) { Click(p, ID_WIZNEXT); }},
+                     {"dialog30758", [](QWidget* p) { Click(p, ID_WIZNEXT); }},
+                     {"dialog106",
+                      [&](QWidget* p) {
+                          greyOnEmpty(p);
+                          Click(p, ID_WIZNEXT);
+                      }},
+                     {"dialog131",
+                      [&](QWidget* p) {
+                          greyOnEmpty(p);
+                          EXPECT_FALSE(enabled(p, IDC_RECORDLIST_DIVISIONS));
+                          Click(p, ID_WIZNEXT);
+                      }},
+                     {"dialog138",
+                      [&](QWidget* p) {
+                          greyOnEmpty(p);
+                          EXPECT_FALSE(enabled(p, IDC_RECORDLIST_REMOVE_ROOMS));
+                          EXPECT_FALSE(enabled(p, IDC_RECORDLIST_CLASS_ROOMS)) << "no classes yet";
+                          Look(p, "new_rooms_empty.png");
+                          Click(p, ID_WIZNEXT);
+                      }},
+                     {"dialog133",
+                      [&](QWidget* p) {
+                          greyOnEmpty(p);
+                          Click(p, ID_WIZNEXT);
+                      }},
+                     {"dialog147", [](QWidget* p) { Click(p, ID_WIZFINISH); }}});
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// Each record list's name column is as wide as its longest name: no teacher's or subject's
+// name is cut in the list.
+TEST_F(WizardWindowTest, RecordListsShowEveryNameWhole) {
+    CRok& rok = *m_pDoc->m_pRok;
+    ASSERT_GT(rok.m_lstUcitelia.GetCount(), 0);
+    rok.m_lstUcitelia.GetAt(0)->SetName("Skłodowska-Curie Maria Salomea");
+    const auto namesWhole = [](QWidget* p) {
+        QCoreApplication::processEvents();
+        auto* pGrid = gui_test::Ctl<QWidget>(p, IDC_RECORDLIST_LIST);
+        ASSERT_NE(pGrid, nullptr);
+        pGrid->repaint();
+        const CReport& list = record_list_test::Dialog(p)->GetList();
+        int nWidth = 0;
+        list.GetColumn(0, nullptr, &nWidth);
+        const QFontMetrics metrics(pGrid->font());
+        ASSERT_GT(list.GetItemCount(), 0);
+        for (int r = 0; r < list.GetItemCount(); ++r) {
+            const QString name = QString::fromStdString(list.GetItemText(r, 0));
+            EXPECT_GT(nWidth, metrics.horizontalAdvance(name) + list.ColumnTextInset(0))
+                << p->objectName().toStdString() << " cuts \"" << name.toStdString() << "\"";
+        }
+    };
+    const std::vector<std::string> left =
+        RunSteps([this] { m_pApp->GetMainFrame()->OnCommand(32774); }, {{"dialog133",
+                                                                         [&](QWidget* p) {
+                                                                             namesWhole(p);
+                                                                             Look(p, "lists_teachers_names.png");
+                                                                             Click(p, IDC_RECORDLIST_GO_SUBJECTS);
+                                                                         }},
+                                                                        {"dialog106", [&](QWidget* p) {
+                                                                             namesWhole(p);
+                                                                             Click(p, IDCANCEL);
+                                                                         }}});
+    EXPECT_TRUE(left.empty()) << left.front();
 }
 
 TEST_F(WizardWindowTest, TheWizardSpeaksSlovakOnEveryPage) {

@@ -329,12 +329,14 @@ TEST_F(AllDialogsScreenshotTest, EveryDialogLooksRightOverTheDemoSchool) {
         copy.InitFrom(rok.m_lstHodiny.GetAt(0));
         CHodinaDlg dlg(&copy, nullptr, 0);
         Look("lesson", dlg);
+        EXPECT_EQ(dlg.GetWindowText(), "Edit lesson...") << "the window shows it without the dots";
     }
     {
         CHodina lesson;
         lesson.AttachToRok(&rok);
         CHodinaDlg dlg(&lesson, nullptr, 1);
         Look("lesson-new", dlg);
+        EXPECT_EQ(dlg.GetWindowText(), "New lesson...") << "a new lesson is not edited";
     }
     {
         ASSERT_GT(rok.m_lstPredmety.GetCount(), 0);

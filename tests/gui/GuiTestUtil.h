@@ -172,8 +172,9 @@ inline std::vector<std::string> LabelsWithoutTheirNeighboursColon(QWidget* pWind
 /// What a reader finds wrong in a window's texts, one line each: the labels without the colon
 /// their neighbours have; frame captions that end unlike the other frames' (a colon or none);
 /// a text id ("#1234") shown in the title, a label, a button, a frame or a list box's current
-/// text; two frames that say the same, or a check box that repeats its frame's caption; labels
-/// (left of a field, with a colon), frames and check boxes that begin in lower case.
+/// text; a title that ends with the dots of the command that opened it; two frames that say the same, or a check box
+/// that repeats its frame's caption; labels (left of a field, with a colon), frames and check boxes that begin in lower
+/// case.
 inline std::vector<std::string> TextFaults(QWidget* pWindow) {
     std::vector<std::string> faults;
     for (const std::string& label : LabelsWithoutTheirNeighboursColon(pWindow))
@@ -192,6 +193,10 @@ inline std::vector<std::string> TextFaults(QWidget* pWindow) {
     const QRegularExpression textId(QStringLiteral("#[0-9]{4}(?![0-9A-Fa-f])"));
     if (textId.match(pWindow->windowTitle()).hasMatch())
         faults.push_back("the title shows a text id: \"" + pWindow->windowTitle().toStdString() + "\"");
+    // The dots of a command that opens a dialog ("Edit lesson...") are no part of its title.
+    if (pWindow->windowTitle().trimmed().endsWith(QStringLiteral("...")) ||
+        pWindow->windowTitle().trimmed().endsWith(QChar(0x2026)))
+        faults.push_back("the title ends with dots: \"" + pWindow->windowTitle().toStdString() + "\"");
     std::vector<std::string> frameTitles;
     for (QWidget* p : pWindow->findChildren<QWidget*>()) {
         if (!p->isVisibleTo(pWindow)) continue;

@@ -116,6 +116,20 @@ TEST_F(TyvBoxTest, HelpLinkPlacement) {
     EXPECT_EQ(GetShellOpened(), std::vector<std::string>{"https://clicked.test"});
 }
 
+// Without an address of the help pages a box offers no link that leads nowhere: neither the
+// "More help" line nor a link in its sentence (whose text would read as a stray word).
+TEST_F(TyvBoxTest, NoHelpLinkWithoutHelpPages) {
+    SetHelpSiteAddress("");
+    EXPECT_EQ(PlaceHelpLink("Text.", "relaxation"), "Text.");
+    EXPECT_EQ(PlaceHelpLink("Enter the classes first. <A HREF=\"%HELP%\">Seminars</A>", "?students"),
+              "Enter the classes first.");
+    EXPECT_EQ(PlaceHelpLink("Read <a href=\"%HELP%\">this</a> first.", "?students"), "Read first.");
+    // A link to an address of its own stays.
+    EXPECT_EQ(PlaceHelpLink("See <A HREF=\"https://x.test\">x</A>.", "?students"),
+              "See <A HREF=\"https://x.test\">x</A>.");
+    SetHelpSiteAddress("https://help.test/text");
+}
+
 TEST_F(TyvBoxTest, HelpButtonShowsHelpAndAsksAgain) {
     auto p = Install();
     p->m_answers = {IDHELP, IDHELP, 101};

@@ -63,6 +63,27 @@ void RegisterImportTemplates() {
 
 }  // namespace
 
+// --- the grid --------------------------------------------------------------------------------
+
+void CPastedTableGrid::FitColumns(const CDC& dc) {
+    const int nProbe = dc.GetTextExtent("Xg").cx;
+    if (m_nFittedTexts != GetTextsVersion() || m_nFittedProbe != nProbe ||
+        m_fittedWidths.size() != static_cast<std::size_t>(GetColumnCount())) {
+        // The heading has room for the sort mark; a cell for the gaps at both ends.
+        m_fittedWidths.assign(static_cast<std::size_t>(GetColumnCount()), 0);
+        for (int c = 0; c < GetColumnCount(); ++c) {
+            int nWidth = dc.GetTextExtent(GetColumnHeading(c)).cx + 20;
+            for (int r = 0; r < GetItemCount(); ++r)
+                nWidth = std::max(nWidth, dc.GetTextExtent(GetItemText(r, c)).cx + 16 + ColumnTextInset(c));
+            m_fittedWidths[static_cast<std::size_t>(c)] = std::clamp(nWidth, kMinColumnWidth, kMaxColumnWidth);
+        }
+        m_nFittedTexts = GetTextsVersion();
+        m_nFittedProbe = nProbe;
+    }
+    for (int c = 0; c < GetColumnCount(); ++c)
+        if (!IsColumnWidthSet(c)) PlaceColumnWidth(c, m_fittedWidths[static_cast<std::size_t>(c)]);
+}
+
 // --- the import dialog -------------------------------------------------------------------------
 
 CImportClipboard::CImportClipboard(CRok* pRok, CWnd* pParent)
@@ -87,6 +108,7 @@ bool CImportClipboard::OnInitDialog() {
     const bool bResult = CMLDialog::OnInitDialog();
     m_list.Attach(this, IDC_IMPORT_CLIPBOARD_LIST);
     m_list.m_bSortOnClick = false;
+    m_list.m_bFillLastColumn = true;
     m_list.m_crMark1 = kRefusedRowColour;
     m_list.m_crMark2 = kHeaderRowColour;
     FillKindCombo();

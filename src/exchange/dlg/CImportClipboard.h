@@ -8,6 +8,7 @@
 // CImportClipboardCountsDlg: the question before an import writes: the counts of records to
 // add and to change, unchanged and refused lines, and every refused line with its reason.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,20 @@ inline constexpr int IDC_IMPORT_CLIPBOARD_TEXT = 1548;
 inline constexpr int IDD_IMPORT_COUNTS = 452;
 inline constexpr int IDC_IMPORT_COUNTS_SUMMARY = 1601;
 inline constexpr int IDC_IMPORT_COUNTS_DETAILS = 1605;
+
+/// The grid of the pasted table: each column as wide as its heading and its widest cell (up
+/// to a limit), unless the user dragged its edge.
+class CPastedTableGrid : public CListCtrlEx {
+public:
+    static constexpr int kMinColumnWidth = 60;
+    static constexpr int kMaxColumnWidth = 360;
+    void FitColumns(const CDC& dc) override;
+
+private:
+    std::uint64_t m_nFittedTexts = ~std::uint64_t{0};
+    int m_nFittedProbe = -1;
+    std::vector<int> m_fittedWidths;
+};
 
 class CImportClipboard : public CMLDialog {
     DECLARE_DYNAMIC(CImportClipboard)
@@ -55,7 +70,7 @@ public:
     bool IsFirstRowHeader() const;
     const SPastedTable& GetTable() const { return m_table; }
     const std::vector<int>& GetColumnFields() const { return m_columnFields; }
-    CListCtrlEx& GetList() { return m_list; }
+    CPastedTableGrid& GetList() { return m_list; }
     /// The records were written by an import.
     bool Imported() const { return m_bImported; }
 
@@ -72,7 +87,7 @@ private:
     bool m_bTextOk = false;
     bool m_bImported = false;
     std::vector<int> m_columnFields;
-    CListCtrlEx m_list;
+    CPastedTableGrid m_list;
 };
 
 class CImportClipboardCountsDlg : public CMLDialog {

@@ -192,6 +192,8 @@ bool CHodinaDlg::OnInitDialog() {
     FillSeminarGroupCombo();
 
     CMLRATDialog::OnInitDialog();
+    // A new lesson is no lesson being edited: the title says so.
+    if (m_bNew) SetWindowText(TranslateText("#1058"));
     UpdateUcebnaKindCaptions();
     UpdateLayout();
     if (m_pRefCombo) m_comboUcitel.MatchItemHeight(m_pRefCombo);

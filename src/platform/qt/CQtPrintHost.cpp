@@ -101,6 +101,9 @@ bool QtPrintToPrinter(QPrinter& printer, const SPrintJob& job) {
     return bOk;
 }
 
+/// A text of the language file ("#6000") in the user's language.
+QString PreviewText(const char* pszTextId) { return ToQString(TranslateText(pszTextId)); }
+
 /// The preview window: the report ticks and the legend on the left, the pages on the right,
 /// a tool bar with zoom, page turning, print and export.
 class CQtPrintPreviewDialog : public QDialog {
@@ -125,8 +128,7 @@ public:
             bool bAny = false;
             for (const SPrintPreviewChoice& choice : options.m_choices) bAny = bAny || choice.m_nGroup == nGroup;
             if (!bAny) continue;
-            pSideLayout->addWidget(
-                new QLabel(nGroup == 0 ? QObject::tr("Reports to print") : QObject::tr("Print filter"), pSide));
+            pSideLayout->addWidget(new QLabel(nGroup == 0 ? PreviewText("#6007") : PreviewText("#6008"), pSide));
             auto* pList = new QListWidget(pSide);
             pList->setObjectName(nGroup == 0 ? QStringLiteral("printReports") : QStringLiteral("printFilter"));
             for (std::size_t i = 0; i < options.m_choices.size(); ++i) {
@@ -142,7 +144,7 @@ public:
             pSideLayout->addWidget(pList, 1);
         }
         if (!options.m_legend.empty()) {
-            pSideLayout->addWidget(new QLabel(QObject::tr("Legend"), pSide));
+            pSideLayout->addWidget(new QLabel(PreviewText("#1119"), pSide));
             QStringList lines;
             for (const std::string& line : options.m_legend) lines << ToQString(line);
             auto* pLegend = new QLabel(lines.join(QLatin1Char('\n')), pSide);
@@ -159,21 +161,21 @@ public:
                 [this](QPrinter* pPrinter) { PaintPages(*pPrinter); });
         pSplitter->setStretchFactor(1, 1);
 
-        pBar->addAction(QObject::tr("Zoom in"), this, [this] { m_pView->zoomIn(); });
-        pBar->addAction(QObject::tr("Zoom out"), this, [this] { m_pView->zoomOut(); });
-        pBar->addAction(QObject::tr("Fit width"), this, [this] { m_pView->fitToWidth(); });
-        pBar->addAction(QObject::tr("Whole page"), this, [this] { m_pView->fitInView(); });
+        pBar->addAction(PreviewText("#6000"), this, [this] { m_pView->zoomIn(); });
+        pBar->addAction(PreviewText("#6001"), this, [this] { m_pView->zoomOut(); });
+        pBar->addAction(PreviewText("#6002"), this, [this] { m_pView->fitToWidth(); });
+        pBar->addAction(PreviewText("#6003"), this, [this] { m_pView->fitInView(); });
         pBar->addSeparator();
-        pBar->addAction(QObject::tr("Previous page"), this,
+        pBar->addAction(PreviewText("#6004"), this,
                         [this] { m_pView->setCurrentPage(std::max(1, m_pView->currentPage() - 1)); });
         m_pPageLabel = new QLabel(pBar);
         pBar->addWidget(m_pPageLabel);
-        pBar->addAction(QObject::tr("Next page"), this, [this] {
+        pBar->addAction(PreviewText("#6005"), this, [this] {
             m_pView->setCurrentPage(std::min(m_pView->pageCount(), m_pView->currentPage() + 1));
         });
         pBar->addSeparator();
         if (m_options.m_editFilter) {
-            QAction* pFilter = pBar->addAction(QObject::tr("Print filter..."), this, [this] { OnEditFilter(); });
+            QAction* pFilter = pBar->addAction(PreviewText("#6006"), this, [this] { OnEditFilter(); });
             pFilter->setObjectName(QStringLiteral("printFilterDialog"));
         }
         // The commands of the printouts get a tool bar row of their own under the first one.
@@ -190,10 +192,10 @@ public:
                 });
             pAction->setObjectName(ToQString(command.m_strName));
         }
-        pBar->addAction(QObject::tr("Print..."), this, [this] { OnPrint(); });
-        pBar->addAction(QObject::tr("Export to PDF..."), this, [this] { OnExportPdf(); });
+        pBar->addAction(PreviewText("#1510"), this, [this] { OnPrint(); });
+        pBar->addAction(PreviewText("#6009"), this, [this] { OnExportPdf(); });
         pBar->addSeparator();
-        pBar->addAction(QObject::tr("Close"), this, [this] { accept(); });
+        pBar->addAction(PreviewText("#1200"), this, [this] { accept(); });
         connect(m_pView, &QPrintPreviewWidget::previewChanged, this, [this] { UpdatePageLabel(); });
         if (QGraphicsView* pGraphics = m_pView->findChild<QGraphicsView*>()) {
             m_pGraphics = pGraphics;
@@ -551,7 +553,7 @@ private:
 
     void OnExportPdf() {
         const QString path =
-            pux_qt::AskSaveFilePath(this, QObject::tr("Export to PDF"), QString(), QStringLiteral("PDF (*.pdf)"));
+            pux_qt::AskSaveFilePath(this, PreviewText("#6010"), QString(), QStringLiteral("PDF (*.pdf)"));
         if (path.isEmpty()) return;
         std::string strError;
         if (!m_host.ExportPdf(FromQString(path), m_job, strError))
@@ -584,16 +586,16 @@ private:
 bool CQtPrintHost::ExportPdf(const std::string& path, const SPrintJob& job, std::string& strError) {
     strError.clear();
     if (job.m_nPages <= 0) {
-        strError = "There is nothing to print.";
+        strError = TranslateText("#6012");
         return false;
     }
     if (!EnsureQtApplication()) {
-        strError = "No window system to draw with: " + GetQtApplicationError();
+        strError = TranslateText("#6016") + " " + GetQtApplicationError();
         return false;
     }
     QSaveFile file(ToQString(path));
     if (!file.open(QIODevice::WriteOnly)) {
-        strError = "Cannot write " + path + ": " + FromQString(file.errorString());
+        strError = FormatTranslatedId(6014, path) + " " + FromQString(file.errorString());
         return false;
     }
     bool bOk = true;
@@ -610,10 +612,11 @@ bool CQtPrintHost::ExportPdf(const std::string& path, const SPrintJob& job, std:
         }
     }
     if (!bOk || !file.commit()) {
-        if (bOk) strError = "Cannot write " + path + ": " + FromQString(file.errorString());
+        if (bOk)
+            strError = FormatTranslatedId(6014, path) + " " + FromQString(file.errorString());
         else {
             file.cancelWriting();
-            strError = "Cannot draw the pages of " + path;
+            strError = FormatTranslatedId(6015, path);
         }
         return false;
     }
@@ -623,7 +626,7 @@ bool CQtPrintHost::ExportPdf(const std::string& path, const SPrintJob& job, std:
 bool CQtPrintHost::PrintWithDialog(const SPrintJob& job, std::string& strError) {
     strError.clear();
     if (job.m_nPages <= 0) {
-        strError = "There is nothing to print.";
+        strError = TranslateText("#6012");
         return false;
     }
     QPrinter printer(QPrinter::HighResolution);
@@ -633,7 +636,7 @@ bool CQtPrintHost::PrintWithDialog(const SPrintJob& job, std::string& strError) 
     dialog.setMinMax(1, job.m_nPages);
     if (dialog.exec() != QDialog::Accepted) return false;
     if (!QtPrintToPrinter(printer, job)) {
-        strError = "The printer could not print the pages.";
+        strError = TranslateText("#6013");
         return false;
     }
     return true;
@@ -646,7 +649,7 @@ bool CQtPrintHost::PrinterSetup(std::string& strError) {
     QPrintDialog dialog(&printer, QApplication::activeWindow());
     dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    dialog.setWindowTitle(QObject::tr("Print setup"));
+    dialog.setWindowTitle(PreviewText("#6011"));
     if (dialog.exec() != QDialog::Accepted) return false;
     m_strPrinterName = FromQString(printer.printerName());
     return true;

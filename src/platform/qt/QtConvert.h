@@ -20,6 +20,17 @@ inline QString ToQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+/// A dialog's caption as its window title: a caption taken from the command that opens the
+/// dialog ("Edit lesson...") drops the dots that promise a dialog, since it is the dialog.
+inline QString ToWindowTitle(std::string_view caption) {
+    QString title = ToQString(caption).trimmed();
+    if (title.endsWith(QStringLiteral("...")))
+        title.chop(3);
+    else if (title.endsWith(QChar(0x2026)))
+        title.chop(1);
+    return title.trimmed();
+}
+
 inline std::string FromQString(const QString& text) {
     const QByteArray bytes = text.toUtf8();
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));

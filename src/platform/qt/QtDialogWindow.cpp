@@ -1079,7 +1079,7 @@ void CQtDialogWindow::OnControlChanged(int nId, unsigned what) {
 void CQtDialogWindow::SyncControl(int nId, unsigned what) {
     ++m_nSyncing;
     if (nId == 0) {
-        if (what & DCC_CAPTION) setWindowTitle(ToQString(m_dlg.GetModel().GetCaption()));
+        if (what & DCC_CAPTION) setWindowTitle(ToWindowTitle(m_dlg.GetModel().GetCaption()));
         if (what & DCC_LAYOUT) setLayoutDirection(m_dlg.GetModel().IsRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
         if ((what & DCC_PAINT) && isVisible()) PaintNow();
         --m_nSyncing;

@@ -70,7 +70,7 @@ CQtSheetWindow::CQtSheetWindow(CPropertySheet& sheet, QWidget* pParent) : QDialo
     m_sheet.SetSheetListener(this);
     BuildButtons();
     SyncPages();
-    setWindowTitle(ToQString(model.GetCaption()));
+    setWindowTitle(ToWindowTitle(model.GetCaption()));
 }
 
 CQtSheetWindow::~CQtSheetWindow() { Detach(); }
@@ -128,7 +128,7 @@ void CQtSheetWindow::SyncButton(int nId) {
 void CQtSheetWindow::OnControlChanged(int nId, unsigned what) {
     if (m_bFinished) return;
     if (nId == 0) {
-        if (what & DCC_CAPTION) setWindowTitle(ToQString(m_sheet.GetModel().GetCaption()));
+        if (what & DCC_CAPTION) setWindowTitle(ToWindowTitle(m_sheet.GetModel().GetCaption()));
         return;
     }
     // A button added to the open sheet: the row is made again.

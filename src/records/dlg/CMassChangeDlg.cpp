@@ -209,6 +209,8 @@ void CMassChangeDlg::UpdateControls() {
     GetDlgItem(IDC_MASS_SUBJECTS_PICK)->EnableWindow(IsDlgButtonChecked(IDC_MASS_SUBJECTS_CHOSEN) == BST_CHECKED);
     GetDlgItem(IDC_MASS_CLASSES_PICK)->EnableWindow(IsDlgButtonChecked(IDC_MASS_CLASSES_CHOSEN) == BST_CHECKED);
     GetDlgItem(IDC_MASS_TEACHERS_PICK)->EnableWindow(IsDlgButtonChecked(IDC_MASS_TEACHERS_CHOSEN) == BST_CHECKED);
+    // Apply has nothing to do before a change is chosen.
+    if (CDialogControl* pApply = GetDlgItem(IDC_MASS_APPLY)) pApply->EnableWindow(nAction >= 0);
 }
 
 void CMassChangeDlg::OnPick(int nKind) {

@@ -175,9 +175,13 @@ bool CRecordEditors::EditInWizard(CPuxDoc& doc, int nKind, CObject* pRecord) {
     return RunWizardSheet(doc, kPuxSheetRecords, nKind, pRecord);
 }
 
-bool CRecordEditors::RunNewTimetableWizard(CPuxDoc& doc) {
+bool CRecordEditors::RunNewTimetableWizard(CPuxDoc& doc, bool& bCancelled) {
+    bCancelled = false;
     if (!doc.m_pRok) return false;
-    return RunWizardSheet(doc, kPuxSheetNewTimetable, RecordListClasses, nullptr);
+    int nEnd = IDCANCEL;
+    const bool bChanged = RunWizardSheet(doc, kPuxSheetNewTimetable, RecordListClasses, nullptr, &nEnd);
+    bCancelled = nEnd == IDCANCEL;
+    return bChanged;
 }
 
 bool CRecordEditors::EditLesson(CPuxDoc& doc, CHodina* pLesson, CObject* pHint) {

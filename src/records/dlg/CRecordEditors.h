@@ -13,7 +13,7 @@ class CRecordEditors final : public IRecordEditors {
 public:
     bool EditRecordList(CPuxDoc& doc, int nKind) override;
     bool EditInWizard(CPuxDoc& doc, int nKind, CObject* pRecord) override;
-    bool RunNewTimetableWizard(CPuxDoc& doc) override;
+    bool RunNewTimetableWizard(CPuxDoc& doc, bool& bCancelled) override;
     bool RunRecordCommand(CPuxDoc& doc, CObject* pRecord, int nCommand) override;
     bool RunYearCommand(CPuxDoc& doc, int nCommand) override;
     bool AskDeleteTimetable(int& nScope, bool& bRoomsOnly) override;

@@ -120,6 +120,7 @@ CUvazokDlg::CUvazokDlg(CRokObject* pRecord, int nKind, CRok* pRok, CWnd* pParent
     OnCommandHandler(IDC_UVAZOK_EDIT, BN_CLICKED, [this] { OnEditLesson(); });
     OnCommandHandler(IDC_UVAZOK_LIST, NM_RCLICK, [this] { OnListMenu(); });
     OnCommandHandler(IDC_UVAZOK_LIST, NM_DBLCLK, [this] { OnEditLesson(); });
+    OnCommandHandler(IDC_UVAZOK_LIST, LVN_ITEMCHANGED, [this] { UpdateSelectionButtons(); });
     OnCommandHandler(IDC_UVAZOK_LIST, LVN_COLUMNCLICK, [this] { OnColumnClick(m_list.GetNotifySubItem(), false); });
     for (int nId : {IDC_UVAZOK_FILTER_CLASS, IDC_UVAZOK_FILTER_TEACHER, IDC_UVAZOK_FILTER_SUBJECT})
         OnCommandHandler(nId, CBN_SELCHANGE, [this] { OnFilterChange(); });
@@ -169,7 +170,14 @@ bool CUvazokDlg::OnInitDialog() {
     for (int i = 0; i < m_list.GetItemCount(); ++i)
         if (m_lstSelect.Contains(m_list.GetItemData(i))) preselected.push_back(i);
     if (!preselected.empty()) m_list.SelectItems(preselected);
+    UpdateSelectionButtons();
     return true;
+}
+
+void CUvazokDlg::UpdateSelectionButtons() {
+    const bool bSelected = !m_list.GetSelectedItems().empty();
+    for (int nId : {IDC_UVAZOK_EDIT, IDC_UVAZOK_DELETE, IDC_UVAZOK_COPY})
+        if (CDialogControl* p = GetDlgItem(nId)) p->EnableWindow(bSelected);
 }
 
 std::vector<CHodina*> CUvazokDlg::CollectLessons() const {
@@ -262,6 +270,7 @@ void CUvazokDlg::FillList() {
         for (int c = 1; c < m_list.GetColumnCount(); ++c) m_list.SetItemText(n, c, ColumnText(*h, c));
     }
     m_list.Invalidate();
+    UpdateSelectionButtons();
 }
 
 std::vector<CHodina*> CUvazokDlg::GetRowLessons() const {
@@ -353,6 +362,7 @@ void CUvazokDlg::OnNewLesson() {
             m_list.SelectItems({static_cast<int>(i)});
             m_list.EnsureVisible(static_cast<int>(i));
         }
+    UpdateSelectionButtons();
 }
 
 void CUvazokDlg::OnEditLesson() {

@@ -56,6 +56,8 @@ public:
 
     /// Fills the rows from the lessons, sorted by the keys.
     void FillList();
+    /// Edit, Delete and Copy act on the selected lessons: grey while none is selected.
+    void UpdateSelectionButtons();
     /// The lessons in row order.
     std::vector<CHodina*> GetRowLessons() const;
     /// -1, 0 or 1: the order of two lessons by the sort keys.

@@ -240,8 +240,11 @@ void CPuxPage::SetupRecordPage() {
         m_list.SetBackgroundPicture(ResolveSkinImage(kRowPictures[m_nKind], 16));
     }
     m_list.RemoveAllColumns();
+    // The name column grows to the longest name (a long teacher's name is never cut); the
+    // other columns keep their widths.
+    m_list.m_bAutoSizeTakesRoom = false;
     for (int c = 0; c < static_cast<int>(m_columns.size()); ++c) {
-        m_list.AddColumn(m_columns[c].nId, m_columns[c].pszHeading, ReportCellText, false, m_columns[c].nWidth);
+        m_list.AddColumn(m_columns[c].nId, m_columns[c].pszHeading, ReportCellText, c == 0, m_columns[c].nWidth);
         std::string heading = m_list.GetColumnHeading(c);
         while (!heading.empty() && heading.back() == ':') heading.pop_back();
         m_list.SetColumnHeading(c, heading);
@@ -298,14 +301,34 @@ void CPuxPage::RefreshRows() {
 
 void CPuxPage::UpdateSelectionButtons() {
     if (!m_bListSetUp) return;
-    const bool bSelected = !m_list.GetSelectedItems().empty();
-    if (bSelected == m_bButtonsEnabled) return;
-    m_bButtonsEnabled = bSelected;
-    for (int nId : {IDC_RECORDLIST_CONSTRAINTS, IDC_RECORDLIST_EDIT, IDC_RECORDLIST_DELETE, IDC_RECORDLIST_TIMEOFF,
-                    IDC_RECORDLIST_LESSONS})
-        if (CDialogControl* p = GetDlgItem(nId)) p->EnableWindow(bSelected);
-    if (m_nKind == kPuxPageClasses)
-        if (CDialogControl* p = GetDlgItem(IDC_RECORDLIST_DIVISIONS)) p->EnableWindow(bSelected);
+    const std::vector<int> selected = m_list.GetSelectedItems();
+    const bool bSelected = !selected.empty();
+    const auto enable = [this](int nId, bool bEnable) {
+        if (CDialogControl* p = GetDlgItem(nId)) p->EnableWindow(bEnable);
+    };
+    if (bSelected != m_bButtonsEnabled) {
+        m_bButtonsEnabled = bSelected;
+        for (int nId : {IDC_RECORDLIST_CONSTRAINTS, IDC_RECORDLIST_EDIT, IDC_RECORDLIST_DELETE, IDC_RECORDLIST_TIMEOFF,
+                        IDC_RECORDLIST_LESSONS})
+            enable(nId, bSelected);
+        if (m_nKind == kPuxPageClasses) enable(IDC_RECORDLIST_DIVISIONS, bSelected);
+    }
+    // Up and down move the selected record in the year's order: grey without one, and at the
+    // end they would move it past.
+    int nAt = -1, nCount = 0;
+    if (CRok* pRok = GetRok(); pRok && bSelected)
+        if (CFastObList* pList = YearListOfKind(*pRok, m_nKind)) {
+            nAt = pList->Find(m_list.GetItemData(selected.front()));
+            nCount = pList->GetCount();
+        }
+    enable(IDC_RECORDLIST_UP, nAt > 0);
+    enable(IDC_RECORDLIST_DOWN, nAt >= 0 && nAt + 1 < nCount);
+    // The rooms' own buttons need rooms to remove and classes to make rooms for.
+    if (m_nKind == kPuxPageRooms)
+        if (const CRok* pRok = GetRok()) {
+            enable(IDC_RECORDLIST_REMOVE_ROOMS, !pRok->m_lstUcebne.IsEmpty());
+            enable(IDC_RECORDLIST_CLASS_ROOMS, !pRok->m_lstTriedy.IsEmpty());
+        }
 }
 
 void CPuxPage::ShowSortButtons() {

@@ -250,10 +250,12 @@ void CWizardSheet::OnSaveAsButton() {
 
 // --- the sheet's part of CPuxSheet ---------------------------------------------------------------
 
-bool RunWizardSheet(CPuxDoc& doc, int nMode, int nKind, CObject* pPreselect) {
+bool RunWizardSheet(CPuxDoc& doc, int nMode, int nKind, CObject* pPreselect, int* pnEnd) {
+    if (pnEnd) *pnEnd = IDCANCEL;
     if (!doc.m_pRok) return false;
     CWizardSheet sheet(doc.m_pRok, nMode == kPuxSheetNewTimetable ? 62478 : 62477, &doc, nKind, nMode);
     sheet.m_pPreselect = pPreselect;
-    sheet.DoModal();
+    const int nEnd = static_cast<int>(sheet.DoModal());
+    if (pnEnd) *pnEnd = nEnd;
     return sheet.Changed();
 }

@@ -100,5 +100,6 @@ public:
 };
 
 /// Runs the wizard on the document's year in the mode (record lists: at the kind, with the
-/// record selected). True when the school year changed.
-bool RunWizardSheet(CPuxDoc& doc, int nMode, int nKind, CObject* pPreselect);
+/// record selected). True when the school year changed; pnEnd (when given) receives how the
+/// sheet ended (IDCANCEL for Close or Esc).
+bool RunWizardSheet(CPuxDoc& doc, int nMode, int nKind, CObject* pPreselect, int* pnEnd = nullptr);

@@ -311,6 +311,8 @@ bool CWizardZaklUdaje::OnSetActive() {
 int CWizardZaklUdaje::OnWizardNext() {
     UpdateData(true);
     ApplyCalendar();
+    // The basic data is now the new timetable's: a Close later asks before it goes.
+    NoteChanged();
     return 0;
 }
 

@@ -97,22 +97,22 @@ TEST_F(MassChangeDlgTest, CardsPerWeekOutsideOneToFiftyAreRefused) {
     for (const CHodina* h : m_pRok->m_lstHodiny) EXPECT_EQ(h->m_nCount, 2);
 }
 
-TEST_F(MassChangeDlgTest, NoActionOrAnEmptyFilterIsRefused) {
+TEST_F(MassChangeDlgTest, ApplyIsGreyWithoutAnActionAndAnEmptyFilterIsRefused) {
     CMassChangeDlg dlg(m_pRok.get());
-    QueueClick(IDC_MASS_APPLY);  // no action chosen
     QueueCall([](CDialog& d) {
+        EXPECT_FALSE(d.GetDlgItem(IDC_MASS_APPLY)->IsWindowEnabled()) << "no action chosen";
         d.CheckDlgButton(IDC_MASS_CLASSES_ALL, BST_UNCHECKED);
         d.CheckDlgButton(IDC_MASS_CLASSES_CHOSEN, BST_CHECKED);
     });
     QueueSelect(IDC_MASS_ACTION, MassChangeStudents);
+    QueueCall([](CDialog& d) { EXPECT_TRUE(d.GetDlgItem(IDC_MASS_APPLY)->IsWindowEnabled()); });
     QueueClick(IDC_MASS_APPLY);  // no class chosen
     QueueClick(IDCANCEL);
     dlg.DoModal();
     EXPECT_FALSE(dlg.m_bChanged);
     const auto boxes = GetAskedBoxes();
-    ASSERT_EQ(boxes.size(), 2u);
+    ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].m_strText, "#2786");
-    EXPECT_EQ(boxes[1].m_strText, "#2786");
 }
 
 TEST_F(MassChangeDlgTest, SubjectConversionStopsWhenAStudentRequestsBoth) {
