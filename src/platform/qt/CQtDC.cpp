@@ -395,7 +395,8 @@ void CQtDC::DrawTextLine(const FontEntry& font, const TextLine& line) {
     // Centre the face's ascent plus descent in the line.
     const double dTop = line.rect.top + (font.nHeight - (font.dAscent + font.dDescent)) / 2.0;
     const double dBaseline = dTop + font.dAscent;
-    m_pPainter->setFont(font.font);
+    // A painter's font set again is written again to a recorded page: only a new one is set.
+    if (m_pPainter->font() != font.font) m_pPainter->setFont(font.font);
     m_pPainter->setPen(ToQColor(state.crText));
     const QString qtext = ToQString(line.strText);
     if (CanKeepShapedLine(*m_pPainter, font.font, qtext)) {
