@@ -8,7 +8,13 @@
 // at its start), saves, and closes with and without saving.
 //
 //   QT_QPA_PLATFORM=offscreen PUX_DATA_DIR=data build/ci/bench/bench_window [--repeat N]
-//       [--pictures FOLDER] FILE.pux...
+//       [--pictures FOLDER] [--no-planner] FILE.pux...
+//   build/ci/bench/bench_window --make-school OUT.pux   (a school of about 1 500 cards, with
+//       students and their requests, half as large again as the demo)
+//
+// After the main window each school is opened in substitution mode as the year's one
+// timetable (the planner: a teacher away for a day, her lesson's candidates, the day's
+// substitutes generated, the lists, the print preview); --no-planner leaves it out.
 //
 // Each file is copied into a work folder first (the window saves the copy). A step repeated
 // (view switches, scrolling, moves) prints its median and its worst, and how many times the
@@ -24,10 +30,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPrintPreviewWidget>
 #include <QScreen>
 #include <QTimer>
@@ -44,11 +54,13 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/AppFolders.h"
 #include "app/CPuxApp.h"
 #include "document/CPuxDoc.h"
+#include "fixtures/SchoolGenerator.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
@@ -59,6 +71,11 @@
 #include "platform/qt/QtApp.h"
 #include "records/CPohlad.h"
 #include "records/CTrieda.h"
+#include "records/CUcitel.h"
+#include "substitutions/CSuplDoc.h"
+#include "substitutions/SuplXml.h"
+#include "substitutions/planner/CZWnd.h"
+#include "substitutions/planner/ZPanels.h"
 #include "ui/CMainFrame.h"
 #include "views/CTriedyView.h"
 #include "views/CVPolicko.h"
@@ -83,6 +100,19 @@ constexpr int kRedo = 57644;
 constexpr int kFileSave = 57603;
 constexpr int kFileClose = 57602;
 constexpr int kCheckReport = 4300;
+constexpr int kAdvisor = 36943;
+constexpr int kAdvisorDialog = 796;
+constexpr int kStudents = 41008;
+// The planner's commands (substitution mode).
+constexpr int kPlannerNextDay = 2199;
+constexpr int kPlannerNewAbsence = 2200;
+constexpr int kPlannerGenerate = 2212;
+constexpr int kPlannerTeachers = 2190;
+constexpr int kPlannerSubjects = 2191;
+constexpr int kPlannerPrint = 2188;
+constexpr int kPlannerLeavePreview = 57602;
+constexpr int kPlannerAbsenceDialog = 265;
+constexpr int kPlannerAbsentee = 1306;
 
 double Ms(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
@@ -183,31 +213,58 @@ void Pause(int nMs) {
     }
 }
 
+/// What the answer of a modal window does once TimeModal's timer call has returned (Press).
+std::function<void()> g_afterAnswer;
+
 /// Runs a command that opens a modal window: the milliseconds until the window is shown and
 /// painted, then the answer closes it (by default Esc, as a user would). The answer may also
 /// wait (return false) until the window is ready, and a window not shown in 60 s stops it.
 /// With steps and a name the step is added there, with a second step ", closed": from the
-/// answer to the main window's last repaint after the window went.
+/// answer to the main window's last repaint after the window went. Steps inside the window (its
+/// own lists, windows opened from it) run once it is shown, before the answer.
 double TimeModal(const std::function<void()>& open, const std::function<bool(QWidget*)>& answer = {},
-                 SSteps* pSteps = nullptr, const std::string& name = {}) {
+                 SSteps* pSteps = nullptr, const std::string& name = {},
+                 const std::function<void(QWidget*)>& inside = {}) {
     StartCounting();
     const auto t0 = Clock::now();
     double dShown = -1.0;
     Clock::time_point tAnswered{};
     double dOpenPaints = 0.0;
     QWidget* pAnswered = nullptr;
+    // A modal window open before the call (a window opened from a dialog) is not this one's.
+    QWidget* const pBase = QApplication::activeModalWidget();
+    bool bInside = false;  // the steps inside run: the windows they open are theirs
     QTimer timer;
     timer.setInterval(1);
     QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (bInside) return;
         QWidget* p = QApplication::activeModalWidget();
-        if (!p || !p->isVisible() || p == pAnswered) {
+        if (!p || !p->isVisible() || p == pAnswered || p == pBase) {
             if (Ms(t0, Clock::now()) > 60000 && p) p->close();
+            return;
+        }
+        // A message the step does not expect (a refusal) is named and closed, the step fails.
+        if (pAnswered && answer && !answer(p)) {
+            const auto* pText = p->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            std::fprintf(stderr, "%s: an unexpected window: %s\n", name.c_str(),
+                         (pText ? pText->text() : p->windowTitle()).toLocal8Bit().constData());
+            pAnswered = p;
+            dShown = -1.0;
+            p->close();
             return;
         }
         if (answer && !answer(p)) return;
         if (dShown < 0) {
             QApplication::processEvents();
             dShown = Ms(t0, Clock::now());
+            if (inside) {
+                const double dPaints = g_pGridPaints ? g_pGridPaints->m_dArea : 0.0;
+                bInside = true;
+                inside(p);
+                bInside = false;
+                StartCounting();
+                if (g_pGridPaints) g_pGridPaints->m_dArea = dPaints;
+            }
         }
         pAnswered = p;
         tAnswered = Clock::now();
@@ -219,10 +276,14 @@ double TimeModal(const std::function<void()>& open, const std::function<bool(QWi
             QCoreApplication::postEvent(p, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
             QCoreApplication::postEvent(p, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
         }
+        // A button pressed by the answer is clicked once this timer's call has returned: a
+        // window the click opens (a refusal) runs its loop where this timer can see it.
+        if (g_afterAnswer) QTimer::singleShot(0, std::exchange(g_afterAnswer, nullptr));
     });
     timer.start();
     open();
-    while (QApplication::activeModalWidget()) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (QApplication::activeModalWidget() && QApplication::activeModalWidget() != pBase)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
     timer.stop();
     Settle();
     if (pSteps) {
@@ -237,16 +298,17 @@ double TimeModal(const std::function<void()>& open, const std::function<bool(QWi
 
 /// Presses the button with the control id of the modal window (its answer), later.
 bool Press(QWidget* pWindow, int nId) {
+    QAbstractButton* pButton = nullptr;
     for (QAbstractButton* p : pWindow->findChildren<QAbstractButton*>())
-        if (p->property("puxControlId").toInt() == nId && p->isVisible() && p->isEnabled()) {
-            QTimer::singleShot(0, p, [p] { p->click(); });
-            return true;
-        }
-    if (auto* p = pWindow->findChild<QAbstractButton*>(QStringLiteral("button%1").arg(nId)); p && p->isVisible()) {
-        QTimer::singleShot(0, p, [p] { p->click(); });
-        return true;
-    }
-    return false;
+        if (p->property("puxControlId").toInt() == nId && p->isVisible() && p->isEnabled()) pButton = p;
+    if (!pButton)
+        if (auto* p = pWindow->findChild<QAbstractButton*>(QStringLiteral("button%1").arg(nId)); p && p->isVisible())
+            pButton = p;
+    if (!pButton) return false;
+    g_afterAnswer = [pPointer = QPointer<QAbstractButton>(pButton)] {
+        if (pPointer) pPointer->click();
+    };
+    return true;
 }
 
 QMainWindow* MainWindow() {
@@ -306,16 +368,16 @@ QPoint CellPoint(CTriedyView& grid, int nRow, const CVPolicko* pCell) {
 
 std::string TypeName(int nType) {
     switch (nType) {
-        case PohladClasses: return "classes";
-        case PohladCustom: return "custom";
-        case PohladTeachers: return "teachers";
-        case PohladRooms: return "rooms";
-        case PohladLessonGrid: return "lesson grid";
-        case PohladSupervision: return "supervision";
-        case PohladSubjects: return "subjects";
-        case PohladStudents: return "students";
-        case PohladMaster: return "whole school";
-        default: return "seminar";
+    case PohladClasses: return "classes";
+    case PohladCustom: return "custom";
+    case PohladTeachers: return "teachers";
+    case PohladRooms: return "rooms";
+    case PohladLessonGrid: return "lesson grid";
+    case PohladSupervision: return "supervision";
+    case PohladSubjects: return "subjects";
+    case PohladStudents: return "students";
+    case PohladMaster: return "whole school";
+    default: return "seminar";
     }
 }
 
@@ -374,6 +436,30 @@ void Picture(QWidget* pWindow, const std::string& name) {
     picture.save(QString::fromStdString((g_pictures / (name + ".png")).string()));
 }
 
+/// The lesson dialog's lists, each timed until it shows painted: the drop-downs of the teacher
+/// and the class combos (closed again), then the lists its buttons open, each cancelled.
+void LessonDialogLists(QWidget* pDialog, SSteps& out) {
+    for (const auto& [nId, name] : {std::pair{1023, "lesson dialog: the teachers' drop-down"},
+                                    std::pair{1019, "lesson dialog: the classes' drop-down"}}) {
+        QComboBox* pCombo = nullptr;
+        for (QComboBox* p : pDialog->findChildren<QComboBox*>())
+            if (p->property("puxControlId").toInt() == nId && p->isVisible()) pCombo = p;
+        if (!pCombo) continue;
+        out.Add(name, Time([&] { pCombo->showPopup(); }));
+        pCombo->hidePopup();
+        Settle();
+    }
+    for (const auto& [nId, name] :
+         {std::pair{1045, "lesson dialog: several teachers"}, std::pair{1046, "lesson dialog: joined classes"},
+          std::pair{1037, "lesson dialog: allowed rooms"}, std::pair{1048, "lesson dialog: room slots"}}) {
+        QAbstractButton* pButton = nullptr;
+        for (QAbstractButton* p : pDialog->findChildren<QAbstractButton*>())
+            if (p->property("puxControlId").toInt() == nId && p->isVisible() && p->isEnabled()) pButton = p;
+        if (!pButton) continue;
+        TimeModal([pButton] { pButton->click(); }, {}, &out, name);
+    }
+}
+
 void RunSchool(const std::filesystem::path& source, const std::filesystem::path& work, int nRepeat, SSteps& out) {
     const std::filesystem::path file = work / source.filename();
     std::filesystem::copy_file(source, file, std::filesystem::copy_options::overwrite_existing);
@@ -401,7 +487,8 @@ void RunSchool(const std::filesystem::path& source, const std::filesystem::path&
     }
     // The session's first dialog, a moment after the timetable shows, and its Cancel.
     Pause(500);
-    TimeModal([&] { app.GetMainFrame()->OnCommand(kTeachers); }, {}, &out, "first dialog of the session (teachers' list)");
+    TimeModal([&] { app.GetMainFrame()->OnCommand(kTeachers); }, {}, &out,
+              "first dialog of the session (teachers' list)");
     CRok& rok = *pDoc->m_pRok;
     auto [pGrid, pGridWidget] = Grid(pWindow);
     if (!pGrid) return;
@@ -411,8 +498,7 @@ void RunSchool(const std::filesystem::path& source, const std::filesystem::path&
         for (int i = 0; i < rok.m_lstPohlady.GetCount(); ++i) {
             const CPohlad* pPohlad = rok.m_lstPohlady.GetAt(i);
             const std::string type = TypeName(pPohlad->m_nType);
-            out.Add("switch to the " + type + " view",
-                    Time([&] { app.GetMainFrame()->OnCommand(kViewsGallery + i); }));
+            out.Add("switch to the " + type + " view", Time([&] { app.GetMainFrame()->OnCommand(kViewsGallery + i); }));
             std::tie(pGrid, pGridWidget) = Grid(pWindow);
             const std::string stem = source.stem().string() + "-" + std::to_string(i);
             // What the screen shows after the switch (the window's own pixels).
@@ -471,9 +557,20 @@ void RunSchool(const std::filesystem::path& source, const std::filesystem::path&
             out.Add("redo", Time([&] { app.GetMainFrame()->OnCommand(kRedo); }));
             out.Add("undo", Time([&] { app.GetMainFrame()->OnCommand(kUndo); }));
             out.Add("undo", Time([&] { app.GetMainFrame()->OnCommand(kUndo); }));
-            if (!pKarta->IsPlaced() || pKarta->m_nPeriod != nFrom || pKarta->GetDenIndex() != nDay) std::fprintf(stderr, "the card is not back\n");
+            if (!pKarta->IsPlaced() || pKarta->m_nPeriod != nFrom || pKarta->GetDenIndex() != nDay)
+                std::fprintf(stderr, "the card is not back\n");
         }
-        TimeModal([&] { Click(pGridWidget, from(), true); }, {}, &out, "lesson dialog by a double click");
+        // The lesson dialog, and in it the drop-down lists of its teachers and classes and the
+        // lists its buttons open: several teachers, joined classes, the allowed rooms, the
+        // room slots (each cancelled).
+        bool bLessonSteps = false;
+        TimeModal([&] { Click(pGridWidget, from(), true); }, {}, &out, "lesson dialog by a double click",
+                  [&](QWidget* p) {
+                      if (p->objectName() != QStringLiteral("dialog136")) return;
+                      LessonDialogLists(p, out);
+                      bLessonSteps = true;
+                  });
+        if (!bLessonSteps) std::fprintf(stderr, "the lesson dialog's lists were not reached\n");
     } else {
         std::fprintf(stderr, "no card to move in the first classes\n");
     }
@@ -485,6 +582,14 @@ void RunSchool(const std::filesystem::path& source, const std::filesystem::path&
     TimeModal([&] { app.GetMainFrame()->OnCommand(kSubjects); }, {}, &out, "subjects' list");
     TimeModal([&] { app.GetMainFrame()->OnCommand(kRooms); }, {}, &out, "rooms' list");
     TimeModal([&] { app.GetMainFrame()->OnCommand(kLessons); }, {}, &out, "lessons' list");
+    TimeModal([&] { app.GetMainFrame()->OnCommand(kAdvisor); },
+              [](QWidget* p) {
+                  if (p->objectName() != QStringLiteral("dialog%1").arg(kAdvisorDialog)) return false;
+                  QCoreApplication::postEvent(p, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+                  return true;
+              },
+              &out, "advisor");
+    TimeModal([&] { app.GetMainFrame()->OnCommand(kStudents); }, {}, &out, "students dialog");
     TimeModal([&] { app.GetMainFrame()->OnCommand(kCheck); },
               [](QWidget* p) {
                   if (!p->findChild<QWidget*>(QStringLiteral("ctl%1").arg(kCheckReport))) return false;
@@ -503,7 +608,8 @@ void RunSchool(const std::filesystem::path& source, const std::filesystem::path&
                               auto* pPreview = p->findChild<QPrintPreviewWidget*>(QStringLiteral("printPreview"));
                               if (!pPreview || pPreview->pageCount() == 0) return false;
                               Picture(p, source.stem().string() + "-preview-" + TypeName(nType));
-                              QCoreApplication::postEvent(p, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+                              QCoreApplication::postEvent(
+                                  p, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
                               return true;
                           }));
     }
@@ -517,19 +623,133 @@ void RunSchool(const std::filesystem::path& source, const std::filesystem::path&
         Settle();
     }
     pDoc->SetModifiedFlag(true);
-    out.Add("close without saving", TimeModal([&] { app.GetMainFrame()->OnCommand(kFileClose); },
-                                              [](QWidget* p) { return Press(p, 7); }));
+    out.Add("close without saving",
+            TimeModal([&] { app.GetMainFrame()->OnCommand(kFileClose); }, [](QWidget* p) { return Press(p, 7); }));
     if (app.GetActiveFrameDocument()) std::fprintf(stderr, "the timetable is still open\n");
     // Open again and close after a change, saving.
     pDoc = app.OpenDocumentFile(file.string());
     Settle();
     if (pDoc) {
         pDoc->SetModifiedFlag(true);
-        out.Add("close with saving", TimeModal([&] { app.GetMainFrame()->OnCommand(kFileClose); },
-                                               [](QWidget* p) { return Press(p, 6); }));
+        out.Add("close with saving",
+                TimeModal([&] { app.GetMainFrame()->OnCommand(kFileClose); }, [](QWidget* p) { return Press(p, 6); }));
     }
     qApp->removeEventFilter(&paints);
     g_pGridPaints = nullptr;
+    SetQuietMode(true);
+    GetMainWindowHost()->CloseMainWindow();
+    app.ExitInstance();
+    SetQuietMode(false);
+}
+
+/// The teacher with the most lessons on the planner's current day (none: empty).
+std::string BusiestTeacherOfTheDay(CSuplDoc& doc) {
+    const CRok* pRok = doc.GetRokForDay(-1);
+    if (!pRok) return {};
+    std::map<const CUcitel*, int> counts;
+    for (CKarta* k : pRok->m_lstKarty)
+        if (k->m_pHodina && doc.CardTakesPlace(doc.m_nCurrentDay, *k))
+            for (CObject* p : k->m_pHodina->m_lstUcitelia) ++counts[static_cast<const CUcitel*>(p)];
+    const CUcitel* pBest = nullptr;
+    int nBest = 0;
+    for (const auto& [pUcitel, n] : counts)
+        if (n > nBest || (n == nBest && pBest && pUcitel->m_strName < pBest->m_strName)) {
+            pBest = pUcitel;
+            nBest = n;
+        }
+    return pBest ? pBest->m_strName : std::string();
+}
+
+/// The planner of substitution mode over the school as the year's one timetable: started, the
+/// next day, the busiest teacher of a day with lessons away for the whole day, a lesson of hers
+/// clicked (its candidates ranked), the day's substitutes generated, the teachers' and the
+/// subjects' lists, the day's print preview, a repaint.
+void RunPlanner(const std::filesystem::path& source, const std::filesystem::path& work, SSteps& out) {
+    const std::filesystem::path file = work / source.filename();
+    std::filesystem::copy_file(source, file, std::filesystem::copy_options::overwrite_existing);
+    const std::filesystem::path supl = work / "user" / "supl";
+    std::filesystem::remove_all(supl);
+    std::filesystem::create_directories(supl);
+    std::string error;
+    if (!MakeDemoSubstitutionData(file, supl, 2026, error)) {
+        std::fprintf(stderr, "no substitution data: %s\n", error.c_str());
+        return;
+    }
+    CPuxApp app({GetProgramFolder(), (work / "user").string(), (work / "temp").string()});
+    const auto tStart = Clock::now();
+    if (!app.InitInstance({"-Z1"})) {
+        std::fprintf(stderr, "substitution mode did not start\n");
+        return;
+    }
+    QMainWindow* pWindow = MainWindow();
+    pWindow->showNormal();
+    pWindow->resize(1280, 900);
+    Settle();
+    out.Add("planner: start in substitution mode", Ms(tStart, Clock::now()));
+    CZWnd* pPlanner = app.GetPlannerWindow();
+    CSuplDoc* pDoc = app.GetSubstitutionDocument();
+    CQtViewWidget* pWidget = nullptr;
+    for (QWidget* p : QApplication::allWidgets())
+        if (auto* pView = dynamic_cast<CQtViewWidget*>(p); pView && dynamic_cast<CZWnd*>(pView->GetWindow()))
+            pWidget = pView;
+    if (!pPlanner || !pDoc || !pWidget) {
+        std::fprintf(stderr, "no planner\n");
+        return;
+    }
+    Pause(300);
+    for (int i = 0; i < 3; ++i)
+        out.Add("planner: next day", Time([&] { app.GetMainFrame()->OnCommand(kPlannerNextDay); }));
+    for (int i = 0; i < 7 && BusiestTeacherOfTheDay(*pDoc).empty(); ++i) {
+        app.GetMainFrame()->OnCommand(kPlannerNextDay);
+        Settle();
+    }
+    const std::string teacher = BusiestTeacherOfTheDay(*pDoc);
+    if (teacher.empty()) {
+        std::fprintf(stderr, "no day with lessons in the planner\n");
+    } else {
+        TimeModal([&] { app.GetMainFrame()->OnCommand(kPlannerNewAbsence); },
+                  [&](QWidget* p) {
+                      if (p->objectName() != QStringLiteral("dialog%1").arg(kPlannerAbsenceDialog)) return false;
+                      for (QComboBox* pCombo : p->findChildren<QComboBox*>())
+                          if (pCombo->property("puxControlId").toInt() == kPlannerAbsentee && pCombo->lineEdit()) {
+                              pCombo->lineEdit()->setText(QString::fromStdString(teacher));
+                              return Press(p, 1);
+                          }
+                      return false;
+                  },
+                  &out, "planner: new absence, the whole day (OK)");
+        if (pPlanner->m_list.GetRowCount() > 0 && pPlanner->m_list.GetItemData(0)) {
+            const CRect cell = pPlanner->m_pTable->GetCellRect(0, 2);
+            out.Add("planner: click a lesson (its candidates ranked)",
+                    Time([&] { Click(pWidget, QPoint(cell.CenterPoint().x, cell.CenterPoint().y)); }));
+            if (pPlanner->m_candidateRows.empty()) std::fprintf(stderr, "the lesson has no candidates\n");
+        } else {
+            std::fprintf(stderr, "the absent teacher's lessons are not listed\n");
+        }
+        // The question answered (the open lessons), to the message of the substitutes found.
+        Clock::time_point tAsked{};
+        double dGenerated = -1.0;
+        TimeModal([&] { app.GetMainFrame()->OnCommand(kPlannerGenerate); },
+                  [&](QWidget* p) {
+                      if (tAsked != Clock::time_point{} && p->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+                          dGenerated = Ms(tAsked, Clock::now());
+                          QCoreApplication::postEvent(p,
+                                                      new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+                          return true;
+                      }
+                      if (!Press(p, 11)) return false;
+                      tAsked = Clock::now();
+                      return true;
+                  });
+        out.Add("planner: generate the day's substitutes (to its message)", dGenerated);
+    }
+    out.Add("planner: repaint", Time([&] { pWidget->repaint(); }));
+    Picture(pWindow, source.stem().string() + "-planner");
+    out.Add("planner: the teachers", Time([&] { app.GetMainFrame()->OnCommand(kPlannerTeachers); }));
+    out.Add("planner: the subjects", Time([&] { app.GetMainFrame()->OnCommand(kPlannerSubjects); }));
+    out.Add("planner: the day's print preview", Time([&] { app.GetMainFrame()->OnCommand(kPlannerPrint); }));
+    Picture(pWindow, source.stem().string() + "-planner-print");
+    out.Add("planner: leave the print preview", Time([&] { app.GetMainFrame()->OnCommand(kPlannerLeavePreview); }));
     SetQuietMode(true);
     GetMainWindowHost()->CloseMainWindow();
     app.ExitInstance();
@@ -544,21 +764,49 @@ void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& tex
     std::fprintf(stderr, "%s%s\n", type == QtWarningMsg ? "warning: " : "", text.toLocal8Bit().constData());
 }
 
+/// A school half as large again as the demo (36 classes, 790 lessons, about 1 500 cards, 975
+/// students with their course requests and the electives' sections), written to the file.
+int MakeLargeSchool(const std::string& path) {
+    SetQuietMode(true);
+    SSchoolSize size = DemoSchoolSize();
+    size.nClasses = 36;
+    size.nTeachers = 75;
+    size.nRooms = 45;
+    size.nLessons = 790;
+    size.nStudents = 975;
+    CPuxDoc doc;
+    doc.OnNewDocument();
+    std::unique_ptr<CRok> school = GenerateSchool(size, &doc);
+    school->SetSchoolYearText("Large Secondary School 2026/2027");
+    doc.AdoptRok(std::move(school));
+    if (!doc.OnSaveDocument(path)) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        return 1;
+    }
+    std::printf("wrote %s: %d cards\n", path.c_str(), doc.m_pRok->m_lstKarty.GetCount());
+    return 0;
+}
+
 int main(int argc, char** argv) {
     qInstallMessageHandler(QuietMessages);
+    if (argc == 3 && std::string(argv[1]) == "--make-school") return MakeLargeSchool(argv[2]);
     int nRepeat = 3;
+    bool bPlanner = true;
     std::vector<std::filesystem::path> files;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--repeat" && i + 1 < argc)
             nRepeat = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--no-planner")
+            bPlanner = false;
         else if (arg == "--pictures" && i + 1 < argc)
             g_pictures = argv[++i];
         else
             files.emplace_back(arg);
     }
     if (files.empty()) files.push_back(std::filesystem::path(GetProgramFolder()) / "demos" / "demo.pux");
-    const std::filesystem::path work = std::filesystem::temp_directory_path() / ("pux-bench-window-" + std::to_string(::getpid()));
+    const std::filesystem::path work =
+        std::filesystem::temp_directory_path() / ("pux-bench-window-" + std::to_string(::getpid()));
     std::vector<SSteps> all;
     for (const auto& file : files) {
         std::filesystem::remove_all(work);
@@ -575,6 +823,14 @@ int main(int argc, char** argv) {
         steps.school = file.stem().string();
         RunSchool(file, work, nRepeat, steps);
         UninstallQtBackend();
+        if (bPlanner) {
+            if (!InstallQtBackend()) {
+                std::fprintf(stderr, "no window: %s\n", GetQtApplicationError().c_str());
+                return 1;
+            }
+            RunPlanner(file, work, steps);
+            UninstallQtBackend();
+        }
         SetProfilePathOverride({});
         all.push_back(steps);
         std::printf("%s\n", steps.school.c_str());

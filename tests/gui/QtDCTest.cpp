@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QPicture>
 
 #include <filesystem>
 #include <fstream>
@@ -85,6 +86,101 @@ TEST_F(QtDCTest, FillsShapesAndLinesCoverExactlyTheirPixels) {
     const unsigned mid = GetRValue(PixelAt(m_image, 150, 15));
     EXPECT_GT(mid, 100u);
     EXPECT_LT(mid, 160u);
+}
+
+/// Draws one primitive of the table on the context (fills, a rectangle, lines, a gradient,
+/// italic texts whose glyphs overhang their box).
+void DrawPrimitive(CDC& dc, int nKind, const CRect& r) {
+    CPen pen(PS_SOLID, 3, kBlue);
+    CBrush brush(kGreen);
+    CFont font;
+    font.CreateFont(r.Height(), 700, true, "Arial");
+    dc.SelectObject(&pen);
+    dc.SelectObject(&brush);
+    dc.SelectObject(&font);
+    dc.SetTextColor(kRed);
+    dc.SetBkMode(TRANSPARENT);
+    switch (nKind) {
+    case 0: dc.FillSolidRect(r, kRed); break;
+    case 1: dc.Rectangle(r.left, r.top, r.right, r.bottom); break;
+    case 2:
+        dc.MoveTo(r.left, r.top + 2);
+        dc.LineTo(r.right, r.top + 2);
+        dc.MoveTo(r.left + 2, r.top);
+        dc.LineTo(r.left + 2, r.bottom);
+        break;
+    case 3: dc.FillGradientRect(r, RGB(0, 0, 0), kWhite, GRADIENT_FILL_RECT_V); break;
+    case 4: dc.TextOut(r.left, r.top, "fjÁgy"); break;
+    default: dc.DrawText("fjÁgy Wq", r, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOCLIP); break;
+    }
+}
+
+TEST_F(QtDCTest, PrimitivesInsideOrAcrossTheClipDrawTheClippedPaintersPixels) {
+    // Each primitive inside the clip, close to its edge, and across it: drawn with the clip it
+    // leaves what the unclipped drawing leaves inside the clip, and nothing outside it.
+    const CRect clip(40, 30, 160, 90);
+    const CRect places[] = {CRect(60, 45, 120, 70), CRect(41, 31, 100, 52), CRect(20, 60, 90, 110),
+                            CRect(130, 20, 190, 50)};
+    for (int nKind = 0; nKind < 6; ++nKind)
+        for (const CRect& place : places)
+            for (const bool bSmooth : {false, true}) {
+                QImage clipped(200, 120, QImage::Format_RGB32);
+                clipped.fill(Qt::white);
+                QImage whole = clipped;
+                {
+                    CQtDC dc(clipped);
+                    dc.SetSmoothShapes(bSmooth);
+                    dc.IntersectClipRect(clip);
+                    DrawPrimitive(dc, nKind, place);
+                    DrawPrimitive(dc, nKind, CRect(place.left + 3, place.top + 4, place.right - 5, place.bottom - 2));
+                }
+                {
+                    CQtDC dc(whole);
+                    dc.SetSmoothShapes(bSmooth);
+                    DrawPrimitive(dc, nKind, place);
+                    DrawPrimitive(dc, nKind, CRect(place.left + 3, place.top + 4, place.right - 5, place.bottom - 2));
+                }
+                int nDiffer = 0;
+                for (int y = 0; y < clipped.height(); ++y)
+                    for (int x = 0; x < clipped.width(); ++x) {
+                        const bool bInside = clip.PtInRect(CPoint(x, y));
+                        const QRgb want = bInside ? whole.pixel(x, y) : QColor(Qt::white).rgb();
+                        if (clipped.pixel(x, y) != want) ++nDiffer;
+                    }
+                EXPECT_EQ(nDiffer, 0) << "primitive " << nKind << " at " << place.left << "," << place.top
+                                      << (bSmooth ? ", smooth" : "");
+            }
+}
+
+TEST_F(QtDCTest, APreviewPagesFillsReplaySmoothedAsThePaintersOwn) {
+    // A preview records its pages and shows them scaled: a fill the page records without a
+    // clip of its own still carries the smoothing, and replays as the smooth painter's fill.
+    const CRect r(13, 17, 57, 41);
+    QPicture recorded;
+    {
+        QPainter painter(&recorded);
+        CQtDC dc(painter, CSize(200, 120));
+        dc.SetSmoothShapes(true);
+        dc.FillSolidRect(r, kRed);
+        dc.MoveTo(70, 23);
+        dc.LineTo(130, 23);
+    }
+    QPicture reference;
+    {
+        QPainter painter(&reference);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.fillRect(QRect(r.left, r.top, r.Width(), r.Height()), QColor(220, 30, 40));
+        painter.fillRect(QRect(70, 23, 60, 1), QColor(0, 0, 0));  // the default pen
+    }
+    const auto replay = [](const QPicture& picture) {
+        QImage image(120, 80, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.scale(0.37, 0.37);
+        painter.drawPicture(0, 0, picture);
+        return image;
+    };
+    EXPECT_EQ(replay(recorded), replay(reference));
 }
 
 TEST_F(QtDCTest, FontsFillTheirLineHeightAndTextWrapsInsideItsRectangle) {

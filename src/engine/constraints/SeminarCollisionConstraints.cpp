@@ -1,8 +1,11 @@
 #include "engine/constraints/SeminarCollisionConstraints.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "core/Importance.h"
 #include "engine/constraints/CChybaItem.h"
@@ -166,24 +169,48 @@ void CPodmKoliziaSeminarov::Build(const CFastObList& lessons) {
     for (CObject* p : lessons)
         if (auto* pHodina = pAlgoritmus->GetHelperAs<CHodinaHelper>(p); pHodina && !pHodina->m_StudentLinks.IsEmpty())
             linked.push_back(pHodina);
+    // Each lesson's links by their student, in the lesson's order, and the set of its students:
+    // a pair of lessons is walked only where they share a student, in the order of the first
+    // lesson's links and, for each, the second's links of that student.
+    using Link = CZiakSeminarPredmetHelperMoznostHodina;
+    std::unordered_map<const CZiakHelper*, std::size_t> studentIndex;
+    for (CHodinaHelper* pHodina : linked)
+        for (CObject* p : pHodina->m_StudentLinks)
+            studentIndex.emplace(static_cast<Link*>(p)->m_pHelper->m_pZiakHelper, studentIndex.size());
+    const std::size_t nWords = (studentIndex.size() + 63) / 64;
+    std::vector<std::vector<std::uint64_t>> students(linked.size(), std::vector<std::uint64_t>(nWords, 0));
+    std::vector<std::unordered_map<const CZiakHelper*, std::vector<Link*>>> byStudent(linked.size());
+    for (std::size_t i = 0; i < linked.size(); ++i)
+        for (CObject* p : linked[i]->m_StudentLinks) {
+            auto* pItem = static_cast<Link*>(p);
+            const std::size_t n = studentIndex[pItem->m_pHelper->m_pZiakHelper];
+            students[i][n / 64] |= std::uint64_t{1} << (n % 64);
+            byStudent[i][pItem->m_pHelper->m_pZiakHelper].push_back(pItem);
+        }
+    const auto share = [&](std::size_t a, std::size_t b) {
+        for (std::size_t w = 0; w < nWords; ++w)
+            if (students[a][w] & students[b][w]) return true;
+        return false;
+    };
     for (std::size_t a = 0; a < linked.size(); ++a)
         for (std::size_t b = a + 1; b < linked.size(); ++b) {
             CHodinaHelper* pF = linked[a];
             CHodinaHelper* pS = linked[b];
-            if (pF->m_pHodina->m_pPredmet == pS->m_pHodina->m_pPredmet) continue;
+            if (pF->m_pHodina->m_pPredmet == pS->m_pHodina->m_pPredmet || !share(a, b)) continue;
             auto* pInfo = new CPodmKoliziaSeminarov_CheckInfo;
             int nFold = 4;
             bool bUncertainF = false;
             bool bUncertainS = false;
             for (CObject* p : pF->m_StudentLinks) {
-                auto* pItemF = static_cast<CZiakSeminarPredmetHelperMoznostHodina*>(p);
-                for (CObject* q : pS->m_StudentLinks) {
-                    auto* pItemS = static_cast<CZiakSeminarPredmetHelperMoznostHodina*>(q);
-                    if (pItemF->m_pHelper->m_pZiakHelper != pItemS->m_pHelper->m_pZiakHelper) continue;
+                auto* pItemF = static_cast<Link*>(p);
+                const auto it = byStudent[b].find(pItemF->m_pHelper->m_pZiakHelper);
+                if (it == byStudent[b].end()) continue;
+                for (Link* pItemS : it->second) {
                     pInfo->m_lstZiaci.Add(pItemF->m_pHelper->m_pZiakHelper);
                     pInfo->m_lstFirst.Add(pItemF->m_pMoznost->m_pValueNode);
                     pInfo->m_lstSecond.Add(pItemS->m_pMoznost->m_pValueNode);
-                    nFold = SeminarFoldImportance(nFold, SeminarPairImportance(pItemF->m_pHelper->m_nStatus, pItemS->m_pHelper->m_nStatus));
+                    nFold = SeminarFoldImportance(
+                        nFold, SeminarPairImportance(pItemF->m_pHelper->m_nStatus, pItemS->m_pHelper->m_nStatus));
                     bUncertainF = bUncertainF || pItemF->m_pHelper->m_SectionKeys.size() > 1;
                     bUncertainS = bUncertainS || pItemS->m_pHelper->m_SectionKeys.size() > 1;
                 }
@@ -213,7 +240,8 @@ void CPodmKoliziaSeminarov::BuildCertainPairs(const CFastObList& lessons, const 
         }
     std::map<CHodinaHelper*, int> order;
     for (CObject* p : lessons)
-        if (auto* pHodina = pAlgoritmus->GetHelperAs<CHodinaHelper>(p)) order.emplace(pHodina, static_cast<int>(order.size()));
+        if (auto* pHodina = pAlgoritmus->GetHelperAs<CHodinaHelper>(p))
+            order.emplace(pHodina, static_cast<int>(order.size()));
     // Per choice-dependent lesson S and certain lesson F: the students who attend F and may
     // choose S, with the nodes of their choices of S.
     for (CHodinaHelper* pS : linked) {
@@ -245,8 +273,8 @@ void CPodmKoliziaSeminarov::AddPairCheck(CHodinaHelper* pF, CHodinaHelper* pS, C
                                          bool bUncertainF, bool bUncertainS) {
     CSIEkvivalenciaPool* pPool = GetAlgoritmus()->GetEkvivalenciaPool();
     m_lstCheckInfo.Add(pInfo);
-    auto* pOverlap = new CSIntegerOperator(pF->GetAggregate(PAK_POS), false, pS->GetAggregate(PAK_POS), false, true,
-                                           &m_lstNodes);
+    auto* pOverlap =
+        new CSIntegerOperator(pF->GetAggregate(PAK_POS), false, pS->GetAggregate(PAK_POS), false, true, &m_lstNodes);
     pInfo->m_pOverlap = pOverlap;
     CSInteger* pCount = CreateLevelSumNode(pOverlap, STypY, &m_lstNodes);
     CSInteger* pWatched = pCount;
@@ -330,7 +358,8 @@ void CPodmSeminarKrizikTrieda::Build() {
 int CPodmSeminarKrizikTrieda::CheckPlacement(CCheck*, CParameterBase* pVariable, int nTermMask, int nWeekMask,
                                              int nDayMask, int nFirstPeriod) {
     if (!m_pKriziky || !pVariable) return RejectNone;
-    const int nMax = m_pKriziky->GetMaxOverDays(nTermMask, nWeekMask, nDayMask, nFirstPeriod, pVariable->m_nLengthMinusOne + 1);
+    const int nMax =
+        m_pKriziky->GetMaxOverDays(nTermMask, nWeekMask, nDayMask, nFirstPeriod, pVariable->m_nLengthMinusOne + 1);
     return nMax > 0 ? RejectSeminarCross : RejectNone;
 }
 
@@ -350,8 +379,10 @@ void BuildSeminarCollisionConstraints(CAlgoritmus* pAlgoritmus) {
         if (classes.GetCount() != 1) continue;
         auto* pTrieda = pAlgoritmus->GetHelperAs<CTriedaHelper>(classes.GetHead());
         if (!pTrieda) continue;
-        auto it = std::find_if(crosses.begin(), crosses.end(), [&](CPodmSeminarKrizikTrieda* p) { return p->m_pTrieda == pTrieda; });
-        CPodmSeminarKrizikTrieda* pRule = it != crosses.end() ? *it : crosses.emplace_back(new CPodmSeminarKrizikTrieda(pTrieda));
+        auto it = std::find_if(crosses.begin(), crosses.end(),
+                               [&](CPodmSeminarKrizikTrieda* p) { return p->m_pTrieda == pTrieda; });
+        CPodmSeminarKrizikTrieda* pRule =
+            it != crosses.end() ? *it : crosses.emplace_back(new CPodmSeminarKrizikTrieda(pTrieda));
         pRule->m_lstHodiny.Add(pHodina);
     }
     for (CPodmSeminarKrizikTrieda* pRule : crosses) pRule->Build();

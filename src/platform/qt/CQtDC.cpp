@@ -268,7 +268,7 @@ CSize CQtDC::MeasureText(const FontSpec& font, std::string_view text) const {
 
 CRect CQtDC::GetSurfaceRect() const { return CRect(CPoint(0, 0), m_surface); }
 
-bool CQtDC::BeginPrimitive(const CRect* pExtraClip) {
+bool CQtDC::BeginPrimitive(const CRect* pExtraClip, const CRect* pInk) {
     if (!IsValid()) return false;
     CRect clip = GetEffectiveClip();
     if (pExtraClip) {
@@ -277,18 +277,36 @@ bool CQtDC::BeginPrimitive(const CRect* pExtraClip) {
         clip.IntersectRect(clip, extra);
     }
     if (clip.IsRectEmpty()) return false;
+    // A primitive wholly inside the clip draws the same pixels without it: the painter is
+    // neither saved nor clipped (a printout's page records every save, clip and restore).
+    if (pInk && !pInk->IsRectEmpty()) {
+        CRect inside;
+        inside.IntersectRect(clip, *pInk);
+        if (inside == *pInk) {
+            // The smoothing the primitive is drawn with, as a saved one sets it (a saved
+            // primitive sets its own and gives this back).
+            if (m_pPainter->testRenderHint(QPainter::Antialiasing) != m_bSmoothShapes)
+                m_pPainter->setRenderHint(QPainter::Antialiasing, m_bSmoothShapes);
+            m_bPrimitiveSaved = false;
+            return true;
+        }
+    }
     m_pPainter->save();
     m_pPainter->setRenderHint(QPainter::Antialiasing, m_bSmoothShapes);
     m_pPainter->setClipRect(ToQRect(clip), Qt::IntersectClip);
+    m_bPrimitiveSaved = true;
     return true;
 }
 
-void CQtDC::EndPrimitive() { m_pPainter->restore(); }
+void CQtDC::EndPrimitive() {
+    if (m_bPrimitiveSaved) m_pPainter->restore();
+    m_bPrimitiveSaved = false;
+}
 
 void CQtDC::OnFillSolidRect(const CRect& rect, COLORREF crColour) {
     CRect r = rect;
     r.NormalizeRect();
-    if (r.IsRectEmpty() || !BeginPrimitive()) return;
+    if (r.IsRectEmpty() || !BeginPrimitive(nullptr, &r)) return;
     m_pPainter->fillRect(ToQRect(r), ToQColor(crColour));
     EndPrimitive();
 }
@@ -301,7 +319,7 @@ void CQtDC::OnFillRect(const CRect& rect, const BrushSpec& brush) {
 void CQtDC::OnRectangle(const CRect& rect) {
     CRect r = rect;
     r.NormalizeRect();
-    if (r.IsRectEmpty() || !BeginPrimitive()) return;
+    if (r.IsRectEmpty() || !BeginPrimitive(nullptr, &r)) return;
     const State& state = GetState();
     const bool bPen = state.pen.nStyle != PS_NULL;
     // The outline lies inside the rectangle; without a pen the fill stops one pixel short
@@ -326,15 +344,21 @@ void CQtDC::OnRectangle(const CRect& rect) {
 
 void CQtDC::OnLine(const CPoint& from, const CPoint& to) {
     const PenSpec& pen = GetState().pen;
-    if (pen.nStyle == PS_NULL || from == to || !BeginPrimitive()) return;
+    if (pen.nStyle == PS_NULL || from == to) return;
     const int w = std::max(1, pen.nWidth);
     const QColor colour = ToQColor(pen.crColour);
     const int nBefore = (w - 1) / 2;  // pen pixels above or left of the line
-    if (from.y == to.y) {
-        // From the start point up to, not including, the end point.
-        m_pPainter->fillRect(QRect(from.x < to.x ? from.x : to.x + 1, from.y - nBefore, std::abs(to.x - from.x), w), colour);
-    } else if (from.x == to.x) {
-        m_pPainter->fillRect(QRect(from.x - nBefore, from.y < to.y ? from.y : to.y + 1, w, std::abs(to.y - from.y)), colour);
+    // A line along an axis is a filled rectangle: from the start point up to, not including,
+    // the end point.
+    QRect band;
+    if (from.y == to.y)
+        band = QRect(from.x < to.x ? from.x : to.x + 1, from.y - nBefore, std::abs(to.x - from.x), w);
+    else if (from.x == to.x)
+        band = QRect(from.x - nBefore, from.y < to.y ? from.y : to.y + 1, w, std::abs(to.y - from.y));
+    const CRect ink(band.left(), band.top(), band.left() + band.width(), band.top() + band.height());
+    if (!BeginPrimitive(nullptr, band.isNull() ? nullptr : &ink)) return;
+    if (!band.isNull()) {
+        m_pPainter->fillRect(band, colour);
     } else {
         // A slanted line: stop one step short of the end point along the longer axis.
         const double dx = to.x - from.x;
@@ -353,7 +377,7 @@ void CQtDC::OnLine(const CPoint& from, const CPoint& to) {
 void CQtDC::OnGradient(const CRect& rect, COLORREF crFrom, COLORREF crTo, bool bVertical) {
     CRect r = rect;
     r.NormalizeRect();
-    if (r.IsRectEmpty() || !BeginPrimitive()) return;
+    if (r.IsRectEmpty() || !BeginPrimitive(nullptr, &r)) return;
     // The first colour on the first pixel row or column, the second on the last.
     QLinearGradient gradient = bVertical ? QLinearGradient(0, r.top + 0.5, 0, r.bottom - 0.5)
                                          : QLinearGradient(r.left + 0.5, 0, r.right - 0.5, 0);
@@ -371,7 +395,8 @@ void CQtDC::DrawTextLine(const FontEntry& font, const TextLine& line) {
     // Centre the face's ascent plus descent in the line.
     const double dTop = line.rect.top + (font.nHeight - (font.dAscent + font.dDescent)) / 2.0;
     const double dBaseline = dTop + font.dAscent;
-    m_pPainter->setFont(font.font);
+    // A painter's font set again is written again to a recorded page: only a new one is set.
+    if (m_pPainter->font() != font.font) m_pPainter->setFont(font.font);
     m_pPainter->setPen(ToQColor(state.crText));
     const QString qtext = ToQString(line.strText);
     if (CanKeepShapedLine(*m_pPainter, font.font, qtext)) {
@@ -394,17 +419,35 @@ void CQtDC::DrawTextLine(const FontEntry& font, const TextLine& line) {
     }
 }
 
+namespace {
+
+/// Where a line's glyphs may draw: its box widened by half the font's height on every side
+/// (the overhang of italics and of accents above capitals stays well inside it).
+CRect TextInkBounds(const CRect& line, int nFontHeight) {
+    CRect ink = line;
+    ink.NormalizeRect();
+    const int nMargin = nFontHeight / 2 + 2;
+    ink.InflateRect(nMargin, nMargin);
+    return ink;
+}
+
+}  // namespace
+
 void CQtDC::OnDrawText(std::string_view, const CRect& rect, unsigned nFormat, const TextLayout& layout) {
     const bool bClip = !(nFormat & DT_NOCLIP);
-    if (!BeginPrimitive(bClip ? &rect : nullptr)) return;
     const FontEntry& font = GetFontEntry(GetState().font);
+    CRect ink;
+    for (const TextLine& line : layout.lines) ink.UnionRect(ink, TextInkBounds(line.rect, font.nHeight));
+    if (!BeginPrimitive(bClip ? &rect : nullptr, &ink)) return;
     for (const TextLine& line : layout.lines) DrawTextLine(font, line);
     EndPrimitive();
 }
 
 void CQtDC::OnTextOut(const CPoint& at, std::string_view text, const CSize& extent) {
-    if (!BeginPrimitive()) return;
     const int nEscapement = GetState().font.nEscapement;
+    // A turned line is drawn through a turned painter: saved.
+    const CRect ink = TextInkBounds(CRect(at, extent), GetFontEntry(GetState().font).nHeight);
+    if (!BeginPrimitive(nullptr, nEscapement == 0 ? &ink : nullptr)) return;
     if (nEscapement != 0) {
         // Turned about its point: the line is laid out along x and rotated counter-clockwise.
         m_pPainter->translate(at.x, at.y);

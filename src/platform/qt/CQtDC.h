@@ -66,8 +66,9 @@ private:
     struct FontEntry;
     const FontEntry& GetFontEntry(const FontSpec& spec) const;
     /// Saves the painter, clips it to the effective clip (and the extra rectangle) and
-    /// answers false, restoring, when nothing is left to draw into.
-    bool BeginPrimitive(const CRect* pExtraClip = nullptr);
+    /// answers false, restoring, when nothing is left to draw into. A primitive whose pixels
+    /// (pInk) lie wholly inside the clip is drawn without saving or clipping the painter.
+    bool BeginPrimitive(const CRect* pExtraClip = nullptr, const CRect* pInk = nullptr);
     void EndPrimitive();
     void DrawTextLine(const FontEntry& font, const TextLine& line);
 
@@ -75,6 +76,7 @@ private:
     QPainter* m_pPainter = nullptr;
     CSize m_surface;
     bool m_bSmoothShapes = false;
+    bool m_bPrimitiveSaved = false;  ///< the primitive being drawn saved the painter
     /// What makes one font of the context: its height, weight, style and face.
     struct FontKey {
         int nHeight = 0;
