@@ -31,6 +31,7 @@
 #include "engine/expressions/CSJitAsmCompiler.h"
 #include "engine/model/CAlgoritmus.h"
 #include "engine/model/CParameter.h"
+#include "engine/model/ProcessorCores.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
 #include "platform/SmallBlockPool.h"
@@ -375,6 +376,10 @@ int CBatchPassRunner::CountFreeCores() {
     cpu_set_t cores;
     CPU_ZERO(&cores);
     if (sched_getaffinity(0, sizeof(cores), &cores) == 0) nCores = std::max(1, std::min(nCores, CPU_COUNT(&cores)));
+    // A control group's processor-time quota shares that many processors' time among all the
+    // group's threads, however many cores they may run on: a helper past it takes its time from
+    // the caller's pass.
+    if (const int nQuota = ProcessQuotaCores(); nQuota > 0) nCores = std::min(nCores, nQuota);
     double dLoad = 0;
     double aLoad[1] = {0};
     if (getloadavg(aLoad, 1) == 1) dLoad = aLoad[0];
