@@ -850,7 +850,11 @@ void CBatchPassRunner::Reached() {
             // session kept the caller's speed but starved the helpers wherever their core was
             // shared: Spain 2 at load 10, 1.21 times one thread against 1.44 in sessions of
             // their own; bench/RESULTS.md).
-            setsid();
+            // With "helperidle" the helper stays in the caller's session at the idle class
+            // instead: there it weighs almost nothing beside the caller, and anywhere a core
+            // is wanted by anything else it gives the core up.
+            sched_param idle{};
+            if (m_alg.m_nEngineHelperIdle == 0 || sched_setscheduler(0, SCHED_IDLE, &idle) != 0) setsid();
             m_nHelperNumber = static_cast<int>(j) + 1;
             m_alg.m_pSafePoint = nullptr;
             try {
