@@ -379,7 +379,7 @@ void CAlgoritmus::InitEngineSettings(int nMode, bool bThreadsLater) {
     m_nEnginePortfolio = 1;
     m_nEngineHelperCap = 200000;
     m_nEngineHelperPages = 0;
-    m_nEngineHelperIdle = 0;
+    m_nEngineHelperIdle = 1;
 
     m_bEngine_zlava_enabled = m_pRok->m_nRelaxMode != 0 ? 1 : 0;
     m_bNahodneGener = m_pRok->m_bNahodneGener ? 1 : 0;
