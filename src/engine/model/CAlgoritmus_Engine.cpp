@@ -183,6 +183,7 @@ const SEngineKey kEngineKeyTable[] = {
     EngineInt("portfolio", nullptr, nullptr, &CAlgoritmus::m_nEnginePortfolio),
     EngineInt("helpercap", nullptr, nullptr, &CAlgoritmus::m_nEngineHelperCap),
     EngineInt("helperpages", nullptr, nullptr, &CAlgoritmus::m_nEngineHelperPages),
+    EngineInt("helperidle", nullptr, nullptr, &CAlgoritmus::m_nEngineHelperIdle),
     EngineInt("dumpfail", nullptr, nullptr, &CAlgoritmus::dumpfail),
     EngineFlag("optimize", EngineKeyKind::FlagNotZero, &CAlgoritmus::optimize),
     EngineFlag("autogenerzlav", EngineKeyKind::FlagNotZero, &CAlgoritmus::autogenerzlav),
@@ -380,6 +381,7 @@ void CAlgoritmus::InitEngineSettings(int nMode, bool bThreadsLater) {
     m_nEnginePortfolio = 1;
     m_nEngineHelperCap = 200000;
     m_nEngineHelperPages = 0;
+    m_nEngineHelperIdle = 1;
 
     m_bEngine_zlava_enabled = m_pRok->m_nRelaxMode != 0 ? 1 : 0;
     m_bNahodneGener = m_pRok->m_bNahodneGener ? 1 : 0;

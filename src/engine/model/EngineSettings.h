@@ -250,6 +250,11 @@ struct SEngineSettings {
     /// (CBatchPassRunner::TakeOwnPagesAfterFork); 0: the helpers and the caller copy their
     /// pages page by page while the caller's pass goes on.
     int m_nEngineHelperPages = 0;
+    /// "helperidle": 1 (the default) runs each helper of the passes side by side at the idle
+    /// scheduling class (SCHED_IDLE) in the caller's session, so that it takes only processor
+    /// time nothing else wants; 0: each helper at the caller's priority in a scheduler session
+    /// of its own (where the class cannot be set, the helper runs so too).
+    int m_nEngineHelperIdle = 1;
     int dumpfail = 0;
     std::uint8_t optimize = 1;
     std::uint8_t autogenerzlav = 0;

@@ -6,10 +6,12 @@
 #include <cctype>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -52,7 +54,137 @@ bool ParseCoresNumber(const std::string& text, std::size_t& pos, int& value) {
     return true;
 }
 
+/// A mount point of /proc/self/mountinfo with its octal escapes ("\040" a blank) decoded.
+std::string DecodeMountField(const std::string& field) {
+    std::string out;
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size() &&
+            std::all_of(field.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                        field.begin() + static_cast<std::ptrdiff_t>(i) + 4,
+                        [](char c) { return c >= '0' && c <= '7'; })) {
+            out += static_cast<char>((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0'));
+            i += 3;
+        } else {
+            out += field[i];
+        }
+    }
+    return out;
+}
+
+bool ParseQuotaNumber(const std::string& text, long long& value) {
+    std::size_t pos = 0;
+    long long n = 0;
+    while (pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos])) && n < (1LL << 50))
+        n = n * 10 + (text[pos++] - '0');
+    if (pos == 0 || pos != text.size()) return false;
+    value = n;
+    return true;
+}
+
+/// The whole processors of one group's quota: "cpu.max" ("QUOTA PERIOD", "max PERIOD") where
+/// bV2, else "cpu.cfs_quota_us" (-1: none) over "cpu.cfs_period_us"; 0 for none.
+int GroupQuotaCores(const std::filesystem::path& dir, bool bV2) {
+    long long nQuota = 0;
+    long long nPeriod = 0;
+    if (bV2) {
+        std::istringstream in(ReadCoresFileLine(dir / "cpu.max"));
+        std::string quota, period;
+        if (!(in >> quota >> period) || !ParseQuotaNumber(quota, nQuota) || !ParseQuotaNumber(period, nPeriod))
+            return 0;
+    } else if (!ParseQuotaNumber(ReadCoresFileLine(dir / "cpu.cfs_quota_us"), nQuota) ||
+               !ParseQuotaNumber(ReadCoresFileLine(dir / "cpu.cfs_period_us"), nPeriod)) {
+        return 0;
+    }
+    if (nQuota <= 0 || nPeriod <= 0) return 0;
+    return static_cast<int>(std::clamp<long long>(nQuota / nPeriod, 1, 1 << 20));
+}
+
 }  // namespace
+
+int CountQuotaCores(const std::string& mountInfo, const std::string& procCgroup, const std::filesystem::path& prefix) {
+    // The process's group in each hierarchy: the unified one ("0::/path") and the version 1
+    // hierarchy whose controllers include "cpu".
+    std::string v2Path;
+    std::string v1Path;
+    bool bV2 = false;
+    bool bV1 = false;
+    std::istringstream groups(procCgroup);
+    for (std::string line; std::getline(groups, line);) {
+        const std::size_t a = line.find(':');
+        const std::size_t b = a == std::string::npos ? std::string::npos : line.find(':', a + 1);
+        if (b == std::string::npos) continue;
+        const std::string controllers = line.substr(a + 1, b - a - 1);
+        const std::string path = line.substr(b + 1);
+        if (controllers.empty()) {
+            v2Path = path;
+            bV2 = true;
+            continue;
+        }
+        std::istringstream list(controllers);
+        for (std::string name; std::getline(list, name, ',');)
+            if (name == "cpu") {
+                v1Path = path;
+                bV1 = true;
+            }
+    }
+    int nCores = 0;
+    std::istringstream mounts(mountInfo);
+    for (std::string line; std::getline(mounts, line);) {
+        std::istringstream in(line);
+        std::vector<std::string> fields;
+        for (std::string field; in >> field;) fields.push_back(field);
+        const auto dash = std::find(fields.begin(), fields.end(), "-");
+        if (fields.size() < 5 || dash == fields.end() || dash + 2 >= fields.end()) continue;
+        const std::string& type = *(dash + 1);
+        const std::string& superOptions = *(dash + 3 < fields.end() ? dash + 3 : dash + 2);
+        bool bGroupV2 = false;
+        if (type == "cgroup2") {
+            if (!bV2) continue;
+            bGroupV2 = true;
+        } else if (type == "cgroup") {
+            bool bCpu = false;
+            std::istringstream options(superOptions);
+            for (std::string option; std::getline(options, option, ',');) bCpu = bCpu || option == "cpu";
+            if (!bCpu || !bV1) continue;
+        } else {
+            continue;
+        }
+        // The group's path below the mount's own root: a mount of another part of the tree
+        // (a container's view of its own group) shows nothing of this group.
+        const std::string root = DecodeMountField(fields[3]);
+        std::string path = bGroupV2 ? v2Path : v1Path;
+        if (root != "/") {
+            if (path.compare(0, root.size(), root) != 0 || (path.size() > root.size() && path[root.size()] != '/'))
+                continue;
+            path = path.substr(root.size());
+        }
+        const std::filesystem::path mountPoint =
+            prefix.empty() ? std::filesystem::path(DecodeMountField(fields[4]))
+                           : prefix / std::filesystem::path(DecodeMountField(fields[4])).relative_path();
+        // The group and every group above it up to the mount: the tightest quota holds.
+        std::filesystem::path relative = std::filesystem::path(path).relative_path();
+        for (;;) {
+            const int nGroup = GroupQuotaCores(relative.empty() ? mountPoint : mountPoint / relative, bGroupV2);
+            if (nGroup > 0) nCores = nCores > 0 ? std::min(nCores, nGroup) : nGroup;
+            if (relative.empty()) break;
+            relative = relative.has_parent_path() ? relative.parent_path() : std::filesystem::path();
+        }
+    }
+    return nCores;
+}
+
+int ProcessQuotaCores() {
+    static const int nCores = [] {
+        std::ifstream mountInfo("/proc/self/mountinfo");
+        std::ifstream cgroup("/proc/self/cgroup");
+        if (!mountInfo || !cgroup) return 0;
+        std::stringstream mounts, groups;
+        mounts << mountInfo.rdbuf();
+        groups << cgroup.rdbuf();
+        return CountQuotaCores(mounts.str(), groups.str());
+    }();
+    return nCores;
+}
 
 std::set<int> ParseCpuList(const std::string& text) {
     std::set<int> cpus;
@@ -105,16 +237,26 @@ int CountCoresInSysfs(const std::filesystem::path& root, const std::set<int>& al
     return bOneThreadPerCore ? nSingleThreadCores : static_cast<int>(cores.size());
 }
 
+namespace {
+
+/// A count capped at the processors the group's quota allows.
+int CappedByQuota(int nCount) {
+    const int nQuota = ProcessQuotaCores();
+    return nQuota > 0 && nCount > 0 ? std::min(nCount, nQuota) : nCount;
+}
+
+}  // namespace
+
 int CountProcessorCores() {
-    const int nCores = CountCoresInSysfs(kSysfsCpuRoot, AffinityCpus());
+    const int nCores = CappedByQuota(CountCoresInSysfs(kSysfsCpuRoot, AffinityCpus()));
     if (nCores > 0) return nCores;
-    return std::max(UsableProcessorCount(), 1);
+    return std::max(CappedByQuota(UsableProcessorCount()), 1);
 }
 
 int GetCoreCountForThreads() {
-    const int nCores = CountCoresInSysfs(kSysfsCpuRoot, AffinityCpus());
+    const int nCores = CappedByQuota(CountCoresInSysfs(kSysfsCpuRoot, AffinityCpus()));
     if (nCores > 0) return std::clamp(nCores, 1, 8);
-    const int nProcessors = UsableProcessorCount();
+    const int nProcessors = CappedByQuota(UsableProcessorCount());
     if (nProcessors > 16) return 4;
     return std::clamp(nProcessors, 1, 4);
 }

@@ -31,6 +31,7 @@
 #include "engine/expressions/CSJitAsmCompiler.h"
 #include "engine/model/CAlgoritmus.h"
 #include "engine/model/CParameter.h"
+#include "engine/model/ProcessorCores.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
 #include "platform/SmallBlockPool.h"
@@ -375,6 +376,10 @@ int CBatchPassRunner::CountFreeCores() {
     cpu_set_t cores;
     CPU_ZERO(&cores);
     if (sched_getaffinity(0, sizeof(cores), &cores) == 0) nCores = std::max(1, std::min(nCores, CPU_COUNT(&cores)));
+    // A control group's processor-time quota shares that many processors' time among all the
+    // group's threads, however many cores they may run on: a helper past it takes its time from
+    // the caller's pass.
+    if (const int nQuota = ProcessQuotaCores(); nQuota > 0) nCores = std::min(nCores, nQuota);
     double dLoad = 0;
     double aLoad[1] = {0};
     if (getloadavg(aLoad, 1) == 1) dLoad = aLoad[0];
@@ -845,7 +850,11 @@ void CBatchPassRunner::Reached() {
             // session kept the caller's speed but starved the helpers wherever their core was
             // shared: Spain 2 at load 10, 1.21 times one thread against 1.44 in sessions of
             // their own; bench/RESULTS.md).
-            setsid();
+            // With "helperidle" the helper stays in the caller's session at the idle class
+            // instead: there it weighs almost nothing beside the caller, and anywhere a core
+            // is wanted by anything else it gives the core up.
+            sched_param idle{};
+            if (m_alg.m_nEngineHelperIdle == 0 || sched_setscheduler(0, SCHED_IDLE, &idle) != 0) setsid();
             m_nHelperNumber = static_cast<int>(j) + 1;
             m_alg.m_pSafePoint = nullptr;
             try {

@@ -105,6 +105,59 @@ TEST(ProcessorCores, SysfsTopology) {
     std::filesystem::remove_all(root);
 }
 
+/// Writes one file of a control group under root, its folders made.
+void WriteGroupFile(const std::filesystem::path& file, const std::string& text) {
+    std::filesystem::create_directories(file.parent_path());
+    ASSERT_TRUE(WriteStringToFile(file, text + "\n"));
+}
+
+TEST(ProcessorCores, ControlGroupQuota) {
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("pux_quota_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    // A unified hierarchy at /sys/fs/cgroup (a container's: its root is its own group) and a
+    // version 1 processor controller at a mount point with a blank in its name.
+    const std::string mounts =
+        "30 23 0:26 / /sys/fs/cgroup rw,nosuid shared:4 - cgroup2 cgroup2 rw,nsdelegate\n"
+        "33 32 0:29 / /sys/fs/cgroup/cpu\\040v1 rw,relatime - cgroup cgroup rw,cpu,cpuacct\n"
+        "34 32 0:30 / /sys/fs/cgroup/memory rw,relatime - cgroup cgroup rw,memory\n"
+        "35 23 0:31 / /proc rw - proc proc rw\n";
+    const std::filesystem::path v2 = root / "sys/fs/cgroup";
+    const std::filesystem::path v1 = root / "sys/fs/cgroup/cpu v1";
+    const std::string v2Only = "0::/jobs/run\n";
+    EXPECT_EQ(CountQuotaCores(mounts, v2Only, root), 0) << "no files: no quota";
+    WriteGroupFile(v2 / "jobs/run/cpu.max", "max 100000");
+    EXPECT_EQ(CountQuotaCores(mounts, v2Only, root), 0) << "max: no quota";
+    WriteGroupFile(v2 / "jobs/cpu.max", "250000 100000");
+    EXPECT_EQ(CountQuotaCores(mounts, v2Only, root), 2) << "a parent's 2.5 processors: two whole ones";
+    WriteGroupFile(v2 / "jobs/run/cpu.max", "50000 100000");
+    EXPECT_EQ(CountQuotaCores(mounts, v2Only, root), 1) << "half a processor is still one";
+    WriteGroupFile(v2 / "jobs/run/cpu.max", "400000 100000");
+    EXPECT_EQ(CountQuotaCores(mounts, v2Only, root), 2) << "the tightest of the group and its parents";
+    WriteGroupFile(v2 / "jobs/run/cpu.max", "garbage");
+    EXPECT_EQ(CountQuotaCores(mounts, v2Only, root), 2) << "an unreadable file is no quota";
+
+    // Version 1: the group of the hierarchy whose controllers include "cpu".
+    const std::string both = "5:memory:/jobs\n4:cpu,cpuacct:/batch\n0::/jobs/run\n";
+    WriteGroupFile(v1 / "batch/cpu.cfs_quota_us", "-1");
+    WriteGroupFile(v1 / "batch/cpu.cfs_period_us", "100000");
+    EXPECT_EQ(CountQuotaCores(mounts, both, root), 2) << "-1: no quota in version 1";
+    WriteGroupFile(v1 / "batch/cpu.cfs_quota_us", "100000");
+    EXPECT_EQ(CountQuotaCores(mounts, both, root), 1) << "both hierarchies: the tighter";
+    std::filesystem::remove_all(v2 / "jobs");
+    EXPECT_EQ(CountQuotaCores(mounts, both, root), 1);
+    EXPECT_EQ(CountQuotaCores(mounts, "4:cpu,cpuacct:/other\n", root), 0) << "another group";
+    EXPECT_EQ(CountQuotaCores(mounts, "", root), 0);
+    EXPECT_EQ(CountQuotaCores("", both, root), 0);
+
+    // A mount of a part of the tree shows only the groups below its root.
+    const std::string part = "40 23 0:26 /jobs /sys/fs/cgroup rw - cgroup2 cgroup2 rw\n";
+    WriteGroupFile(v2 / "run/cpu.max", "300000 100000");
+    EXPECT_EQ(CountQuotaCores(part, "0::/jobs/run\n", root), 3);
+    EXPECT_EQ(CountQuotaCores(part, "0::/jobsrun\n", root), 0) << "not below the mount's root";
+    std::filesystem::remove_all(root);
+}
+
 TEST(ProcessorCores, CountsOfThisMachine) {
     const int nCores = CountProcessorCores();
     EXPECT_GE(nCores, 1);
@@ -112,6 +165,11 @@ TEST(ProcessorCores, CountsOfThisMachine) {
     const int nForThreads = GetCoreCountForThreads();
     EXPECT_GE(nForThreads, 1);
     EXPECT_LE(nForThreads, 8);
+    const int nQuota = ProcessQuotaCores();
+    EXPECT_GE(nQuota, 0);
+    if (nQuota > 0) {
+        EXPECT_LE(nCores, nQuota) << "the quota caps the count";
+    }
 }
 
 }  // namespace

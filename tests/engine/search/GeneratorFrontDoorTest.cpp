@@ -17,8 +17,10 @@
 #include <string>
 #include <thread>
 #include <tuple>
+#include <utility>
 #include <vector>
 
+#include <sched.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 
@@ -508,11 +510,12 @@ std::vector<pid_t> FrontDoorChildren() {
 }
 
 TEST(GeneratorFrontDoor, HelpersRunInSessionsOfTheirOwnAndEndWithTheRunWithEitherPageCopy) {
-    // A scheduler that shares the cores by session must not divide the caller's share among its
-    // helpers: every helper runs in a session of its own, whether it copies its pages page by
-    // page (the default) or takes whole blocks while the caller waits ("helperpages=1"); stopped
-    // from outside, the run ends with every helper gone and a whole pass's cards in the document.
-    for (const char* pszPages : {"", "helperpages=1"}) {
+    // Helpers at the caller's own class ("helperidle=0"): a scheduler that shares the cores by
+    // session must not divide the caller's share among its helpers, so every helper runs in a
+    // session of its own, whether it copies its pages page by page (the default) or takes whole
+    // blocks while the caller waits ("helperpages=1"); stopped from outside, the run ends with
+    // every helper gone and a whole pass's cards in the document.
+    for (const char* pszPages : {"helperidle=0", "helperidle=0 helperpages=1"}) {
         SCOPED_TRACE(pszPages);
         CFrontDoorFreeCores freeCores(8);
         RunTestYear year(44);
@@ -537,6 +540,33 @@ TEST(GeneratorFrontDoor, HelpersRunInSessionsOfTheirOwnAndEndWithTheRunWithEithe
         EXPECT_NE(sessions[0], sessions[1]);
         ExpectNoHelperLeftAndResultInYear(result, year);
     }
+}
+
+TEST(GeneratorFrontDoor, HelpersStayInTheCallersSessionAtTheIdleClass) {
+    // By default ("helperidle=1") every helper runs at the idle scheduling class in the caller's
+    // session: it takes only processor time nothing else wants, so a core that something else
+    // wants goes to the caller's pass. The run still ends with every helper gone and a whole
+    // pass's cards in the document.
+    CFrontDoorFreeCores freeCores(8);
+    RunTestYear year(44);
+    std::vector<std::pair<pid_t, int>> helpers;
+    const SGenerateResult result = FrontDoorRunStoppedFromOutside(year, 3, [&helpers] {
+        // A helper just forked may not have set its class yet: looked at again.
+        const auto bIdle = [](const std::pair<pid_t, int>& helper) { return helper.second == SCHED_IDLE; };
+        for (int i = 0; i < 300 && !(helpers.size() == 2 && std::all_of(helpers.begin(), helpers.end(), bIdle)); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            helpers.clear();
+            for (const pid_t nPid : FrontDoorChildren()) helpers.emplace_back(getsid(nPid), sched_getscheduler(nPid));
+        }
+    });
+    EXPECT_EQ(result.m_nHelpers, 2);
+    ASSERT_EQ(helpers.size(), 2U);
+    for (const auto& [nSession, nPolicy] : helpers) {
+        EXPECT_EQ(nSession, getsid(0));
+        EXPECT_EQ(nPolicy, SCHED_IDLE);
+    }
+    EXPECT_EQ(sched_getscheduler(0), SCHED_OTHER) << "the caller keeps its own class";
+    ExpectNoHelperLeftAndResultInYear(result, year);
 }
 
 TEST(GeneratorFrontDoor, PassesSideBySideStartTheirHelpersOnceCoresAreFree) {
