@@ -112,12 +112,8 @@ public:
     void LoadIndexed(SJitVar dst, const int* pBase, SJitVar index) override {
         m_cc.mov(Reg(dst), Indexed(pBase, Index(index), 2, 4));
     }
-    void LoadCell(SJitVar dst, const int* pCell) override {
-        m_cc.mov(Reg(dst), Fixed(pCell, 4));
-    }
-    void LoadFlag(SJitVar dst, const bool* pFlag) override {
-        m_cc.movzx(Reg(dst), Fixed(pFlag, 1));
-    }
+    void LoadCell(SJitVar dst, const int* pCell) override { m_cc.mov(Reg(dst), Fixed(pCell, 4)); }
+    void LoadFlag(SJitVar dst, const bool* pFlag) override { m_cc.movzx(Reg(dst), Fixed(pFlag, 1)); }
     void AddIndexed(CSInteger* pNode, int* pBase, SJitVar index, SJitVar delta, SJitVar oldValue,
                     SJitVar newValue) override {
         const aj::x86::Mem cell = Indexed(pBase, Index(index), 2, 4);
@@ -209,8 +205,7 @@ private:
         m_cc.movsxd(r, Reg(index));
         return r;
     }
-    void StoreSum(CSInteger* pNode, const aj::x86::Mem& cell, SJitVar delta, SJitVar oldValue,
-                  SJitVar newValue) {
+    void StoreSum(CSInteger* pNode, const aj::x86::Mem& cell, SJitVar delta, SJitVar oldValue, SJitVar newValue) {
         if (m_pTrailOwner && pNode) {
             // The trail, as the interpreted step writes it: (cell, old value) while recording.
             const aj::x86::Gp old = oldValue.m_nId < 0 ? m_cc.newInt32() : Reg(oldValue);
@@ -222,7 +217,8 @@ private:
             m_cc.je(skip);
             const aj::x86::Gp address = m_cc.newIntPtr();
             m_cc.lea(address, cell);
-            m_cc.mov(aj::x86::qword_ptr(top, static_cast<std::int32_t>(offsetof(SNetworkTrailEntry, m_pCell))), address);
+            m_cc.mov(aj::x86::qword_ptr(top, static_cast<std::int32_t>(offsetof(SNetworkTrailEntry, m_pCell))),
+                     address);
             m_cc.mov(aj::x86::dword_ptr(top, static_cast<std::int32_t>(offsetof(SNetworkTrailEntry, m_nOld))), old);
             m_cc.add(top, aj::imm(static_cast<int>(sizeof(SNetworkTrailEntry))));
             m_cc.mov(Fixed(&m_pTrailOwner->m_pTrailTop, 8), top);
@@ -908,7 +904,7 @@ struct CSJitAsmCompiler::SImpl {
     std::deque<std::unique_ptr<SJob>> m_jobs;
     std::atomic<int> m_nJobs{0};             ///< m_jobs' length, read without the lock by the napping thread
     std::atomic<bool> m_bWorkerBusy{false};  ///< a job is in hand
-    bool m_bWorkerAsleep = false;  ///< the thread waits on m_workerWake (a job must wake it)
+    bool m_bWorkerAsleep = false;            ///< the thread waits on m_workerWake (a job must wake it)
     bool m_bWorkerStarted = false;
     bool m_bWorkerFailed = false;
 
@@ -1019,14 +1015,16 @@ thread_local int t_nJitCompileDepth = 0;
 class CJitCompileTimer {
 public:
     explicit CJitCompileTimer(std::atomic<std::int64_t>& total)
-        : m_total(total), m_bOuter(t_nJitCompileDepth++ == 0),
+        : m_total(total),
+          m_bOuter(t_nJitCompileDepth++ == 0),
           m_start(m_bOuter ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{}) {}
     ~CJitCompileTimer() {
         --t_nJitCompileDepth;
         if (m_bOuter)
-            m_total.fetch_add(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - m_start)
-                                  .count(),
-                              std::memory_order_relaxed);
+            m_total.fetch_add(
+                std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - m_start)
+                    .count(),
+                std::memory_order_relaxed);
     }
     CJitCompileTimer(const CJitCompileTimer&) = delete;
     CJitCompileTimer& operator=(const CJitCompileTimer&) = delete;
@@ -1116,6 +1114,23 @@ void CSJitAsmCompiler::SImpl::WorkerLoop() {
     }
 }
 
+namespace {
+
+// A node's change step written to an emitter (the byte emitter, or the recorder whose record the
+// compiling thread replays): its two arguments, the body, the end.
+template <class TEmitter>
+void EmitChangeStep(CSInteger& node, TEmitter& emitter) {
+    const SJitVar index = emitter.NewVar();
+    const SJitVar delta = emitter.NewVar();
+    emitter.BeginFunction(node.m_pValues, node.m_pAlgoritmus);
+    emitter.StoreArgument(index, 0);
+    emitter.StoreArgument(delta, 1);
+    node.EmitJitChangeBody(&node, emitter, index, delta);
+    emitter.EndFunction(SJitVar{});
+}
+
+}  // namespace
+
 CSJitCompiler::EWorkerCompile CSJitAsmCompiler::CompileOnWorker(CSInteger& node) {
     CAlgoritmusBase* pAlg = node.m_pAlgoritmus;
     if (!pAlg || pAlg->m_nJit < 2 || pAlg->m_nEngine_JitWorker <= 0 || !node.m_pEkvivalencia)
@@ -1128,13 +1143,7 @@ CSJitCompiler::EWorkerCompile CSJitAsmCompiler::CompileOnWorker(CSInteger& node)
     pJob->m_ops.reserve(256);
     // The walk as CompileDirect makes it, recorded.
     CSJitRecordEmitter emitter(node, pJob->m_ops);
-    const SJitVar index = emitter.NewVar();
-    const SJitVar delta = emitter.NewVar();
-    emitter.BeginFunction(node.m_pValues, pAlg);
-    emitter.StoreArgument(index, 0);
-    emitter.StoreArgument(delta, 1);
-    node.EmitJitChangeBody(&node, emitter, index, delta);
-    emitter.EndFunction(SJitVar{});
+    EmitChangeStep(node, emitter);
     if (!emitter.FrameFits()) {
         node.ClearJitContents();
         return EWorkerCompile::Failed;
@@ -1152,25 +1161,13 @@ std::vector<std::uint8_t> CSJitAsmCompiler::AssembleChangeStepForTest(CSInteger&
     if (bRecorded) {
         std::vector<SJitOp> ops;
         CSJitRecordEmitter recorder(node, ops);
-        const SJitVar index = recorder.NewVar();
-        const SJitVar delta = recorder.NewVar();
-        recorder.BeginFunction(node.m_pValues, node.m_pAlgoritmus);
-        recorder.StoreArgument(index, 0);
-        recorder.StoreArgument(delta, 1);
-        node.EmitJitChangeBody(&node, recorder, index, delta);
-        recorder.EndFunction(SJitVar{});
+        EmitChangeStep(node, recorder);
         CSJitByteEmitter emitter(node);
         JitReplay(ops, emitter);
         if (emitter.Finish()) bytes.assign(emitter.Data(), emitter.Data() + emitter.Size());
     } else {
         CSJitByteEmitter emitter(node);
-        const SJitVar index = emitter.NewVar();
-        const SJitVar delta = emitter.NewVar();
-        emitter.BeginFunction(node.m_pValues, node.m_pAlgoritmus);
-        emitter.StoreArgument(index, 0);
-        emitter.StoreArgument(delta, 1);
-        node.EmitJitChangeBody(&node, emitter, index, delta);
-        emitter.EndFunction(SJitVar{});
+        EmitChangeStep(node, emitter);
         if (emitter.Finish()) bytes.assign(emitter.Data(), emitter.Data() + emitter.Size());
     }
     node.ClearJitContents();
@@ -1179,13 +1176,7 @@ std::vector<std::uint8_t> CSJitAsmCompiler::AssembleChangeStepForTest(CSInteger&
 
 SJitChangeFn CSJitAsmCompiler::CompileDirect(CSInteger& node) {
     CSJitByteEmitter emitter(node);
-    const SJitVar index = emitter.NewVar();
-    const SJitVar delta = emitter.NewVar();
-    emitter.BeginFunction(node.m_pValues, node.m_pAlgoritmus);
-    emitter.StoreArgument(index, 0);
-    emitter.StoreArgument(delta, 1);
-    node.EmitJitChangeBody(&node, emitter, index, delta);
-    emitter.EndFunction(SJitVar{});
+    EmitChangeStep(node, emitter);
     auto pFn = JitByteAdd<SJitChangeFn>(m_pImpl->m_runtime, emitter, node);
     if (!pFn) return nullptr;
     ++m_pImpl->m_nCompiled;
@@ -1312,7 +1303,9 @@ void CSJitAsmCompiler::Release(SJitChangeFn pCode) {
     if (pCode) m_pImpl->m_runtime.release(pCode);
 }
 
-std::size_t CSJitAsmCompiler::GetAllocatedSize() const { return m_pImpl->m_runtime.allocator()->statistics().usedSize(); }
+std::size_t CSJitAsmCompiler::GetAllocatedSize() const {
+    return m_pImpl->m_runtime.allocator()->statistics().usedSize();
+}
 
 long CSJitAsmCompiler::GetCompiledCount() const { return m_pImpl->m_nCompiled.load(); }
 

@@ -552,13 +552,18 @@ void CZKriteriaPanel::Paint(CDC& dc) {
     if (row.m_pUcitel && E + 13 < c.bottom - 40) {
         const CSuplUcitel& t = *row.m_pUcitel;
         char buffer[96];
-        dc.TextOut(c.left, c.bottom - 40, TranslateText("#2142"));
+        // The figures stand in one column after the longer of the two labels (a translated
+        // label may be longer than the usual 90 px).
+        const std::string received = TranslateText("#2142"), total = TranslateText("#2693");
+        const int nFigures =
+            c.left + std::max(90, std::max(dc.GetTextExtent(received).cx, dc.GetTextExtent(total).cx) + 10);
+        dc.TextOut(c.left, c.bottom - 40, received);
         std::snprintf(buffer, sizeof buffer, "%d (%2.1f)   %5.1f%%   %d.", t.m_nLessonCount,
                       m_pWnd->m_doc.GetAverageSubstitutionCount(false), t.m_dLessonShare, t.m_nLessonRank);
-        dc.TextOut(c.left + 90, c.bottom - 40, buffer);
+        dc.TextOut(nFigures, c.bottom - 40, buffer);
         std::snprintf(buffer, sizeof buffer, "%d", row.m_nTotal);
-        dc.TextOut(c.left, c.bottom - 22, TranslateText("#2693"));
-        dc.TextOut(c.left + 90, c.bottom - 22, buffer);
+        dc.TextOut(c.left, c.bottom - 22, total);
+        dc.TextOut(nFigures, c.bottom - 22, buffer);
     }
     dc.RestoreDC(nSaved);
 }
