@@ -157,3 +157,98 @@ void AppendRiesenieToList(CObject* pMove, CFastObList& moves) {
     }
     moves.Add(pMove);
 }
+
+// --- naming the moves' variables without building them -------------------------------------
+
+void SMovedTargets::AddIndirect(CSInteger* pNode, const SRiesenieRequest& request, int nDepth) {
+    pDeferred->push_back({pNode, request, nDepth});
+}
+
+void CollectMovedTargetsOf(const CFastObList& moves, int nDepth, bool bTop, SMovedTargets& walk) {
+    for (CObject* pMove : moves) {
+        if (auto* pSet = DynamicDowncast<CRiesenieParameter>(pMove)) {
+            walk.AddDirect(pSet->m_pParameter, bTop);
+        } else if (nDepth <= 0) {
+            continue;
+        } else if (auto* pCompound = DynamicDowncast<CRiesenieNepriameCompound>(pMove)) {
+            CFastObList parts;
+            for (int i = 0; i < pCompound->GetCount(); ++i) parts.Add(pCompound->GetAt(i));
+            CollectMovedTargetsOf(parts, nDepth, false, walk);
+        } else if (auto* pIndirect = DynamicDowncast<CRiesenieNepriameSI>(pMove)) {
+            if (pIndirect->m_pNode) walk.AddIndirect(pIndirect->m_pNode, pIndirect->GetRequest(), nDepth - 1);
+        }
+    }
+}
+
+void WalkDeferred(std::vector<SMovedTargets::SIndirect>& level, SMovedTargets& walk) {
+    std::vector<SMovedTargets::SIndirect>* pOuter = walk.pDeferred;
+    for (const SMovedTargets::SIndirect& e : level) {
+        std::vector<SMovedTargets::SIndirect> next;
+        walk.pDeferred = &next;
+        e.pNode->CollectMovedTargets(e.request, e.nDepth, false, walk);
+        WalkDeferred(next, walk);
+    }
+    walk.pDeferred = pOuter;
+}
+
+namespace {
+
+bool ZeroedByItsProposal(const CSInteger* pNode, const SRiesenieRequest& request) {
+    return !request.m_bAtLeast && request.m_nTarget == 0 && pNode->m_bZeroedByOneMove;
+}
+
+}  // namespace
+
+void CollectCompoundPartTargets(CSInteger* pNode, const SRiesenieRequest& request, int nDepth, SMovedTargets& walk) {
+    // As CreateRiesenieNepriameSI: the node's one proposal stands in for the request.
+    if (ZeroedByItsProposal(pNode, request)) {
+        if (auto* pPos = DynamicDowncast<CSIntegerHodinaPos2>(pNode); pPos && !pPos->m_pHelper->GetLessonParameter()) {
+            std::vector<CObject*> covering;
+            if (pPos->ZeroedProposal(request, covering)) {
+                if (nDepth > 0)
+                    for (CObject* pVariable : covering) walk.AddDirect(pVariable, false);
+                return;
+            }
+        } else {
+            CFastObList proposals;
+            pNode->GetRiesenia(request, proposals);
+            const bool bOne = proposals.GetCount() == 1;
+            if (bOne && nDepth > 0) CollectMovedTargetsOf(proposals, nDepth, false, walk);
+            proposals.DeleteAll();
+            if (bOne) return;
+        }
+    }
+    if (nDepth > 0) walk.AddIndirect(pNode, request, nDepth - 1);
+}
+
+void CollectSingleIndirectMoved(CSInteger* pNode, const SRiesenieRequest& request, int nDepth, bool bTop,
+                                SMovedTargets& walk) {
+    if (ZeroedByItsProposal(pNode, request)) {
+        if (auto* pPos = DynamicDowncast<CSIntegerHodinaPos2>(pNode); pPos && !pPos->m_pHelper->GetLessonParameter()) {
+            std::vector<CObject*> covering;
+            if (pPos->ZeroedProposal(request, covering)) {
+                // One card's value in the list itself, or the compound of several.
+                if (covering.size() == 1)
+                    walk.AddDirect(covering.front(), bTop);
+                else if (nDepth > 0)
+                    for (CObject* pVariable : covering) walk.AddDirect(pVariable, false);
+                return;
+            }
+        } else {
+            CFastObList proposals;
+            pNode->GetRiesenia(request, proposals);
+            if (proposals.GetCount() == 1) {
+                // AppendRiesenieToList of the proposal: an indirect one is expanded at once.
+                if (auto* pIndirect = DynamicDowncast<CRiesenieNepriameSI>(proposals.GetAt(0)))
+                    pIndirect->m_pNode->CollectMovedTargets(pIndirect->GetRequest(), nDepth, bTop, walk);
+                else
+                    CollectMovedTargetsOf(proposals, nDepth, bTop, walk);
+                proposals.DeleteAll();
+                return;
+            }
+            proposals.DeleteAll();
+        }
+    }
+    // A new indirect move, which AppendRiesenieToList expands at once into the node's moves.
+    pNode->CollectMovedTargets(request, nDepth, bTop, walk);
+}
