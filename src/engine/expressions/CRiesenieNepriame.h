@@ -94,48 +94,6 @@ void AppendRiesenieToList(CObject* pMove, CFastObList& moves);
 /// The variables of the direct moves of a list's first level (CSInteger::CollectDirectTargets).
 void CollectDirectTargetsOf(const CFastObList& moves, std::vector<CObject*>& out);
 
-/// What a walk of moves names (CSInteger::CollectMovedTargets): every variable of a direct move
-/// met, and those of the first level's direct moves apart.
-struct SMovedTargets {
-    /// An indirect move met while the walk defers them: its node's moves, nDepth levels down.
-    struct SIndirect {
-        CSInteger* pNode;
-        SRiesenieRequest request;
-        int nDepth;
-    };
-    std::vector<CObject*> all;
-    std::vector<CObject*> first;
-    /// The indirect moves of the level being walked, walked after it (WalkDeferred): as built
-    /// moves are, one level's list whole and then its moves in order, depth first, so that what
-    /// the nodes draw of the random numbers is drawn in the same order.
-    std::vector<SIndirect>* pDeferred = nullptr;
-
-    void AddDirect(CObject* pVariable, bool bTop) {
-        all.push_back(pVariable);
-        if (bTop) first.push_back(pVariable);
-    }
-    /// An indirect move on pNode with the request, walked nDepth levels down.
-    void AddIndirect(CSInteger* pNode, const SRiesenieRequest& request, int nDepth);
-};
-
-/// Walks built moves nDepth levels down into walk: a variable's new value names its variable
-/// (of the first level too with bTop); with nDepth above 0 a compound's parts are walked at the
-/// same depth and an indirect move's node's moves one level down. Kick-outs name nothing here:
-/// a node proposes none.
-void CollectMovedTargetsOf(const CFastObList& moves, int nDepth, bool bTop, SMovedTargets& walk);
-
-/// Walks the indirect moves that a level left (each its node's level, then what that left).
-void WalkDeferred(std::vector<SMovedTargets::SIndirect>& level, SMovedTargets& walk);
-
-/// CollectMovedTargets of one part of a compound that holds CreateRiesenieNepriameSI(pNode,
-/// request) (the compound is walked at nDepth, 0 included).
-void CollectCompoundPartTargets(CSInteger* pNode, const SRiesenieRequest& request, int nDepth, SMovedTargets& walk);
-
-/// CollectMovedTargets of what a slot holding nothing but CreateRiesenieNepriameSI(pNode,
-/// request) adds through AppendRiesenieToList.
-void CollectSingleIndirectMoved(CSInteger* pNode, const SRiesenieRequest& request, int nDepth, bool bTop,
-                                SMovedTargets& walk);
-
 /// CollectDirectTargets of what a slot holding nothing but CreateRiesenieNepriameSI(pNode,
 /// request) adds through AppendRiesenieToList. A slot that merged two moves or more holds a
 /// compound, which names none at the first level.

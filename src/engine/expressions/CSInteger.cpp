@@ -417,13 +417,6 @@ void CSInteger::CollectDirectTargets(const SRiesenieRequest& request, std::vecto
     moves.DeleteAll();
 }
 
-void CSInteger::CollectMovedTargets(const SRiesenieRequest& request, int nDepth, bool bTop, SMovedTargets& walk) {
-    CFastObList moves;
-    GetRiesenia(request, moves);
-    CollectMovedTargetsOf(moves, nDepth, bTop, walk);
-    moves.DeleteAll();
-}
-
 void CSInteger::GetSources(CFastObList&) const {}
 
 // --- generator moves -----------------------------------------------------------------

@@ -27,7 +27,6 @@
 class CRok;
 class CVolno;
 struct SDumpLinks;
-struct SMovedTargets;
 
 /// A pointer list that takes its storage with its first entry: nearly every node of a large
 /// school's network has no bool listener, and an empty list kept in the node cost it 72 bytes.
@@ -298,14 +297,6 @@ public:
     /// the probe's common paths answer without building any. A kind that overrides
     /// GetRiesenia overrides this too, or its base's answer is wrong for it.
     virtual void CollectDirectTargets(const SRiesenieRequest& request, std::vector<CObject*>& out);
-    /// The variables that the moves of GetRiesenia(request) would name when walked nDepth levels
-    /// down (a compound names those of its parts, an indirect move those of its node's moves one
-    /// level down), added to walk (CollectMovedTargetsOf). bTop: the moves stand in the list
-    /// itself, so their direct variables are the list's first level too. The default builds the
-    /// moves and walks them; the kinds on the kick-out probe's common paths answer without
-    /// building any. A kind that overrides GetRiesenia overrides this too, or its base's answer is
-    /// wrong for it.
-    virtual void CollectMovedTargets(const SRiesenieRequest& request, int nDepth, bool bTop, SMovedTargets& walk);
     /// Appends every source once (not when already in the list).
     virtual void GetSources(CFastObList& list) const;
     /// The node's entry in the generator's developer data browser.

@@ -130,33 +130,6 @@ void CSIntegerFilter::CollectDirectTargets(const SRiesenieRequest& request, std:
     // Otherwise the filter's one move is a compound.
 }
 
-void CSIntegerFilter::CollectMovedTargets(const SRiesenieRequest& request, int nDepth, bool bTop, SMovedTargets& walk) {
-    // GetRiesenia's walk, naming the moves instead of building them.
-    const int p = request.m_nPosition;
-    const int t = request.m_nTarget;
-    const bool bAtLeast = request.m_bAtLeast != 0;
-    const int a = m_pValueSource->GetValue(p);
-    const bool bPassing = (m_pCondition->GetValue(p) >= 1) != m_bInvert;
-    const SRiesenieRequest open = m_bInvert ? SRiesenieRequest{p, 0, 0} : SRiesenieRequest{p, 1, 1};
-    if (bPassing) {
-        m_pValueSource->CollectMovedTargets(request, nDepth, bTop, walk);
-        if ((bAtLeast && t > 0) || (!bAtLeast && t < 0)) return;
-        const SRiesenieRequest close = m_bInvert ? SRiesenieRequest{p, 1, 1} : SRiesenieRequest{p, 0, 0};
-        m_pCondition->CollectMovedTargets(close, nDepth, bTop, walk);
-        return;
-    }
-    if (m_bNoCompound) return;
-    const bool bValueMeets = bAtLeast ? a >= t : a <= t;
-    if (bValueMeets) {
-        m_pCondition->CollectMovedTargets(open, nDepth, bTop, walk);
-        return;
-    }
-    if (m_pValueSource->m_bConst || m_pCondition->m_bConst) return;
-    // The compound of the filter's opening and the value's change.
-    CollectCompoundPartTargets(m_pCondition, open, nDepth, walk);
-    CollectCompoundPartTargets(m_pValueSource, request, nDepth, walk);
-}
-
 void CSIntegerFilter::GetSources(CFastObList& list) const {
     AddSourceOnce(list, m_pValueSource);
     AddSourceOnce(list, m_pCondition);
@@ -270,28 +243,6 @@ void CSIntegerThreshold::CollectDirectTargets(const SRiesenieRequest& request, s
         m_pValueNode->CollectDirectTargets(SRiesenieRequest{p, WrapSub(WrapAdd(c, a), 1), 0}, out);
         if (m_pLimitNode && !m_bNoLimitRaise)
             m_pLimitNode->CollectDirectTargets(SRiesenieRequest{p, WrapAdd(WrapSub(WrapSub(b, a), m_nDelta), 1), 1}, out);
-    }
-}
-
-void CSIntegerThreshold::CollectMovedTargets(const SRiesenieRequest& request, int nDepth, bool bTop,
-                                             SMovedTargets& walk) {
-    if (!m_pEkvivalencia) return;
-    const int p = request.m_nPosition;
-    if (!request.m_bAtLeast && request.m_nTarget < 0) return;
-    if (StepMoveEnds(request)) return;
-    const int a = GetValue(p);
-    const int b = m_pValueNode->GetValue(p);
-    const int c = m_pLimitNode ? WrapAdd(m_nDelta, m_pLimitNode->GetValue(p)) : m_nDelta;
-    if (request.m_bAtLeast) {
-        m_pValueNode->CollectMovedTargets(SRiesenieRequest{p, WrapAdd(WrapAdd(c, a), 1), 1}, nDepth, bTop, walk);
-        if (m_pLimitNode)
-            m_pLimitNode->CollectMovedTargets(SRiesenieRequest{p, WrapSub(WrapSub(WrapSub(b, a), m_nDelta), 1), 0},
-                                              nDepth, bTop, walk);
-    } else {
-        m_pValueNode->CollectMovedTargets(SRiesenieRequest{p, WrapSub(WrapAdd(c, a), 1), 0}, nDepth, bTop, walk);
-        if (m_pLimitNode && !m_bNoLimitRaise)
-            m_pLimitNode->CollectMovedTargets(SRiesenieRequest{p, WrapAdd(WrapSub(WrapSub(b, a), m_nDelta), 1), 1},
-                                              nDepth, bTop, walk);
     }
 }
 

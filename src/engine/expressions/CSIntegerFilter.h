@@ -28,7 +28,6 @@ public:
     void Finalize() override;
     void GetRiesenia(const SRiesenieRequest& request, CFastObList& moves) override;
     void CollectDirectTargets(const SRiesenieRequest& request, std::vector<CObject*>& out) override;
-    void CollectMovedTargets(const SRiesenieRequest& request, int nDepth, bool bTop, SMovedTargets& walk) override;
     void GetSources(CFastObList& list) const override;
 
     CSInteger* m_pValueSource = nullptr;
@@ -77,7 +76,6 @@ public:
     void EmitJitChange(CScriptObject* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index, SJitVar delta) override;
     void GetRiesenia(const SRiesenieRequest& request, CFastObList& moves) override;
     void CollectDirectTargets(const SRiesenieRequest& request, std::vector<CObject*>& out) override;
-    void CollectMovedTargets(const SRiesenieRequest& request, int nDepth, bool bTop, SMovedTargets& walk) override;
     void GetSources(CFastObList& list) const override;
     /// The node's entry, with a "delta" child key for a non-zero constant.
     void DumpLinks(SDumpLinks& request) override;

@@ -250,56 +250,6 @@ void CSIntegerHodinaPos2::GetRiesenia(const SRiesenieRequest& request, CFastObLi
     AppendRiesenieToList(pMove, moves);
 }
 
-void CSIntegerHodinaPos2::CollectMovedTargets(const SRiesenieRequest& request, int nDepth, bool bTop,
-                                              SMovedTargets& walk) {
-    // GetRiesenia's moves, named instead of built.
-    if (!m_pEkvivalencia || request.m_bAtLeast) return;
-    const int p = request.m_nPosition;
-    const int t = request.m_nTarget;
-    if (GetValue(p) == 0 || t < 0) return;
-    if (CObject* pLesson = m_pHelper->GetLessonParameter(); pLesson && !m_pHelper->IsLessonParameterLocked())
-        walk.AddDirect(pLesson, bTop);
-    if (t != 0) {
-        if (StepMoveEnds(request)) return;
-        for (int i = 0; i < m_pHelper->GetCardCount(); ++i) {
-            IKartaPlacement* pKarta = m_pHelper->GetCard(i);
-            const SKartaPlacement* pCounted = pKarta ? FindCounted(pKarta) : nullptr;
-            if (!pCounted || !PlacementCovers(*m_pPool, *pCounted, m_nMode, p)) continue;
-            if (!pKarta->IsPositionLocked())
-                if (CObject* pParameter = pKarta->GetPositionParameter()) walk.AddDirect(pParameter, bTop);
-        }
-        return;
-    }
-    std::vector<CObject*> covering;
-    if (!CoveringValues(p, covering)) return;
-    if (covering.size() == 1)
-        walk.AddDirect(covering.front(), bTop);
-    else if (nDepth > 0)
-        for (CObject* pVariable : covering) walk.AddDirect(pVariable, false);
-}
-
-bool CSIntegerHodinaPos2::CoveringValues(int p, std::vector<CObject*>& covering) const {
-    covering.clear();
-    for (int i = 0; i < m_pHelper->GetCardCount(); ++i) {
-        IKartaPlacement* pKarta = m_pHelper->GetCard(i);
-        const SKartaPlacement* pCounted = pKarta ? FindCounted(pKarta) : nullptr;
-        if (!pCounted || !PlacementCovers(*m_pPool, *pCounted, m_nMode, p)) continue;
-        if (pKarta->IsPositionLocked() || !pKarta->GetPositionParameter()) {
-            covering.clear();
-            return false;
-        }
-        covering.push_back(pKarta->GetPositionParameter());
-    }
-    return !covering.empty();
-}
-
-bool CSIntegerHodinaPos2::ZeroedProposal(const SRiesenieRequest& request, std::vector<CObject*>& covering) const {
-    covering.clear();
-    if (!m_pEkvivalencia || request.m_bAtLeast || request.m_nTarget != 0) return false;
-    if (GetValue(request.m_nPosition) == 0) return false;
-    return CoveringValues(request.m_nPosition, covering);
-}
-
 void CSIntegerHodinaPos2::CollectDirectTargets(const SRiesenieRequest& request, std::vector<CObject*>& out) {
     if (!m_pEkvivalencia || request.m_bAtLeast) return;
     const int p = request.m_nPosition;

@@ -171,14 +171,6 @@ public:
     void HandleEvent(int nCode, CObject* pSender) override;
     void GetRiesenia(const SRiesenieRequest& request, CFastObList& moves) override;
     void CollectDirectTargets(const SRiesenieRequest& request, std::vector<CObject*>& out) override;
-    void CollectMovedTargets(const SRiesenieRequest& request, int nDepth, bool bTop, SMovedTargets& walk) override;
-    /// With a request to bring the value to 0, for a node without a lesson variable: the variables of the one
-    /// move GetRiesenia proposes (the covering cards' values, one or a compound of them), false
-    /// when it proposes none.
-    bool ZeroedProposal(const SRiesenieRequest& request, std::vector<CObject*>& covering) const;
-    /// The values of the counted cards that cover position p, false (and none) when none does or
-    /// one of them is locked or has no value to change.
-    bool CoveringValues(int p, std::vector<CObject*>& covering) const;
 
     /// The placement counted for a card; null when the card is not counted.
     const SKartaPlacement* FindCounted(const IKartaPlacement* pKarta) const;

@@ -41,9 +41,6 @@ public:
     void CollectDirectTargets(const SRiesenieRequest& request, std::vector<CObject*>& out) override {
         CSInteger::CollectDirectTargets(request, out);
     }
-    void CollectMovedTargets(const SRiesenieRequest& request, int nDepth, bool bTop, SMovedTargets& walk) override {
-        CSInteger::CollectMovedTargets(request, nDepth, bTop, walk);
-    }
 
     CZiakSeminarPredmetHelperBase* m_pChoiceHelper;
     CHodinaPlacementBase* m_pLessonHelper;

@@ -265,41 +265,6 @@ void CSIntegerSum::CollectDirectTargets(const SRiesenieRequest& request, std::ve
     });
 }
 
-void CSIntegerSum::CollectMovedTargets(const SRiesenieRequest& request, int nDepth, bool bTop, SMovedTargets& walk) {
-    // GetRiesenia's walk, naming the moves instead of building them.
-    if (!m_pEkvivalencia) return;
-    const int p = request.m_nPosition;
-    const int t = request.m_nTarget;
-    const bool bAtLeast = request.m_bAtLeast != 0;
-    const int b = GetClassOf(p);
-    if (m_bNeverNegative && !bAtLeast) {
-        if (t < 0) return;
-        if (t == 0 && GetValue(p) > 1) {
-            // One move for every positive source above 0: a compound unless there is one.
-            const SSISourceRows::SClassWalk& classWalk = KeptClassWalk(b);
-            int nCount = 0;
-            for (std::size_t i = 0; i < classWalk.m_nFirstList; ++i) {
-                const SSISourceRows::SEntry& e = classWalk.m_entries[i];
-                if (e.m_pSource->GetClassValue(e.m_nClass) > 0) ++nCount;
-            }
-            for (std::size_t i = 0; i < classWalk.m_nFirstList; ++i) {
-                const SSISourceRows::SEntry& e = classWalk.m_entries[i];
-                if (e.m_pSource->GetClassValue(e.m_nClass) <= 0) continue;
-                const SRiesenieRequest zero{e.m_pSource->GetFirstPosition(e.m_nClass), 0, 0};
-                if (nCount == 1)
-                    CollectSingleIndirectMoved(e.m_pSource, zero, nDepth, bTop, walk);
-                else
-                    CollectCompoundPartTargets(e.m_pSource, zero, nDepth, walk);
-            }
-            return;
-        }
-    }
-    if (StepMoveEnds(request)) return;
-    ForEachStepRequest(this, request, b, [&](CSInteger* pSource, const SRiesenieRequest& step) {
-        pSource->CollectMovedTargets(step, nDepth, bTop, walk);
-    });
-}
-
 void CSIntegerSum::GetSources(CFastObList& list) const {
     for (CObject* p : m_Positive) list.AddUnique(p);
     for (CObject* p : m_Negative) list.AddUnique(p);
@@ -382,14 +347,4 @@ CSIntegerSumBool* CreateSumBoolNode(CSIEkvivalenciaPool* pPool, int nSTyp, const
     pCount->BindPool(pPool);
     for (CObject* p : sources) pCount->AddSource(static_cast<CSInteger*>(p));
     return pCount;
-}
-
-void CSIntegerSumBool::CollectMovedTargets(const SRiesenieRequest& request, int nDepth, bool bTop,
-                                           SMovedTargets& walk) {
-    if (!m_pEkvivalencia) return;
-    if (!request.m_bAtLeast && request.m_nTarget < 0) return;
-    if (StepMoveEnds(request)) return;
-    ForEachSourceRequest(this, request, [&](CSInteger* pSource, const SRiesenieRequest& ask) {
-        pSource->CollectMovedTargets(ask, nDepth, bTop, walk);
-    });
 }

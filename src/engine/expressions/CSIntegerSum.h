@@ -195,7 +195,6 @@ public:
     void Finalize() override;
     void GetRiesenia(const SRiesenieRequest& request, CFastObList& moves) override;
     void CollectDirectTargets(const SRiesenieRequest& request, std::vector<CObject*>& out) override;
-    void CollectMovedTargets(const SRiesenieRequest& request, int nDepth, bool bTop, SMovedTargets& walk) override;
     void GetSources(CFastObList& list) const override;
 
     CScriptLinks m_Positive;             ///< positive sources (not owned)
@@ -277,7 +276,6 @@ public:
     void EmitJitChange(CScriptObject* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index, SJitVar delta) override;
     void GetRiesenia(const SRiesenieRequest& request, CFastObList& moves) override;
     void CollectDirectTargets(const SRiesenieRequest& request, std::vector<CObject*>& out) override;
-    void CollectMovedTargets(const SRiesenieRequest& request, int nDepth, bool bTop, SMovedTargets& walk) override;
     void GetSources(CFastObList& list) const override;
 
     CFastObList m_lstSources;  ///< the counted sources in the order added (not owned)

@@ -137,34 +137,52 @@ CPriebeznyProblem* LoopUnitOfVariable(CObject* pVariable) {
     return pParameter ? pParameter->m_pPriebeznyProblem : nullptr;
 }
 
+/// The units that a move places, moves or kicks out: a kick-out or a value of a variable
+/// names its unit directly. With nDepth above 0 the moves it stands for are followed too: a
+/// compound names the units of its parts, an indirect move (a request on a node) those of
+/// the node's proposals, nDepth levels down.
+/// The units go to the end of hit as met, repeats included.
+void LoopCollectMovedUnits(CObject* pMove, int nDepth, std::vector<CPriebeznyProblem*>& hit) {
+    if (auto* pKick = DynamicDowncast<CRiesenieVykopni>(pMove)) {
+        if (pKick->m_pUnit) hit.push_back(pKick->m_pUnit);
+    } else if (auto* pSet = DynamicDowncast<CRiesenieParameter>(pMove)) {
+        if (CPriebeznyProblem* pUnit = LoopUnitOfVariable(pSet->m_pParameter)) hit.push_back(pUnit);
+    } else if (nDepth <= 0) {
+        return;
+    } else if (auto* pCompound = DynamicDowncast<CRiesenieNepriameCompound>(pMove)) {
+        for (int i = 0; i < pCompound->GetCount(); ++i) LoopCollectMovedUnits(pCompound->GetAt(i), nDepth, hit);
+    } else if (auto* pIndirect = DynamicDowncast<CRiesenieNepriameSI>(pMove)) {
+        if (!pIndirect->m_pNode) return;
+        CFastObList proposals;
+        pIndirect->m_pNode->GetRiesenia(pIndirect->GetRequest(), proposals);
+        for (CObject* p : proposals) {
+            LoopCollectMovedUnits(p, nDepth - 1, hit);
+            delete p;
+        }
+    }
+}
+
 /// The placed units other than pUnit that the moves of one collision would move or kick
 /// out. A collision whose moves name no such unit directly is followed through its compound
-/// and indirect moves, kLoopProbeDepth levels down: a rule over several cards (cards that must
-/// start together) answers its collision only with such moves, and the cards it ties to the
-/// unit are the ones that collide with it. The moves are named as the node kinds tell them
-/// (CBacktrack::CollectMovedTargets), not built.
-/// The units go to the end of hit, repeats included (LoopSortUnique makes it a set); walk is
+/// and indirect moves: a rule over several cards (cards that must start together) answers
+/// its collision only with such moves, and the cards it ties to the unit are the ones that
+/// collide with it.
+/// The units go to the end of hit, repeats included (LoopSortUnique makes it a set); moved is
 /// scratch space, kept by the caller so that a probe of many values allocates once.
-/// Answers whether the moves' first level named such a unit.
-bool LoopCollectCollidingUnits(CBacktrack& backtrack, CKolizia2* pRecord, const CPriebeznyProblem* pUnit,
-                               std::vector<CPriebeznyProblem*>& hit, SMovedTargets& walk) {
-    walk.all.clear();
-    walk.first.clear();
-    std::vector<SMovedTargets::SIndirect> deferred;
-    backtrack.CollectMovedTargets(pRecord, kLoopProbeDepth, walk, deferred);
-    const auto add = [&](const std::vector<CObject*>& variables) {
+/// Answers whether the moves' first level (depth 0) named such a unit.
+bool LoopCollectCollidingUnits(const CFastObList& moves, const CPriebeznyProblem* pUnit, std::vector<CPriebeznyProblem*>& hit,
+                               std::vector<CPriebeznyProblem*>& moved) {
+    for (int nDepth : {0, kLoopProbeDepth}) {
+        moved.clear();
+        for (CObject* pMove : moves) LoopCollectMovedUnits(pMove, nDepth, moved);
         bool bFound = false;
-        for (CObject* pVariable : variables)
-            if (CPriebeznyProblem* pOther = LoopUnitOfVariable(pVariable);
-                pOther && pOther != pUnit && LoopIsRequired(pOther)) {
+        for (CPriebeznyProblem* pOther : moved)
+            if (pOther != pUnit && LoopIsRequired(pOther)) {
                 hit.push_back(pOther);
                 bFound = true;
             }
-        return bFound;
-    };
-    if (add(walk.first)) return true;
-    WalkDeferred(deferred, walk);
-    add(walk.all);
+        if (bFound) return nDepth == 0;
+    }
     return false;
 }
 
@@ -197,21 +215,19 @@ struct SLoopProbeMemo {
 /// of them) answers whether to go on.
 /// The moves' first level is asked of the collision without building them (the kick-out
 /// probe asks for every value of a unit, and a teacher's week rule builds thousands of moves);
-/// only a collision whose first level names no such unit has its moves named and followed
-/// (LoopCollectCollidingUnits).
+/// only a collision whose first level names no such unit has its moves built and followed.
 /// With a memo (the kick-out probe, whose visit only gathers the units as a set), two shortcuts
 /// that name the same set of units: a record met again in the same walk (the same check, node and
 /// request in the same network) adds nothing and is not walked again; and a record whose direct
-/// targets named no placed unit at an earlier value of the unit has its moves named at once: the
+/// targets named no placed unit at an earlier value of the unit has its moves built at once: the
 /// direct targets are the variables of the moves' first level (CSInteger::CollectDirectTargets),
 /// which the moves' own walk names first, so only the cost of asking them is saved. Such a record
 /// that names a unit at the first level after all is asked directly again from then on.
 template <class Collisions, class Visit>
 void LoopWalkViolated(CBacktrack& backtrack, const Collisions& collisions, const CPriebeznyProblem* pUnit,
-                      std::vector<CPriebeznyProblem*>& found, std::vector<CPriebeznyProblem*>& /*scratch*/, Visit visit,
+                      std::vector<CPriebeznyProblem*>& found, std::vector<CPriebeznyProblem*>& moved, Visit visit,
                       SLoopProbeMemo* pMemo = nullptr) {
     std::vector<CObject*> targets;
-    SMovedTargets walk;
     for (CObject* pRecordObject : collisions) {
         auto* pRecord = static_cast<CKolizia2*>(pRecordObject);
         if (!CBacktrack::IsViolated(pRecord)) continue;
@@ -236,7 +252,10 @@ void LoopWalkViolated(CBacktrack& backtrack, const Collisions& collisions, const
         }
         if (found.size() == nFrom) {
             if (pMemo && !bMovesAtOnce) pMemo->noDirect.push_back(key);
-            const bool bFirstLevel = LoopCollectCollidingUnits(backtrack, pRecord, pUnit, found, walk);
+            CFastObList moves;
+            backtrack.GenerateMoves(pRecord, moves);
+            const bool bFirstLevel = LoopCollectCollidingUnits(moves, pUnit, found, moved);
+            for (CObject* pMove : moves) delete pMove;
             if (bMovesAtOnce && bFirstLevel)
                 pMemo->noDirect.erase(std::find(pMemo->noDirect.begin(), pMemo->noDirect.end(), key));
         }

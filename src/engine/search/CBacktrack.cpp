@@ -684,21 +684,6 @@ void CBacktrack::CollectDirectTargets(CKolizia2* pCollision, std::vector<CObject
     pCollision->m_pNode->CollectDirectTargets(BacktrackRequestOf(pCollision), out);
 }
 
-void CBacktrack::CollectMovedTargets(CKolizia2* pCollision, int nDepth, SMovedTargets& walk,
-                                     std::vector<SMovedTargets::SIndirect>& deferred) {
-    CParameterNetworkBase* pVariable = nullptr;
-    if (BacktrackCheckVariable(pCollision, pVariable)) {
-        // One move for each value of the variable.
-        if (pVariable && pVariable->GetValueCount() > 0) walk.AddDirect(pVariable, true);
-        return;
-    }
-    if (!pCollision->m_pNode) return;
-    const SNodePathStream stream(m_pAlgoritmus->GetRandom(), m_nSeed);
-    walk.pDeferred = &deferred;
-    pCollision->m_pNode->CollectMovedTargets(BacktrackRequestOf(pCollision), nDepth, true, walk);
-    walk.pDeferred = nullptr;
-}
-
 void CBacktrack::DropEqualMoves(CFastObList& moves) {
     const int nCount = moves.GetCount();
     for (int i = 0; i < nCount; ++i) BacktrackMoveAt(moves, i)->m_nHash = BacktrackMoveAt(moves, i)->GetHash();

@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "core/CFastObList.h"
-#include "engine/expressions/CRiesenieNepriame.h"
 #include "engine/model/CAlgoritmus.h"
 #include "platform/CObject.h"
 
@@ -67,12 +66,6 @@ public:
     /// The variables of the direct moves GenerateMoves would append to the list itself (not
     /// inside a compound nor behind an indirect move), appended to out, without building them.
     void CollectDirectTargets(CKolizia2* pCollision, std::vector<CObject*>& out);
-    /// What GenerateMoves(pCollision)'s moves name nDepth levels down, without building them where
-    /// the node kinds can tell (CSInteger::CollectMovedTargets): the first level's variables and
-    /// every one met at this level, and in deferred the indirect moves still to be walked
-    /// (WalkDeferred), which the moves' walk asks after the moves are built.
-    void CollectMovedTargets(CKolizia2* pCollision, int nDepth, SMovedTargets& walk,
-                             std::vector<SMovedTargets::SIndirect>& deferred);
     /// Removes (and deletes) moves equal to one kept earlier.
     void DropEqualMoves(CFastObList& moves);
     /// Scores the moves (applying and undoing the direct ones); rejected moves are deleted
