@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <numeric>
 
 #include <memory>
@@ -446,7 +447,7 @@ TEST(PrintReports, OldFilesAttendanceSheetAndListsTakeTheirBuiltInLayout) {
     CTlacZostava* pSheet = doc.FindZostava(26);
     ASSERT_EQ(pSheet->m_ExtraRows.GetCount(), 4);
     EXPECT_EQ(pSheet->m_RowTables.GetCount() + pSheet->m_ColumnTables.GetCount(), 0);  // as stored
-    EXPECT_EQ(doc.FindZostava(27)->m_ExtraColumns.GetCount(), 1);  // the classes (no duty field)
+    EXPECT_EQ(doc.FindZostava(27)->m_ExtraColumns.GetCount(), 1);                      // the classes (no duty field)
     ASSERT_EQ(doc.FindZostava(28)->m_ExtraColumns.GetCount(), 2);
 
     struct SCase {
@@ -500,8 +501,9 @@ TEST(PrintReports, FootersStayOnTheSheetBelowTheTable) {
             report.Render(args);
             int nFooters = 0;
             for (const DrawEntry* e : dc.GetEntries(DrawKind::TextOut)) {
-                if (e->text != right && e->text.find(f.doc.GetPrintFooterText().empty() ? TranslateId(62669)
-                                                                                         : f.doc.GetPrintFooterText()) != 0)
+                if (e->text != right &&
+                    e->text.find(f.doc.GetPrintFooterText().empty() ? TranslateId(62669)
+                                                                    : f.doc.GetPrintFooterText()) != 0)
                     continue;
                 ++nFooters;
                 EXPECT_GE(e->rect.top, report.m_rcTable.bottom) << e->text << " " << sheet.cx << "x" << sheet.cy;
@@ -511,6 +513,45 @@ TEST(PrintReports, FootersStayOnTheSheetBelowTheTable) {
             EXPECT_EQ(nFooters, 2) << sheet.cx << "x" << sheet.cy;
         }
     }
+}
+
+/// The footer's date is written in the form the interface's language gives ("#6029"); a form
+/// without a conversion gives the numeric date.
+TEST(PrintReports, TheFootersDateTakesTheLanguagesForm) {
+    ReportFixture f;
+    ASSERT_TRUE(f.doc.GetPrintFooterText().empty());
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    const auto footer = [&] {
+        CTlacZostava& report = *f.doc.FindZostava(0);
+        report.Prepare();
+        CRecordingDC dc(CSize(3000, 2000));
+        STlacRenderArgs args;
+        args.m_bCountOnly = false;
+        args.m_pDC = &dc;
+        args.m_nPage = 0;
+        args.m_sheet = CRect(0, 0, 3000, 2000);
+        report.Render(args);
+        for (const DrawEntry* e : dc.GetEntries(DrawKind::TextOut))
+            if (e->text.find(TranslateId(62669)) == 0) return e->text.substr(TranslateId(62669).size());
+        return std::string("no footer");
+    };
+    const auto formatted = [&](const char* pszForm) {
+        char buffer[64];
+        std::strftime(buffer, sizeof buffer, pszForm, &tm);
+        return std::string(buffer);
+    };
+    struct Case {
+        const char* pszForm;
+        const char* pszExpected;
+    };
+    for (const Case& c : {Case{"%d. %m. %Y", "%d. %m. %Y"}, Case{"%m/%d/%y", "%m/%d/%y"}, Case{"today", "%m/%d/%y"}}) {
+        SCOPED_TRACE(c.pszForm);
+        RegisterTranslation("#6029", c.pszForm);
+        EXPECT_EQ(footer(), formatted(c.pszExpected));
+    }
+    RegisterTranslation("#6029", "#6029");
 }
 
 /// The lessons tables name their subjects in the header row as large as the header row lets
@@ -541,9 +582,9 @@ TEST(PrintReports, RecordNamesOfTheHeaderRowTakeItsHeight) {
         int nColumnNames = 0, nRowNames = 0, nTallestRowName = 0, nLowestColumnName = table.Height();
         std::vector<std::pair<int, int>> rowNames;  // top and height of each row's name
         for (const DrawEntry* e : dc.GetEntries(DrawKind::TextOut)) {
-            const bool bSubject = std::any_of(rok.m_lstPredmety.begin(), rok.m_lstPredmety.end(), [&](const CObject* p) {
-                return static_cast<const CPredmet*>(p)->GetShortName() == e->text;
-            });
+            const bool bSubject = std::any_of(
+                rok.m_lstPredmety.begin(), rok.m_lstPredmety.end(),
+                [&](const CObject* p) { return static_cast<const CPredmet*>(p)->GetShortName() == e->text; });
             if (bSubject && e->rect.top >= table.top && e->rect.left > table.left + table.Width() / 10) {
                 ++nColumnNames;
                 nLowestColumnName = std::min(nLowestColumnName, static_cast<int>(e->rect.Height()));
@@ -938,8 +979,8 @@ TEST(PrintReports, CardPartsNeverOverlap) {
         CRecordingDC dc(CSize(1000, 1000));
         DrawPrintCard(dc, draw);
         const std::vector<const DrawEntry*> texts = dc.GetEntries(DrawKind::TextOut);
-        const std::string where = "kind " + std::to_string(k) + " card " + std::to_string(c.card.cx) + "x" +
-                                  std::to_string(c.card.cy);
+        const std::string where =
+            "kind " + std::to_string(k) + " card " + std::to_string(c.card.cx) + "x" + std::to_string(c.card.cy);
         EXPECT_GE(texts.size(), 2u) << where;
         for (std::size_t i = 0; i < texts.size(); ++i) {
             const CRect& r = texts[i]->rect;
@@ -1149,10 +1190,10 @@ TEST(PrintFilter, DaysAndPeriodRangeOfThePrintedTables) {
     const std::vector<SRange> ranges = {
         {-1, -1, every},
         {nFirst + 1, nFirst + 2, {nFirst + 1, nFirst + 2}},
-        {nFirst + 2, nFirst + 2, {nFirst + 2}},      // one period
-        {nFirst + 3, nFirst + 1, {}},                // an empty range
-        {-1, nFirst, {nFirst}},                      // through the first
-        {nLast, -1, {nLast}},                        // from the last
+        {nFirst + 2, nFirst + 2, {nFirst + 2}},  // one period
+        {nFirst + 3, nFirst + 1, {}},            // an empty range
+        {-1, nFirst, {nFirst}},                  // through the first
+        {nLast, -1, {nLast}},                    // from the last
     };
     for (const SRange& r : ranges) {
         filter->m_nFirstPeriod = r.nFirst;

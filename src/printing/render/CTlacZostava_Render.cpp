@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <ctime>
 
+#include "core/StringUtil.h"
 #include "lessons/CKarta.h"
 #include "model/CObdobie.h"
 #include "model/CPeriod.h"
 #include "model/CProperty.h"
 #include "model/CRok.h"
 #include "model/IRokDocument.h"
-#include "core/StringUtil.h"
 #include "platform/CDC.h"
 #include "platform/Translate.h"
 #include "printing/CFilter.h"
@@ -158,13 +158,13 @@ bool AddPropertyColumn(CTlacZostava& report, const CRokObject* pSummary, const s
 }  // namespace
 
 bool CTlacZostava::AddClassPropertyColumn(const std::string& caption, int nSize) {
-    return AddPropertyColumn(*this, m_pRok ? static_cast<const CRokObject*>(m_pRok->GetTriedaSum()) : nullptr,
-                             caption, nSize);
+    return AddPropertyColumn(*this, m_pRok ? static_cast<const CRokObject*>(m_pRok->GetTriedaSum()) : nullptr, caption,
+                             nSize);
 }
 
 bool CTlacZostava::AddTeacherPropertyColumn(const std::string& caption, int nSize) {
-    return AddPropertyColumn(*this, m_pRok ? static_cast<const CRokObject*>(m_pRok->GetUcitelSum()) : nullptr,
-                             caption, nSize);
+    return AddPropertyColumn(*this, m_pRok ? static_cast<const CRokObject*>(m_pRok->GetUcitelSum()) : nullptr, caption,
+                             nSize);
 }
 
 void CTlacZostava::AddAttendanceRows() {
@@ -304,7 +304,10 @@ CPrintKartaStyle* CTlacZostava::FindCardStyle(int nLength, int nRows, int nMode)
     const int k = m_nTyp;
     // The Slovak interface takes the larger subject texts of the internal tables.
     const bool bSk = GetLanguageLetter() == 's';
-    const double dSubjects = (k == 1 || k == 3) ? 0.1 : (k == 5 || k == 6) ? 0.15 : k == 22 ? (bSk ? 0.26 : 0.15) : 0.26;
+    const double dSubjects = (k == 1 || k == 3)   ? 0.1
+                             : (k == 5 || k == 6) ? 0.15
+                             : k == 22            ? (bSk ? 0.26 : 0.15)
+                                                  : 0.26;
     const double dTeachers = (k == 6 || k == 7) ? 0.2 : k == 22 ? (bSk ? 0.1 : 0.08) : 0.1;
     const double dClasses = (k == 1 || k == 3) ? 0.26 : (k == 6 || k == 7) ? 0.2 : k == 22 ? (bSk ? 0.1 : 0.08) : 0.1;
     const double dCount = k == 15 ? 0.5 : k == 25 ? 0.4 : 0.2;
@@ -391,12 +394,16 @@ std::string CTlacZostava::GetPageTitle(const CFastObList& group) const {
     const bool bEmpty = group.GetCount() == 0;
     const auto holds = [&](const CObject* p) { return p && group.Contains(p); };
     CRok* r = m_pRok;
-    if ((bEmpty && m_nTyp == 5) || (r && holds(static_cast<CObject*>(r->GetTriedaSum())))) return TranslateText("#1004");
-    if ((bEmpty && m_nTyp == 18) || (r && holds(static_cast<CObject*>(r->GetPredmetSum())))) return TranslateText("#3340");
-    if ((bEmpty && m_nTyp == 6) || (r && holds(static_cast<CObject*>(r->GetUcitelSum())))) return TranslateText("#1226");
+    if ((bEmpty && m_nTyp == 5) || (r && holds(static_cast<CObject*>(r->GetTriedaSum()))))
+        return TranslateText("#1004");
+    if ((bEmpty && m_nTyp == 18) || (r && holds(static_cast<CObject*>(r->GetPredmetSum()))))
+        return TranslateText("#3340");
+    if ((bEmpty && m_nTyp == 6) || (r && holds(static_cast<CObject*>(r->GetUcitelSum()))))
+        return TranslateText("#1226");
     if (r && holds(static_cast<CObject*>(r->GetHodinaSum()))) return TranslateText("#1032");
     if ((bEmpty && m_nTyp == 17) || (r && holds(static_cast<CObject*>(r->GetZiakSum())))) return TranslateText("#3339");
-    if ((bEmpty && m_nTyp == 7) || (r && holds(static_cast<CObject*>(r->GetUcebnaSum())))) return TranslateText("#1294");
+    if ((bEmpty && m_nTyp == 7) || (r && holds(static_cast<CObject*>(r->GetUcebnaSum()))))
+        return TranslateText("#1294");
     if (m_nTyp == 27) return TranslateText("#4279");
     if (m_nTyp == 28) return TranslateText("#4280");
     if (r)
@@ -527,12 +534,16 @@ FontSpec ReportPageFont(int nHeight, const std::string& face, bool bBold) {
     return spec;
 }
 
+/// Today's date as the interface's language writes it (its "#6029" is the date's form; a form
+/// that gives nothing falls back to the numeric one).
 std::string ReportToday() {
     const std::time_t now = std::time(nullptr);
     std::tm tm{};
     localtime_r(&now, &tm);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%x", &tm);
+    char buffer[64];
+    const std::string form = TranslateText("#6029");
+    if (form.find('%') == std::string::npos || std::strftime(buffer, sizeof buffer, form.c_str(), &tm) == 0)
+        std::strftime(buffer, sizeof buffer, "%m/%d/%y", &tm);
     return buffer;
 }
 
@@ -544,15 +555,17 @@ void CTlacZostava::DrawReportPage(CTlacRender& render, const STlacRenderArgs& ar
     const int nLevel = dc.SaveDC();
     const IPrintDocument* pDoc = ReportDocumentOf(m_pRok);
     // Pens: widths are for a printer of 600 dots per inch; other resolutions scale them.
-    const double dUnit = std::max(0.05, std::min(page.Width(), page.Height()) / 4961.0 *
-                                            std::max(1, std::max(m_nPagesAcross, m_nPagesDown)));
+    const double dUnit = std::max(
+        0.05, std::min(page.Width(), page.Height()) / 4961.0 * std::max(1, std::max(m_nPagesAcross, m_nPagesDown)));
     const auto width = [dUnit](int n) { return std::max(1, static_cast<int>(n * dUnit + 0.5)); };
     const bool bScreen = args.m_nMode == 1;
     const COLORREF line = static_cast<COLORREF>(m_rgbColorCiara) & 0xFFFFFF;
     CPen framePen, gridPen, dottedPen, dayPen;
     const auto makePen = [&](CPen& pen, int nSetting, int nExtra) {
-        if (nSetting == 0) pen.CreatePen(PS_NULL, 1, 0);
-        else pen.CreatePen(PS_SOLID, bScreen ? 1 : width(nSetting + nExtra), line);
+        if (nSetting == 0)
+            pen.CreatePen(PS_NULL, 1, 0);
+        else
+            pen.CreatePen(PS_SOLID, bScreen ? 1 : width(nSetting + nExtra), line);
     };
     makePen(gridPen, m_nSirkaCiaryLesson, 3);
     makePen(framePen, m_nSirkaCiaryOkraj, 10);
