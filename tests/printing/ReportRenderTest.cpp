@@ -524,17 +524,8 @@ TEST(PrintReports, TheFootersDateTakesTheLanguagesForm) {
     std::tm tm{};
     localtime_r(&now, &tm);
     const auto footer = [&] {
-        CTlacZostava& report = *f.doc.FindZostava(0);
-        report.Prepare();
-        CRecordingDC dc(CSize(3000, 2000));
-        STlacRenderArgs args;
-        args.m_bCountOnly = false;
-        args.m_pDC = &dc;
-        args.m_nPage = 0;
-        args.m_sheet = CRect(0, 0, 3000, 2000);
-        report.Render(args);
-        for (const DrawEntry* e : dc.GetEntries(DrawKind::TextOut))
-            if (e->text.find(TranslateId(62669)) == 0) return e->text.substr(TranslateId(62669).size());
+        for (const std::string& text : PageTexts(*f.doc.FindZostava(0), 0))
+            if (text.find(TranslateId(62669)) == 0) return text.substr(TranslateId(62669).size());
         return std::string("no footer");
     };
     const auto formatted = [&](const char* pszForm) {

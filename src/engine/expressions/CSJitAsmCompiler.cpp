@@ -13,6 +13,7 @@
 #include "engine/expressions/CPlocha.h"
 #include "engine/expressions/CSInteger.h"
 #include "engine/expressions/CSJitX86Code.h"
+#include "platform/ProcessorLoad.h"
 
 #if defined(PUX_HAVE_ASMJIT) && defined(__x86_64__)
 #define PUX_JIT_AVAILABLE 1
@@ -964,22 +965,6 @@ constexpr int kJitWorkerIdleMs = 100;
 /// How often the free cores are counted again (ms).
 constexpr std::int64_t kJitWorkerRecountMs = 250;
 
-/// The processes running now (the kernel's count, the caller among them); 0 when unknown.
-int JitProcsRunning() {
-#if defined(__linux__)
-    std::FILE* pFile = std::fopen("/proc/stat", "r");
-    if (!pFile) return 0;
-    char line[256];
-    int nRunning = 0;
-    while (std::fgets(line, sizeof(line), pFile))
-        if (std::sscanf(line, "procs_running %d", &nRunning) == 1) break;
-    std::fclose(pFile);
-    return nRunning;
-#else
-    return 0;
-#endif
-}
-
 /// Whether a core is free for the compiling thread beside the generators' threads: the cores
 /// this process may run on less the larger of the one-minute load and the processes running
 /// now (the caller counts among both), counted again at most every 250 ms. With none free the
@@ -993,15 +978,8 @@ bool JitWorkerCoreFree() {
             .count();
     if (nNowMs < s_nNextCountMs.load(std::memory_order_relaxed)) return s_bFree.load(std::memory_order_relaxed);
     s_nNextCountMs.store(nNowMs + kJitWorkerRecountMs, std::memory_order_relaxed);
-    int nCores = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
-#if defined(__linux__)
-    cpu_set_t cores;
-    CPU_ZERO(&cores);
-    if (sched_getaffinity(0, sizeof(cores), &cores) == 0) nCores = std::max(1, std::min(nCores, CPU_COUNT(&cores)));
-#endif
-    double aLoad[1] = {0.0};
-    const double dLoad = getloadavg(aLoad, 1) == 1 ? aLoad[0] : 0.0;
-    const double dBusy = std::max({1.0, dLoad, static_cast<double>(JitProcsRunning())});
+    const int nCores = AffinityProcessorCount();
+    const double dBusy = std::max(1.0, BusyProcessorCount());
     const bool bFree = nCores - static_cast<int>(std::lround(dBusy)) >= 1;
     s_bFree.store(bFree, std::memory_order_relaxed);
     return bFree;

@@ -34,6 +34,7 @@
 #include "engine/model/ProcessorCores.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
+#include "platform/ProcessorLoad.h"
 #include "platform/SmallBlockPool.h"
 
 // An address sanitizer checks every copy against its shadow: the copy of whole blocks below is
@@ -110,22 +111,6 @@ std::int64_t PassRunnerNowUs() {
 std::atomic<int (*)()>& PassRunnerFreeCoresQuery() {
     static std::atomic<int (*)()> query{nullptr};
     return query;
-}
-
-/// The processes running or ready to run at this moment ("procs_running" of /proc/stat); 0 when
-/// the system does not say.
-int PassRunnerProcsRunning() {
-    std::ifstream stat("/proc/stat");
-    std::string strKey;
-    while (stat >> strKey) {
-        if (strKey == "procs_running") {
-            int nRunning = 0;
-            stat >> nRunning;
-            return nRunning;
-        }
-        stat.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-    }
-    return 0;
 }
 
 /// After a fork every private page is shared with the other process until one side writes it,
@@ -372,21 +357,12 @@ struct CBatchPassRunner::SPassResult {
 
 int CBatchPassRunner::CountFreeCores() {
     // The cores this process may run on (a run pinned to some cores sees only those).
-    int nCores = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
-    cpu_set_t cores;
-    CPU_ZERO(&cores);
-    if (sched_getaffinity(0, sizeof(cores), &cores) == 0) nCores = std::max(1, std::min(nCores, CPU_COUNT(&cores)));
+    int nCores = AffinityProcessorCount();
     // A control group's processor-time quota shares that many processors' time among all the
     // group's threads, however many cores they may run on: a helper past it takes its time from
     // the caller's pass.
     if (const int nQuota = ProcessQuotaCores(); nQuota > 0) nCores = std::min(nCores, nQuota);
-    double dLoad = 0;
-    double aLoad[1] = {0};
-    if (getloadavg(aLoad, 1) == 1) dLoad = aLoad[0];
-    // The load average follows the machine a minute late; the processes running now see a burst
-    // at once. Either one may count this run's own thread.
-    const double dBusy = std::max(dLoad, static_cast<double>(PassRunnerProcsRunning()));
-    return std::max(0, nCores - static_cast<int>(std::lround(dBusy)));
+    return std::max(0, nCores - static_cast<int>(std::lround(BusyProcessorCount())));
 }
 
 void CBatchPassRunner::TakeOwnPagesAfterFork() {
