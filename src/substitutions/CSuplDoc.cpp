@@ -817,6 +817,23 @@ CTypSuplovania* CSuplDoc::FindDutyType() const {
     return pFound;
 }
 
+CDovodChybania* CSuplDoc::FindRoomReason() const {
+    const std::string name = TranslateText(kRoomReasonName);
+    for (const auto& p : m_reasons)
+        if (p->m_strName == name) return p.get();
+    return nullptr;
+}
+
+CDovodChybania* CSuplDoc::EnsureRoomReason() {
+    if (CDovodChybania* p = FindRoomReason()) return p;
+    auto p = std::make_unique<CDovodChybania>();
+    p->m_strName = TranslateText(kRoomReasonName);
+    p->m_strShortName = TranslateText(kRoomReasonShortName);
+    m_reasons.push_back(std::move(p));
+    RebuildPrintColumnTables();
+    return m_reasons.back().get();
+}
+
 // --- print interval --------------------------------------------------------------------------
 
 void CSuplDoc::GetDayRange(int nKind, int& nFirst, int& nLast) {

@@ -367,6 +367,14 @@ public:
     /// Creates the default reasons and types of a new document.
     void EnsureDefaultReasonsAndTypes();
     CTypSuplovania* FindDutyType() const;
+    /// The reason a closed room is absent for: the reason named with the translated text of
+    /// kRoomReasonName, or null while the document has none (a room is not ill).
+    CDovodChybania* FindRoomReason() const;
+    /// FindRoomReason, made first when there is none: the translated kRoomReasonName and
+    /// kRoomReasonShortName, appended to the reasons, the print columns rebuilt.
+    CDovodChybania* EnsureRoomReason();
+    static constexpr const char* kRoomReasonName = "#6035";
+    static constexpr const char* kRoomReasonShortName = "#6036";
 
     /// The criteria settings at the document's archive version (older forms read the nine
     /// first settings, then the later ones as their versions brought them).

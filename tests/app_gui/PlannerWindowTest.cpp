@@ -1335,7 +1335,28 @@ TEST_F(PlannerWindowGuiTest, AWeekOfAbsencesATripAndAClosedRoom) {
         std::sort(wednesday.begin(), wednesday.end());
     }
     EXPECT_EQ(PlannerGuiRecordPeriods(*pDoc, nWednesday), wednesday);
+    // A room is not ill: its absence takes the reason of a closed room, made for it, and the
+    // teacher's stays the first reason; the printout's reason column says so.
+    ASSERT_NE(pDoc->m_absences.back()->m_pDovod, nullptr);
+    EXPECT_EQ(pDoc->m_absences.back()->m_pDovod, pDoc->FindRoomReason());
+    EXPECT_EQ(pDoc->m_absences.back()->m_pDovod->m_strName, "Closed");
+    EXPECT_EQ(pDoc->m_absences.front()->m_pDovod, pDoc->m_reasons.front().get());
+    for (const auto& r : pDoc->m_records.Day(nWednesday))
+        if (r->m_pAbsence && r->m_pAbsence->m_nKind == AbsentRoom) {
+            EXPECT_EQ(GetSuplPrintCellText(*r, 1), "Closed");
+        }
     shot("wednesday_room");
+    {
+        // The absences column shows the room's whole name ("Computer roo..." in 100 px).
+        QImage probe(8, 8, QImage::Format_RGB32);
+        CQtDC dc(probe);
+        CFont normal;
+        normal.CreateFont(14, 400, false, "Tahoma");
+        dc.SelectObject(&normal);
+        for (int r = 0; r < pPlanner->m_list.GetRowCount(); ++r)
+            EXPECT_LE(dc.GetTextExtent(pPlanner->m_list.GetCellText(r, 2)).cx + 5, pPlanner->m_list.Column(2).m_nWidth)
+                << pPlanner->m_list.GetCellText(r, 2);
+    }
 
     // The candidates of the first lesson, best first.
     PlannerGuiMouse(pWidget, pPlanner->m_pTable->GetCellRect(0, 2).CenterPoint(), false);

@@ -47,6 +47,7 @@ CChybajuciNovyDlg::CChybajuciNovyDlg(CSuplDoc& doc, CChybajuci& absence, CWnd* p
     RegisterNewAbsenceTemplate();
     OnCommandHandler(IDC_ABSENCE_ENTITY, CBN_EDITCHANGE, [this] { OnEntityTyped(); });
     OnCommandHandler(IDC_ABSENCE_ENTITY, CBN_SELCHANGE, [this] { OnEntityChosen(); });
+    OnCommandHandler(IDC_ABSENCE_REASON, CBN_SELCHANGE, [this] { m_bReasonPicked = true; });
     for (int nId : {IDC_ABSENCE_WHOLE_DAY, IDC_ABSENCE_PERIODS, IDC_ABSENCE_SEVERAL_DAYS})
         OnCommandHandler(nId, BN_CLICKED, [this] { UpdateStates(); });
 }
@@ -60,19 +61,22 @@ bool CChybajuciNovyDlg::OnInitDialog() {
         for (CTrieda* p : pRok->m_lstTriedy) pEntity->AddString(p->m_strName);
         for (CUcebna* p : pRok->m_lstUcebne) pEntity->AddString(p->m_strName);
     }
-    const std::string current = m_absence.GetAbsenteeName();
-    if (!current.empty()) {
-        pEntity->SelectString(-1, current);
-        OnEntityChosen();
-    }
     CDialogControl* pReason = GetDlgItem(IDC_ABSENCE_REASON);
     int nReason = -1;
     for (std::size_t i = 0; i < m_doc.m_reasons.size(); ++i) {
         pReason->AddString(m_doc.m_reasons[i]->m_strName);
         if (m_doc.m_reasons[i].get() == m_absence.m_pDovod) nReason = static_cast<int>(i);
     }
+    m_bRoomReasonOffered = !m_doc.FindRoomReason() && !m_doc.m_reasons.empty();
+    if (m_bRoomReasonOffered) pReason->AddString(TranslateText(CSuplDoc::kRoomReasonName));
+    m_bReasonPicked = nReason >= 0;
     if (nReason < 0 && !m_doc.m_reasons.empty()) nReason = 0;
     pReason->SetCurSel(nReason);
+    const std::string current = m_absence.GetAbsenteeName();
+    if (!current.empty()) {
+        pEntity->SelectString(-1, current);
+        OnEntityChosen();
+    }
     for (int nId : {IDC_ABSENCE_FIRST_PERIOD, IDC_ABSENCE_LAST_PERIOD}) {
         CDialogControl* p = GetDlgItem(nId);
         for (int i = 0; i <= 32; ++i) p->AddString(std::to_string(i));
@@ -96,6 +100,7 @@ void CChybajuciNovyDlg::OnEntityTyped() {
     m_nKind = hit.m_nKind;
     m_strName = hit.m_strName;
     SetDlgItemText(IDC_ABSENCE_ENTITY_NAME, m_strName);
+    FollowEntityWithReason();
 }
 
 void CChybajuciNovyDlg::OnEntityChosen() {
@@ -107,6 +112,18 @@ void CChybajuciNovyDlg::OnEntityChosen() {
     m_nKind = n < nTeachers ? AbsentTeacher : n < nTeachers + nClasses ? AbsentClass : AbsentRoom;
     m_strName = p->GetLBText(n);
     SetDlgItemText(IDC_ABSENCE_ENTITY_NAME, m_strName);
+    FollowEntityWithReason();
+}
+
+void CChybajuciNovyDlg::FollowEntityWithReason() {
+    if (m_bReasonPicked || m_doc.m_reasons.empty()) return;
+    int nReason = 0;
+    if (m_nKind == AbsentRoom) {
+        nReason = static_cast<int>(m_doc.m_reasons.size());  // the offered one, last
+        for (std::size_t i = 0; i < m_doc.m_reasons.size(); ++i)
+            if (m_doc.m_reasons[i].get() == m_doc.FindRoomReason()) nReason = static_cast<int>(i);
+    }
+    GetDlgItem(IDC_ABSENCE_REASON)->SetCurSel(nReason);
 }
 
 void CChybajuciNovyDlg::UpdateStates() {
@@ -157,9 +174,12 @@ void CChybajuciNovyDlg::OnOK() {
     m_absence.m_nFirstPeriod = bWhole ? 0 : nFirstPeriod;
     m_absence.m_nLastPeriod = bWhole ? 32 : nLastPeriod;
     const int nReason = GetDlgItem(IDC_ABSENCE_REASON)->GetCurSel();
-    m_absence.m_pDovod = nReason >= 0 && static_cast<std::size_t>(nReason) < m_doc.m_reasons.size()
-                             ? m_doc.m_reasons[static_cast<std::size_t>(nReason)].get()
-                             : nullptr;
+    if (m_bRoomReasonOffered && nReason == static_cast<int>(m_doc.m_reasons.size()))
+        m_absence.m_pDovod = m_doc.EnsureRoomReason();
+    else
+        m_absence.m_pDovod = nReason >= 0 && static_cast<std::size_t>(nReason) < m_doc.m_reasons.size()
+                                 ? m_doc.m_reasons[static_cast<std::size_t>(nReason)].get()
+                                 : nullptr;
     m_absence.m_strNote = GetDlgItemText(IDC_ABSENCE_NOTE);
     CMLDialog::OnOK();
 }

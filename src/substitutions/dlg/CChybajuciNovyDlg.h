@@ -1,7 +1,10 @@
 #pragma once
 // The new-absence dialog: who is absent (a teacher, class or room of the timetable valid on
 // the current day, typed or chosen), the reason, the whole day or a range of periods, one day
-// or a range of days, and a note. It writes only into the absence it was given.
+// or a range of days, and a note. It writes only into the absence it was given. Until the user
+// picks a reason, the reason follows who is absent: a room gets the document's reason for a
+// closed room (offered even before the document has it, and made on OK), anyone else the
+// document's first reason.
 
 #include <string>
 
@@ -39,9 +42,13 @@ private:
     void OnEntityTyped();
     void OnEntityChosen();
     void UpdateStates();
+    /// The reason follows the entity's kind while the user has not picked one.
+    void FollowEntityWithReason();
 
     CSuplDoc& m_doc;
     CChybajuci& m_absence;
     int m_nKind = 0;
     std::string m_strName;
+    bool m_bReasonPicked = false;       ///< the user chose the reason, or the absence had one
+    bool m_bRoomReasonOffered = false;  ///< the reason list ends with the room reason still to make
 };

@@ -222,6 +222,8 @@ void CZWnd::FillList() {
         column(6, 5, TranslateText("#2090"));
         column(7, 7, TranslateText("#1092"));
         column(8, 6, TranslateText("#2099"));
+        // A closed room's name ("Computer room 2") is longer than a teacher's.
+        m_list.Column(2).m_bFitTexts = true;
         GetColumnLook(1, 3)->m_nShortNames = 1;
         FillSubstitutionRows();
         break;

@@ -222,6 +222,21 @@ void CZTable::FitHeaders(const CDC& dc) {
     }
 }
 
+void CZTable::FitTexts(const CDC& dc) {
+    for (int c = 0; c < m_list.GetColumnCount(); ++c) {
+        CZList::SColumn& col = m_list.Column(c);
+        if (!col.m_bFitTexts || col.m_nCellKind != ZCellText) continue;
+        int nNeeded = 0;
+        for (int r = 0; r < m_list.GetRowCount(); ++r) {
+            // The empty day's message has no record: it runs on over the empty cells instead.
+            if (!m_list.GetItemData(r)) continue;
+            const std::string& text = m_list.GetCellText(r, c);
+            if (!text.empty()) nNeeded = std::max(nNeeded, dc.GetTextExtent(text).cx + 5 + kHeaderPadding);
+        }
+        col.m_nWidth = std::max(col.m_nWidth, std::min(nNeeded, CZList::kMaxFitWidth));
+    }
+}
+
 void CZTable::Paint(CDC& dc) {
     const int nSaved = dc.SaveDC();
     dc.IntersectClipRect(m_rect);
@@ -237,6 +252,9 @@ void CZTable::Paint(CDC& dc) {
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(RGB(0x1A, 0x1E, 0x51));
     FitHeaders(dc);
+    dc.SelectObject(&normal);
+    FitTexts(dc);
+    dc.SelectObject(&bold);
     int left = m_rect.left;
     for (int c = 0; c < m_list.GetColumnCount(); ++c) {
         const int w = m_list.Column(c).m_nWidth;

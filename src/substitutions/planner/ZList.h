@@ -75,7 +75,11 @@ public:
         int m_nCode = 0;
         std::string m_strPictureA, m_strPictureB;  ///< skin image names of check and button cells
         const CZColumnBitmapValues* m_pBitmapValues = nullptr;
+        /// The column grows to its widest text (rows with a record only), up to kMaxFitWidth.
+        bool m_bFitTexts = false;
     };
+    /// The widest a column grows to its texts; a longer text ends in "...".
+    static constexpr int kMaxFitWidth = 220;
 
     /// A column with the look's width (0 gives 40); the look's order becomes the index.
     void AddColumn(int nIndex, const std::string& header, CZColumnLook* pLook);
@@ -165,6 +169,10 @@ public:
     /// Widens every column whose header (in the context's font, the header's bold one) would
     /// not fit whole beside a sort mark; no column is made narrower. Paint calls it.
     void FitHeaders(const CDC& dc);
+    /// Widens each column that fits its texts to its widest text of a row with a record (in
+    /// the context's font, the rows' one), with the cell's margins, never past kMaxFitWidth and
+    /// never narrower than it is. Paint calls it.
+    void FitTexts(const CDC& dc);
 
 private:
     void DrawCell(CDC& dc, int nRow, int nColumn, const CRect& cell);
