@@ -70,13 +70,14 @@ void RegisterMassChangeTemplate() {
 struct SMassChangeActionInfo {
     int nData;
     const char* pszText;
-    bool bChangePrefix;
 };
+// The actions' own texts: "Change" before "Rooms" read "Change Rooms", a button's word before
+// a column's heading.
 constexpr SMassChangeActionInfo kMassChangeActions[] = {
-    {MassChangeRooms, "#1085", true},    {MassChangeStudents, "#3496", true},    {MassChangeTerm, "#3327", true},
-    {MassChangeWeek, "#1608", true},     {MassChangeDay, "#1503", true},         {MassChangeSeminar, "#3852", false},
-    {MassChangeSubject, "#4271", false}, {MassChangeNoTeachers, "#4272", false}, {MassChangeDelete, "#4273", false},
-    {MassChangeCount, "#4274", false},
+    {MassChangeRooms, "#6037"},   {MassChangeStudents, "#6038"},   {MassChangeTerm, "#6039"},
+    {MassChangeWeek, "#6040"},    {MassChangeDay, "#6041"},        {MassChangeSeminar, "#3852"},
+    {MassChangeSubject, "#4271"}, {MassChangeNoTeachers, "#4272"}, {MassChangeDelete, "#4273"},
+    {MassChangeCount, "#4274"},
 };
 
 /// The text of a label without its trailing colon and blanks.
@@ -153,10 +154,8 @@ bool CMassChangeDlg::OnInitDialog() {
     SetDlgItemText(IDC_MASS_SUBJECTS_TEXT, TranslateText("#1297"));
     CDialogControl* pActions = GetDlgItem(IDC_MASS_ACTION);
     pActions->ResetContent();
-    const std::string change = MassChangeTrimLabel(TranslateText("#1054"));
     for (const SMassChangeActionInfo& a : kMassChangeActions) {
-        const std::string text = MassChangeTrimLabel(TranslateText(a.pszText));
-        const int n = pActions->AddString(a.bChangePrefix ? change + " " + text : text);
+        const int n = pActions->AddString(MassChangeTrimLabel(TranslateText(a.pszText)));
         pActions->SetItemData(n, static_cast<std::uintptr_t>(a.nData));
     }
     UpdateControls();
