@@ -63,6 +63,9 @@ void CComboBoxPux::Attach(int nId, CMLDialog* pDialog, CRok* pRok) {
     m_pDialog = pDialog;
     m_pControl = pDialog->GetDlgItem(nId);
     m_pRok = pRok;
+    // A box whose items are not drawn here cannot show the short names in a column of their
+    // own: its texts would read "Any day Any".
+    if (!(m_pControl->GetStyle() & DCS_OWNERDRAWITEMS)) m_bShowShortName = false;
     const int nWidth = m_pControl->GetWindowRect().Width();
     m_nDropWidth = nWidth + 50;
     m_pControl->SetDroppedWidth(m_nDropWidth);
