@@ -186,11 +186,23 @@ void CQtSheetWindow::SyncPages() {
         m_pages[pShown] = pWindow;
         m_pStack->setCurrentWidget(pWindow);
         pWindow->show();
-        // A larger page grows the window (never shrinks it), within the screen.
+        // A larger page grows the window (never shrinks it), within the screen, about its
+        // centre: the wizard opened centred over the main window stays centred there (its
+        // questions page ran off to the right and the bottom of the small first page's place).
         if (isVisible()) {
             const QSize want = sizeHint().expandedTo(size());
             const QRect avail = screen() ? screen()->availableGeometry() : QRect(0, 0, want.width(), want.height());
-            resize(std::min(want.width(), avail.width()), std::min(want.height(), avail.height()));
+            const QSize grown(std::min(want.width(), avail.width()), std::min(want.height(), avail.height()));
+            if (grown != size()) {
+                const QRect oldFrame = frameGeometry();
+                const QSize frameSize = grown + (oldFrame.size() - size());
+                QRect frame(QPoint(0, 0), frameSize);
+                frame.moveCenter(oldFrame.center());
+                frame.moveLeft(std::max(avail.left(), std::min(frame.left(), avail.right() + 1 - frame.width())));
+                frame.moveTop(std::max(avail.top(), std::min(frame.top(), avail.bottom() + 1 - frame.height())));
+                resize(grown);
+                move(pos() + (frame.topLeft() - oldFrame.topLeft()));
+            }
         }
     }
     setObjectName(pShown ? QStringLiteral("dialog%1").arg(pShown->GetTemplateId()) : QStringLiteral("sheet"));
