@@ -522,8 +522,10 @@ public:
     bool OnUpdateCheckTimetable() const { return m_bErrorPaneOpen && m_nErrorPaneMode != 2; }
     /// Command 42732 (Ctrl+I): the error pane in mode 3 (the selection display).
     void OnShowSelectionPane();
-    /// Command 42501: the error pane in mode 1.
+    /// Command 42501 ("Constraints of the record"): the error pane in mode 1. With no record
+    /// chosen in the grid it opens nothing and says kChooseRecordFirst.
     void OnShowErrorListPane();
+    static constexpr const char* kChooseRecordFirst = "#6042";
     /// Command 45772 (developer mode only): this document's and its last saver's usage
     /// counters and the feedback counters in a message box.
     void OnDeveloperStatistics();

@@ -354,7 +354,17 @@ void CPuxDoc::OnCheckTimetableOutsideTutorial() {
 
 void CPuxDoc::OnShowSelectionPane() { PuxDocShowErrorPaneWithCheck(*this, 3); }
 
-void CPuxDoc::OnShowErrorListPane() { PuxDocShowErrorPaneWithCheck(*this, 1); }
+void CPuxDoc::OnShowErrorListPane() {
+    // The constraints of the chosen records: with nothing chosen there is nothing to list (the
+    // whole school's check is the check command's), so the user is told to choose first. An
+    // open list closes as before.
+    const CObList* pChosen = m_Selector.GetListByMode();
+    if (!(m_bErrorPaneOpen && m_nErrorPaneMode == 1) && (!pChosen || pChosen->IsEmpty())) {
+        tyvBox(TranslateText(kChooseRecordFirst), "", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    PuxDocShowErrorPaneWithCheck(*this, 1);
+}
 
 void CPuxDoc::CountAction(int nCounter) {
     if (nCounter < 0 || nCounter >= PositionsRecord::kCount) return;

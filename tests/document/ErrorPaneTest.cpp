@@ -13,6 +13,8 @@
 #include "model/CRok.h"
 #include "online/CFeedback.h"
 #include "platform/CProfile.h"
+#include "platform/MessageBox.h"
+#include "platform/Translate.h"
 #include "records/CTrieda.h"
 #include "records/CUcitel.h"
 
@@ -218,8 +220,22 @@ TEST(DocumentCommands, TableRunsCommandsAndGivesTheirState) {
     EXPECT_TRUE(state.bChecked);
     ASSERT_TRUE(doc.OnCommand(42732));
     EXPECT_EQ(doc.m_bErrorPaneOpen, 0);
+    // The constraints of the record with no record chosen: the user is told to choose one,
+    // and no pane opens (it showed the whole school's check).
+    ClearAskedBoxes();
     ASSERT_TRUE(doc.OnCommand(42501));
+    EXPECT_EQ(doc.m_bErrorPaneOpen, 0);
+    ASSERT_EQ(GetAskedBoxes().size(), 1u);
+    EXPECT_EQ(GetAskedBoxes().front().m_strText, TranslateText(CPuxDoc::kChooseRecordFirst));
+    CUcitel teacher;
+    doc.m_Selector.SelectOnly(2, &teacher);
+    ASSERT_TRUE(doc.OnCommand(42501));
+    EXPECT_EQ(doc.m_bErrorPaneOpen, 1);
     EXPECT_EQ(doc.m_nErrorPaneMode, 1);
+    doc.m_Selector.Clear(true);
+    ASSERT_TRUE(doc.OnCommand(42501));  // the open list closes, chosen or not
+    EXPECT_EQ(doc.m_bErrorPaneOpen, 0);
+    EXPECT_EQ(GetAskedBoxes().size(), 1u);
 }
 
 TEST(DocumentCommands, ChecksAreCountedInBothUsageRecordsAndTravelInTheFile) {
