@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -174,6 +175,7 @@ TEST_F(WizardWindowTest, FileNewRunsTheWizardToFinishWithTheRecordsTypedOnItsPag
     const auto expectTitle = [](QWidget* p, int nStep) {
         EXPECT_EQ(p->windowTitle().toStdString(), "New timetable - step " + std::to_string(nStep) + " of 7");
     };
+    QPoint firstCentre;
     const std::vector<std::string> left = RunSteps(
         [this] { m_pApp->GetMainFrame()->OnCommand(57600); },
         // The basic data (Next only) and the timetable-type questions come first.
@@ -185,11 +187,25 @@ TEST_F(WizardWindowTest, FileNewRunsTheWizardToFinishWithTheRecordsTypedOnItsPag
               }
               Look(p, "new_basic_data.png");
               gui_test::TypeText(p, IDC_ZAKL_SCHOOL_NAME, QStringLiteral("Curie School"));
+              firstCentre = p->frameGeometry().center();
               Click(p, ID_WIZNEXT);
           }},
          {"dialog30758",
           [&](QWidget* p) {
               expectTitle(p, 2);
+              // The larger page grew the window about the first page's centre (it grew to the
+              // right and down from the first page's corner), as far as the screen lets it.
+              const QRect avail = p->screen()->availableGeometry();
+              const QRect frame = p->frameGeometry();
+              // Along each side: centred on the first page's centre, moved as little as
+              // brings it onto the screen (to the screen's start when it is larger).
+              const auto expected = [](int nCentre, int nSize, int nLow, int nEnd) {
+                  return std::max(nLow, std::min(nCentre - (nSize - 1) / 2, nEnd - nSize));
+              };
+              EXPECT_NEAR(frame.left(), expected(firstCentre.x(), frame.width(), avail.left(), avail.right() + 1), 1)
+                  << "centre " << firstCentre.x() << ", width " << frame.width();
+              EXPECT_NEAR(frame.top(), expected(firstCentre.y(), frame.height(), avail.top(), avail.bottom() + 1), 1)
+                  << "centre " << firstCentre.y() << ", height " << frame.height();
               Look(p, "new_questions.png");
               Click(p, ID_WIZNEXT);
           }},

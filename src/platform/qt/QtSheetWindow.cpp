@@ -178,6 +178,9 @@ void CQtSheetWindow::SyncPages() {
         it = m_pages.erase(it);
     }
     if (pShown && !m_pages.count(pShown)) {
+        // The place before the page: showing it may grow the window at once (its layout asks).
+        const QRect oldFrame = frameGeometry();
+        const QSize oldSize = size();
         auto* pWindow = new CQtDialogWindow(*pShown, m_pStack, false);
         pWindow->setWindowFlags(Qt::Widget);
         pWindow->setSizeGripEnabled(false);
@@ -192,16 +195,13 @@ void CQtSheetWindow::SyncPages() {
         if (isVisible()) {
             const QSize want = sizeHint().expandedTo(size());
             const QRect avail = screen() ? screen()->availableGeometry() : QRect(0, 0, want.width(), want.height());
-            const QSize grown(std::min(want.width(), avail.width()), std::min(want.height(), avail.height()));
-            if (grown != size()) {
-                const QRect oldFrame = frameGeometry();
-                const QSize frameSize = grown + (oldFrame.size() - size());
-                QRect frame(QPoint(0, 0), frameSize);
+            resize(std::min(want.width(), avail.width()), std::min(want.height(), avail.height()));
+            if (size() != oldSize) {
+                QRect frame(QPoint(0, 0), size() + (oldFrame.size() - oldSize));
                 frame.moveCenter(oldFrame.center());
                 frame.moveLeft(std::max(avail.left(), std::min(frame.left(), avail.right() + 1 - frame.width())));
                 frame.moveTop(std::max(avail.top(), std::min(frame.top(), avail.bottom() + 1 - frame.height())));
-                resize(grown);
-                move(pos() + (frame.topLeft() - oldFrame.topLeft()));
+                move(pos() + (frame.topLeft() - frameGeometry().topLeft()));
             }
         }
     }
