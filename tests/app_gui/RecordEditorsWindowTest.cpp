@@ -1674,6 +1674,13 @@ TEST_F(RecordEditorsWindowTest, MassChangeFromTheRibbonSetsStudentLimits) {
                                     auto* pApply = gui_test::Ctl<QAbstractButton>(p, IDC_MASS_APPLY);
                                     ASSERT_NE(pApply, nullptr);
                                     EXPECT_FALSE(pApply->isEnabled());
+                                    // The actions' own texts, not "Change" before a heading
+                                    // ("Change Rooms").
+                                    auto* pActions = gui_test::Ctl<QComboBox>(p, IDC_MASS_ACTION);
+                                    ASSERT_NE(pActions, nullptr);
+                                    ASSERT_EQ(pActions->count(), 10);
+                                    EXPECT_EQ(pActions->itemText(0).toStdString(), "Set the rooms of the lessons");
+                                    EXPECT_EQ(pActions->itemText(4).toStdString(), "Set the day definition");
                                     RecordEditorChoose(p, IDC_MASS_ACTION, MassChangeStudents);
                                     EXPECT_TRUE(pApply->isEnabled());
                                     gui_test::TypeText(p, IDC_MASS_STUDENTS, QStringLiteral("0"));

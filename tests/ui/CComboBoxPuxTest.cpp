@@ -21,6 +21,7 @@ namespace {
 constexpr int kTemplate = 48002;
 constexpr int kCombo = 5001;
 constexpr int kLineCombo = 5002;
+constexpr int kPlainCombo = 5003;
 
 /// A dialog with one record combo box 200 pixels wide; the check runs while it is open.
 class ComboDialog : public CMLDialog {
@@ -33,7 +34,7 @@ public:
         combo.m_rect = CRect(0, 0, 200, 22);
         CControlDesc line{kLineCombo, EControlKind::DropDownList};
         line.m_nStyle = DCS_OWNERDRAWITEMS;
-        t.m_controls = {combo, line, {IDOK, EControlKind::Button, "OK"}};
+        t.m_controls = {combo, line, {kPlainCombo, EControlKind::DropDownList}, {IDOK, EControlKind::Button, "OK"}};
         RegisterDialogTemplate(t);
     }
     bool OnInitDialog() override {
@@ -43,6 +44,7 @@ public:
         return true;
     }
     CComboBoxPux m_combo;
+    CComboBoxPux m_plain;
     CComboLine m_line;
     std::function<void(ComboDialog&)> m_check;
 };
@@ -114,6 +116,24 @@ TEST_F(ComboBoxPuxTest, FillWithNoneExcludedAndSelected) {
         EXPECT_EQ(combo.m_nCurrentIndex, 0);
         EXPECT_EQ(combo.SelectRecord(rok->m_lstTriedy.GetAt(2)), 1);
         EXPECT_EQ(combo.SelectRecord(c1), 0);
+    });
+}
+
+// The short name is a column of the program's drawing: a box that Qt draws by itself would
+// show the tab as a blank ("Any day Any"), so it lists the names alone.
+TEST_F(ComboBoxPuxTest, ABoxNotDrawnByTheProgramListsTheNamesAlone) {
+    RunDialog([&](ComboDialog& d) {
+        d.m_combo.InitDays(kCombo, &d, rok.get(), nullptr);
+        d.m_plain.InitDays(kPlainCombo, &d, rok.get(), nullptr);
+        const std::vector<std::string> drawn = ComboItems(*d.GetDlgItem(kCombo));
+        const std::vector<std::string> plain = ComboItems(*d.GetDlgItem(kPlainCombo));
+        ASSERT_EQ(drawn.size(), static_cast<std::size_t>(rok->m_lstDni.GetCount()));
+        ASSERT_EQ(plain.size(), drawn.size());
+        for (std::size_t i = 0; i < plain.size(); ++i) {
+            const CDen* pDen = rok->m_lstDni.GetAt(static_cast<int>(i));
+            EXPECT_EQ(plain[i], pDen->GetName());
+            EXPECT_EQ(drawn[i], pDen->GetName() + "\t" + pDen->GetShortName());
+        }
     });
 }
 
