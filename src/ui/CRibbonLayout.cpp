@@ -350,6 +350,9 @@ SRibbonModel CRibbonLayout::Build(const SRibbonLayoutOptions& options, const CCo
             RibbonLayoutButton(1965),           RibbonLayoutLabel(),       RibbonLayoutButton(57665),
             RibbonLayoutMake(1967, Kind::Popup)};
         RibbonLayoutTimetableTabs(model, options, table);
+        // The export to the companion program serves Slovak schools alone: an English user
+        // met a button named after a program he has never heard of.
+        if (options.m_cLanguage != 's') HideById(model, 42735);
     }
     std::vector<SRibbonControl> optionsMenu;
     const std::vector<std::vector<int>> sections{{695, 692, 693, 694}, {2358, 2298, 2359, 2299}, {696, 697, 699}, {717}, {42498, 5210}, {5211}};

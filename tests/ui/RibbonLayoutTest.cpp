@@ -68,6 +68,20 @@ TEST(RibbonLayoutTest, GreekHasNoTranslateButton) {
     EXPECT_FALSE(RibbonTestHasControl(greek, 42745));
 }
 
+// The export to the companion program shows only in the Slovak window ("Zezuda" on an
+// English File tab named a program English schools do not have).
+TEST(RibbonLayoutTest, TheCompanionProgramsExportShowsInSlovakOnly) {
+    CCommandTable table;
+    SRibbonLayoutOptions options;
+    for (const auto& [cLanguage, bShown] : {std::pair{'e', false}, std::pair{'s', true}, std::pair{'p', false}}) {
+        options.m_cLanguage = cLanguage;
+        SRibbonModel model = CRibbonLayout::Build(options, table);
+        const SRibbonControl* pExport = CRibbonLayout::FindControl(model, 42735);
+        ASSERT_NE(pExport, nullptr) << cLanguage;
+        EXPECT_EQ(pExport->m_bVisible, bShown) << cLanguage;
+    }
+}
+
 TEST(RibbonLayoutTest, TimetableLayoutOrderAndFindBox) {
     CCommandTable table;
     SRibbonModel model = CRibbonLayout::Build({}, table);
