@@ -55,6 +55,7 @@
 #include <QPointer>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTimer>
@@ -1208,22 +1209,41 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
             EXPECT_TRUE(app.GetMainFrame()->IsStartScreenShown());
         }
         const QString school = QStringLiteral("Hill Street School");
+        QPoint firstCentre;
         using Step = JourneyScript::SStep;
         // The wizard's first page takes the school's name and, in its periods dialog, the first
         // period's times; the questions page is passed over.
-        std::vector<Step> wizard{{kJourneySettingsSheet,
-                                  [school](QWidget* p) {
-                                      JourneyScript::Type(p, kJourneySchoolNameField, school);
-                                      JourneyScript::Click(p, IDC_ZAKL_PERIODS_DLG);
-                                  }},
-                                 {"dialog719",
-                                  [](QWidget* p) {
-                                      JourneyScript::Type(p, IDC_PERIODS_START, QStringLiteral("8:00"));
-                                      JourneyScript::Type(p, IDC_PERIODS_END, QStringLiteral("8:45"));
-                                      JourneyScript::Click(p, IDOK);
-                                  }},
-                                 {kJourneySettingsSheet, [](QWidget* p) { JourneyScript::Click(p, ID_WIZNEXT); }},
-                                 {"dialog30758", [](QWidget* p) { JourneyScript::Click(p, ID_WIZNEXT); }}};
+        std::vector<Step> wizard{
+            {kJourneySettingsSheet,
+             [school](QWidget* p) {
+                 JourneyScript::Type(p, kJourneySchoolNameField, school);
+                 JourneyScript::Click(p, IDC_ZAKL_PERIODS_DLG);
+             }},
+            {"dialog719",
+             [](QWidget* p) {
+                 JourneyScript::Type(p, IDC_PERIODS_START, QStringLiteral("8:00"));
+                 JourneyScript::Type(p, IDC_PERIODS_END, QStringLiteral("8:45"));
+                 JourneyScript::Click(p, IDOK);
+             }},
+            {kJourneySettingsSheet,
+             [&firstCentre](QWidget* p) {
+                 firstCentre = p->frameGeometry().center();
+                 JourneyScript::Click(p, ID_WIZNEXT);
+             }},
+            {"dialog30758", [&firstCentre](QWidget* p) {
+                 // The larger questions page stays centred where the first
+                 // page was, as far as the screen lets it.
+                 const QRect avail = p->screen()->availableGeometry();
+                 const QRect frame = p->frameGeometry();
+                 const auto expected = [](int nCentre, int nSize, int nLow, int nEnd) {
+                     return std::max(nLow, std::min(nCentre - (nSize - 1) / 2, nEnd - nSize));
+                 };
+                 EXPECT_NEAR(frame.left(), expected(firstCentre.x(), frame.width(), avail.left(), avail.right() + 1),
+                             1);
+                 EXPECT_NEAR(frame.top(), expected(firstCentre.y(), frame.height(), avail.top(), avail.bottom() + 1),
+                             1);
+                 JourneyScript::Click(p, ID_WIZNEXT);
+             }}};
         for (const SJourneyNamed& n : kJourneySubjects) {
             wizard.push_back({"dialog106", [](QWidget* p) { JourneyScript::Click(p, IDC_RECORDLIST_ADD); }});
             wizard.push_back({"dialog130", [n](QWidget* p) {
@@ -2316,7 +2336,13 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
         SCOPED_TRACE("8b'. the error pane's modes");
         int nShownMode = -1;
         int nShown = 0;
+        std::vector<std::string> boxes;
         user.SetAnswer([&](QWidget* pModal) {
+            if (const auto* pText = pModal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+                boxes.push_back(pText->text().toStdString());
+                return JourneyUser::ClickBoxButton(pModal, IDOK) ? JourneyUser::Reply::Answered
+                                                                 : JourneyUser::Reply::Unknown;
+            }
             if (pModal->objectName() != QStringLiteral("dialog%1").arg(IDD_CHECK)) return JourneyUser::Reply::Unknown;
             if (!gui_test::Ctl<QWidget>(pModal, IDC_CHECK_REPORT)) return JourneyUser::Reply::Waiting;
             nShownMode = pDoc->m_bErrorPaneOpen ? pDoc->m_nErrorPaneMode : -1;
@@ -2329,11 +2355,22 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
         });
         QAbstractButton* pConstraints = JourneyCommandButton(pWindow, 42501);
         ASSERT_NE(pConstraints, nullptr);
-        pConstraints->click();
-        ASSERT_TRUE(JourneyWaitFor([&] { return nShown == 1 && !QApplication::activeModalWidget(); }));
-        EXPECT_EQ(nShownMode, 1);
         auto [pGrid, pGridWidget] = JourneyGrid(pWindow);
         ASSERT_NE(pGridWidget, nullptr);
+        // With no record chosen the command asks for one (it showed the whole school's check);
+        // the first row's title clicked chooses its record.
+        ASSERT_EQ(pDoc->m_Selector.GetListByMode(), nullptr) << "nothing chosen yet";
+        pConstraints->click();
+        ASSERT_TRUE(JourneyWaitFor([&] { return !boxes.empty() && !QApplication::activeModalWidget(); }, 20000));
+        EXPECT_EQ(boxes, std::vector<std::string>{TranslateText(CPuxDoc::kChooseRecordFirst)});
+        EXPECT_EQ(nShown, 0);
+        EXPECT_FALSE(pDoc->m_bErrorPaneOpen);
+        JourneyClickAt(pGridWidget, CPoint(pGrid->m_nTitleWidth / 2, pGrid->GetRowTop(0) + pGrid->m_nRowHeight / 2));
+        ASSERT_NE(pDoc->m_Selector.GetListByMode(), nullptr) << "the row's record chosen";
+        pConstraints->click();
+        ASSERT_TRUE(JourneyWaitFor([&] { return nShown == 1 && !QApplication::activeModalWidget(); }, 20000));
+        EXPECT_EQ(nShownMode, 1);
+        EXPECT_EQ(boxes.size(), 1u);
         pWindow->activateWindow();
         ASSERT_TRUE(JourneyWaitFor([&] { return QApplication::activeWindow() == pWindow; }));
         pGridWidget->setFocus();
