@@ -209,13 +209,20 @@ void CTranslationEngine::ReplaceTerminology(std::string& text) const {
 }
 
 bool CTranslationEngine::LoadLangFile(const std::filesystem::path& path) {
-    std::vector<std::string> lines;
-    if (!ReadTyvFileLines(path, lines)) return false;
+    // The lines as views into the file's bytes: a language file has some ten thousand lines,
+    // read once.
+    std::string bytes;
+    std::vector<std::string_view> lines;
+    if (!ReadTyvFileLineViews(path, bytes, lines)) return false;
     LoadLangLines(lines);
     return true;
 }
 
 void CTranslationEngine::LoadLangLines(const std::vector<std::string>& lines) {
+    LoadLangLines(std::vector<std::string_view>(lines.begin(), lines.end()));
+}
+
+void CTranslationEngine::LoadLangLines(const std::vector<std::string_view>& lines) {
     const int nLanguage = m_nLanguage.load();
     m_nFallbackLanguage.store(::GetFallbackLanguage(nLanguage));
     const std::string fallbackCode = LangLetterToUpperCode(m_nFallbackLanguage.load());
@@ -224,9 +231,9 @@ void CTranslationEngine::LoadLangLines(const std::vector<std::string>& lines) {
     auto pNew = std::make_unique<STables>(true);
     int nSlot = -1;
     std::string resolved;  // a line with escapes, resolved; the others are read where they are
-    for (const std::string& raw : lines) {
+    for (const std::string_view raw : lines) {
         std::string_view line = raw;
-        if (raw.find('\\') != std::string::npos) {
+        if (raw.find('\\') != std::string_view::npos) {
             resolved = ResolveTyvEscapes(raw);
             line = resolved;
         }
@@ -247,7 +254,7 @@ void CTranslationEngine::LoadLangLines(const std::vector<std::string>& lines) {
         }
         if (!IsTyvTextLine(line)) continue;
         const std::string_view code = line.substr(0, 2);
-        const std::string text = ExtractTyvTextToLastBracket(line);
+        const std::string_view text = ExtractTyvTextViewToLastBracket(line);
         if (code == "EN" && pNew->m_english[slot].empty()) pNew->m_english[slot] = text;
         if (code == "EX" && pNew->m_ex[slot].empty()) pNew->m_ex[slot] = text;
         if (code == fallbackCode && pNew->m_text[slot].empty()) pNew->m_text[slot] = text;

@@ -20,6 +20,7 @@
 #include <memory>
 #include <shared_mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <unordered_set>
 #include <vector>
@@ -81,6 +82,7 @@ public:
     bool LoadLangFile(const std::filesystem::path& path);
     /// The same from lines already read.
     void LoadLangLines(const std::vector<std::string>& lines);
+    void LoadLangLines(const std::vector<std::string_view>& lines);
 
     // --- personal translations -------------------------------------------------
     /// Empties the personal table, then reads basePath + ".tyv" (lines of the current
