@@ -12,6 +12,7 @@
 #include "document/CPuxDoc.h"
 #include "generation_ui/dlg/CGenerWindowHost.h"
 #include "generation_ui/dlg/CGenerationCommands.h"
+#include "platform/BatchHeap.h"
 #include "platform/CProfile.h"
 #include "platform/InstanceChannel.h"
 #include "platform/MainWindowHost.h"
@@ -98,6 +99,8 @@ CPuxApp::~CPuxApp() {
     for (auto& pDoc : m_documents) pDoc->OnCloseDocument();
     m_documents.clear();
     SetTranslationEngine(nullptr);
+    // A batch run leaves the language tables (some 24 000 texts) to the process's end too.
+    LeaveToProcessEnd(m_pTranslation);
     SetActionTrailEnabled(true);
     SetDisplayFontSize(12);
     SetLanguageLetter('e');

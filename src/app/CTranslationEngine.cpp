@@ -112,8 +112,29 @@ bool FindInlineLanguageSegment(const std::string& text, int nLanguage, int nFall
 }
 
 CTranslationEngine::STables::STables(bool bSized) {
-    if (!bSized) return;
-    for (std::vector<std::string>* pTable : {&m_text, &m_english, &m_own, &m_ex}) pTable->resize(kTextSlots);
+    static_assert(kTextSlots < 0xFFFF, "a slot's place is kept in 16 bits");
+    if (bSized) m_place.resize(kTextSlots);
+}
+
+const CTranslationEngine::STables::SSlot* CTranslationEngine::STables::Find(int nSlot) const {
+    if (nSlot < 0 || static_cast<std::size_t>(nSlot) >= m_place.size()) return nullptr;
+    const std::uint16_t nPlace = m_place[static_cast<std::size_t>(nSlot)];
+    return nPlace == 0 ? nullptr : &m_slots[nPlace - 1u];
+}
+
+const std::string& CTranslationEngine::STables::Text(int nSlot, std::string SSlot::*pText) const {
+    static const std::string* s_pEmpty = new std::string;  // left to the process's end
+    const SSlot* pSlot = Find(nSlot);
+    return pSlot ? pSlot->*pText : *s_pEmpty;
+}
+
+CTranslationEngine::STables::SSlot& CTranslationEngine::STables::Take(int nSlot) {
+    std::uint16_t& nPlace = m_place.at(static_cast<std::size_t>(nSlot));
+    if (nPlace == 0) {
+        m_slots.emplace_back();
+        nPlace = static_cast<std::uint16_t>(m_slots.size());
+    }
+    return m_slots[nPlace - 1u];
 }
 
 namespace {
@@ -156,12 +177,12 @@ std::string CTranslationEngine::TranslateWith(const std::string& text, const STa
         const std::string& personal = TranslationSlot(m_personal, nSlot);
         std::string result;
         if (!m_bEnglishTexts.load()) {
-            result = TranslationSlot(tables.m_text, nSlot);
+            result = tables.Text(nSlot, &STables::SSlot::m_text);
             ReplaceTerminology(result);
             if (!personal.empty()) result = personal;
             if (bNote) NoteRecentText(nId);
         } else {
-            result = TranslationSlot(tables.m_english, nSlot);
+            result = tables.Text(nSlot, &STables::SSlot::m_english);
             if (!personal.empty()) result = personal;
             if (bNote) NoteRecentText(nId);
             ReplaceTerminology(result);
@@ -189,7 +210,7 @@ int CTranslationEngine::FindTextId(const std::string& text) const {
     if (text.empty()) return -1;
     std::shared_lock lock(m_mutex);
     for (int nId = kFirstTextId; nId <= 5999; ++nId) {
-        const std::string& entry = TranslationSlot(m_pTables->m_text, nId - kFirstTextId);
+        const std::string& entry = m_pTables->Text(nId - kFirstTextId, &STables::SSlot::m_text);
         if (!entry.empty() && TrimTrailingPunctuation(entry) == text) return nId;
     }
     return -1;
@@ -209,13 +230,20 @@ void CTranslationEngine::ReplaceTerminology(std::string& text) const {
 }
 
 bool CTranslationEngine::LoadLangFile(const std::filesystem::path& path) {
-    std::vector<std::string> lines;
-    if (!ReadTyvFileLines(path, lines)) return false;
+    // The lines as views into the file's bytes: a language file has some ten thousand lines,
+    // read once.
+    std::string bytes;
+    std::vector<std::string_view> lines;
+    if (!ReadTyvFileLineViews(path, bytes, lines)) return false;
     LoadLangLines(lines);
     return true;
 }
 
 void CTranslationEngine::LoadLangLines(const std::vector<std::string>& lines) {
+    LoadLangLines(std::vector<std::string_view>(lines.begin(), lines.end()));
+}
+
+void CTranslationEngine::LoadLangLines(const std::vector<std::string_view>& lines) {
     const int nLanguage = m_nLanguage.load();
     m_nFallbackLanguage.store(::GetFallbackLanguage(nLanguage));
     const std::string fallbackCode = LangLetterToUpperCode(m_nFallbackLanguage.load());
@@ -224,9 +252,9 @@ void CTranslationEngine::LoadLangLines(const std::vector<std::string>& lines) {
     auto pNew = std::make_unique<STables>(true);
     int nSlot = -1;
     std::string resolved;  // a line with escapes, resolved; the others are read where they are
-    for (const std::string& raw : lines) {
+    for (const std::string_view raw : lines) {
         std::string_view line = raw;
-        if (raw.find('\\') != std::string::npos) {
+        if (raw.find('\\') != std::string_view::npos) {
             resolved = ResolveTyvEscapes(raw);
             line = resolved;
         }
@@ -236,24 +264,27 @@ void CTranslationEngine::LoadLangLines(const std::vector<std::string>& lines) {
             continue;
         }
         if (nSlot < 0) continue;
-        const auto slot = static_cast<std::size_t>(nSlot);
         if (line.compare(0, 3, " ->") == 0) {
             const std::string target = line.size() > 4 ? std::string(line.substr(4)) : std::string();
             const std::string result = TranslateWith(target, *pNew, false);
-            pNew->m_text[slot] = result;
-            pNew->m_english[slot] = result;
-            pNew->m_own[slot] = kAliasMark;
+            STables::SSlot& slot = pNew->Take(nSlot);
+            slot.m_text = result;
+            slot.m_english = result;
+            slot.m_own = kAliasMark;
             continue;
         }
         if (!IsTyvTextLine(line)) continue;
         const std::string_view code = line.substr(0, 2);
-        const std::string text = ExtractTyvTextToLastBracket(line);
-        if (code == "EN" && pNew->m_english[slot].empty()) pNew->m_english[slot] = text;
-        if (code == "EX" && pNew->m_ex[slot].empty()) pNew->m_ex[slot] = text;
-        if (code == fallbackCode && pNew->m_text[slot].empty()) pNew->m_text[slot] = text;
-        if (!ownCode.empty() && code == ownCode && line.size() > 6) {
-            pNew->m_text[slot] = text;
-            pNew->m_own[slot] = text;
+        const std::string_view text = ExtractTyvTextViewToLastBracket(line);
+        const bool bOwn = !ownCode.empty() && code == ownCode && line.size() > 6;
+        if (code != "EN" && code != "EX" && code != fallbackCode && !bOwn) continue;
+        STables::SSlot& slot = pNew->Take(nSlot);
+        if (code == "EN" && slot.m_english.empty()) slot.m_english = text;
+        if (code == "EX" && slot.m_ex.empty()) slot.m_ex = text;
+        if (code == fallbackCode && slot.m_text.empty()) slot.m_text = text;
+        if (bOwn) {
+            slot.m_text = text;
+            slot.m_own = text;
         }
     }
     std::unique_lock lock(m_mutex);
@@ -310,7 +341,7 @@ bool CTranslationEngine::AcceptPersonalText(int nTextId, const std::string& text
     if (nSlot < 0) return false;
     std::unique_lock lock(m_mutex);
     const auto slot = static_cast<std::size_t>(nSlot);
-    if (text != TranslationSlot(m_pTables->m_own, nSlot)) {
+    if (text != m_pTables->Text(nSlot, &STables::SSlot::m_own)) {
         if (m_personal.size() < static_cast<std::size_t>(kTextSlots)) m_personal.resize(kTextSlots);
         m_personal[slot] = text;
         return true;
@@ -341,25 +372,25 @@ bool CTranslationEngine::SavePersonalTexts(const std::string& basePath) {
 std::string CTranslationEngine::GetText(int nTextId) const {
     const int nSlot = SlotOf(nTextId);
     std::shared_lock lock(m_mutex);
-    return TranslationSlot(m_pTables->m_text, nSlot);
+    return m_pTables->Text(nSlot, &STables::SSlot::m_text);
 }
 
 std::string CTranslationEngine::GetTextEnglish(int nTextId) const {
     const int nSlot = SlotOf(nTextId);
     std::shared_lock lock(m_mutex);
-    return TranslationSlot(m_pTables->m_english, nSlot);
+    return m_pTables->Text(nSlot, &STables::SSlot::m_english);
 }
 
 std::string CTranslationEngine::GetTextOwn(int nTextId) const {
     const int nSlot = SlotOf(nTextId);
     std::shared_lock lock(m_mutex);
-    return TranslationSlot(m_pTables->m_own, nSlot);
+    return m_pTables->Text(nSlot, &STables::SSlot::m_own);
 }
 
 std::string CTranslationEngine::GetTextEx(int nTextId) const {
     const int nSlot = SlotOf(nTextId);
     std::shared_lock lock(m_mutex);
-    return TranslationSlot(m_pTables->m_ex, nSlot);
+    return m_pTables->Text(nSlot, &STables::SSlot::m_ex);
 }
 
 std::string CTranslationEngine::GetTextPersonal(int nTextId) const {
@@ -372,7 +403,7 @@ void CTranslationEngine::NoteRecentText(int nTextId) const {
     if (std::this_thread::get_id() != m_uiThread) return;
     if (IsUntranslatableTextId(nTextId)) return;
     const int nSlot = SlotOf(nTextId);
-    if (nSlot < 0 || TranslationSlot(m_pTables->m_own, nSlot) == kAliasMark) return;
+    if (nSlot < 0 || m_pTables->Text(nSlot, &STables::SSlot::m_own) == kAliasMark) return;
     if (m_recentIds.count(nTextId)) return;
     while (static_cast<int>(m_listRecentTexts.size()) > kRecentTextLimit) {
         m_recentIds.erase(m_listRecentTexts.back()->m_nTextId);

@@ -15,11 +15,13 @@
 // swaps them in, so a worker never sees a half-filled table.
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <list>
 #include <memory>
 #include <shared_mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <unordered_set>
 #include <vector>
@@ -81,6 +83,7 @@ public:
     bool LoadLangFile(const std::filesystem::path& path);
     /// The same from lines already read.
     void LoadLangLines(const std::vector<std::string>& lines);
+    void LoadLangLines(const std::vector<std::string_view>& lines);
 
     // --- personal translations -------------------------------------------------
     /// Empties the personal table, then reads basePath + ".tyv" (lines of the current
@@ -114,9 +117,23 @@ public:
 
 private:
     struct STables {
-        std::vector<std::string> m_text, m_english, m_own, m_ex;
-        /// Empty tables (every slot reads as empty), or kTextSlots empty slots each.
+        /// A text id's texts: the shown one, the English one, the user's language's own one and
+        /// the "EX" one.
+        struct SSlot {
+            std::string m_text, m_english, m_own, m_ex;
+        };
+        /// Where each of the kTextSlots ids has its texts in m_slots, plus one (0: none). A
+        /// language file names about a third of the ids: only those get their four texts.
+        std::vector<std::uint16_t> m_place;
+        std::vector<SSlot> m_slots;
+        /// Empty tables (every slot reads as empty), or tables that take texts (Take).
         explicit STables(bool bSized = false);
+        /// The id's texts, or null when it has none.
+        const SSlot* Find(int nSlot) const;
+        /// The id's texts, made empty at the first call for it (sized tables only).
+        SSlot& Take(int nSlot);
+        /// One of the id's texts; empty for an id without texts.
+        const std::string& Text(int nSlot, std::string SSlot::*pText) const;
     };
 
     std::string TranslateWith(const std::string& text, const STables& tables, bool bNote) const;

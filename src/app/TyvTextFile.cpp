@@ -5,44 +5,64 @@
 
 #include "platform/FileUtil.h"
 
-std::vector<std::string> SplitTyvLines(std::string_view bytes) {
-    // Each line is cut out whole: up to its LF (a CR LF gives the line one LF), or at
-    // kTyvMaxLineLength characters. A CR LF always ends a line, so before the end every
-    // character of a line is one byte of the file.
-    std::vector<std::string> lines;
+std::vector<std::string_view> SplitTyvLinesInPlace(std::string& bytes) {
+    // Each line is cut out whole: up to its LF (a CR LF gives the line one LF, written over the
+    // CR), or at kTyvMaxLineLength characters. A CR LF always ends a line, so before the end
+    // every character of a line is one byte of the file.
+    std::vector<std::string_view> lines;
+    lines.reserve(bytes.size() / 16 + 1);
     const std::size_t nBytes = bytes.size();
+    char* const pBytes = bytes.data();
     std::size_t i = 0;
     while (i < nBytes) {
         const std::size_t nWindow = std::min(nBytes - i, kTyvMaxLineLength);
-        const std::string_view window = bytes.substr(i, nWindow);
+        const std::string_view window(pBytes + i, nWindow);
         const std::size_t nFeed = window.find('\n');
         if (nFeed != std::string_view::npos) {
             if (nFeed > 0 && window[nFeed - 1] == '\r') {
-                lines.emplace_back(window.substr(0, nFeed - 1)).push_back('\n');
+                pBytes[i + nFeed - 1] = '\n';
+                lines.push_back(window.substr(0, nFeed));
             } else {
-                lines.emplace_back(window.substr(0, nFeed + 1));
+                lines.push_back(window.substr(0, nFeed + 1));
             }
             i += nFeed + 1;
             continue;
         }
         // The line's last character a CR LF just past the window: it ends the line as its LF.
         if (nWindow == kTyvMaxLineLength && window.back() == '\r' && i + nWindow < nBytes &&
-            bytes[i + nWindow] == '\n') {
-            lines.emplace_back(window.substr(0, nWindow - 1)).push_back('\n');
+            pBytes[i + nWindow] == '\n') {
+            pBytes[i + nWindow - 1] = '\n';
+            lines.push_back(window);
             i += nWindow + 1;
             continue;
         }
-        lines.emplace_back(window);
+        lines.push_back(window);
         i += nWindow;
     }
     return lines;
 }
 
+std::vector<std::string> SplitTyvLines(std::string_view bytes) {
+    std::string copy(bytes);
+    std::vector<std::string> lines;
+    for (const std::string_view line : SplitTyvLinesInPlace(copy)) lines.emplace_back(line);
+    return lines;
+}
+
+bool ReadTyvFileLineViews(const std::filesystem::path& path, std::string& bytes, std::vector<std::string_view>& lines) {
+    bool bOk = false;
+    bytes = ReadFileToString(path, &bOk);
+    if (!bOk) return false;
+    lines = SplitTyvLinesInPlace(bytes);
+    return true;
+}
+
 bool ReadTyvFileLines(const std::filesystem::path& path, std::vector<std::string>& lines) {
     bool bOk = false;
-    const std::string bytes = ReadFileToString(path, &bOk);
+    std::string bytes = ReadFileToString(path, &bOk);
     if (!bOk) return false;
-    lines = SplitTyvLines(bytes);
+    lines.clear();
+    for (const std::string_view line : SplitTyvLinesInPlace(bytes)) lines.emplace_back(line);
     return true;
 }
 
@@ -66,12 +86,16 @@ std::string ResolveTyvEscapes(std::string_view line) {
 
 bool IsTyvTextLine(std::string_view line) { return line.size() >= 4 && line[2] == ' ' && line[3] == '['; }
 
-std::string ExtractTyvTextToLastBracket(std::string_view line) {
+std::string_view ExtractTyvTextViewToLastBracket(std::string_view line) {
     if (line.size() <= 4) return {};
     const std::size_t close = line.rfind(']');
-    if (close == std::string_view::npos || close == 0) return std::string(line.substr(4));
+    if (close == std::string_view::npos || close == 0) return line.substr(4);
     if (close < 4) return {};
-    return std::string(line.substr(4, close - 4));
+    return line.substr(4, close - 4);
+}
+
+std::string ExtractTyvTextToLastBracket(std::string_view line) {
+    return std::string(ExtractTyvTextViewToLastBracket(line));
 }
 
 std::string ExtractTyvTextToFirstBracket(std::string_view line) {

@@ -16,6 +16,12 @@ inline constexpr std::size_t kTyvMaxLineLength = 2999;
 /// keeps its LF (the last one may have none), a line longer than kTyvMaxLineLength
 /// continues as a further line.
 std::vector<std::string> SplitTyvLines(std::string_view bytes);
+/// The same lines as views into the bytes, which are changed for it: the CR of a CR LF that
+/// ends a line becomes the line's LF (the LF after it is left out of every line).
+std::vector<std::string_view> SplitTyvLinesInPlace(std::string& bytes);
+/// A file's bytes and its lines as views into them (SplitTyvLinesInPlace); false when it
+/// cannot be opened for reading.
+bool ReadTyvFileLineViews(const std::filesystem::path& path, std::string& bytes, std::vector<std::string_view>& lines);
 /// The lines of a file; false when it cannot be opened for reading.
 bool ReadTyvFileLines(const std::filesystem::path& path, std::vector<std::string>& lines);
 
@@ -28,6 +34,8 @@ bool IsTyvTextLine(std::string_view line);
 /// The text of a line from its fifth character to before its last "]"; without a "]" after
 /// the first character, to the end of the line, line end included.
 std::string ExtractTyvTextToLastBracket(std::string_view line);
+/// The same text as a view into the line.
+std::string_view ExtractTyvTextViewToLastBracket(std::string_view line);
 /// The text of a line from its fifth character to before the first "]" after it; empty
 /// when there is none.
 std::string ExtractTyvTextToFirstBracket(std::string_view line);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <iconv.h>
 
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -98,4 +100,63 @@ TEST(CodePage, MalformedUtf8NeverBecomesHiddenCharacters) {
     };
     for (const Case& c : cases) EXPECT_EQ(Utf8ToUtf16(c.utf8), c.utf16);
     EXPECT_EQ(Utf8ToCodePage("a\xFF", 65001), "a\xC3\xBF");  // stray byte taken as Latin-1
+}
+
+namespace {
+
+/// What the system's iconv makes of a text, or nullopt where it stops (a byte or character the
+/// page lacks): the yardstick of the program's own one-byte pages.
+std::optional<std::string> IconvOf(const char* pTo, const char* pFrom, const std::string& text) {
+    iconv_t cd = iconv_open(pTo, pFrom);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+    std::string out(16 + text.size() * 4, '\0');
+    auto* pIn = const_cast<char*>(text.data());
+    std::size_t nIn = text.size();
+    char* pOut = out.data();
+    std::size_t nOut = out.size();
+    const bool bOk = iconv(cd, &pIn, &nIn, &pOut, &nOut) != static_cast<std::size_t>(-1) &&
+                     iconv(cd, nullptr, nullptr, &pOut, &nOut) != static_cast<std::size_t>(-1);
+    iconv_close(cd);
+    if (!bOk) return std::nullopt;
+    out.resize(out.size() - nOut);
+    return out;
+}
+
+}  // namespace
+
+// The one-byte pages are converted through the program's own tables: every byte of each, and
+// every character of the Basic Multilingual Plane and the tag characters on the way back, as the
+// system's iconv converts them (a byte it rejects becomes U+FFFD, a character it lacks '?').
+TEST(CodePage, OneBytePagesConvertEveryByteAndCharacterAsIconvDoes) {
+    for (int nCodePage : {874, 1250, 1251, 1252, 1253, 1254, 1257, 28591, 28592}) {
+        SCOPED_TRACE(nCodePage);
+        const std::string name = CodePageName(nCodePage);
+        int nBad = 0;
+        for (int b = 0; b < 256; ++b) {
+            const std::string byte(1, static_cast<char>(b));
+            const std::optional<std::string> want = IconvOf("UTF-8", name.c_str(), byte);
+            if (CodePageToUtf8(byte, nCodePage) != want.value_or("\xEF\xBF\xBD") && nBad++ < 5)
+                ADD_FAILURE() << "byte " << b;
+        }
+        std::string all;  // every byte above 127 the page defines, in one text
+        for (int b = 128; b < 256; ++b)
+            if (IconvOf("UTF-8", name.c_str(), std::string(1, static_cast<char>(b)))) all += static_cast<char>(b);
+        EXPECT_EQ(CodePageToUtf8(all, nCodePage), IconvOf("UTF-8", name.c_str(), all).value_or("?"));
+        EXPECT_EQ(Utf8ToCodePage(CodePageToUtf8(all, nCodePage), nCodePage), all);
+        for (char32_t c = 0x80; c < 0xE0080; ++c) {
+            if (c == 0xD800) c = 0xE000;
+            if (c == 0x10000) c = 0xE0000;
+            std::string utf8;
+            AppendUtf8(utf8, c);
+            const std::optional<std::string> want = IconvOf(name.c_str(), "UTF-8", utf8);
+            bool bLost = false;
+            const std::string got = Utf8ToCodePage(utf8, nCodePage, &bLost);
+            if ((got != want.value_or("?") || bLost != !want.has_value()) && nBad++ < 5)
+                ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned>(c);
+        }
+        EXPECT_EQ(nBad, 0);
+    }
+    // A stray byte is taken as Latin-1 on the way to any page, as before.
+    EXPECT_EQ(Utf8ToCodePage("a\xE9z", 1252), "a\xE9z");
+    EXPECT_EQ(Utf8ToCodePage("\xE9", 1251), "?");
 }

@@ -127,6 +127,30 @@ struct SNetworkTrailEntry {
     int m_nOld;
 };
 
+/// The trail's entries in storage of their own whose pages are backed only as entries are
+/// written: a trail holds room for 65 536 entries or more and a search seldom fills it, and a
+/// vector of them zeroed all of it (1 MiB of the heap at a run's first trial).
+class CNetworkTrailStore {
+public:
+    CNetworkTrailStore() = default;
+    CNetworkTrailStore(const CNetworkTrailStore&) = delete;
+    CNetworkTrailStore& operator=(const CNetworkTrailStore&) = delete;
+    ~CNetworkTrailStore() { Release(); }
+
+    SNetworkTrailEntry* data() const { return m_pEntries; }
+    std::size_t size() const { return m_nEntries; }
+    bool empty() const { return m_nEntries == 0; }
+    /// Room for nEntries entries; what the old room held is not kept.
+    void Renew(std::size_t nEntries);
+
+private:
+    void Release();
+
+    SNetworkTrailEntry* m_pEntries = nullptr;
+    std::size_t m_nEntries = 0;
+    bool m_bMapped = false;  ///< a mapping of its own (else from operator new[])
+};
+
 class CAlgoritmusBase {
 public:
     /// Compilation is allowed only while the code memory in use is below this (512 MiB).
@@ -215,8 +239,8 @@ public:
     /// an empty trail, twice as long when the last one filled up).
     STrailMark OpenTrail() {
         if (m_nTrailDepth == 0) {
-            if (m_Trail.empty()) m_Trail.resize(kTrailInitialEntries);
-            if (m_bTrailFilled && m_Trail.size() < kTrailMaxEntries) m_Trail.resize(m_Trail.size() * 2);
+            if (m_Trail.empty()) m_Trail.Renew(kTrailInitialEntries);
+            if (m_bTrailFilled && m_Trail.size() < kTrailMaxEntries) m_Trail.Renew(m_Trail.size() * 2);
             m_bTrailFilled = false;
             m_pTrailTop = m_Trail.data();
             m_pTrailEnd = m_Trail.data() + m_Trail.size();
@@ -288,7 +312,7 @@ private:
     std::unordered_map<CSInteger*, std::uint64_t> m_JitPending;  ///< nodes waiting for code, their tickets
     std::uint64_t m_nJitTicket = 0;
 
-    std::vector<SNetworkTrailEntry> m_Trail;
+    CNetworkTrailStore m_Trail;
     int m_nTrailDepth = 0;         ///< open levels
     int m_nTrailBrokenDepth = 0;   ///< the open levels up to this one cannot be taken back from the trail
     bool m_bTrailFilled = false;   ///< the trail filled up since the outermost level opened

@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 #include "engine/expressions/CRiesenieNepriame.h"
 #include "engine/expressions/CSIEkvivalenciaPool.h"
 
@@ -138,6 +142,44 @@ std::uint64_t CAlgoritmusBase::BeginJitPending(CSInteger& node) {
 void CAlgoritmusBase::CancelJitPending(CSInteger& node) {
     node.m_bJitPending = false;
     m_JitPending.erase(&node);
+}
+
+void CNetworkTrailStore::Renew(std::size_t nEntries) {
+    Release();
+    const std::size_t nBytes = nEntries * sizeof(SNetworkTrailEntry);
+#if defined(__linux__)
+    // The first room on small pages of its own, backed as the search writes it; a trail that
+    // filled it and grows is a long search's, and takes its room from the heap (a batch run's
+    // heap lies on huge pages).
+    void* p = nEntries <= CAlgoritmusBase::kTrailInitialEntries
+                  ? mmap(nullptr, nBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
+                  : MAP_FAILED;
+    if (p != MAP_FAILED) {
+        m_pEntries = static_cast<SNetworkTrailEntry*>(p);
+        m_nEntries = nEntries;
+        m_bMapped = true;
+        return;
+    }
+#endif
+    (void)nBytes;
+    m_pEntries = new SNetworkTrailEntry[nEntries];  // left unwritten: an entry is read only after it is recorded
+    m_nEntries = nEntries;
+    m_bMapped = false;
+}
+
+void CNetworkTrailStore::Release() {
+    if (!m_pEntries) return;
+#if defined(__linux__)
+    if (m_bMapped) {
+        munmap(m_pEntries, m_nEntries * sizeof(SNetworkTrailEntry));
+    } else {
+        delete[] m_pEntries;
+    }
+#else
+    delete[] m_pEntries;
+#endif
+    m_pEntries = nullptr;
+    m_nEntries = 0;
 }
 
 void CAlgoritmusBase::InstallFinishedJitNow() {
