@@ -140,6 +140,7 @@ int CTranslationEngine::SlotOf(int nTextId) {
 void CTranslationEngine::SetLanguageLetters(int nLanguage) {
     m_nLanguage.store(nLanguage);
     m_nFallbackLanguage.store(::GetFallbackLanguage(nLanguage));
+    NoteTranslationsChanged();
 }
 
 std::string CTranslationEngine::TranslateText(const std::string& text) const {
@@ -256,8 +257,11 @@ void CTranslationEngine::LoadLangLines(const std::vector<std::string>& lines) {
             pNew->m_own[slot] = text;
         }
     }
-    std::unique_lock lock(m_mutex);
-    m_pTables = std::move(pNew);
+    {
+        std::unique_lock lock(m_mutex);
+        m_pTables = std::move(pNew);
+    }
+    NoteTranslationsChanged();
 }
 
 SPersonalLoadResult CTranslationEngine::LoadPersonalTexts(const std::string& basePath) {
@@ -267,6 +271,7 @@ SPersonalLoadResult CTranslationEngine::LoadPersonalTexts(const std::string& bas
         std::unique_lock lock(m_mutex);
         for (std::string& s : m_personal) s.clear();
     }
+    NoteTranslationsChanged();
     const std::string path = basePath + ".tyv";
     std::vector<std::string> lines;
     if (!ReadTyvFileLines(path, lines)) return result;
@@ -308,6 +313,7 @@ bool CTranslationEngine::AcceptPersonalText(int nTextId, const std::string& text
     if (IsUntranslatableTextId(nTextId)) return false;
     const int nSlot = SlotOf(nTextId);
     if (nSlot < 0) return false;
+    NoteTranslationsChanged();
     std::unique_lock lock(m_mutex);
     const auto slot = static_cast<std::size_t>(nSlot);
     if (text != TranslationSlot(m_pTables->m_own, nSlot)) {

@@ -35,9 +35,36 @@ int CErrorListEntry::GetCellMark(const CObject* pRecord, int nTerm, int nWeek, i
     return m_item.GetCellMark(pRecord, nTerm, nWeek, nDay, nPeriod, nNumber);
 }
 
+namespace {
+
+/// The model a document's checks share while its year is unchanged.
+struct SKeptCheck final : IKeptCheckState {
+    CKeptCheckModel model;
+};
+
+}  // namespace
+
 void CErrorItemCollector::CollectErrorItems(CRok& rok, const std::string& params, int /*nMode*/, int nOption,
                                             CXList& out) {
-    for (CErrorItemView& item : CheckTimetable(rok, params, nOption)) out.AddTail(new CErrorListEntry(std::move(item)));
+    auto* pDoc = dynamic_cast<CPuxDoc*>(rok.m_pDocument);
+    // A year without its document (a working copy's) is checked by a model of its own.
+    if (!pDoc || pDoc->m_pRok != &rok) {
+        for (CErrorItemView& item : CheckTimetable(rok, params, nOption))
+            out.AddTail(new CErrorListEntry(std::move(item)));
+        return;
+    }
+    auto* pKept = dynamic_cast<SKeptCheck*>(pDoc->m_pKeptCheck.get());
+    if (!pKept) {
+        pDoc->m_pKeptCheck = std::make_unique<SKeptCheck>();
+        pKept = static_cast<SKeptCheck*>(pDoc->m_pKeptCheck.get());
+    }
+    for (CErrorItemView& item : pKept->model.Check(rok, params, nOption, pDoc->GetChangeMark()))
+        out.AddTail(new CErrorListEntry(std::move(item)));
+}
+
+int CountKeptCheckModelBuilds(const CPuxDoc& doc) {
+    const auto* pKept = dynamic_cast<const SKeptCheck*>(doc.m_pKeptCheck.get());
+    return pKept ? pKept->model.GetBuildCount() : 0;
 }
 
 CErrorItemCollector& GetApplicationErrorItemCollector() {
