@@ -17,7 +17,6 @@
 #include "core/StringUtil.h"
 #include "document/CPuxDoc.h"
 #include "document/CUndo.h"
-#include "engine/ErrorItemView.h"
 #include "fixtures/SchoolGenerator.h"
 #include "generation_ui/dlg/CDraftDlg.h"
 #include "generation_ui/dlg/CErrorItemCollector.h"
@@ -476,6 +475,41 @@ TEST_F(GenerationCommandsTest, TheGenerationDialogUsesTheChecksModelAndTheRunLet
     // The check after the run lists the generated timetable, as a model built afresh does.
     doc.RebuildErrorList();
     EXPECT_EQ(ErrorListTexts(doc), ErrorTexts(CheckTimetable(Rok(), kQuickCheckTestParams, 0)));
+}
+
+TEST_F(GenerationCommandsTest, AGenerationPlacesTheSameWithTheChecksModelKeptOrNot) {
+    // The same year generated from the generation dialog of two documents, in the second after
+    // a check whose model is kept: the run's own model decides alike (one thread, not random).
+    Rok().m_bNahodneGener = false;
+    const std::string strKept = GetApplicationEngineText();
+    SetApplicationEngineText("threads=1");
+    const std::vector<std::uint8_t> start = doc.SaveToBytes();
+    const auto generate = [this, &start](bool bCheckFirst) {
+        ClearDialogActions();
+        CPuxDoc other;
+        EXPECT_TRUE(other.LoadFromBytes(start));
+        other.SetGenerationFrontEnd(&commands);
+        SetErrorItemCollector(bCheckFirst ? &GetApplicationErrorItemCollector() : nullptr);
+        if (bCheckFirst) {
+            other.RebuildErrorList();
+            EXPECT_EQ(CountKeptCheckModelBuilds(other), 1);
+        }
+        QueueFor(IDD_GENER_START, [](CDialog& d) { d.UserClick(IDOK); });
+        QueueTickUntilDone();
+        QueueFor(IDD_GENER_END, [](CDialog& d) { d.UserClick(IDOK); });
+        QueueFor(IDD_GENER_END_RELAX, [](CDialog& d) { d.UserClick(IDOK); });
+        other.m_pRok->m_nGenerMode = 0;
+        other.m_pRok->m_bDraftMode = false;
+        other.OnCommand(32772);
+        other.SetGenerationFrontEnd(nullptr);
+        return CardPlacesOf(*other.m_pRok);
+    };
+    const auto alone = generate(false);
+    const auto again = generate(false);
+    const auto kept = generate(true);
+    SetApplicationEngineText(strKept);
+    ASSERT_EQ(again, alone) << "the runs themselves differ";
+    EXPECT_EQ(kept, alone);
 }
 
 TEST_F(GenerationCommandsTest, CardsPlacedWithoutARoomAreToldAfterAWholeAndALimitedGeneration) {

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "document/CPuxDoc.h"
-#include "engine/ErrorItemView.h"
 #include "fixtures/SchoolGenerator.h"
 #include "generation_ui/dlg/CAdvisorTask.h"
 #include "generation_ui/dlg/CErrorItemCollector.h"
