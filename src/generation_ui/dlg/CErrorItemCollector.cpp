@@ -53,13 +53,14 @@ void CErrorItemCollector::CollectErrorItems(CRok& rok, const std::string& params
             out.AddTail(new CErrorListEntry(std::move(item)));
         return;
     }
-    auto* pKept = dynamic_cast<SKeptCheck*>(pDoc->m_pKeptCheck.get());
-    if (!pKept) {
-        pDoc->m_pKeptCheck = std::make_unique<SKeptCheck>();
-        pKept = static_cast<SKeptCheck*>(pDoc->m_pKeptCheck.get());
-    }
-    for (CErrorItemView& item : pKept->model.Check(rok, params, nOption, pDoc->GetChangeMark()))
+    // The state is held here while the check runs: a change the document hears of meanwhile
+    // lets it go at the end, not under the running check.
+    std::unique_ptr<IKeptCheckState> pHeld = std::move(pDoc->m_pKeptCheck);
+    if (!dynamic_cast<SKeptCheck*>(pHeld.get())) pHeld = std::make_unique<SKeptCheck>();
+    const std::uint64_t nMark = pDoc->GetChangeMark();
+    for (CErrorItemView& item : static_cast<SKeptCheck*>(pHeld.get())->model.Check(rok, params, nOption, nMark))
         out.AddTail(new CErrorListEntry(std::move(item)));
+    if (pDoc->GetChangeMark() == nMark) pDoc->m_pKeptCheck = std::move(pHeld);
 }
 
 int CountKeptCheckModelBuilds(const CPuxDoc& doc) {
