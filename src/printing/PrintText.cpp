@@ -68,7 +68,8 @@ int FindPrintLineBreak(CDC& dc, const std::string& text, int nStart, int nRefHei
             ends.push_back(i);
     const auto tooWide = [&](int nLast) {
         double w = 0, h = 0;
-        MeasurePrintText(dc, text.substr(static_cast<std::size_t>(nStart), static_cast<std::size_t>(nLast - nStart + 1)),
+        MeasurePrintText(dc,
+                         text.substr(static_cast<std::size_t>(nStart), static_cast<std::size_t>(nLast - nStart + 1)),
                          nRefHeight, dScale, w, h);
         return w > rect.Width();
     };

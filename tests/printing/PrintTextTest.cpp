@@ -306,10 +306,18 @@ TEST(PrintText, LineBreaksFoundByHalvingAreTheBreaksOfTheGrowingPiece) {
     CFont font;
     font.CreateFont(20, FW_NORMAL, false, "Arial");
     dc.SelectObject(&font);
-    const std::vector<std::string> texts = {
-        "Mathematics", "Mathematics 5.A / Wimmer, Lill", "Tělesná výchova chlapci", "ĽŠČŤŽÝÁÍÉ",
-        "m", "mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm", "a b c d e f g h i j k l", "Wim;Lil,Tom|Ann:Bo",
-        "i", " leading", "trailing ", "ab/cd/ef/gh/ij/kl/mn/op"};
+    const std::vector<std::string> texts = {"Mathematics",
+                                            "Mathematics 5.A / Wimmer, Lill",
+                                            "Tělesná výchova chlapci",
+                                            "ĽŠČŤŽÝÁÍÉ",
+                                            "m",
+                                            "mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm",
+                                            "a b c d e f g h i j k l",
+                                            "Wim;Lil,Tom|Ann:Bo",
+                                            "i",
+                                            " leading",
+                                            "trailing ",
+                                            "ab/cd/ef/gh/ij/kl/mn/op"};
     int nCompared = 0;
     for (const std::string& text : texts)
         for (int nWidth : {3, 4, 8, 14, 15, 20, 33, 60, 95, 150, 400})
