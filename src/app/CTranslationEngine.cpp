@@ -161,6 +161,7 @@ int CTranslationEngine::SlotOf(int nTextId) {
 void CTranslationEngine::SetLanguageLetters(int nLanguage) {
     m_nLanguage.store(nLanguage);
     m_nFallbackLanguage.store(::GetFallbackLanguage(nLanguage));
+    NoteTranslationsChanged();
 }
 
 std::string CTranslationEngine::TranslateText(const std::string& text) const {
@@ -287,8 +288,11 @@ void CTranslationEngine::LoadLangLines(const std::vector<std::string_view>& line
             slot.m_own = text;
         }
     }
-    std::unique_lock lock(m_mutex);
-    m_pTables = std::move(pNew);
+    {
+        std::unique_lock lock(m_mutex);
+        m_pTables = std::move(pNew);
+    }
+    NoteTranslationsChanged();
 }
 
 SPersonalLoadResult CTranslationEngine::LoadPersonalTexts(const std::string& basePath) {
@@ -298,6 +302,7 @@ SPersonalLoadResult CTranslationEngine::LoadPersonalTexts(const std::string& bas
         std::unique_lock lock(m_mutex);
         for (std::string& s : m_personal) s.clear();
     }
+    NoteTranslationsChanged();
     const std::string path = basePath + ".tyv";
     std::vector<std::string> lines;
     if (!ReadTyvFileLines(path, lines)) return result;
@@ -339,6 +344,7 @@ bool CTranslationEngine::AcceptPersonalText(int nTextId, const std::string& text
     if (IsUntranslatableTextId(nTextId)) return false;
     const int nSlot = SlotOf(nTextId);
     if (nSlot < 0) return false;
+    NoteTranslationsChanged();
     std::unique_lock lock(m_mutex);
     const auto slot = static_cast<std::size_t>(nSlot);
     if (text != m_pTables->Text(nSlot, &STables::SSlot::m_own)) {

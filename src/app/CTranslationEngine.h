@@ -75,7 +75,10 @@ public:
     /// Sets the language letter and its fallback by the fixed rule; the tables stay.
     void SetLanguageLetters(int nLanguage);
     bool GetEnglishTexts() const { return m_bEnglishTexts.load(); }
-    void SetEnglishTexts(bool bOn) { m_bEnglishTexts.store(bOn); }
+    void SetEnglishTexts(bool bOn) {
+        m_bEnglishTexts.store(bOn);
+        NoteTranslationsChanged();
+    }
 
     // --- the language file -----------------------------------------------------
     /// Fills the text, English, own and note tables for the current language from the

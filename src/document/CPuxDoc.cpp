@@ -89,6 +89,7 @@ CPuxDoc::CPuxDoc() {
 CPuxDoc::~CPuxDoc() {
     StopAnalysisThread();
     delete m_Positions;
+    m_pKeptCheck.reset();
     m_ErrorList.DeleteAll();
     // Reports, report objects and selections refer to the year: they go before it.
     m_pCurrentZostava = nullptr;
@@ -144,6 +145,7 @@ void CPuxDoc::AdoptRok(std::unique_ptr<CRok> pRok) {
     m_bPickedOffGrid = false;
     m_HighlightedHodina.Clear(true);
     ClearErrorList();
+    NoteYearChanged();
     m_lastGenerCardCounters.clear();
     delete m_pCurrentError;
     m_pCurrentError = nullptr;
@@ -484,6 +486,11 @@ void CPuxDoc::RebuildErrorList() {
     if (!pCollector) return;
     const int nMode = m_nErrorPaneMode == 1 || m_nErrorPaneMode == 3 ? m_nErrorPaneMode : 0;
     pCollector->CollectErrorItems(*m_pRok, kQuickCheckParams, nMode, m_bErrorPaneOption, m_ErrorList);
+}
+
+void CPuxDoc::NoteYearChanged() {
+    ++m_nChangeMark;
+    m_pKeptCheck.reset();
 }
 
 void CPuxDoc::ShowErrorItem(const CObject* pItem) {

@@ -45,6 +45,7 @@ class CTlacTempData;
 class CTlacZostava;
 class CFilter;
 class CUndo;
+class IKeptCheckState;
 class CVyberVeci;
 class CXmlTimetable;
 class IGenerationFrontEnd;
@@ -172,6 +173,7 @@ public:
     int GetFileVersion() const override { return m_nFileVersion; }
     bool IsScratchCopy() const override { return m_bScratchCopy; }
     void SetModifiedFlag(bool bModified = true) override {
+        if (bModified) NoteYearChanged();
         if (m_bModified == bModified) return;
         m_bModified = bModified;
         if (const auto& notify = GetPuxDocEnvironment().m_ModifiedChanged) notify(this);
@@ -420,6 +422,15 @@ public:
     /// Fills the error list anew from the generator's quick check of the present timetable
     /// (the pane mode when it is 1 or 3, else 0, and the pane option).
     void RebuildErrorList();
+    /// The year's change mark: it moves on with every change the document hears of (a
+    /// modification, an undo step, another year adopted). The quick check keeps its model of
+    /// the year while the mark stands (and the year reads as it did, CKeptCheckModel).
+    std::uint64_t GetChangeMark() const { return m_nChangeMark; }
+    /// Moves the change mark on and lets the check's kept model go.
+    void NoteYearChanged();
+    /// What the error item collector keeps for this document between its checks (its model of
+    /// the year); let go with every change and before the year goes.
+    std::unique_ptr<IKeptCheckState> m_pKeptCheck;
     /// Makes a copy of the error item the current one and shows its rows in the grid view,
     /// switching the view definition to the item's first record's kind when the grid cannot
     /// show them; the views hear hint 110 with the old item (then deleted) and the new one.
@@ -587,6 +598,7 @@ public:
     std::int32_t m_bErrorPaneOpen = 0;
     CXList m_ErrorList{true};        ///< error items of the quick check; owning
     CObject* m_pCurrentError = nullptr;  ///< the error item shown in the grid; owned
+    std::uint64_t m_nChangeMark = 0;     ///< GetChangeMark
     std::int32_t m_nErrorPaneOpenHeight = -1;
     std::int32_t m_nErrorPaneHeight = -1;
     /// The work the last generation of this document spent on each card of its year (the

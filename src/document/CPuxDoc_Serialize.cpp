@@ -156,6 +156,8 @@ void CPuxDoc::RefreshSavedStamp() { m_strStampSaved = std::to_string(m_timeSaved
 // --- load ----------------------------------------------------------------------------------
 
 bool CPuxDoc::SerializeLoad(CArchive& ar) {
+    // Whatever the load ends in, the year is read anew: nothing kept of it stands.
+    NoteYearChanged();
     CRok& rok = *m_pRok;
     std::int32_t nVersion = 0;
     ar >> nVersion;

@@ -597,6 +597,8 @@ CUndo* CPuxDoc::GetUndo() {
 }
 
 void CPuxDoc::TakeUndoCheckpoint() {
+    // A checkpoint follows a change of the placements.
+    NoteYearChanged();
     if (CUndo* pUndo = GetUndo()) pUndo->Checkpoint();
 }
 
@@ -606,6 +608,7 @@ void CPuxDoc::ResetUndo() {
 }
 
 void CPuxDoc::SaveUndoAndSetModified() {
+    NoteYearChanged();
     if (CUndo* pUndo = GetUndo()) pUndo->Checkpoint();
     SetModifiedFlag();
 }

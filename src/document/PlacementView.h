@@ -96,6 +96,12 @@ public:
     virtual void CollectErrorItems(CRok& rok, const std::string& params, int nMode, int nOption, CXList& out) = 0;
 };
 
+/// What the collector keeps for a document between its checks (CPuxDoc::m_pKeptCheck).
+class IKeptCheckState {
+public:
+    virtual ~IKeptCheckState() = default;
+};
+
 /// The main frame's splitter that holds the error pane in its row 1.
 class IErrorPaneSplitter {
 public:

@@ -6,7 +6,9 @@
 #include "engine/expressions/CSIEkvivalenciaPool.h"
 #include "engine/expressions/CSInteger.h"
 #include "engine/model/CAlgoritmus.h"
+#include "engine/model/IGeneratorHost.h"
 #include "model/CRok.h"
+#include "platform/CArchive.h"
 #include "platform/Translate.h"
 
 struct CErrorItemView::SOwner {
@@ -98,9 +100,12 @@ std::vector<std::vector<int>> CErrorItemView::GetFaultPeriods(int nRow) const {
 
 CErrorItemView CErrorItemView::Clone() const { return Adopt(m_pOwner->pGenerator, m_pItem->Clone()); }
 
-std::vector<CErrorItemView> CheckTimetable(CRok& rok, const std::string& strParameters, int nOption) {
-    // An auxiliary generator reads the year; it changes nothing in the document.
-    auto pGenerator = std::make_shared<CAlgoritmus>(&rok, strParameters, true, nullptr, false);
+namespace {
+
+/// The check's list over a built model: every broken rule of the present timetable (report
+/// kind 5), grouped, with the points summary first.
+std::vector<CErrorItemView> CheckWithModel(const std::shared_ptr<CAlgoritmus>& pGenerator, CRok& rok, int nOption,
+                                           CErrorItemView (*pfnAdopt)(std::shared_ptr<CAlgoritmus>, CChybaItem*)) {
     CFastObList items;
     pGenerator->CollectErrors(items, 5, nOption);
     GroupErrorItemRuns(items);
@@ -113,9 +118,98 @@ std::vector<CErrorItemView> CheckTimetable(CRok& rok, const std::string& strPara
     pSummary->m_nBody = pSummary->m_nValue;
     pSummary->m_Text = TranslateText("#4457");
     std::vector<CErrorItemView> views;
-    views.push_back(CErrorItemView::Adopt(pGenerator, pSummary));
-    for (CObject* p : items) views.push_back(CErrorItemView::Adopt(pGenerator, static_cast<CChybaItem*>(p)));
+    views.push_back(pfnAdopt(pGenerator, pSummary));
+    for (CObject* p : items) views.push_back(pfnAdopt(pGenerator, static_cast<CChybaItem*>(p)));
     return views;
+}
+
+/// The year's archive bytes (as a save writes the year) and its option words.
+std::vector<std::uint8_t> KeptCheckYearBytes(CRok& rok) {
+    CArchive ar;
+    rok.Serialize(ar);
+    for (int nWord : rok.m_nOptionWord) ar << static_cast<std::int32_t>(nWord);
+    return ar.GetBuffer();
+}
+
+/// The addresses of the year's records, in list order: a record replaced by an equal one
+/// leaves the bytes as they were, but not the model's pointers.
+std::vector<const void*> KeptCheckRecordAddresses(const CRok& rok) {
+    std::vector<const void*> addresses;
+    const auto add = [&addresses](const CFastDObList& list) {
+        addresses.push_back(nullptr);
+        for (const CObject* p : list) addresses.push_back(p);
+    };
+    add(rok.m_lstDni);
+    add(rok.m_lstTermy);
+    add(rok.m_lstTyzdne);
+    add(rok.m_lstPeriody);
+    add(rok.m_lstUcitelia);
+    add(rok.m_lstSkupiny);
+    add(rok.m_lstTriedy);
+    add(rok.m_lstBudovy);
+    add(rok.m_lstUcebne);
+    add(rok.m_lstSpecialUcebne);
+    add(rok.m_lstTypyPredmetov);
+    add(rok.m_lstPredmety);
+    add(rok.m_lstHodiny);
+    add(rok.m_lstKarty);
+    add(rok.m_lstZiaci);
+    add(rok.m_lstZiakPredmety);
+    add(rok.m_lstVztahy);
+    add(rok.m_lstVztahyAdv);
+    add(rok.m_lstCourseGroups);
+    add(rok.m_lstDozory);
+    add(rok.m_lstZlava);
+    return addresses;
+}
+
+}  // namespace
+
+std::vector<CErrorItemView> CheckTimetable(CRok& rok, const std::string& strParameters, int nOption) {
+    // An auxiliary generator reads the year; it changes nothing in the document.
+    auto pGenerator = std::make_shared<CAlgoritmus>(&rok, strParameters, true, nullptr, false);
+    return CheckWithModel(pGenerator, rok, nOption, &CErrorItemView::Adopt);
+}
+
+struct CKeptCheckModel::SKey {
+    const CRok* pRok = nullptr;
+    std::uint64_t nChangeMark = 0;
+    std::uint64_t nTextRevision = 0;
+    std::string strParameters;
+    std::string strEngineText;
+    std::vector<const void*> addresses;
+    std::vector<std::uint8_t> bytes;
+    bool operator==(const SKey&) const = default;
+};
+
+CKeptCheckModel::CKeptCheckModel() = default;
+
+CKeptCheckModel::~CKeptCheckModel() = default;
+
+void CKeptCheckModel::Release() {
+    m_pGenerator.reset();
+    m_pKey.reset();
+}
+
+std::vector<CErrorItemView> CKeptCheckModel::Check(CRok& rok, const std::string& strParameters, int nOption,
+                                                   std::uint64_t nChangeMark) {
+    auto pKey = std::make_unique<SKey>();
+    pKey->pRok = &rok;
+    pKey->nChangeMark = nChangeMark;
+    pKey->nTextRevision = GetTranslationRevision();
+    pKey->strParameters = strParameters;
+    pKey->strEngineText = GetGeneratorHost()->GetEngineParameters();
+    pKey->addresses = KeptCheckRecordAddresses(rok);
+    pKey->bytes = KeptCheckYearBytes(rok);
+    if (!m_pGenerator || !m_pKey || !(*m_pKey == *pKey)) {
+        // The old model goes before the new one is built, as the old error list went before
+        // each check built its own: two models of the year are never kept at once.
+        Release();
+        m_pGenerator = std::make_shared<CAlgoritmus>(&rok, strParameters, true, nullptr, false);
+        ++m_nBuilds;
+        m_pKey = std::move(pKey);
+    }
+    return CheckWithModel(m_pGenerator, rok, nOption, &CErrorItemView::Adopt);
 }
 
 void SetErrorItemPaneModeQuery(bool (*pfnQuery)(const CRok* pRok)) { SetErrorPaneModeQuery(pfnQuery); }

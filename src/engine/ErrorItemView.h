@@ -76,6 +76,7 @@ private:
     CChybaItem* m_pItem = nullptr;     ///< the top item or one of its members
 
     friend std::vector<CErrorItemView> CheckTimetable(CRok& rok, const std::string& strParameters, int nOption);
+    friend class CKeptCheckModel;
     friend class CObjectGeneration;
 };
 
@@ -85,6 +86,37 @@ private:
 /// for display. The list holds the points summary first (settings key "points", "#4457",
 /// the points per week), then the items.
 std::vector<CErrorItemView> CheckTimetable(CRok& rok, const std::string& strParameters, int nOption);
+
+/// The check's model kept while the year stays as it was: the check, the advisor and the
+/// generation dialog each list the error items of the present timetable, and the generator's
+/// model is most of what that costs. The kept model answers again only over the same year (the
+/// same record objects) standing as it did when it was built: the same archive bytes of the
+/// year (records, placements, settings) and option words, the same parameters, engine text and
+/// interface texts, and the same change mark of its document. A check only reads the model
+/// (CollectErrors puts its requirements back), so every answer is what a model built afresh
+/// gives; anything else builds a new model, which is kept in place of the old one.
+class CKeptCheckModel {
+public:
+    CKeptCheckModel();
+    ~CKeptCheckModel();
+    CKeptCheckModel(const CKeptCheckModel&) = delete;
+    CKeptCheckModel& operator=(const CKeptCheckModel&) = delete;
+
+    /// CheckTimetable's list, from the kept model when it still stands for the year.
+    std::vector<CErrorItemView> Check(CRok& rok, const std::string& strParameters, int nOption,
+                                      std::uint64_t nChangeMark);
+    /// Lets the model go (the error items shown still keep theirs alive).
+    void Release();
+    bool IsKept() const { return m_pGenerator != nullptr; }
+    /// How many models Check has built so far.
+    int GetBuildCount() const { return m_nBuilds; }
+
+private:
+    struct SKey;
+    std::shared_ptr<CAlgoritmus> m_pGenerator;
+    std::unique_ptr<SKey> m_pKey;
+    int m_nBuilds = 0;
+};
 
 /// Column 14's question for a heuristic item that holds: does the year's document show the
 /// error list (pane mode 1)? The program installs it; unset answers no.

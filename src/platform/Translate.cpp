@@ -58,6 +58,7 @@ std::atomic<char> s_cLanguage{'e'};
 std::atomic<char> s_cFallback{'e'};
 
 std::mutex s_engineMutex;
+std::atomic<std::uint64_t> s_nTranslationRevision{0};
 std::shared_ptr<const ITranslationEngine> s_engine;
 
 /// The built-in engine: the registered table for text ids, inline segments otherwise.
@@ -107,9 +108,16 @@ struct Segment {
 }  // namespace
 
 void SetTranslationEngine(std::shared_ptr<const ITranslationEngine> engine) {
-    std::lock_guard lock(s_engineMutex);
-    s_engine = std::move(engine);
+    {
+        std::lock_guard lock(s_engineMutex);
+        s_engine = std::move(engine);
+    }
+    NoteTranslationsChanged();
 }
+
+std::uint64_t GetTranslationRevision() { return s_nTranslationRevision.load(); }
+
+void NoteTranslationsChanged() { ++s_nTranslationRevision; }
 
 std::string TranslateText(const std::string& text) {
     const std::shared_ptr<const ITranslationEngine> engine = GetInstalledTranslationEngine();
@@ -194,15 +202,21 @@ bool RegisterTranslation(const std::string& textId, const std::string& text) {
     const int id = ParseTextId(textId);
     if (id < 0) return false;
     Tables& t = GetTables();
-    std::unique_lock lock(t.mutex);
-    t.texts[id] = text;
+    {
+        std::unique_lock lock(t.mutex);
+        t.texts[id] = text;
+    }
+    NoteTranslationsChanged();
     return true;
 }
 
 void ClearTranslations() {
     Tables& t = GetTables();
-    std::unique_lock lock(t.mutex);
-    t.texts.clear();
+    {
+        std::unique_lock lock(t.mutex);
+        t.texts.clear();
+    }
+    NoteTranslationsChanged();
 }
 
 int ParseTextId(const std::string& text) {

@@ -8,6 +8,7 @@
 // answers: RegisterTranslation fills it, and an id without an entry comes back as the
 // text id itself so that nothing is lost.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -61,6 +62,13 @@ void RegisterStringResource(int resourceId, const std::string& text);
 bool RegisterTranslation(const std::string& textId, const std::string& text);
 /// Empties the built-in translation table (string resources stay).
 void ClearTranslations();
+
+/// A number that changes whenever a text may translate otherwise: another engine installed, a
+/// built-in text registered or cleared, or the engine's own note (another language, its file
+/// read, a personal text). What keeps translated texts compares it to know they still hold.
+std::uint64_t GetTranslationRevision();
+/// Tells that texts may translate otherwise from now on (the engine calls it).
+void NoteTranslationsChanged();
 
 /// The number of a text that is exactly "#" and decimal digits, else -1.
 int ParseTextId(const std::string& text);

@@ -59,22 +59,35 @@ int FindPrintLineBreak(CDC& dc, const std::string& text, int nStart, int nRefHei
                        const CRect& rect) {
     const int nLength = static_cast<int>(text.size());
     if (rect.Width() < 4 || nStart + 1 > nLength) return nLength;
-    int nLastBreak = -1;
-    int nEnd = nLength;
-    for (int i = nStart; i < nLength; ++i) {
-        if (IsPrintBreakChar(text[static_cast<std::size_t>(i)])) nLastBreak = i;
-        // A multi-byte character is measured whole: the piece ends after its last byte.
-        if (i + 1 < nLength && (static_cast<unsigned char>(text[static_cast<std::size_t>(i) + 1]) & 0xC0) == 0x80)
-            continue;
+    // The pieces measured run from nStart to the end of a whole character (a multi-byte
+    // character is measured whole).
+    std::vector<int> ends;
+    ends.reserve(static_cast<std::size_t>(nLength - nStart));
+    for (int i = nStart; i < nLength; ++i)
+        if (i + 1 == nLength || (static_cast<unsigned char>(text[static_cast<std::size_t>(i) + 1]) & 0xC0) != 0x80)
+            ends.push_back(i);
+    const auto tooWide = [&](int nLast) {
         double w = 0, h = 0;
-        MeasurePrintText(dc, text.substr(static_cast<std::size_t>(nStart), static_cast<std::size_t>(i - nStart + 1)),
+        MeasurePrintText(dc,
+                         text.substr(static_cast<std::size_t>(nStart), static_cast<std::size_t>(nLast - nStart + 1)),
                          nRefHeight, dScale, w, h);
-        if (w > rect.Width()) {
-            nEnd = i + 1;
-            break;
-        }
-        if (i + 1 == nLength) return nLength;
+        return w > rect.Width();
+    };
+    // A piece is never narrower than a piece it starts with: the first piece too wide is found
+    // by halving, the whole rest first (it fits most often).
+    if (!tooWide(ends.back())) return nLength;
+    std::size_t nLow = 0, nHigh = ends.size() - 1;
+    while (nLow < nHigh) {
+        const std::size_t nMiddle = (nLow + nHigh) / 2;
+        if (tooWide(ends[nMiddle]))
+            nHigh = nMiddle;
+        else
+            nLow = nMiddle + 1;
     }
+    const int nEnd = ends[nLow] + 1;
+    int nLastBreak = -1;
+    for (int i = nStart; i < nEnd; ++i)
+        if (IsPrintBreakChar(text[static_cast<std::size_t>(i)])) nLastBreak = i;
     const int m = std::max(3, 2 * (nEnd - nStart) / 3);
     if (nEnd - m > 0 && nLastBreak >= nEnd - m) return nLastBreak + 1;
     // Before the character that did not fit (all of its bytes).
@@ -96,7 +109,7 @@ std::vector<std::string> WrapPrintTextMeasured(CDC& dc, const std::string& text,
 /// The lines texts were wrapped into, by everything the wrap depends on: the context's measuring
 /// domain, its font, the reference height, the width, the scale, the break rule and the text. A
 /// printout wraps the same card texts in cells of the same size again and again, at every size
-/// it tries, and each wrap measures its text from the start one character longer at a time.
+/// it tries, and each line of a wrap measures several pieces of its text.
 /// Each thread keeps its own (a print job may run beside the window); emptied at 20 000 texts.
 std::vector<std::string> WrapPrintTextKept(CDC& dc, const std::string& text, int nRefHeight, const CRect& rect,
                                            double dScale, int nLineBreak) {

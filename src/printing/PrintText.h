@@ -31,7 +31,10 @@ bool IsPrintBreakChar(char c);
 /// unit); scale -1 measures in the selected font as it is.
 void MeasurePrintText(CDC& dc, const std::string& text, int nRefHeight, double dScale, double& dWidth,
                       double& dHeight);
-/// Where the line that starts at nStart ends (exclusive) for the rectangle's width.
+/// Where the line that starts at nStart ends (exclusive) for the rectangle's width: before the
+/// first whole character whose piece from nStart is too wide, or after the last break character
+/// in the last third of that piece. A piece is never narrower than a piece it starts with, so
+/// the first piece too wide is found by halving (the whole rest measured first).
 int FindPrintLineBreak(CDC& dc, const std::string& text, int nStart, int nRefHeight, double dScale,
                        const CRect& rect);
 /// The lines of the text for the rectangle's width (at most kPrintTextMaxLines).

@@ -246,3 +246,97 @@ TEST(PrintText, CutTextsShrinkBeforeBreakingAWordAndEndInAnEllipsis) {
     EXPECT_FALSE(PrintLinesBreakAWord("abc def", {"abc", "def"}));
     EXPECT_FALSE(PrintLinesBreakAWord("5A/5B", {"5A/", "5B"}));
 }
+
+namespace {
+
+/// A context whose characters have widths of their own (a multi-byte character counts as one,
+/// 15 units wide) and which counts its measurements.
+class CVariedWidthDC final : public CRecordingDC {
+public:
+    mutable int m_nMeasured = 0;
+
+protected:
+    CSize MeasureText(const FontSpec& font, std::string_view text) const override {
+        ++m_nMeasured;
+        int nWidth = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const auto c = static_cast<unsigned char>(text[i]);
+            if ((c & 0xC0) == 0x80) continue;
+            nWidth += c >= 0x80 ? 15 : c == ' ' ? 4 : c == 'i' || c == 'l' ? 3 : c == 'm' || c == 'W' ? 14 : 9;
+        }
+        return CSize(nWidth * font.nHeight / 20, font.nHeight);
+    }
+};
+
+/// The break by the piece one character longer at a time (the rule itself, for comparison).
+int LinearLineBreak(CDC& dc, const std::string& text, int nStart, double dScale, const CRect& rect) {
+    const int nLength = static_cast<int>(text.size());
+    if (rect.Width() < 4 || nStart + 1 > nLength) return nLength;
+    int nLastBreak = -1;
+    int nEnd = nLength;
+    for (int i = nStart; i < nLength; ++i) {
+        if (IsPrintBreakChar(text[static_cast<std::size_t>(i)])) nLastBreak = i;
+        if (i + 1 < nLength && (static_cast<unsigned char>(text[static_cast<std::size_t>(i) + 1]) & 0xC0) == 0x80)
+            continue;
+        double w = 0, h = 0;
+        MeasurePrintText(dc, text.substr(static_cast<std::size_t>(nStart), static_cast<std::size_t>(i - nStart + 1)),
+                         20, dScale, w, h);
+        if (w > rect.Width()) {
+            nEnd = i + 1;
+            break;
+        }
+        if (i + 1 == nLength) return nLength;
+    }
+    const int m = std::max(3, 2 * (nEnd - nStart) / 3);
+    if (nEnd - m > 0 && nLastBreak >= nEnd - m) return nLastBreak + 1;
+    int nCut = nEnd - 1;
+    while (nCut > nStart && (static_cast<unsigned char>(text[static_cast<std::size_t>(nCut)]) & 0xC0) == 0x80) --nCut;
+    if (nCut <= nStart) {
+        nCut = nStart + 1;
+        while (nCut < nLength && (static_cast<unsigned char>(text[static_cast<std::size_t>(nCut)]) & 0xC0) == 0x80)
+            ++nCut;
+    }
+    return nCut;
+}
+
+}  // namespace
+
+TEST(PrintText, LineBreaksFoundByHalvingAreTheBreaksOfTheGrowingPiece) {
+    CVariedWidthDC dc;
+    CFont font;
+    font.CreateFont(20, FW_NORMAL, false, "Arial");
+    dc.SelectObject(&font);
+    const std::vector<std::string> texts = {"Mathematics",
+                                            "Mathematics 5.A / Wimmer, Lill",
+                                            "Tělesná výchova chlapci",
+                                            "ĽŠČŤŽÝÁÍÉ",
+                                            "m",
+                                            "mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm",
+                                            "a b c d e f g h i j k l",
+                                            "Wim;Lil,Tom|Ann:Bo",
+                                            "i",
+                                            " leading",
+                                            "trailing ",
+                                            "ab/cd/ef/gh/ij/kl/mn/op"};
+    int nCompared = 0;
+    for (const std::string& text : texts)
+        for (int nWidth : {3, 4, 8, 14, 15, 20, 33, 60, 95, 150, 400})
+            for (double dScale : {1.0, 0.9, 0.59})
+                for (int nStart = 0; nStart < static_cast<int>(text.size()); ++nStart) {
+                    if ((static_cast<unsigned char>(text[static_cast<std::size_t>(nStart)]) & 0xC0) == 0x80) continue;
+                    const CRect rect(0, 0, nWidth, 100);
+                    EXPECT_EQ(FindPrintLineBreak(dc, text, nStart, 20, dScale, rect),
+                              LinearLineBreak(dc, text, nStart, dScale, rect))
+                        << "\"" << text << "\" from " << nStart << " in " << nWidth << " at " << dScale;
+                    ++nCompared;
+                }
+    EXPECT_GT(nCompared, 1000);
+    // A rest that fits is measured once; a long one that breaks about log2 of its length times.
+    const std::string text(64, 'x');
+    dc.m_nMeasured = 0;
+    EXPECT_EQ(FindPrintLineBreak(dc, text, 0, 20, 1.0, CRect(0, 0, 1000, 100)), 64);
+    EXPECT_EQ(dc.m_nMeasured, 1);
+    dc.m_nMeasured = 0;
+    EXPECT_EQ(FindPrintLineBreak(dc, text, 0, 20, 1.0, CRect(0, 0, 90, 100)), 10);
+    EXPECT_LE(dc.m_nMeasured, 8);
+}

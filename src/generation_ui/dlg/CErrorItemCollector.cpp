@@ -35,9 +35,37 @@ int CErrorListEntry::GetCellMark(const CObject* pRecord, int nTerm, int nWeek, i
     return m_item.GetCellMark(pRecord, nTerm, nWeek, nDay, nPeriod, nNumber);
 }
 
+namespace {
+
+/// The model a document's checks share while its year is unchanged.
+struct SKeptCheck final : IKeptCheckState {
+    CKeptCheckModel model;
+};
+
+}  // namespace
+
 void CErrorItemCollector::CollectErrorItems(CRok& rok, const std::string& params, int /*nMode*/, int nOption,
                                             CXList& out) {
-    for (CErrorItemView& item : CheckTimetable(rok, params, nOption)) out.AddTail(new CErrorListEntry(std::move(item)));
+    auto* pDoc = dynamic_cast<CPuxDoc*>(rok.m_pDocument);
+    // A year without its document (a working copy's) is checked by a model of its own.
+    if (!pDoc || pDoc->m_pRok != &rok) {
+        for (CErrorItemView& item : CheckTimetable(rok, params, nOption))
+            out.AddTail(new CErrorListEntry(std::move(item)));
+        return;
+    }
+    // The state is held here while the check runs: a change the document hears of meanwhile
+    // lets it go at the end, not under the running check.
+    std::unique_ptr<IKeptCheckState> pHeld = std::move(pDoc->m_pKeptCheck);
+    if (!dynamic_cast<SKeptCheck*>(pHeld.get())) pHeld = std::make_unique<SKeptCheck>();
+    const std::uint64_t nMark = pDoc->GetChangeMark();
+    for (CErrorItemView& item : static_cast<SKeptCheck*>(pHeld.get())->model.Check(rok, params, nOption, nMark))
+        out.AddTail(new CErrorListEntry(std::move(item)));
+    if (pDoc->GetChangeMark() == nMark) pDoc->m_pKeptCheck = std::move(pHeld);
+}
+
+int CountKeptCheckModelBuilds(const CPuxDoc& doc) {
+    const auto* pKept = dynamic_cast<const SKeptCheck*>(doc.m_pKeptCheck.get());
+    return pKept ? pKept->model.GetBuildCount() : 0;
 }
 
 CErrorItemCollector& GetApplicationErrorItemCollector() {

@@ -12,6 +12,7 @@
 #include "engine/ErrorItemView.h"
 #include "platform/CObject.h"
 
+class CPuxDoc;
 class CRok;
 
 class CErrorListEntry : public CObject, public IErrorItem {
@@ -46,6 +47,10 @@ public:
 };
 
 CErrorItemCollector& GetApplicationErrorItemCollector();
+
+/// How many models the document's kept check has built since the document last let it go (0:
+/// none kept).
+int CountKeptCheckModelBuilds(const CPuxDoc& doc);
 
 /// Opens the editor that fixes the item's cause (its settings record and key); false when
 /// the key names no editor for that record.

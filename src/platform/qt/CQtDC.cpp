@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -46,6 +47,10 @@ struct CQtDC::FontEntry {
     /// Widths measured with this font on this context's device, by text: a grid or a page
     /// measures the same short texts again and again.
     std::unordered_map<std::string, int> widths;
+    /// The font's metrics on this context's device, made at the first width measured: each
+    /// metrics object made afresh resolves its font engine again (the font database and its
+    /// substitutions), which cost a preview's pages more than the measuring itself.
+    std::optional<QFontMetricsF> metrics;
 };
 
 namespace {
@@ -258,8 +263,9 @@ CSize CQtDC::MeasureText(const FontSpec& font, std::string_view text) const {
     const QString key = MeasuredWidthKey(entry.key, qtext, pDevice);
     int nWidth = 0;
     if (!MeasuredWidths().Find(key, nWidth)) {
-        const QFontMetricsF fm = pDevice ? QFontMetricsF(entry.font, pDevice) : QFontMetricsF(entry.font);
-        nWidth = static_cast<int>(std::ceil(fm.horizontalAdvance(qtext) - 1e-6));
+        std::optional<QFontMetricsF>& fm = const_cast<FontEntry&>(entry).metrics;
+        if (!fm) fm.emplace(pDevice ? QFontMetricsF(entry.font, pDevice) : QFontMetricsF(entry.font));
+        nWidth = static_cast<int>(std::ceil(fm->horizontalAdvance(qtext) - 1e-6));
         MeasuredWidths().Keep(key, nWidth);
     }
     widths.emplace(std::string(text), nWidth);

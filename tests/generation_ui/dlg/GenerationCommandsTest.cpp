@@ -10,13 +10,16 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "core/StringUtil.h"
 #include "document/CPuxDoc.h"
 #include "document/CUndo.h"
 #include "fixtures/SchoolGenerator.h"
 #include "generation_ui/dlg/CDraftDlg.h"
+#include "generation_ui/dlg/CErrorItemCollector.h"
 #include "generation_ui/dlg/CGenerEndSuccessDlg.h"
 #include "generation_ui/dlg/CGenerProgressDlg.h"
 #include "generation_ui/dlg/CGenerStartDlg.h"
@@ -41,6 +44,10 @@
 
 namespace {
 
+/// The quick check's engine text (the document's).
+constexpr const char* kQuickCheckTestParams =
+    "m_nEngine_OptimalizujBody=2 threads=1 jit=0 t2=1000 m_nengine_max_vykop_celkom=40";
+
 class GenerationCommandsTest : public DialogKitTest {
 protected:
     void SetUp() override {
@@ -61,6 +68,7 @@ protected:
     }
     void TearDown() override {
         commands.m_fnPrepareProgress = {};
+        SetErrorItemCollector(nullptr);
         SetGeneratorHost(nullptr);
         doc.SetGenerationFrontEnd(nullptr);
         DialogKitTest::TearDown();
@@ -422,6 +430,86 @@ TEST_F(GenerationCommandsTest, RealGenerationPlacesTheCardsAndIsOneUndoStep) {
     EXPECT_GT(nPlaced, nPlacedBefore);
     doc.OnEditUndo();
     EXPECT_EQ(CardPlacesOf(Rok()), before);
+}
+
+/// The texts of every column of the error items, the points summary first.
+std::vector<std::string> ErrorTexts(const std::vector<CErrorItemView>& items) {
+    std::vector<std::string> texts;
+    for (const CErrorItemView& item : items) {
+        std::string line = std::to_string(item.GetValue());
+        for (int nColumn = 23200; nColumn <= 23209; ++nColumn) line += "|" + item.GetColumnText(nColumn);
+        texts.push_back(line);
+    }
+    return texts;
+}
+
+std::vector<std::string> ErrorListTexts(const CPuxDoc& doc) {
+    std::vector<CErrorItemView> items;
+    for (CObject* p : doc.m_ErrorList)
+        if (const auto* pEntry = dynamic_cast<const CErrorListEntry*>(p)) items.push_back(pEntry->Item());
+    return ErrorTexts(items);
+}
+
+TEST_F(GenerationCommandsTest, TheGenerationDialogUsesTheChecksModelAndTheRunLetsItGo) {
+    SetErrorItemCollector(&GetApplicationErrorItemCollector());
+    doc.RebuildErrorList();
+    ASSERT_EQ(CountKeptCheckModelBuilds(doc), 1);
+    int nBuildsAtTheStartDialog = -1;
+    bool bKeptDuringTheRun = true;
+    QueueFor(IDD_GENER_START, [&](CDialog& d) {
+        nBuildsAtTheStartDialog = CountKeptCheckModelBuilds(doc);
+        d.UserClick(IDOK);
+    });
+    commands.m_fnPrepareProgress = [&](CGenerProgressDlg&) { bKeptDuringTheRun = doc.m_pKeptCheck != nullptr; };
+    QueueTickUntilDone();
+    QueueFor(IDD_GENER_END, [](CDialog& d) { d.UserClick(IDOK); });
+    QueueFor(IDD_GENER_END_RELAX, [](CDialog& d) { d.UserClick(IDOK); });
+    Rok().m_nGenerMode = 0;
+    Rok().m_bDraftMode = false;
+    doc.OnCommand(32772);
+    EXPECT_EQ(nBuildsAtTheStartDialog, 1) << "the generation dialog's advisor built the model again";
+    EXPECT_FALSE(bKeptDuringTheRun) << "the generation's own model is built beside the check's";
+    int nPlaced = 0;
+    for (CKarta* k : Rok().m_lstKarty) nPlaced += k->IsPlaced() ? 1 : 0;
+    ASSERT_GT(nPlaced, 0);
+    // The check after the run lists the generated timetable, as a model built afresh does.
+    doc.RebuildErrorList();
+    EXPECT_EQ(ErrorListTexts(doc), ErrorTexts(CheckTimetable(Rok(), kQuickCheckTestParams, 0)));
+}
+
+TEST_F(GenerationCommandsTest, AGenerationPlacesTheSameWithTheChecksModelKeptOrNot) {
+    // The same year generated from the generation dialog of two documents, in the second after
+    // a check whose model is kept: the run's own model decides alike (one thread, not random).
+    Rok().m_bNahodneGener = false;
+    const std::string strKept = GetApplicationEngineText();
+    SetApplicationEngineText("threads=1");
+    const std::vector<std::uint8_t> start = doc.SaveToBytes();
+    const auto generate = [this, &start](bool bCheckFirst) {
+        ClearDialogActions();
+        CPuxDoc other;
+        EXPECT_TRUE(other.LoadFromBytes(start));
+        other.SetGenerationFrontEnd(&commands);
+        SetErrorItemCollector(bCheckFirst ? &GetApplicationErrorItemCollector() : nullptr);
+        if (bCheckFirst) {
+            other.RebuildErrorList();
+            EXPECT_EQ(CountKeptCheckModelBuilds(other), 1);
+        }
+        QueueFor(IDD_GENER_START, [](CDialog& d) { d.UserClick(IDOK); });
+        QueueTickUntilDone();
+        QueueFor(IDD_GENER_END, [](CDialog& d) { d.UserClick(IDOK); });
+        QueueFor(IDD_GENER_END_RELAX, [](CDialog& d) { d.UserClick(IDOK); });
+        other.m_pRok->m_nGenerMode = 0;
+        other.m_pRok->m_bDraftMode = false;
+        other.OnCommand(32772);
+        other.SetGenerationFrontEnd(nullptr);
+        return CardPlacesOf(*other.m_pRok);
+    };
+    const auto alone = generate(false);
+    const auto again = generate(false);
+    const auto kept = generate(true);
+    SetApplicationEngineText(strKept);
+    ASSERT_EQ(again, alone) << "the runs themselves differ";
+    EXPECT_EQ(kept, alone);
 }
 
 TEST_F(GenerationCommandsTest, CardsPlacedWithoutARoomAreToldAfterAWholeAndALimitedGeneration) {
