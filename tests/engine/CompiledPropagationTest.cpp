@@ -386,6 +386,48 @@ TEST_F(RealJitFixture, RewiringWhileTheCodeIsMadeDropsItAndTheNodeCountsAgain) {
     EXPECT_EQ(probe.m_calls.back().nDelta, 1);
 }
 
+TEST_F(RealJitFixture, StepsMadeOneAfterAnotherOnTheCompilingThreadEachHaveTheirOwnEffectAndCountInTheMemoryInUse) {
+    // The jobs' records are handed back emptied and walked into again: each node's code must
+    // be its own walk's alone, and the memory in use must follow code placed on the compiling
+    // thread and code released here.
+    alg.m_nEngine_JitWorker = 2;
+    const std::size_t nBefore = ProcessCompiler()->GetAllocatedSize();
+    std::vector<CSInteger*> leaves;
+    std::vector<CTestSum*> sums;
+    for (int n = 0; n < 12; ++n) {
+        leaves.push_back(Leaf());
+        sums.push_back(SumOf(leaves.back(), n % 2 == 0 ? STypH : STypD));
+        for (int k = 0; k < n % 3; ++k) SumOf(leaves.back());  // walks of different lengths
+    }
+    for (std::size_t n = 0; n < leaves.size(); ++n) {
+        for (int i = 0; i < 5; ++i) leaves[n]->ApplyChange(static_cast<int>(n % 6), 1);
+        ASSERT_TRUE(leaves[n]->m_bJitPending) << n;
+        ASSERT_TRUE(WaitForFinishedJit(alg)) << n;  // made before the next walk: its job comes back
+    }
+    for (std::size_t n = 0; n < leaves.size(); ++n) {
+        leaves[n]->ApplyChange(static_cast<int>((n + 1) % 6), static_cast<int>(n) + 1);
+        ASSERT_NE(leaves[n]->m_pJitCode, nullptr) << n;
+        leaves[n]->ApplyChange(static_cast<int>((n + 1) % 6), 2);  // through the code
+    }
+    for (std::size_t n = 0; n < leaves.size(); ++n) {
+        SCOPED_TRACE(n);
+        const int nAt = static_cast<int>(n % 6);
+        const int nNext = static_cast<int>((n + 1) % 6);
+        const auto leafAt = [&](int c) { return c == nAt ? 5 : c == nNext ? static_cast<int>(n) + 3 : 0; };
+        for (int c = 0; c < 6; ++c) {
+            EXPECT_EQ(leaves[n]->GetValue(c), leafAt(c));
+            // A day's sum holds its three periods (positions 0-2 and 3-5).
+            const int nDay = c / 3 * 3;
+            EXPECT_EQ(sums[n]->GetValue(c),
+                      n % 2 == 0 ? leafAt(c) : leafAt(nDay) + leafAt(nDay + 1) + leafAt(nDay + 2));
+        }
+    }
+    const std::size_t nWith = ProcessCompiler()->GetAllocatedSize();
+    EXPECT_GE(nWith, nBefore + leaves.size() * 16);  // the code made there is counted here
+    owner.DeleteAll();
+    EXPECT_LT(ProcessCompiler()->GetAllocatedSize(), nWith);  // and so is its release
+}
+
 TEST_F(RealJitFixture, ANodeThatGoesWhileItsCodeIsMadeLeavesNothingBehind) {
     alg.m_nEngine_JitWorker = 2;
     CSInteger* pLeaf = Leaf();
