@@ -904,6 +904,7 @@ struct CSJitAsmCompiler::SImpl {
     struct SJob {
         std::vector<SJitOp> m_ops;
         CSInteger* m_pNode = nullptr;  ///< handed back, never read through here
+        CScriptObject* m_pTestRoot = nullptr;  ///< a value test's root, handed back likewise
         std::uint64_t m_nTicket = 0;
         std::shared_ptr<CSJitFinishedList> m_pFinished;
     };
@@ -926,6 +927,22 @@ struct CSJitAsmCompiler::SImpl {
     /// Hands the job to the thread and gives back an emptied one for the next walk, if one is
     /// spare (null otherwise).
     std::unique_ptr<SJob> Queue(std::unique_ptr<SJob> pJob);
+    /// A job to record into: the emptied one this thread got back at its last queueing, or a new
+    /// one.
+    static std::unique_ptr<SJob> TakeJob() {
+        std::unique_ptr<SJob> pJob = std::move(SpareJob());
+        if (!pJob) {
+            pJob = std::make_unique<SJob>();
+            pJob->m_ops.reserve(256);
+        }
+        return pJob;
+    }
+    /// Queues the job; the emptied job handed back is kept for this thread's next walk.
+    void QueueAndKeepSpare(std::unique_ptr<SJob> pJob) { SpareJob() = Queue(std::move(pJob)); }
+    static std::unique_ptr<SJob>& SpareJob() {
+        static thread_local std::unique_ptr<SJob> t_pSpareJob;
+        return t_pSpareJob;
+    }
     void WorkerLoop();
     SJitChangeFn Make(const SJob& job);
 };
@@ -1115,12 +1132,15 @@ void CSJitAsmCompiler::SImpl::WorkerLoop() {
             std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count(),
             std::memory_order_relaxed);
         // A generator that went meanwhile closed its list: the code is released here.
-        if (!pJob->m_pFinished->Post(CSJitFinishedList::SFinished{pJob->m_pNode, pJob->m_nTicket, pCode}) && pCode) {
+        if (!pJob->m_pFinished->Post(
+                CSJitFinishedList::SFinished{pJob->m_pNode, pJob->m_nTicket, pCode, pJob->m_pTestRoot}) &&
+            pCode) {
             m_runtime.release(pCode);
             NoteCodeMemoryChanged();
         }
         pJob->m_ops.clear();
         pJob->m_pNode = nullptr;
+        pJob->m_pTestRoot = nullptr;
         pJob->m_nTicket = 0;
         pJob->m_pFinished.reset();
         pSpent = std::move(pJob);
@@ -1153,13 +1173,7 @@ CSJitCompiler::EWorkerCompile CSJitAsmCompiler::CompileOnWorker(CSInteger& node)
     if (pAlg->m_nEngine_JitWorker == 1 && !JitWorkerCoreFree()) return EWorkerCompile::NotTaken;
     if (!m_pImpl->EnsureWorker() || !m_pImpl->WorkerHasRoom()) return EWorkerCompile::NotTaken;
     const CJitCompileTimer timer(m_pImpl->m_nCompileNanos);
-    // An emptied job the compiling thread handed back at this thread's last queueing, if any.
-    static thread_local std::unique_ptr<SImpl::SJob> t_pSpareJob;
-    std::unique_ptr<SImpl::SJob> pJob = std::move(t_pSpareJob);
-    if (!pJob) {
-        pJob = std::make_unique<SImpl::SJob>();
-        pJob->m_ops.reserve(256);
-    }
+    std::unique_ptr<SImpl::SJob> pJob = SImpl::TakeJob();
     // The walk as CompileDirect makes it, recorded.
     CSJitRecordEmitter emitter(node, pJob->m_ops);
     EmitChangeStep(node, emitter);
@@ -1170,8 +1184,48 @@ CSJitCompiler::EWorkerCompile CSJitAsmCompiler::CompileOnWorker(CSInteger& node)
     pJob->m_pNode = &node;
     pJob->m_nTicket = pAlg->BeginJitPending(node);
     pJob->m_pFinished = pAlg->GetJitFinishedList();
-    t_pSpareJob = m_pImpl->Queue(std::move(pJob));
+    m_pImpl->QueueAndKeepSpare(std::move(pJob));
     CompilePending(node, emitter);
+    return EWorkerCompile::Started;
+}
+
+namespace {
+
+// A value test written to an emitter (as CompileValueTest's direct way writes it): its two
+// arguments, the result set to 0, the body, the end returning the result.
+template <class TEmitter>
+void EmitValueTest(const void* pAnchor, CSJitValueTestBody& body, TEmitter& emitter) {
+    const SJitVar value = emitter.NewVar();
+    const SJitVar budget = emitter.NewVar();
+    const SJitVar result = emitter.NewVar();
+    emitter.BeginFunction(pAnchor, nullptr);
+    emitter.StoreArgument(value, 0);
+    emitter.StoreArgument(budget, 1);
+    emitter.SetImm(result, 0);
+    body.Emit(emitter, value, budget, result);
+    emitter.EndFunction(result);
+}
+
+}  // namespace
+
+CSJitCompiler::EWorkerCompile CSJitAsmCompiler::CompileValueTestOnWorker(CScriptObject& root, const void* pAnchor,
+                                                                         CSJitValueTestBody& body, CAlgoritmusBase& alg,
+                                                                         SJitValueTestFn* pSlot, bool* pPending) {
+    if (alg.m_nJit < 2 || alg.m_nEngine_JitWorker <= 0) return EWorkerCompile::NotTaken;
+    if (alg.m_nEngine_JitWorker == 1 && !JitWorkerCoreFree()) return EWorkerCompile::NotTaken;
+    if (!m_pImpl->EnsureWorker() || !m_pImpl->WorkerHasRoom()) return EWorkerCompile::NotTaken;
+    const CJitCompileTimer timer(m_pImpl->m_nCompileNanos);
+    std::unique_ptr<SImpl::SJob> pJob = SImpl::TakeJob();
+    CSJitRecordEmitter emitter(root, pJob->m_ops);
+    EmitValueTest(pAnchor, body, emitter);
+    if (!emitter.FrameFits()) {
+        root.ClearJitContents();
+        return EWorkerCompile::Failed;
+    }
+    pJob->m_pTestRoot = &root;
+    pJob->m_nTicket = alg.BeginJitPendingTest(root, pSlot, pPending);
+    pJob->m_pFinished = alg.GetJitFinishedList();
+    m_pImpl->QueueAndKeepSpare(std::move(pJob));
     return EWorkerCompile::Started;
 }
 
@@ -1285,15 +1339,7 @@ SJitValueTestFn CSJitAsmCompiler::CompileValueTest(CScriptObject& root, const vo
     const CJitCompileTimer timer(m_pImpl->m_nCompileNanos);
     if (bDirect) {
         CSJitByteEmitter emitter(root);
-        const SJitVar value = emitter.NewVar();
-        const SJitVar budget = emitter.NewVar();
-        const SJitVar result = emitter.NewVar();
-        emitter.BeginFunction(pAnchor, nullptr);
-        emitter.StoreArgument(value, 0);
-        emitter.StoreArgument(budget, 1);
-        emitter.SetImm(result, 0);
-        body.Emit(emitter, value, budget, result);
-        emitter.EndFunction(result);
+        EmitValueTest(pAnchor, body, emitter);
         auto pFn = JitByteAdd<SJitValueTestFn>(m_pImpl->m_runtime, m_pImpl->m_bUsedSizeStale, emitter, root);
         if (pFn) ++m_pImpl->m_nCompiled;
         return pFn;
@@ -1408,6 +1454,12 @@ CSJitAsmCompiler::~CSJitAsmCompiler() = default;
 SJitChangeFn CSJitAsmCompiler::Compile(CSInteger&) { return nullptr; }
 
 CSJitCompiler::EWorkerCompile CSJitAsmCompiler::CompileOnWorker(CSInteger&) { return EWorkerCompile::NotTaken; }
+
+CSJitCompiler::EWorkerCompile CSJitAsmCompiler::CompileValueTestOnWorker(CScriptObject&, const void*,
+                                                                         CSJitValueTestBody&, CAlgoritmusBase&,
+                                                                         SJitValueTestFn*, bool*) {
+    return EWorkerCompile::NotTaken;
+}
 
 SJitPlacementFn CSJitAsmCompiler::CompilePlacementTest(CPlocha&, CParameterBase&, bool) { return nullptr; }
 
