@@ -386,6 +386,137 @@ TEST_F(RealJitFixture, RewiringWhileTheCodeIsMadeDropsItAndTheNodeCountsAgain) {
     EXPECT_EQ(probe.m_calls.back().nDelta, 1);
 }
 
+TEST_F(RealJitFixture, StepsMadeOneAfterAnotherOnTheCompilingThreadEachHaveTheirOwnEffectAndCountInTheMemoryInUse) {
+    // The jobs' records are handed back emptied and walked into again: each node's code must
+    // be its own walk's alone, and the memory in use must follow code placed on the compiling
+    // thread and code released here.
+    alg.m_nEngine_JitWorker = 2;
+    const std::size_t nBefore = ProcessCompiler()->GetAllocatedSize();
+    std::vector<CSInteger*> leaves;
+    std::vector<CTestSum*> sums;
+    for (int n = 0; n < 12; ++n) {
+        leaves.push_back(Leaf());
+        sums.push_back(SumOf(leaves.back(), n % 2 == 0 ? STypH : STypD));
+        for (int k = 0; k < n % 3; ++k) SumOf(leaves.back());  // walks of different lengths
+    }
+    for (std::size_t n = 0; n < leaves.size(); ++n) {
+        for (int i = 0; i < 5; ++i) leaves[n]->ApplyChange(static_cast<int>(n % 6), 1);
+        ASSERT_TRUE(leaves[n]->m_bJitPending) << n;
+        ASSERT_TRUE(WaitForFinishedJit(alg)) << n;  // made before the next walk: its job comes back
+    }
+    for (std::size_t n = 0; n < leaves.size(); ++n) {
+        leaves[n]->ApplyChange(static_cast<int>((n + 1) % 6), static_cast<int>(n) + 1);
+        ASSERT_NE(leaves[n]->m_pJitCode, nullptr) << n;
+        leaves[n]->ApplyChange(static_cast<int>((n + 1) % 6), 2);  // through the code
+    }
+    for (std::size_t n = 0; n < leaves.size(); ++n) {
+        SCOPED_TRACE(n);
+        const int nAt = static_cast<int>(n % 6);
+        const int nNext = static_cast<int>((n + 1) % 6);
+        const auto leafAt = [&](int c) { return c == nAt ? 5 : c == nNext ? static_cast<int>(n) + 3 : 0; };
+        for (int c = 0; c < 6; ++c) {
+            EXPECT_EQ(leaves[n]->GetValue(c), leafAt(c));
+            // A day's sum holds its three periods (positions 0-2 and 3-5).
+            const int nDay = c / 3 * 3;
+            EXPECT_EQ(sums[n]->GetValue(c),
+                      n % 2 == 0 ? leafAt(c) : leafAt(nDay) + leafAt(nDay + 1) + leafAt(nDay + 2));
+        }
+    }
+    const std::size_t nWith = ProcessCompiler()->GetAllocatedSize();
+    EXPECT_GE(nWith, nBefore + leaves.size() * 16);  // the code made there is counted here
+    owner.DeleteAll();
+    EXPECT_LT(ProcessCompiler()->GetAllocatedSize(), nWith);  // and so is its release
+}
+
+namespace {
+
+/// A value test's body: the leaf's value at the position the value names, plus the value, plus
+/// 100 when that is above the budget.
+struct SLeafValueTest : CSJitValueTestBody {
+    SLeafValueTest(CScriptObject& root, CSInteger& leaf) : m_root(root), m_leaf(leaf) {}
+    void Emit(CSJitEmitter& cc, SJitVar value, SJitVar budget, SJitVar result) override {
+        const SJitVar cell = cc.NewVar();
+        const SJitLabel end = cc.NewLabel();
+        m_leaf.EmitJitLoadValue(&m_root, cc, value, cell);
+        cc.Copy(result, cell);
+        cc.AddVar(result, value);
+        cc.JumpIfVar(result, EJitCond::Le, budget, end);
+        cc.AddImm(result, 100);
+        cc.Bind(end);
+    }
+    CScriptObject& m_root;
+    CSInteger& m_leaf;
+};
+
+}  // namespace
+
+TEST_F(RealJitFixture, AValueTestMadeOnTheCompilingThreadComesAtTheNextInstallWithTheDirectAnswers) {
+    alg.m_nEngine_JitWorker = 2;
+    CSInteger* pLeaf = Leaf();
+    for (int c = 0; c < 6; ++c) pLeaf->ApplyChange(c, 10 * c);
+    CScriptObject direct;
+    CScriptObject root;
+    SLeafValueTest directBody(direct, *pLeaf);
+    SLeafValueTest body(root, *pLeaf);
+    const SJitValueTestFn pDirect = ProcessCompiler()->CompileValueTest(direct, pLeaf, directBody, true);
+    ASSERT_NE(pDirect, nullptr);
+    SJitValueTestFn pTest = nullptr;
+    bool bPending = false;
+    ASSERT_EQ(ProcessCompiler()->CompileValueTestOnWorker(root, pLeaf, body, alg, &pTest, &bPending),
+              CSJitCompiler::EWorkerCompile::Started);
+    EXPECT_TRUE(bPending);
+    EXPECT_EQ(pTest, nullptr);                        // the caller answers interpreted meanwhile
+    EXPECT_TRUE(root.m_JitContents.Contains(pLeaf));  // the walk's contents, from the start
+    EXPECT_EQ(alg.GetJitPendingTestCount(), 1u);
+    ASSERT_TRUE(WaitForFinishedJit(alg));
+    EXPECT_EQ(pTest, nullptr);  // installed only by the generator's thread
+    alg.InstallFinishedJit();
+    ASSERT_NE(pTest, nullptr);
+    EXPECT_FALSE(bPending);
+    EXPECT_EQ(alg.GetJitPendingTestCount(), 0u);
+    for (int v = 0; v < 6; ++v)
+        for (int nBudget : {0, 25, 1000}) {
+            SCOPED_TRACE(v * 10000 + nBudget);
+            EXPECT_EQ(pTest(v, nBudget), pDirect(v, nBudget));
+            EXPECT_EQ(pTest(v, nBudget), 11 * v + (11 * v > nBudget ? 100 : 0));
+        }
+    ProcessCompiler()->Release(reinterpret_cast<SJitChangeFn>(reinterpret_cast<void (*)()>(pTest)));
+    ProcessCompiler()->Release(reinterpret_cast<SJitChangeFn>(reinterpret_cast<void (*)()>(pDirect)));
+    root.ClearJitContents();
+    direct.ClearJitContents();
+}
+
+TEST_F(RealJitFixture, AValueTestCancelledOrForgottenWhileItsCodeIsMadeGetsNone) {
+    alg.m_nEngine_JitWorker = 2;
+    CSInteger* pLeaf = Leaf();
+    CScriptObject root;
+    SLeafValueTest body(root, *pLeaf);
+    SJitValueTestFn pTest = nullptr;
+    bool bPending = false;
+    ASSERT_EQ(ProcessCompiler()->CompileValueTestOnWorker(root, pLeaf, body, alg, &pTest, &bPending),
+              CSJitCompiler::EWorkerCompile::Started);
+    alg.CancelJitPendingTest(root);  // what the variable's FreeJit does when its contents change
+    EXPECT_FALSE(bPending);
+    EXPECT_EQ(alg.GetJitPendingTestCount(), 0u);
+    ASSERT_TRUE(WaitForFinishedJit(alg));
+    const std::size_t nWithCode = ProcessCompiler()->GetAllocatedSize();
+    alg.InstallFinishedJit();  // the code comes for nobody and is released
+    EXPECT_EQ(pTest, nullptr);
+    EXPECT_LT(ProcessCompiler()->GetAllocatedSize(), nWithCode);
+    root.ClearJitContents();
+
+    // A forked helper forgets what was on its way: nothing waits, the contents go.
+    ASSERT_EQ(ProcessCompiler()->CompileValueTestOnWorker(root, pLeaf, body, alg, &pTest, &bPending),
+              CSJitCompiler::EWorkerCompile::Started);
+    ASSERT_TRUE(WaitForFinishedJit(alg));
+    alg.ForgetPendingJit();
+    EXPECT_FALSE(bPending);
+    EXPECT_EQ(alg.GetJitPendingTestCount(), 0u);
+    EXPECT_TRUE(root.m_JitContents.IsEmpty());
+    alg.InstallFinishedJit();  // the new list is empty: nothing is written
+    EXPECT_EQ(pTest, nullptr);
+}
+
 TEST_F(RealJitFixture, ANodeThatGoesWhileItsCodeIsMadeLeavesNothingBehind) {
     alg.m_nEngine_JitWorker = 2;
     CSInteger* pLeaf = Leaf();

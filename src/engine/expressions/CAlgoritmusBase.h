@@ -13,6 +13,7 @@
 
 class CSIEkvivalenciaPool;
 class CSInteger;
+class CAlgoritmusBase;
 
 /// Entry of a node's compiled change step: (class index, delta); calling it has exactly
 /// the effect of the node's interpreted change step with the same arguments.
@@ -69,6 +70,15 @@ public:
     /// there and comes back through the generator's finished list
     /// (CAlgoritmusBase::InstallFinishedJit). The base never takes a node.
     virtual EWorkerCompile CompileOnWorker(CSInteger&) { return EWorkerCompile::NotTaken; }
+    /// A value test (as CompileValueTest, "jit" 2) made the same way: walked and recorded here,
+    /// the code made there and installed by the generator's thread into *pSlot
+    /// (CAlgoritmusBase::BeginJitPendingTest; *pPending is set while it is on its way). The base
+    /// never takes one.
+    virtual EWorkerCompile CompileValueTestOnWorker(CScriptObject& /*root*/, const void* /*pAnchor*/,
+                                                    CSJitValueTestBody&, CAlgoritmusBase& /*alg*/,
+                                                    SJitValueTestFn* /*pSlot*/, bool* /*pPending*/) {
+        return EWorkerCompile::NotTaken;
+    }
     /// Releases a function made by Compile (or, cast, by CompilePlacementTest or CompileValueTest).
     virtual void Release(SJitChangeFn pCode) = 0;
     /// Bytes of code memory in use (shared by the whole process).
@@ -82,9 +92,10 @@ public:
 class CSJitFinishedList {
 public:
     struct SFinished {
-        CSInteger* m_pNode;  ///< never read through on the compiling thread
+        CSInteger* m_pNode;  ///< never read through on the compiling thread; null for a value test
         std::uint64_t m_nTicket;
-        SJitChangeFn m_pCode;  ///< null: the code could not be made
+        SJitChangeFn m_pCode;                  ///< null: the code could not be made (a value test's code, cast)
+        CScriptObject* m_pTestRoot = nullptr;  ///< a value test's root (CompileValueTestOnWorker)
     };
     /// Hands a finished step in (the compiling thread); false when the list is closed, and the
     /// caller keeps the code.
@@ -220,6 +231,14 @@ public:
     }
     /// The nodes waiting for code now.
     std::size_t GetJitPendingCount() const { return m_JitPending.size(); }
+    /// The same for a value test whose code is made on the compiling thread: *pPending is set
+    /// until the code is installed into *pSlot (or dropped); the ticket it comes back with.
+    std::uint64_t BeginJitPendingTest(CScriptObject& root, SJitValueTestFn* pSlot, bool* pPending);
+    /// The root's value test no longer waits (its contents changed, or it goes): code that comes
+    /// for it later is released.
+    void CancelJitPendingTest(CScriptObject& root);
+    /// The value tests waiting for code now.
+    std::size_t GetJitPendingTestCount() const { return m_JitPendingTests.size(); }
     /// For a forked process: the compiling thread did not come along, so every waiting node
     /// goes back to counting its changes and the finished list is a new one (the old one is
     /// left as it is: the parent's thread may have held its lock at the fork).
@@ -310,6 +329,12 @@ private:
 
     std::shared_ptr<CSJitFinishedList> m_pJitFinished;
     std::unordered_map<CSInteger*, std::uint64_t> m_JitPending;  ///< nodes waiting for code, their tickets
+    struct SPendingTest {
+        std::uint64_t m_nTicket;
+        SJitValueTestFn* m_pSlot;
+        bool* m_pPending;
+    };
+    std::unordered_map<CScriptObject*, SPendingTest> m_JitPendingTests;  ///< value tests waiting for code
     std::uint64_t m_nJitTicket = 0;
 
     CNetworkTrailStore m_Trail;

@@ -182,10 +182,39 @@ void CNetworkTrailStore::Release() {
     m_nEntries = 0;
 }
 
+std::uint64_t CAlgoritmusBase::BeginJitPendingTest(CScriptObject& root, SJitValueTestFn* pSlot, bool* pPending) {
+    *pPending = true;
+    const std::uint64_t nTicket = ++m_nJitTicket;
+    m_JitPendingTests[&root] = SPendingTest{nTicket, pSlot, pPending};
+    return nTicket;
+}
+
+void CAlgoritmusBase::CancelJitPendingTest(CScriptObject& root) {
+    const auto it = m_JitPendingTests.find(&root);
+    if (it == m_JitPendingTests.end()) return;
+    *it->second.m_pPending = false;
+    m_JitPendingTests.erase(it);
+}
+
 void CAlgoritmusBase::InstallFinishedJitNow() {
     std::vector<CSJitFinishedList::SFinished> finished;
     m_pJitFinished->TakeAll(finished);
     for (const CSJitFinishedList::SFinished& f : finished) {
+        if (f.m_pTestRoot) {
+            const auto it = m_JitPendingTests.find(f.m_pTestRoot);
+            if (it == m_JitPendingTests.end() || it->second.m_nTicket != f.m_nTicket) {
+                if (f.m_pCode && m_pJitCompiler) m_pJitCompiler->Release(f.m_pCode);
+                continue;
+            }
+            const SPendingTest pending = it->second;
+            m_JitPendingTests.erase(it);
+            *pending.m_pPending = false;
+            if (f.m_pCode)
+                *pending.m_pSlot = reinterpret_cast<SJitValueTestFn>(reinterpret_cast<void (*)()>(f.m_pCode));
+            else
+                f.m_pTestRoot->ClearJitContents();  // as a compile that makes no code
+            continue;
+        }
         const auto it = m_JitPending.find(f.m_pNode);
         if (it == m_JitPending.end() || it->second != f.m_nTicket) {
             // The node's network changed while its code was made (or the node went): the code
@@ -214,6 +243,11 @@ void CAlgoritmusBase::ForgetPendingJit() {
         pNode->m_nChangeCount = 0;
     }
     m_JitPending.clear();
+    for (const auto& [pRoot, pending] : m_JitPendingTests) {
+        *pending.m_pPending = false;
+        pRoot->ClearJitContents();
+    }
+    m_JitPendingTests.clear();
     // The old list is left to the process (its lock may be held by a thread that is not here).
     if (m_pJitFinished) new std::shared_ptr<CSJitFinishedList>(std::move(m_pJitFinished));
     m_pJitFinished.reset();

@@ -890,11 +890,21 @@ struct CSJitAsmCompiler::SImpl {
     std::atomic<long> m_nCompiled{0};
     std::atomic<std::int64_t> m_nCompileNanos{0};
     std::atomic<std::int64_t> m_nWorkerNanos{0};
+    /// The code memory in use as its allocator last counted it, and whether code was placed or
+    /// released since (GetAllocatedSize counts again only then: the search asks before every
+    /// ranking, and the count walks the allocator's blocks under its lock).
+    std::atomic<std::size_t> m_nUsedSize{0};
+    std::atomic<bool> m_bUsedSizeStale{true};
+    void NoteCodeMemoryChanged() { m_bUsedSizeStale.store(true, std::memory_order_release); }
 
-    /// A change step recorded on its generator's thread, to be made on the compiling thread.
+    /// A change step recorded on its generator's thread, to be made on the compiling thread. A
+    /// job made is handed back (its record emptied, its room kept) for the next walk: a fresh
+    /// record's room of some 10 KiB, taken on one thread and given back on the other, cost the
+    /// generator's thread more than a short walk.
     struct SJob {
         std::vector<SJitOp> m_ops;
         CSInteger* m_pNode = nullptr;  ///< handed back, never read through here
+        CScriptObject* m_pTestRoot = nullptr;  ///< a value test's root, handed back likewise
         std::uint64_t m_nTicket = 0;
         std::shared_ptr<CSJitFinishedList> m_pFinished;
     };
@@ -903,17 +913,36 @@ struct CSJitAsmCompiler::SImpl {
     std::mutex m_workerMutex;
     std::condition_variable m_workerWake;
     std::deque<std::unique_ptr<SJob>> m_jobs;
+    std::vector<std::unique_ptr<SJob>> m_spareJobs;  ///< made, emptied, for the next walks
     std::atomic<int> m_nJobs{0};             ///< m_jobs' length, read without the lock by the napping thread
     std::atomic<bool> m_bWorkerBusy{false};  ///< a job is in hand
     bool m_bWorkerAsleep = false;            ///< the thread waits on m_workerWake (a job must wake it)
-    bool m_bWorkerStarted = false;
+    std::atomic<bool> m_bWorkerStarted{false};  ///< set once, under the lock; read without it
     bool m_bWorkerFailed = false;
 
     /// Starts the compiling thread when it is not running yet; false where no thread can be had.
     bool EnsureWorker();
     /// Whether the queue is short enough for one more (a thread that gets no core falls behind).
-    bool WorkerHasRoom();
-    void Queue(std::unique_ptr<SJob> pJob);
+    bool WorkerHasRoom() const;
+    /// Hands the job to the thread and gives back an emptied one for the next walk, if one is
+    /// spare (null otherwise).
+    std::unique_ptr<SJob> Queue(std::unique_ptr<SJob> pJob);
+    /// A job to record into: the emptied one this thread got back at its last queueing, or a new
+    /// one.
+    static std::unique_ptr<SJob> TakeJob() {
+        std::unique_ptr<SJob> pJob = std::move(SpareJob());
+        if (!pJob) {
+            pJob = std::make_unique<SJob>();
+            pJob->m_ops.reserve(256);
+        }
+        return pJob;
+    }
+    /// Queues the job; the emptied job handed back is kept for this thread's next walk.
+    void QueueAndKeepSpare(std::unique_ptr<SJob> pJob) { SpareJob() = Queue(std::move(pJob)); }
+    static std::unique_ptr<SJob>& SpareJob() {
+        static thread_local std::unique_ptr<SJob> t_pSpareJob;
+        return t_pSpareJob;
+    }
     void WorkerLoop();
     SJitChangeFn Make(const SJob& job);
 };
@@ -928,10 +957,13 @@ namespace {
 /// null (and the root's contents cleared) when the frame is too large or no code memory is
 /// left.
 template <class Fn>
-Fn JitByteAdd(aj::JitRuntime& runtime, CSJitByteEmitter& emitter, CScriptObject& root) {
+Fn JitByteAdd(aj::JitRuntime& runtime, std::atomic<bool>& bUsedSizeStale, CSJitByteEmitter& emitter,
+              CScriptObject& root) {
     void* pRx = nullptr;
     void* pRw = nullptr;
-    if (!emitter.Finish() || runtime.allocator()->alloc(&pRx, &pRw, emitter.Size()) != aj::kErrorOk) {
+    const bool bPlaced = emitter.Finish() && runtime.allocator()->alloc(&pRx, &pRw, emitter.Size()) == aj::kErrorOk;
+    bUsedSizeStale.store(true, std::memory_order_release);  // after the allocation
+    if (!bPlaced) {
         root.ClearJitContents();
         return nullptr;
     }
@@ -944,10 +976,12 @@ Fn JitByteAdd(aj::JitRuntime& runtime, CSJitByteEmitter& emitter, CScriptObject&
 /// Places the encoded code in the runtime's memory (written through its writable view); null
 /// when the frame is too large or no code memory is left. Reads nothing of the network.
 template <class Fn>
-Fn JitByteAddAlone(aj::JitRuntime& runtime, CSJitByteEmitter& emitter) {
+Fn JitByteAddAlone(aj::JitRuntime& runtime, std::atomic<bool>& bUsedSizeStale, CSJitByteEmitter& emitter) {
     void* pRx = nullptr;
     void* pRw = nullptr;
-    if (!emitter.Finish() || runtime.allocator()->alloc(&pRx, &pRw, emitter.Size()) != aj::kErrorOk) return nullptr;
+    const bool bPlaced = emitter.Finish() && runtime.allocator()->alloc(&pRx, &pRw, emitter.Size()) == aj::kErrorOk;
+    bUsedSizeStale.store(true, std::memory_order_release);  // after the allocation
+    if (!bPlaced) return nullptr;
     std::memcpy(pRw, emitter.Data(), emitter.Size());
     JitWarmAfter(static_cast<const char*>(pRw) + emitter.Size(), emitter.Size());
     aj::VirtMem::flushInstructionCache(pRx, emitter.Size());
@@ -957,6 +991,8 @@ Fn JitByteAddAlone(aj::JitRuntime& runtime, CSJitByteEmitter& emitter) {
 /// Jobs waiting for the compiling thread beyond which a node is compiled on its own thread: a
 /// thread that gets no core lets them pile up, and the nodes would wait interpreted.
 constexpr std::size_t kJitWorkerMaxQueued = 64;
+/// Emptied jobs kept for the next walks (beyond, a job made is freed).
+constexpr std::size_t kJitWorkerSpareJobs = 8;
 /// The compiling thread's naps between jobs: from 100 microseconds, doubling up to 1 ms, and
 /// after 100 ms without a job it sleeps until woken.
 constexpr int kJitWorkerNapMinUs = 100;
@@ -1016,32 +1052,39 @@ private:
 }  // namespace
 
 bool CSJitAsmCompiler::SImpl::EnsureWorker() {
+    if (m_bWorkerStarted.load(std::memory_order_acquire)) return true;
     const std::lock_guard lock(m_workerMutex);
-    if (m_bWorkerStarted || m_bWorkerFailed) return m_bWorkerStarted;
+    if (m_bWorkerStarted.load(std::memory_order_relaxed) || m_bWorkerFailed) return m_bWorkerStarted.load();
     try {
         std::thread([this] { WorkerLoop(); }).detach();
-        m_bWorkerStarted = true;
+        m_bWorkerStarted.store(true, std::memory_order_release);
     } catch (const std::system_error&) {
         m_bWorkerFailed = true;
     }
-    return m_bWorkerStarted;
+    return m_bWorkerStarted.load();
 }
 
-bool CSJitAsmCompiler::SImpl::WorkerHasRoom() {
-    const std::lock_guard lock(m_workerMutex);
-    return m_jobs.size() < kJitWorkerMaxQueued;
+bool CSJitAsmCompiler::SImpl::WorkerHasRoom() const {
+    // The queue's length as the last change under the lock left it (one load, no lock).
+    return static_cast<std::size_t>(m_nJobs.load(std::memory_order_acquire)) < kJitWorkerMaxQueued;
 }
 
-void CSJitAsmCompiler::SImpl::Queue(std::unique_ptr<SJob> pJob) {
+std::unique_ptr<CSJitAsmCompiler::SImpl::SJob> CSJitAsmCompiler::SImpl::Queue(std::unique_ptr<SJob> pJob) {
     bool bWake = false;
+    std::unique_ptr<SJob> pSpare;
     {
         const std::lock_guard lock(m_workerMutex);
         m_jobs.push_back(std::move(pJob));
         m_nJobs.store(static_cast<int>(m_jobs.size()), std::memory_order_release);
         bWake = m_bWorkerAsleep;
+        if (!m_spareJobs.empty()) {
+            pSpare = std::move(m_spareJobs.back());
+            m_spareJobs.pop_back();
+        }
     }
     // Only a thread asleep for good is woken (a system call); between jobs it naps and looks.
     if (bWake) m_workerWake.notify_one();
+    return pSpare;
 }
 
 SJitChangeFn CSJitAsmCompiler::SImpl::Make(const SJob& job) {
@@ -1050,10 +1093,12 @@ SJitChangeFn CSJitAsmCompiler::SImpl::Make(const SJob& job) {
     static CScriptObject s_noRoot;
     CSJitByteEmitter emitter(s_noRoot);
     JitReplay(job.m_ops, emitter);
-    return JitByteAddAlone<SJitChangeFn>(m_runtime, emitter);
+    return JitByteAddAlone<SJitChangeFn>(m_runtime, m_bUsedSizeStale, emitter);
 }
 
 void CSJitAsmCompiler::SImpl::WorkerLoop() {
+    // The last job made, emptied, handed back at the next turn of the lock.
+    std::unique_ptr<SJob> pSpent;
     for (;;) {
         std::unique_ptr<SJob> pJob;
         // Between jobs the thread looks for the next one in short naps instead of waiting to be
@@ -1070,6 +1115,8 @@ void CSJitAsmCompiler::SImpl::WorkerLoop() {
         }
         {
             std::unique_lock lock(m_workerMutex);
+            if (pSpent && m_spareJobs.size() < kJitWorkerSpareJobs) m_spareJobs.push_back(std::move(pSpent));
+            pSpent.reset();
             m_bWorkerAsleep = true;
             m_workerWake.wait(lock, [this] { return !m_jobs.empty(); });
             m_bWorkerAsleep = false;
@@ -1085,9 +1132,18 @@ void CSJitAsmCompiler::SImpl::WorkerLoop() {
             std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count(),
             std::memory_order_relaxed);
         // A generator that went meanwhile closed its list: the code is released here.
-        if (!pJob->m_pFinished->Post(CSJitFinishedList::SFinished{pJob->m_pNode, pJob->m_nTicket, pCode}) && pCode)
+        if (!pJob->m_pFinished->Post(
+                CSJitFinishedList::SFinished{pJob->m_pNode, pJob->m_nTicket, pCode, pJob->m_pTestRoot}) &&
+            pCode) {
             m_runtime.release(pCode);
-        pJob.reset();
+            NoteCodeMemoryChanged();
+        }
+        pJob->m_ops.clear();
+        pJob->m_pNode = nullptr;
+        pJob->m_pTestRoot = nullptr;
+        pJob->m_nTicket = 0;
+        pJob->m_pFinished.reset();
+        pSpent = std::move(pJob);
         m_bWorkerBusy.store(false, std::memory_order_release);
     }
 }
@@ -1117,8 +1173,7 @@ CSJitCompiler::EWorkerCompile CSJitAsmCompiler::CompileOnWorker(CSInteger& node)
     if (pAlg->m_nEngine_JitWorker == 1 && !JitWorkerCoreFree()) return EWorkerCompile::NotTaken;
     if (!m_pImpl->EnsureWorker() || !m_pImpl->WorkerHasRoom()) return EWorkerCompile::NotTaken;
     const CJitCompileTimer timer(m_pImpl->m_nCompileNanos);
-    auto pJob = std::make_unique<SImpl::SJob>();
-    pJob->m_ops.reserve(256);
+    std::unique_ptr<SImpl::SJob> pJob = SImpl::TakeJob();
     // The walk as CompileDirect makes it, recorded.
     CSJitRecordEmitter emitter(node, pJob->m_ops);
     EmitChangeStep(node, emitter);
@@ -1129,8 +1184,48 @@ CSJitCompiler::EWorkerCompile CSJitAsmCompiler::CompileOnWorker(CSInteger& node)
     pJob->m_pNode = &node;
     pJob->m_nTicket = pAlg->BeginJitPending(node);
     pJob->m_pFinished = pAlg->GetJitFinishedList();
-    m_pImpl->Queue(std::move(pJob));
+    m_pImpl->QueueAndKeepSpare(std::move(pJob));
     CompilePending(node, emitter);
+    return EWorkerCompile::Started;
+}
+
+namespace {
+
+// A value test written to an emitter (as CompileValueTest's direct way writes it): its two
+// arguments, the result set to 0, the body, the end returning the result.
+template <class TEmitter>
+void EmitValueTest(const void* pAnchor, CSJitValueTestBody& body, TEmitter& emitter) {
+    const SJitVar value = emitter.NewVar();
+    const SJitVar budget = emitter.NewVar();
+    const SJitVar result = emitter.NewVar();
+    emitter.BeginFunction(pAnchor, nullptr);
+    emitter.StoreArgument(value, 0);
+    emitter.StoreArgument(budget, 1);
+    emitter.SetImm(result, 0);
+    body.Emit(emitter, value, budget, result);
+    emitter.EndFunction(result);
+}
+
+}  // namespace
+
+CSJitCompiler::EWorkerCompile CSJitAsmCompiler::CompileValueTestOnWorker(CScriptObject& root, const void* pAnchor,
+                                                                         CSJitValueTestBody& body, CAlgoritmusBase& alg,
+                                                                         SJitValueTestFn* pSlot, bool* pPending) {
+    if (alg.m_nJit < 2 || alg.m_nEngine_JitWorker <= 0) return EWorkerCompile::NotTaken;
+    if (alg.m_nEngine_JitWorker == 1 && !JitWorkerCoreFree()) return EWorkerCompile::NotTaken;
+    if (!m_pImpl->EnsureWorker() || !m_pImpl->WorkerHasRoom()) return EWorkerCompile::NotTaken;
+    const CJitCompileTimer timer(m_pImpl->m_nCompileNanos);
+    std::unique_ptr<SImpl::SJob> pJob = SImpl::TakeJob();
+    CSJitRecordEmitter emitter(root, pJob->m_ops);
+    EmitValueTest(pAnchor, body, emitter);
+    if (!emitter.FrameFits()) {
+        root.ClearJitContents();
+        return EWorkerCompile::Failed;
+    }
+    pJob->m_pTestRoot = &root;
+    pJob->m_nTicket = alg.BeginJitPendingTest(root, pSlot, pPending);
+    pJob->m_pFinished = alg.GetJitFinishedList();
+    m_pImpl->QueueAndKeepSpare(std::move(pJob));
     return EWorkerCompile::Started;
 }
 
@@ -1155,7 +1250,7 @@ std::vector<std::uint8_t> CSJitAsmCompiler::AssembleChangeStepForTest(CSInteger&
 SJitChangeFn CSJitAsmCompiler::CompileDirect(CSInteger& node) {
     CSJitByteEmitter emitter(node);
     EmitChangeStep(node, emitter);
-    auto pFn = JitByteAdd<SJitChangeFn>(m_pImpl->m_runtime, emitter, node);
+    auto pFn = JitByteAdd<SJitChangeFn>(m_pImpl->m_runtime, m_pImpl->m_bUsedSizeStale, emitter, node);
     if (!pFn) return nullptr;
     ++m_pImpl->m_nCompiled;
     CompilePending(node, emitter);
@@ -1187,7 +1282,9 @@ SJitChangeFn CSJitAsmCompiler::Compile(CSInteger& node) {
     node.EmitJitChangeBody(&node, emitter, index, delta);
     cc.endFunc();
     SJitChangeFn pFn = nullptr;
-    if (cc.finalize() != aj::kErrorOk || m_pImpl->m_runtime.add(&pFn, &code) != aj::kErrorOk) {
+    const bool bAdded = cc.finalize() == aj::kErrorOk && m_pImpl->m_runtime.add(&pFn, &code) == aj::kErrorOk;
+    m_pImpl->NoteCodeMemoryChanged();
+    if (!bAdded) {
         node.ClearJitContents();
         return nullptr;
     }
@@ -1207,7 +1304,7 @@ SJitPlacementFn CSJitAsmCompiler::CompilePlacementTest(CPlocha& plocha, CParamet
         for (int i = 0; i < 4; ++i) emitter.StoreArgument(args[i], i);
         plocha.EmitMaxCheckResult(&variable, emitter, &variable, args[0], args[1], args[2], args[3], result);
         emitter.EndFunction(result);
-        auto pFn = JitByteAdd<SJitPlacementFn>(m_pImpl->m_runtime, emitter, variable);
+        auto pFn = JitByteAdd<SJitPlacementFn>(m_pImpl->m_runtime, m_pImpl->m_bUsedSizeStale, emitter, variable);
         if (pFn) ++m_pImpl->m_nCompiled;
         return pFn;
     }
@@ -1227,7 +1324,9 @@ SJitPlacementFn CSJitAsmCompiler::CompilePlacementTest(CPlocha& plocha, CParamet
     cc.ret(emitter.Reg(result));
     cc.endFunc();
     SJitPlacementFn pFn = nullptr;
-    if (cc.finalize() != aj::kErrorOk || m_pImpl->m_runtime.add(&pFn, &code) != aj::kErrorOk) {
+    const bool bAdded = cc.finalize() == aj::kErrorOk && m_pImpl->m_runtime.add(&pFn, &code) == aj::kErrorOk;
+    m_pImpl->NoteCodeMemoryChanged();
+    if (!bAdded) {
         variable.ClearJitContents();
         return nullptr;
     }
@@ -1240,16 +1339,8 @@ SJitValueTestFn CSJitAsmCompiler::CompileValueTest(CScriptObject& root, const vo
     const CJitCompileTimer timer(m_pImpl->m_nCompileNanos);
     if (bDirect) {
         CSJitByteEmitter emitter(root);
-        const SJitVar value = emitter.NewVar();
-        const SJitVar budget = emitter.NewVar();
-        const SJitVar result = emitter.NewVar();
-        emitter.BeginFunction(pAnchor, nullptr);
-        emitter.StoreArgument(value, 0);
-        emitter.StoreArgument(budget, 1);
-        emitter.SetImm(result, 0);
-        body.Emit(emitter, value, budget, result);
-        emitter.EndFunction(result);
-        auto pFn = JitByteAdd<SJitValueTestFn>(m_pImpl->m_runtime, emitter, root);
+        EmitValueTest(pAnchor, body, emitter);
+        auto pFn = JitByteAdd<SJitValueTestFn>(m_pImpl->m_runtime, m_pImpl->m_bUsedSizeStale, emitter, root);
         if (pFn) ++m_pImpl->m_nCompiled;
         return pFn;
     }
@@ -1269,7 +1360,9 @@ SJitValueTestFn CSJitAsmCompiler::CompileValueTest(CScriptObject& root, const vo
     cc.ret(emitter.Reg(result));
     cc.endFunc();
     SJitValueTestFn pFn = nullptr;
-    if (cc.finalize() != aj::kErrorOk || m_pImpl->m_runtime.add(&pFn, &code) != aj::kErrorOk) {
+    const bool bAdded = cc.finalize() == aj::kErrorOk && m_pImpl->m_runtime.add(&pFn, &code) == aj::kErrorOk;
+    m_pImpl->NoteCodeMemoryChanged();
+    if (!bAdded) {
         root.ClearJitContents();
         return nullptr;
     }
@@ -1278,11 +1371,17 @@ SJitValueTestFn CSJitAsmCompiler::CompileValueTest(CScriptObject& root, const vo
 }
 
 void CSJitAsmCompiler::Release(SJitChangeFn pCode) {
-    if (pCode) m_pImpl->m_runtime.release(pCode);
+    if (!pCode) return;
+    m_pImpl->m_runtime.release(pCode);
+    m_pImpl->NoteCodeMemoryChanged();
 }
 
 std::size_t CSJitAsmCompiler::GetAllocatedSize() const {
-    return m_pImpl->m_runtime.allocator()->statistics().usedSize();
+    // Counted again only when code was placed or released since the last count (on any thread:
+    // a change that lands while counting marks it stale again, so the next call counts anew).
+    if (m_pImpl->m_bUsedSizeStale.exchange(false, std::memory_order_acq_rel))
+        m_pImpl->m_nUsedSize.store(m_pImpl->m_runtime.allocator()->statistics().usedSize(), std::memory_order_release);
+    return m_pImpl->m_nUsedSize.load(std::memory_order_acquire);
 }
 
 long CSJitAsmCompiler::GetCompiledCount() const { return m_pImpl->m_nCompiled.load(); }
@@ -1309,6 +1408,7 @@ bool CSJitAsmCompiler::IsUsable() const {
     void* pRw = nullptr;
     if (m_pImpl->m_runtime.allocator()->alloc(&pRx, &pRw, 64) != aj::kErrorOk) return false;
     m_pImpl->m_runtime.allocator()->release(pRx);
+    m_pImpl->NoteCodeMemoryChanged();
     return true;
 }
 
@@ -1354,6 +1454,12 @@ CSJitAsmCompiler::~CSJitAsmCompiler() = default;
 SJitChangeFn CSJitAsmCompiler::Compile(CSInteger&) { return nullptr; }
 
 CSJitCompiler::EWorkerCompile CSJitAsmCompiler::CompileOnWorker(CSInteger&) { return EWorkerCompile::NotTaken; }
+
+CSJitCompiler::EWorkerCompile CSJitAsmCompiler::CompileValueTestOnWorker(CScriptObject&, const void*,
+                                                                         CSJitValueTestBody&, CAlgoritmusBase&,
+                                                                         SJitValueTestFn*, bool*) {
+    return EWorkerCompile::NotTaken;
+}
 
 SJitPlacementFn CSJitAsmCompiler::CompilePlacementTest(CPlocha&, CParameterBase&, bool) { return nullptr; }
 

@@ -35,6 +35,8 @@ public:
     /// The walk is recorded here and the code made from the record on the compiling thread
     /// ("jit" 2 only; "jitworker" 1 where a core is free for it, 2 always).
     EWorkerCompile CompileOnWorker(CSInteger& node) override;
+    EWorkerCompile CompileValueTestOnWorker(CScriptObject& root, const void* pAnchor, CSJitValueTestBody& body,
+                                            CAlgoritmusBase& alg, SJitValueTestFn* pSlot, bool* pPending) override;
     void Release(SJitChangeFn pCode) override;
     std::size_t GetAllocatedSize() const override;
 

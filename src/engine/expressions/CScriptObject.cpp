@@ -43,7 +43,13 @@ void CScriptObject::AddJitContent(CScriptObject* pObject) {
     // reached from every class of the walk); the object's newest dependent is then this one,
     // and the two lists are kept as mirrors, so it is among the contents without the search.
     if (pObject->m_JitDependents.Last() == this) return;
-    if (!m_JitContents.AddUnique(pObject)) return;
+    // The object is among the contents exactly when this is among its dependents: the shorter
+    // list is searched (a large function's contents against a node few functions take in).
+    const bool bKnown = m_JitContents.GetCount() <= pObject->m_JitDependents.GetCount()
+                            ? m_JitContents.Contains(pObject)
+                            : pObject->m_JitDependents.Contains(this);
+    if (bKnown) return;
+    m_JitContents.Add(pObject);
     pObject->m_JitDependents.Add(this);
 }
 

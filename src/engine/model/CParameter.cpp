@@ -65,6 +65,8 @@ CSInteger* CParameter::GetValueNode(int nValue) {
 
 void CParameter::CompileJit() {
     if (IsLocked()) return;
+    // A penalty whose code was being made takes it at the variable's next ranking.
+    if (m_bPenaltyPending && m_pGenerator) m_pGenerator->InstallFinishedJit();
     // The unassigned node's chain is propagated at every value a ranking tries (and taken
     // back from the trail): the part the lesson's cards share is compiled once for them all,
     // at the first rankings; the variable's own nodes wait for the ranking count below.
@@ -76,12 +78,14 @@ void CParameter::CompileJit() {
     for (CSIntegerParameterHodnota* pNode : m_ValueNodes)
         if (pNode && !pNode->m_pJitCode && pNode->m_JitDependents.IsEmpty()) pNode->CompileJit();
     if (!m_Neprideleny.m_pJitCode && m_Neprideleny.m_JitDependents.IsEmpty()) m_Neprideleny.CompileJit();
-    if (!m_pPenaltyJit) EmitPenaltyJit();
+    if (!m_pPenaltyJit && !m_bPenaltyPending) EmitPenaltyJit();
 }
 
 std::string CParameter::ToString() const { return "Parameter: " + (m_pHelper ? m_pHelper->m_sName : std::string()); }
 
 void CParameter::FreeJit() {
+    if (m_bPenaltyPending && m_pGenerator) m_pGenerator->CancelJitPendingTest(*this);
+    m_bPenaltyPending = false;
     if (m_pPenaltyJit && m_pAlgoritmus && m_pAlgoritmus->m_pJitCompiler)
         m_pAlgoritmus->m_pJitCompiler->Release(reinterpret_cast<SJitChangeFn>(reinterpret_cast<void (*)()>(m_pPenaltyJit)));
     m_pPenaltyJit = nullptr;

@@ -137,7 +137,10 @@ public:
     int m_nRanked = 0;                   ///< ranked counter of the kick-out search
     int m_nImproved = 0;                 ///< improved counter of the kick-out search
     int m_nPenaltyChecked = 0;           ///< quick checks answered interpreted since the penalty's code went
-    std::int16_t m_nReserved = 0;
+    /// The penalty's code is being made on the compiling thread (CAlgoritmusBase::
+    /// BeginJitPendingTest): the test runs interpreted until it is installed.
+    bool m_bPenaltyPending = false;
+    std::int8_t m_nReserved = 0;
     SPenaltyJitFn m_pPenaltyJit = nullptr;
     CPriebeznyProblem* m_pPriebeznyProblem = nullptr;  ///< the variable's placement unit; null none
     /// The first node of the unassigned node's chain that the lesson's cards share (the

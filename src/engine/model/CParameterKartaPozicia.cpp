@@ -385,7 +385,9 @@ private:
 }  // namespace
 
 void CParameterKartaPozicia::EmitPenaltyJit() {
-    if (!m_pGenerator || m_pGenerator->m_nJit <= 0 || !m_pGenerator->m_pJitCompiler || m_pPenaltyJit) return;
+    if (!m_pGenerator || m_pGenerator->m_nJit <= 0 || !m_pGenerator->m_pJitCompiler || m_pPenaltyJit ||
+        m_bPenaltyPending)
+        return;
     CSJitCompiler& compiler = *m_pGenerator->m_pJitCompiler;
     if (compiler.GetAllocatedSize() >= CAlgoritmusBase::kJitMemoryLimit) return;
     // The decoding tables (week keys, day keys, periods per value) live in the variable: the
@@ -403,6 +405,11 @@ void CParameterKartaPozicia::EmitPenaltyJit() {
         m_aPenaltyDecode[static_cast<std::size_t>(2 * nCount + i)] = nPeriod;
     }
     CPoziciaPenaltyBody body(*this);
+    // Made on the compiling thread where it may run (the test runs interpreted until the code
+    // comes, with the same answers), else here at once.
+    const CSJitCompiler::EWorkerCompile result = compiler.CompileValueTestOnWorker(
+        *this, m_aPenaltyDecode.data(), body, *m_pGenerator, &m_pPenaltyJit, &m_bPenaltyPending);
+    if (result != CSJitCompiler::EWorkerCompile::NotTaken) return;
     m_pPenaltyJit = compiler.CompileValueTest(*this, m_aPenaltyDecode.data(), body, m_pGenerator->m_nJit >= 2);
 }
 

@@ -225,8 +225,13 @@ TEST_P(CompiledPenalty, AnswersAsTheInterpretedTest) {
             taken.emplace_back(variables[i], variables[i]->GetValue());
             variables[i]->SetValue(-1);
         }
+        for (CParameterKartaPozicia* pVariable : variables) pVariable->EmitPenaltyJit();
+        // Where a core is free the code is made on the compiling thread and comes at the next
+        // install; until then the penalty is answered interpreted.
+        ASSERT_TRUE(static_cast<CSJitAsmCompiler*>(GetProcessJitCompiler())->WaitUntilWorkerIdle(10000));
+        alg.InstallFinishedJit();
         for (CParameterKartaPozicia* pVariable : variables) {
-            pVariable->EmitPenaltyJit();
+            EXPECT_FALSE(pVariable->m_bPenaltyPending) << pVariable->m_sName;
             ASSERT_NE(pVariable->m_pPenaltyJit, nullptr) << pVariable->m_sName;
         }
         for (CParameterKartaPozicia* pVariable : variables) {
