@@ -587,6 +587,9 @@ public:
     /// chain has moved is taken off again. True when every unit of the chain stands; else the
     /// state goes back to what it was and false. nBudget: the tries of a unit's direct placement.
     bool EjectChain(CPriebeznyProblem* pUnit, int nBudget, std::int64_t nDeadlineUs);
+    /// The chains' levels: "ejectdepth" when set (0: no chains), else by the rule 4 where the
+    /// period exchange's rule finds the students' weeks full (ExchangeForm), 0 elsewhere.
+    int EjectDepth();
     /// Adds to the list the placed units of the cards that share a teacher with a daily
     /// minimum of periods with the unit's card and stand on the day (the whole teacher-day).
     void AddTeacherDayUnits(CPriebeznyProblem* pUnit, int nDayKey, std::vector<CPriebeznyProblem*>& units);

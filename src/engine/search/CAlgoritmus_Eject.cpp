@@ -38,14 +38,26 @@ std::int64_t EjectNowUs() {
         .count();
 }
 
+/// The chains' levels where the rule turns them on.
+constexpr int kEjectRuleDepth = 4;
+
 }  // namespace
+
+int CAlgoritmus::EjectDepth() {
+    if (m_nengine_ejectdepth >= 0) return m_nengine_ejectdepth;
+    // By the rule: where nearly every student week is full and a card holds the groups of several
+    // classes (the rule that moves whole lanes by the period exchange), a card taken off has no
+    // free place and its placement's own search rarely finds one; the hole it leaves travels
+    // through a chain. Elsewhere the repair's own step places it at once, and a chain only spends
+    // tries (Concordia 2016, one group a card, seed 3: 90 638 tries against 27 338).
+    return ExchangeForm() > 0 ? kEjectRuleDepth : 0;
+}
 
 bool CAlgoritmus::EjectPlace(CPriebeznyProblem* pUnit, int nLevel, std::vector<CPriebeznyProblem*>& moved, int& nCalls,
                              int nBudget, std::int64_t nDeadlineUs) {
     if (nLevel > 0 && pUnit->Place(*m_pBacktrack, nBudget, true, false)) return true;
     const int nMaxCalls = m_nengine_ejectcalls > 0 ? m_nengine_ejectcalls : kEjectDefaultCalls;
-    if (nLevel >= m_nengine_ejectdepth || nCalls >= nMaxCalls || m_bAbort ||
-        (nDeadlineUs > 0 && EjectNowUs() > nDeadlineUs))
+    if (nLevel >= EjectDepth() || nCalls >= nMaxCalls || m_bAbort || (nDeadlineUs > 0 && EjectNowUs() > nDeadlineUs))
         return false;
     const std::size_t nWide =
         m_nengine_ejectwide > 0 ? static_cast<std::size_t>(m_nengine_ejectwide) : kEjectDefaultWide;
@@ -79,7 +91,7 @@ bool CAlgoritmus::EjectPlace(CPriebeznyProblem* pUnit, int nLevel, std::vector<C
 }
 
 bool CAlgoritmus::EjectChain(CPriebeznyProblem* pUnit, int nBudget, std::int64_t nDeadlineUs) {
-    if (m_nengine_ejectdepth <= 0 || !m_pBacktrack || pUnit->m_pParameter->GetValue() >= 0) return false;
+    if (EjectDepth() <= 0 || !m_pBacktrack || pUnit->m_pParameter->GetValue() >= 0) return false;
     ++m_nEjectTried;
     CAlgRiesenie start(this);
     // Every unit the chain has moved or taken off: none of them is taken off again.

@@ -1657,6 +1657,7 @@ bool CAlgoritmus::RepairGivenUp(std::int64_t nDeadlineUs, int nRound) {
             // its way taken off (and placed again below).
             if (!placeOne(pUnit, nFirstBudget) && !TryExchangeForUnit(pUnit, ExchangeForm() >= 2) &&
                 !(bChainStage && TryExchangeChainForUnit(pUnit, nChainBlockers, nFirstBudget)) &&
+                !(m_nengine_ejectpending > 0 && EjectDepth() > 0 && EjectChain(pUnit, nFirstBudget, nDeadlineUs)) &&
                 !(m_nengine_teacherweek > 0 && TeacherWeekMove(pUnit, m_nengine_teacherweek, taken))) {
                 int nDayKey = 0;
                 if (!ChooseFewestUnits(pUnit, taken, &nDayKey)) continue;
@@ -1676,7 +1677,7 @@ bool CAlgoritmus::RepairGivenUp(std::int64_t nDeadlineUs, int nRound) {
             // "ejectdepth": a unit its placement cannot put back goes through an ejection chain first.
             for (CPriebeznyProblem* pOther : taken)
                 if (!placeOne(pOther, nReplaceBudget) &&
-                    !(m_nengine_ejectdepth > 0 && EjectChain(pOther, nReplaceBudget, nDeadlineUs)))
+                    !(EjectDepth() > 0 && EjectChain(pOther, nReplaceBudget, nDeadlineUs)))
                     pending.push_back(pOther);
             if (pending.size() < nBest) {
                 best.Capture();
@@ -1766,7 +1767,7 @@ bool CAlgoritmus::RepairGivenUp(std::int64_t nDeadlineUs, int nRound) {
                         " laid; cover: " + std::to_string(m_nGroupCoverProofs) + " proofs, " +
                         std::to_string(m_nGroupCoverProbes) + " values, " + std::to_string(m_nGroupCoverNodes) +
                         " nodes\n");
-    if (m_nengine_ejectdepth > 0)
+    if (m_nEjectTried > 0)
         AddDeveloperLog("ejection chains: " + std::to_string(m_nEjectTried) + " tried, " +
                         std::to_string(m_nEjectMade) + " made\n");
     if (bChainStage)

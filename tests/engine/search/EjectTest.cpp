@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PassEndYear.h"
@@ -68,3 +69,15 @@ TEST(Eject, AChainOfCardsMovedInTurnPlacesTheCardOrTheTimetableStaysAsItStood) {
 }
 
 }  // namespace
+
+TEST(Eject, TheChainsAreOnByTheRuleOnlyWhereTheWeeksAreFullOfCardsOfSeveralGroups) {
+    // The small year's cards hold one group each: the rule leaves the chains off; the key sets them.
+    for (const auto& [pszKeys, nDepth] :
+         {std::pair{"", 0}, std::pair{"ejectdepth=3", 3}, std::pair{"ejectdepth=0", 0}}) {
+        SCOPED_TRACE(pszKeys);
+        SPendingWholeClassYear year;
+        auto host = MakeQuietHost();
+        CAlgoritmus alg(&year.y.rok, pszKeys, false, nullptr, false, host.get());
+        EXPECT_EQ(alg.EjectDepth(), nDepth);
+    }
+}
