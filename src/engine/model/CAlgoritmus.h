@@ -884,11 +884,11 @@ public:
     std::int64_t m_nGroupCoverProbes = 0;  ///< values they set and checked
     std::int64_t m_nGroupCoverNodes = 0;   ///< their search's nodes
     std::int64_t m_nRecreateMoves = 0;     ///< ruin-and-recreate moves made
-    std::int64_t m_nEjectTried = 0;        ///< ejection chains started
-    std::int64_t m_nEjectMade = 0;         ///< ejection chains that placed every unit they moved
     std::int64_t m_nRecreateTaken = 0;     ///< cards they took off
     std::int64_t m_nRecreateAccepted = 0;  ///< moves whose state was kept
     std::int64_t m_nRecreateGains = 0;     ///< moves that left fewer units pending than any state before
+    std::int64_t m_nEjectTried = 0;        ///< ejection chains started
+    std::int64_t m_nEjectMade = 0;         ///< ejection chains that placed every unit they moved
     struct SExchangeState;
     struct ExchangeStateDeleter {
         void operator()(SExchangeState* p) const;

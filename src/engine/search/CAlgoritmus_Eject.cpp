@@ -26,7 +26,7 @@
 
 namespace {
 
-/// The units a chain may take a value for unless "ejectcalls" says otherwise.
+/// The values a whole chain may try unless "ejectcalls" says otherwise.
 constexpr int kEjectDefaultCalls = 24;
 /// The units one level may take off unless "ejectwide" says otherwise.
 constexpr std::size_t kEjectDefaultWide = 2;
