@@ -565,7 +565,31 @@ public:
     /// counted by how often these steps took it off before, plus a random part); those units
     /// in the list, in the units' order. False when no value can be freed by taking placed units off.
     /// pDayKey (when given) gets the day key the chosen value puts the unit's card on (0: none).
-    bool ChooseFewestUnits(CPriebeznyProblem* pUnit, std::vector<CPriebeznyProblem*>& units, int* pDayKey = nullptr);
+    /// pAvoid (when given): a value whose collisions name one of these units is passed over;
+    /// nMaxUnits above 0: so is a value that names more units than that.
+    /// pAll (when given) gets every value that could be freed, with its cost and its units.
+    struct SValueUnits {
+        double dCost = 0.0;
+        int nValue = -1;
+        std::vector<CPriebeznyProblem*> units;
+    };
+    bool ChooseFewestUnits(CPriebeznyProblem* pUnit, std::vector<CPriebeznyProblem*>& units, int* pDayKey = nullptr,
+                           const std::vector<CPriebeznyProblem*>* pAvoid = nullptr, std::size_t nMaxUnits = 0,
+                           std::vector<SValueUnits>* pAll = nullptr);
+    /// One level of an ejection chain: the unit (off) placed at one of its values, the units in
+    /// the way there taken off and placed the same way a level deeper; nCalls counts the values tried.
+    bool EjectPlace(CPriebeznyProblem* pUnit, int nLevel, std::vector<CPriebeznyProblem*>& moved, int& nCalls,
+                    int nBudget, std::int64_t nDeadlineUs);
+    /// "ejectdepth": a unit taken off by a repair step that its own placement cannot put back is
+    /// placed by a chain of ejections (CAlgoritmus_Eject.cpp): it takes one of the values whose
+    /// collisions name the fewest placed units, those come off and are placed directly or the
+    /// same way a level deeper; a value that fails is taken back and the next tried. No unit the
+    /// chain has moved is taken off again. True when every unit of the chain stands; else the
+    /// state goes back to what it was and false. nBudget: the tries of a unit's direct placement.
+    bool EjectChain(CPriebeznyProblem* pUnit, int nBudget, std::int64_t nDeadlineUs);
+    /// The chains' levels: "ejectdepth" when set (0: no chains), else by the rule 4 where the
+    /// period exchange's rule finds the students' weeks full (ExchangeForm), 0 elsewhere.
+    int EjectDepth();
     /// Adds to the list the placed units of the cards that share a teacher with a daily
     /// minimum of periods with the unit's card and stand on the day (the whole teacher-day).
     void AddTeacherDayUnits(CPriebeznyProblem* pUnit, int nDayKey, std::vector<CPriebeznyProblem*>& units);
@@ -863,6 +887,8 @@ public:
     std::int64_t m_nRecreateTaken = 0;     ///< cards they took off
     std::int64_t m_nRecreateAccepted = 0;  ///< moves whose state was kept
     std::int64_t m_nRecreateGains = 0;     ///< moves that left fewer units pending than any state before
+    std::int64_t m_nEjectTried = 0;        ///< ejection chains started
+    std::int64_t m_nEjectMade = 0;         ///< ejection chains that placed every unit they moved
     struct SExchangeState;
     struct ExchangeStateDeleter {
         void operator()(SExchangeState* p) const;

@@ -77,6 +77,12 @@ struct SEngineSettings {
     int m_nengine_recreatekicks = 0;   ///< a unit's kick-out total within a ruin-and-recreate move; 0: the pass's
     int m_nengine_recreatefreeze = 1;  ///< 1: a ruin-and-recreate move holds the cards outside its region where they stand; 0: not
     int m_nengine_recreatelate = 0;    ///< above 0: late acceptance over so many moves; 0: a move is kept when no worse
+    /// Ejection chains in the repair of so many levels; 0 off; below 0 by the rule (EjectDepth).
+    int m_nengine_ejectdepth = -1;
+    int m_nengine_ejectcalls = 0;      ///< the values an ejection chain may try in all; 0: 24
+    int m_nengine_ejectpending = 0;    ///< 1: a repair step tries a chain for its pending unit first; 0: not
+    int m_nengine_ejectbranch = 0;     ///< the values one level of an ejection chain tries; 0: 3
+    int m_nengine_ejectwide = 0;       ///< the units one level of an ejection chain may take off; 0: 2
     int m_nengine_repairrounds = 1;    ///< repairs of a pass's end, each from the placement loop's end state
     int m_nengine_repairstall = 1500;  ///< the repair ends so many steps after it last left fewer units pending
     int m_nengine_repairmax = -1;      ///< the repair runs for a pass that gave up at most so many units; below 0:

@@ -1413,7 +1413,9 @@ bool CAlgoritmus::CollectValueUnits(CPriebeznyProblem* pUnit, int nWide, bool bA
     return true;
 }
 
-bool CAlgoritmus::ChooseFewestUnits(CPriebeznyProblem* pUnit, std::vector<CPriebeznyProblem*>& units, int* pDayKey) {
+bool CAlgoritmus::ChooseFewestUnits(CPriebeznyProblem* pUnit, std::vector<CPriebeznyProblem*>& units, int* pDayKey,
+                                    const std::vector<CPriebeznyProblem*>* pAvoid, std::size_t nMaxUnits,
+                                    std::vector<SValueUnits>* pAll) {
     units.clear();
     if (pDayKey) *pDayKey = 0;
     auto* pCardHelper = DynamicDowncast<CKartaHelper>(pUnit->m_pParameter->GetHelper());
@@ -1450,6 +1452,11 @@ bool CAlgoritmus::ChooseFewestUnits(CPriebeznyProblem* pUnit, std::vector<CPrieb
         ClearCollisions();
         if (!bFreeable || hit.empty()) continue;
         LoopSortUnique(hit);
+        if (nMaxUnits > 0 && hit.size() > nMaxUnits) continue;
+        if (pAvoid && std::any_of(hit.begin(), hit.end(), [pAvoid](CPriebeznyProblem* pOther) {
+                return std::find(pAvoid->begin(), pAvoid->end(), pOther) != pAvoid->end();
+            }))
+            continue;
         // Units these steps took off before cost more, so that two units do not take each
         // other off in turn; the random part breaks ties.
         double dCost = static_cast<double>(MixRandom(static_cast<std::int32_t>(m_nSeed),
@@ -1458,6 +1465,7 @@ bool CAlgoritmus::ChooseFewestUnits(CPriebeznyProblem* pUnit, std::vector<CPrieb
                                            0xffff) /
                        65536.0;
         for (CPriebeznyProblem* pOther : hit) dCost += 1.0 + pOther->m_nFewestKicked;
+        if (pAll) pAll->push_back({dCost, v, hit});
         if (!bChosen || dCost < dBest) {
             bChosen = true;
             units.assign(hit.begin(), hit.end());
@@ -1649,6 +1657,7 @@ bool CAlgoritmus::RepairGivenUp(std::int64_t nDeadlineUs, int nRound) {
             // its way taken off (and placed again below).
             if (!placeOne(pUnit, nFirstBudget) && !TryExchangeForUnit(pUnit, ExchangeForm() >= 2) &&
                 !(bChainStage && TryExchangeChainForUnit(pUnit, nChainBlockers, nFirstBudget)) &&
+                !(m_nengine_ejectpending > 0 && EjectDepth() > 0 && EjectChain(pUnit, nFirstBudget, nDeadlineUs)) &&
                 !(m_nengine_teacherweek > 0 && TeacherWeekMove(pUnit, m_nengine_teacherweek, taken))) {
                 int nDayKey = 0;
                 if (!ChooseFewestUnits(pUnit, taken, &nDayKey)) continue;
@@ -1665,8 +1674,11 @@ bool CAlgoritmus::RepairGivenUp(std::int64_t nDeadlineUs, int nRound) {
                 }
             }
             pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(nPick));
+            // "ejectdepth": a unit its placement cannot put back goes through an ejection chain first.
             for (CPriebeznyProblem* pOther : taken)
-                if (!placeOne(pOther, nReplaceBudget)) pending.push_back(pOther);
+                if (!placeOne(pOther, nReplaceBudget) &&
+                    !(EjectDepth() > 0 && EjectChain(pOther, nReplaceBudget, nDeadlineUs)))
+                    pending.push_back(pOther);
             if (pending.size() < nBest) {
                 best.Capture();
                 nBest = pending.size();
@@ -1755,6 +1767,9 @@ bool CAlgoritmus::RepairGivenUp(std::int64_t nDeadlineUs, int nRound) {
                         " laid; cover: " + std::to_string(m_nGroupCoverProofs) + " proofs, " +
                         std::to_string(m_nGroupCoverProbes) + " values, " + std::to_string(m_nGroupCoverNodes) +
                         " nodes\n");
+    if (m_nEjectTried > 0)
+        AddDeveloperLog("ejection chains: " + std::to_string(m_nEjectTried) + " tried, " +
+                        std::to_string(m_nEjectMade) + " made\n");
     if (bChainStage)
         AddDeveloperLog("exchange chains from step " + std::to_string(nChainStageStep) + ": " +
                         std::to_string(nChainStagePending) + " pending, " + std::to_string(m_nExchangeChainTried) +
