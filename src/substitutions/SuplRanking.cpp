@@ -201,8 +201,10 @@ std::vector<CSuplCandidate> BuildCandidateList(const CSuplDoc& doc, const CRuraz
     std::vector<const CSuplUcitel*> away;
     for (const CChybajuci* a : doc.CollectAbsencesForDay(nDay))
         if (a->m_nKind == AbsentTeacher && a->m_pUcitel && a->CoversPeriod(nRecordPeriod)) away.push_back(a->m_pUcitel);
+    // The lesson of a closed room keeps its teacher: he is one of its candidates.
+    const bool bTeacherAway = !WantsRoomCandidates(record);
     for (const auto& t : doc.m_teachers) {
-        if (t.get() == pAbsent) continue;
+        if (t.get() == pAbsent && bTeacherAway) continue;
         if (std::find(away.begin(), away.end(), t.get()) != away.end() && record.m_pSubstitute != t.get()) continue;
         CSuplCandidate row;
         row.m_pUcitel = t.get();
