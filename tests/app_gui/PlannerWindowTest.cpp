@@ -1358,12 +1358,22 @@ TEST_F(PlannerWindowGuiTest, AWeekOfAbsencesATripAndAClosedRoom) {
                 << pPlanner->m_list.GetCellText(r, 2);
     }
 
-    // The candidates of the first lesson, best first.
-    PlannerGuiMouse(pWidget, pPlanner->m_pTable->GetCellRect(0, 2).CenterPoint(), false);
+    // The candidates of her first lesson, best first (a lesson of the closed room is ranked
+    // against the rooms).
+    int nHers = -1;
+    for (int i = 0; i < pPlanner->m_list.GetRowCount() && nHers < 0; ++i)
+        if (const auto* r = static_cast<const CRurazuriziAbstract*>(pPlanner->m_list.GetItemData(i));
+            r && r->m_pAbsence && r->m_pAbsence->m_nKind == AbsentTeacher)
+            nHers = i;
+    ASSERT_GE(nHers, 0);
+    PlannerGuiMouse(pWidget, pPlanner->m_pTable->GetCellRect(nHers, 2).CenterPoint(), false);
     ASSERT_GT(pPlanner->m_candidateRows.size(), 1u);
     for (std::size_t i = 1; i < pPlanner->m_candidateRows.size(); ++i)
         EXPECT_GE(pPlanner->m_candidateRows[i - 1].m_nTotal, pPlanner->m_candidateRows[i].m_nTotal);
-    for (const CSuplCandidate& c : pPlanner->m_candidateRows) EXPECT_NE(c.m_pUcitel->m_strName, teacher);
+    for (const CSuplCandidate& c : pPlanner->m_candidateRows) {
+        ASSERT_NE(c.m_pUcitel, nullptr);
+        EXPECT_NE(c.m_pUcitel->m_strName, teacher);
+    }
     shot("wednesday_candidates");
 
     // Generated substitutes for the day: each lesson of the absent teacher gets a free one.
