@@ -817,6 +817,13 @@ CTypSuplovania* CSuplDoc::FindDutyType() const {
     return pFound;
 }
 
+CTypSuplovania* CSuplDoc::FindMovedType() const {
+    CTypSuplovania* pFound = nullptr;
+    for (const auto& p : m_types)
+        if (p->m_nMove) pFound = p.get();
+    return pFound;
+}
+
 CDovodChybania* CSuplDoc::FindRoomReason() const {
     const std::string name = TranslateText(kRoomReasonName);
     for (const auto& p : m_reasons)

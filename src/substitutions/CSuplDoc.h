@@ -259,6 +259,11 @@ public:
     void EvaluateRecord(CRurazuriziAbstract& record) const;
     /// The substitute becomes the teacher; the day is marked changed and logged.
     void SetSubstitute(CRurazuriziAbstract* pRecord, CSuplUcitel* pUcitel);
+    /// The lesson record is taught in the room, with the type: another record of the day and
+    /// period in that room loses its substitute and its room first; a record without
+    /// substitute gets the teacher it replaces, unless that teacher is away then (a closed
+    /// room does not take its teacher away). The day is marked changed and logged.
+    void SetRecordRoom(CRurazuriziAbstract* pRecord, CSuplUcebna* pRoom, CTypSuplovania* pType);
     /// The teacher joins the target and leaves the teachers list: the teacher's absences and
     /// the records that name the teacher as substitute or as the teacher replaced go to the
     /// target, the target takes the teacher's name as its alternative name (so that timetable
@@ -367,6 +372,8 @@ public:
     /// Creates the default reasons and types of a new document.
     void EnsureDefaultReasonsAndTypes();
     CTypSuplovania* FindDutyType() const;
+    /// The type for moved lessons: the last type whose move flag is set, or null.
+    CTypSuplovania* FindMovedType() const;
     /// The reason a closed room is absent for: the reason named with the translated text of
     /// kRoomReasonName, or null while the document has none (a room is not ill).
     CDovodChybania* FindRoomReason() const;

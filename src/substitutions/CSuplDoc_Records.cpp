@@ -121,6 +121,32 @@ void CSuplDoc::SetSubstitute(CRurazuriziAbstract* pRecord, CSuplUcitel* pUcitel)
     UpdateTeacherSubstitutionStats();
 }
 
+void CSuplDoc::SetRecordRoom(CRurazuriziAbstract* pRecord, CSuplUcebna* pRoom, CTypSuplovania* pType) {
+    const int nDay = ResolveDay(pRecord->m_nDay);
+    MarkDayChanged(nDay);
+    if (pRoom)
+        for (auto& r : m_records.Day(nDay)) {
+            if (r.get() == pRecord || r->m_nPeriod != pRecord->m_nPeriod || r->m_pUcebna != pRoom) continue;
+            r->m_pSubstitute = nullptr;
+            if (!r->IsDuty()) r->m_pUcebna = nullptr;
+            EvaluateRecord(*r);
+            break;
+        }
+    pRecord->m_pUcebna = pRoom;
+    pRecord->m_pType = pType;
+    if (!pRecord->m_pSubstitute)
+        if (CSuplUcitel* pTeacher = pRecord->GetOriginalTeacher()) {
+            bool bAway = false;
+            for (const CChybajuci* a : CollectAbsencesForDay(nDay))
+                bAway = bAway || (a->m_nKind == AbsentTeacher && a->m_pUcitel == pTeacher &&
+                                  a->CoversPeriod(pRecord->m_nPeriod));
+            if (!bAway) pRecord->m_pSubstitute = pTeacher;
+        }
+    EvaluateRecord(*pRecord);
+    WriteDailyLog("Room: " + pRecord->GetDescription());
+    UpdateTeacherSubstitutionStats();
+}
+
 bool CSuplDoc::CardTakesPlace(int nDay, const CKarta& karta) const {
     const CDenInfo& e = m_calendar[static_cast<std::size_t>(nDay)];
     if (e.m_nTimetableDay < 0 || e.m_nHoliday) return false;

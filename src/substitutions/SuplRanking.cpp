@@ -201,8 +201,10 @@ std::vector<CSuplCandidate> BuildCandidateList(const CSuplDoc& doc, const CRuraz
     std::vector<const CSuplUcitel*> away;
     for (const CChybajuci* a : doc.CollectAbsencesForDay(nDay))
         if (a->m_nKind == AbsentTeacher && a->m_pUcitel && a->CoversPeriod(nRecordPeriod)) away.push_back(a->m_pUcitel);
+    // The lesson of a closed room keeps its teacher: he is one of its candidates.
+    const bool bTeacherAway = !WantsRoomCandidates(record);
     for (const auto& t : doc.m_teachers) {
-        if (t.get() == pAbsent) continue;
+        if (t.get() == pAbsent && bTeacherAway) continue;
         if (std::find(away.begin(), away.end(), t.get()) != away.end() && record.m_pSubstitute != t.get()) continue;
         CSuplCandidate row;
         row.m_pUcitel = t.get();
@@ -324,6 +326,96 @@ std::vector<CSuplCandidate> BuildCandidateList(const CSuplDoc& doc, const CRuraz
     }
     SortCandidates(rows);
     return rows;
+}
+
+namespace {
+
+bool SuplRankRoomClosed(const CSuplDoc& doc, const CSuplUcebna& room, int nDay, int nPeriod) {
+    for (const CChybajuci* a : doc.CollectAbsencesForDay(nDay))
+        if (a->m_nKind == AbsentRoom && a->m_pUcebna == &room && a->CoversPeriod(nPeriod)) return true;
+    return false;
+}
+
+bool SuplRankCardInRoom(const CKarta& k, const CUcebna* pRoom) {
+    return pRoom && std::find(k.m_apUcebna.begin(), k.m_apUcebna.end(), pRoom) != k.m_apUcebna.end();
+}
+
+}  // namespace
+
+std::vector<int> BuildRoomDay(const CSuplDoc& doc, const CSuplUcebna& room, int nDay,
+                              const CRurazuriziAbstract* pLeftOut) {
+    std::vector<int> cells(32, SuplCellFree);
+    nDay = doc.ResolveDay(nDay);
+    const CRok* pRok = doc.GetRokForDay(nDay);
+    const CUcebna* pRoom = pRok ? room.Resolve(pRok) : nullptr;
+    if (!pRoom) return cells;
+    // A lesson in the room outweighs one that does not take place there.
+    const auto mark = [&](int p, int nType) {
+        if (p < 0 || p >= 32) return;
+        auto& c = cells[static_cast<std::size_t>(p)];
+        if (nType == SuplCellLesson || c == SuplCellFree) c = nType;
+    };
+    // The room's own lessons at their periods, unless a record moved them away or elsewhere.
+    int nCardId = -1;
+    for (CKarta* k : pRok->m_lstKarty) {
+        ++nCardId;
+        if (!SuplRankCardInRoom(*k, pRoom) || !doc.CardTakesPlace(nDay, *k)) continue;
+        for (int off = 0; off < k->GetLength(); ++off) {
+            const int p = k->m_nPeriod + off;
+            int nType = SuplCellLesson;
+            // A lesson with a record is marked below, where and when the record puts it.
+            if (doc.m_records.FindCardRecord(nDay, nCardId, off, nullptr)) continue;
+            if (doc.AreAllGroupsAbsent(nDay, p, k)) nType = SuplCellCancelled;
+            mark(p, nType);
+        }
+    }
+    // The lesson records of the day in the room: those given the room, and those that keep
+    // their card's room (moved lessons at their new period).
+    for (const auto& r : doc.m_records.Day(nDay)) {
+        if (r.get() == pLeftOut || r->IsDuty()) continue;
+        const CKarta* k = static_cast<const CRurazuriziSKartou&>(*r).GetKarta();
+        const bool bHere = r->m_pUcebna ? r->m_pUcebna == &room : k && SuplRankCardInRoom(*k, pRoom);
+        if (!bHere) continue;
+        const int p = r->m_nPeriod;
+        const bool bAway = k && doc.AreAllGroupsAbsent(nDay, p, k);
+        mark(p, r->m_nCancelled || bAway ? SuplCellCancelled : SuplCellLesson);
+    }
+    // A closed room holds nothing.
+    for (int p = 0; p < 32; ++p)
+        if (SuplRankRoomClosed(doc, room, nDay, p)) cells[static_cast<std::size_t>(p)] = SuplCellFree;
+    return cells;
+}
+
+bool WantsRoomCandidates(const CRurazuriziAbstract& record) {
+    return !record.IsDuty() && record.m_pAbsence && record.m_pAbsence->m_nKind == AbsentRoom;
+}
+
+std::vector<CSuplCandidate> BuildRoomCandidateList(const CSuplDoc& doc, const CRurazuriziAbstract& record) {
+    std::vector<CSuplCandidate> rows;
+    if (record.IsDuty()) return rows;
+    const int nDay = doc.ResolveDay(record.m_nDay);
+    const CRok* pRok = doc.GetRokForDay(nDay);
+    if (!pRok) return rows;
+    const int p = record.m_nPeriod >= 0 ? record.m_nPeriod : record.GetOriginalPeriod();
+    for (const auto& room : doc.m_rooms) {
+        if (!room->Resolve(pRok) || SuplRankRoomClosed(doc, *room, nDay, p)) continue;
+        CSuplCandidate row;
+        row.m_pUcebna = room.get();
+        row.m_bChosen = record.m_pUcebna == room.get();
+        const std::vector<int> cells = BuildRoomDay(doc, *room, nDay, &record);
+        const bool bTaken = p >= 0 && p < 32 && SuplRankCellBusy(cells[static_cast<std::size_t>(p)]);
+        const bool bApplies = row.m_bChosen || !bTaken;
+        row.m_bBusy = !bApplies;
+        row.m_scores = {bApplies ? kRoomFreeScore : kRoomTakenScore};
+        row.m_nTotal = row.m_scores.front();
+        rows.push_back(std::move(row));
+    }
+    SortCandidates(rows);
+    return rows;
+}
+
+std::vector<CSuplCandidate> BuildCandidatesFor(const CSuplDoc& doc, const CRurazuriziAbstract& record) {
+    return WantsRoomCandidates(record) ? BuildRoomCandidateList(doc, record) : BuildCandidateList(doc, record);
 }
 
 void ComputeRanksAndShares(const std::vector<int>& counts, std::vector<int>& ranks, std::vector<double>& shares) {

@@ -9,6 +9,7 @@
 
 class CRurazuriziAbstract;
 class CSuplDoc;
+class CSuplUcebna;
 class CSuplUcitel;
 
 /// Occupation of a teacher's period: 0 free, 2 own lesson that does not take place, 3 a
@@ -25,11 +26,12 @@ enum SuplCellType {
 /// other types never replace an existing one.
 int MergeOccupationType(int nExisting, int nNew);
 
-/// One candidate.
+/// One candidate: a teacher, or in a room row (m_pUcebna set, no teacher) a room.
 struct CSuplCandidate {
     CSuplUcitel* m_pUcitel = nullptr;
+    CSuplUcebna* m_pUcebna = nullptr;
     int m_nTotal = 0;
-    std::vector<int> m_scores;  ///< one per criterion (13)
+    std::vector<int> m_scores;  ///< one per criterion (13; a room row one, the free-room criterion)
     bool m_bChosen = false;
     bool m_bBusy = false;
 };
@@ -51,6 +53,25 @@ int ComputeGapValue(const std::vector<int>& cells, int nPeriod);
 /// is left out of every teacher's day: it is no clash of its chosen substitute and takes none of
 /// his periods left (the month's count does take it as one he covers).
 std::vector<CSuplCandidate> BuildCandidateList(const CSuplDoc& doc, const CRurazuriziAbstract& record);
+/// The room's occupation of each period 0..31 on the day: SuplCellLesson where a lesson takes
+/// place in it (the card's own period, or a record that keeps or takes the room there),
+/// SuplCellCancelled where its lesson does not take place (cancelled, its students away), free
+/// otherwise and wherever the room is closed. A record given as pLeftOut does not occupy it.
+std::vector<int> BuildRoomDay(const CSuplDoc& doc, const CSuplUcebna& room, int nDay,
+                              const CRurazuriziAbstract* pLeftOut = nullptr);
+/// The free-room criterion of a room row: 20000 when the room is the record's room or is free
+/// at the record's period, -30000 when it is taken.
+inline constexpr int kRoomFreeScore = 20000;
+inline constexpr int kRoomTakenScore = -30000;
+/// The room candidates of a lesson record: every substitution-side room with a counterpart on
+/// the record's day that is not closed at the record's period, scored by the free-room
+/// criterion and sorted (the record's current room first, then the free rooms, each group in
+/// the document's order). A duty record gets none.
+std::vector<CSuplCandidate> BuildRoomCandidateList(const CSuplDoc& doc, const CRurazuriziAbstract& record);
+/// True when the record is ranked against rooms: a lesson record of a room's absence.
+bool WantsRoomCandidates(const CRurazuriziAbstract& record);
+/// The room candidates for such a record, else the teacher candidates.
+std::vector<CSuplCandidate> BuildCandidatesFor(const CSuplDoc& doc, const CRurazuriziAbstract& record);
 /// Stable sort by total, the chosen candidate first.
 void SortCandidates(std::vector<CSuplCandidate>& rows);
 

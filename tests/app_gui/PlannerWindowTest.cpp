@@ -1358,12 +1358,22 @@ TEST_F(PlannerWindowGuiTest, AWeekOfAbsencesATripAndAClosedRoom) {
                 << pPlanner->m_list.GetCellText(r, 2);
     }
 
-    // The candidates of the first lesson, best first.
-    PlannerGuiMouse(pWidget, pPlanner->m_pTable->GetCellRect(0, 2).CenterPoint(), false);
+    // The candidates of her first lesson, best first (a lesson of the closed room is ranked
+    // against the rooms).
+    int nHers = -1;
+    for (int i = 0; i < pPlanner->m_list.GetRowCount() && nHers < 0; ++i)
+        if (const auto* r = static_cast<const CRurazuriziAbstract*>(pPlanner->m_list.GetItemData(i));
+            r && r->m_pAbsence && r->m_pAbsence->m_nKind == AbsentTeacher)
+            nHers = i;
+    ASSERT_GE(nHers, 0);
+    PlannerGuiMouse(pWidget, pPlanner->m_pTable->GetCellRect(nHers, 2).CenterPoint(), false);
     ASSERT_GT(pPlanner->m_candidateRows.size(), 1u);
     for (std::size_t i = 1; i < pPlanner->m_candidateRows.size(); ++i)
         EXPECT_GE(pPlanner->m_candidateRows[i - 1].m_nTotal, pPlanner->m_candidateRows[i].m_nTotal);
-    for (const CSuplCandidate& c : pPlanner->m_candidateRows) EXPECT_NE(c.m_pUcitel->m_strName, teacher);
+    for (const CSuplCandidate& c : pPlanner->m_candidateRows) {
+        ASSERT_NE(c.m_pUcitel, nullptr);
+        EXPECT_NE(c.m_pUcitel->m_strName, teacher);
+    }
     shot("wednesday_candidates");
 
     // Generated substitutes for the day: each lesson of the absent teacher gets a free one.
@@ -1600,3 +1610,173 @@ TEST_F(PlannerWindowGuiTest, ADeputyHeadsMorningWithTwoTeachersAwayPrinted) {
 }
 
 }  // namespace
+
+TEST_F(PlannerWindowGuiTest, AClosedRoomsLessonsGetFreeRooms) {
+    const std::filesystem::path supl = m_root / "user" / "supl";
+    std::filesystem::create_directories(supl);
+    for (const auto& entry : std::filesystem::directory_iterator(GetProgramFolder() + "demos/supl"))
+        std::filesystem::copy_file(entry.path(), supl / entry.path().filename());
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({"-Z1"}));
+    QMainWindow* pWindow = PlannerGuiMainWindow();
+    ASSERT_NE(pWindow, nullptr);
+    pWindow->showNormal();
+    pWindow->resize(1024, 768);
+    QCoreApplication::processEvents();
+    CZWnd* pPlanner = app.GetPlannerWindow();
+    CQtViewWidget* pWidget = PlannerGuiWidget();
+    ASSERT_TRUE(pPlanner && pWidget);
+    CSuplDoc* pDoc = app.GetSubstitutionDocument();
+    for (int i = 0; i < 9 && PlannerGuiTeacherOfTheDay(*pDoc).empty(); ++i)
+        ASSERT_TRUE(PlannerGuiRibbon(pWindow, 2199));
+    const int nDay = pDoc->m_nCurrentDay;
+    const CRok* pRok = pDoc->GetRokForDay(nDay);
+    ASSERT_NE(pRok, nullptr);
+    // The cards of the day in a room at a period, counted from the timetable itself.
+    const auto lessonsIn = [&](const std::string& room, int nPeriod) {
+        int n = 0;
+        for (CKarta* k : pRok->m_lstKarty) {
+            if (!pDoc->CardTakesPlace(nDay, *k) || nPeriod < k->m_nPeriod || nPeriod >= k->m_nPeriod + k->GetLength())
+                continue;
+            CFastObList rooms;
+            k->GetUcebna(rooms);
+            for (CObject* p : rooms) n += static_cast<CUcebna*>(p)->m_strName == room ? 1 : 0;
+        }
+        return n;
+    };
+    // The room with the most lessons that day is closed.
+    std::string closed;
+    int nMost = 0;
+    for (CUcebna* u : pRok->m_lstUcebne) {
+        int n = 0;
+        for (int p = 0; p < pRok->GetPeriodCount(); ++p) n += lessonsIn(u->m_strName, p);
+        if (n > nMost) {
+            nMost = n;
+            closed = u->m_strName;
+        }
+    }
+    ASSERT_GE(nMost, 2) << "a room with two lessons";
+    {
+        PlannerGuiUser user;
+        user.Then([&](QWidget* pModal) {
+            if (pModal->objectName() != QStringLiteral("dialog265")) return false;
+            auto* pCombo = PlannerGuiControl<QComboBox>(pModal, 1306);
+            if (!pCombo || !pCombo->lineEdit()) return false;
+            pCombo->lineEdit()->setText(QString::fromStdString(closed));
+            return PlannerGuiClickButton(pModal, IDOK);
+        });
+        ASSERT_TRUE(PlannerGuiRibbon(pWindow, 2200));
+        ASSERT_TRUE(PlannerGuiWait([&] { return user.Done() && !QApplication::activeModalWidget(); }, 20000));
+        EXPECT_TRUE(user.m_unexpected.empty()) << user.m_unexpected.front();
+        QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(pDoc->m_absences.size(), 1u);
+    ASSERT_EQ(pDoc->m_absences.back()->m_nKind, AbsentRoom);
+    const auto roomRows = [&] {
+        std::vector<int> rows;
+        for (int i = 0; i < pPlanner->m_list.GetRowCount(); ++i)
+            if (const auto* r = static_cast<const CRurazuriziAbstract*>(pPlanner->m_list.GetItemData(i));
+                r && r->m_pAbsence && r->m_pAbsence->m_nKind == AbsentRoom && !r->IsDuty())
+                rows.push_back(i);
+        return rows;
+    };
+    ASSERT_GE(roomRows().size(), 2u);
+    const auto recordAt = [&](int nRow) {
+        return static_cast<CRurazuriziAbstract*>(pPlanner->m_list.GetItemData(nRow));
+    };
+
+    // The first lesson's candidates are the rooms open then: not the closed one, every free
+    // room (no lesson of the timetable there then) before every taken one.
+    const int nFirst = roomRows().front();
+    CRurazuriziAbstract* pFirst = recordAt(nFirst);
+    PlannerGuiMouse(pWidget, pPlanner->m_pTable->GetCellRect(nFirst, 2).CenterPoint(), false);
+    ASSERT_GT(pPlanner->m_candidateRows.size(), 1u);
+    bool bTakenSeen = false;
+    for (const CSuplCandidate& c : pPlanner->m_candidateRows) {
+        ASSERT_NE(c.m_pUcebna, nullptr);
+        EXPECT_EQ(c.m_pUcitel, nullptr);
+        EXPECT_NE(c.m_pUcebna->m_strName, closed);
+        const bool bFree = lessonsIn(c.m_pUcebna->m_strName, pFirst->m_nPeriod) == 0;
+        EXPECT_EQ(c.m_bBusy, !bFree) << c.m_pUcebna->m_strName;
+        if (!bFree) bTakenSeen = true;
+        EXPECT_FALSE(bFree && bTakenSeen) << c.m_pUcebna->m_strName << " free after a taken room";
+    }
+    const std::string room = pPlanner->m_candidateRows.front().m_pUcebna->m_strName;
+    pWidget->repaint();
+    pWindow->grab().save(QString::fromStdString((PlannerGuiArtifacts() / "closed_room_candidates.png").string()));
+
+    // A double click on the best room, the edit dialog confirmed: the lesson is taught there by
+    // its own teacher as a moved lesson, and the list and the printout name the room.
+    {
+        PlannerGuiUser user;
+        user.Then([&](QWidget* pModal) {
+            if (pModal->objectName() != QStringLiteral("dialog332")) return false;
+            return PlannerGuiClickButton(pModal, IDOK);
+        });
+        const CRect candidates = pPlanner->m_pCandidates->m_listRect;
+        PlannerGuiMouse(pWidget, CPoint(candidates.left + 10, candidates.top + 10), true);
+        ASSERT_TRUE(PlannerGuiWait([&] { return user.Done() && !QApplication::activeModalWidget(); }, 20000));
+        EXPECT_TRUE(user.m_unexpected.empty()) << user.m_unexpected.front();
+    }
+    ASSERT_NE(pFirst->m_pUcebna, nullptr);
+    EXPECT_EQ(pFirst->m_pUcebna->m_strName, room);
+    EXPECT_EQ(pFirst->m_pSubstitute, pFirst->GetOriginalTeacher());
+    EXPECT_EQ(pFirst->m_pType, pDoc->FindMovedType());
+    EXPECT_EQ(pFirst->m_nState, SuplSettled);
+    EXPECT_EQ(GetSuplPrintCellText(*pFirst, 11), room);
+    for (int i = 0; i < pPlanner->m_list.GetRowCount(); ++i)
+        if (recordAt(i) == pFirst) {
+            EXPECT_EQ(pPlanner->m_list.GetCellText(i, 7),
+                      pFirst->m_pUcebna->m_strShortName.empty() ? room : pFirst->m_pUcebna->m_strShortName);
+        }
+
+    // Two lessons of the closed room at one time do not clash there: the room holds nothing.
+    for (const auto& r : pDoc->m_records.Day(nDay))
+        if (r.get() != pFirst) {
+            EXPECT_EQ(r->m_nState, SuplOpen) << r->GetDescription() << " " << r->m_strWarning;
+        }
+    // The generation gives every other lesson of the closed room a free room and its own
+    // teacher; two lessons at one time never share a room.
+    {
+        PlannerGuiUser user;
+        user.Then([](QWidget* pModal) { return PlannerGuiTaskButton(pModal, 11); });
+        user.Then([](QWidget* pModal) { return PlannerGuiTaskButton(pModal, IDOK); });
+        ASSERT_TRUE(PlannerGuiRibbon(pWindow, 2212));
+        ASSERT_TRUE(PlannerGuiWait([&] { return user.Done() && !QApplication::activeModalWidget(); }, 20000));
+        EXPECT_TRUE(user.m_unexpected.empty()) << user.m_unexpected.front();
+    }
+    int nGiven = 0;
+    std::set<std::pair<int, std::string>> used;
+    for (const auto& r : pDoc->m_records.Day(nDay)) {
+        if (r->IsDuty() || !r->m_pAbsence || r->m_pAbsence->m_nKind != AbsentRoom) continue;
+        if (!r->m_pUcebna) {
+            // Left open only when every open room is taken then.
+            for (const CSuplCandidate& c : BuildRoomCandidateList(*pDoc, *r))
+                EXPECT_GT(lessonsIn(c.m_pUcebna->m_strName, r->m_nPeriod), 0)
+                    << r->GetDescription() << ": " << c.m_pUcebna->m_strName << " is free";
+            EXPECT_EQ(r->m_nState, SuplOpen);
+            continue;
+        }
+        const std::string name = r->m_pUcebna->m_strName;
+        EXPECT_NE(name, closed);
+        EXPECT_EQ(lessonsIn(name, r->m_nPeriod), 0) << name << " is taken at " << r->m_nPeriod;
+        EXPECT_TRUE(used.insert({r->m_nPeriod, name}).second) << name << " twice at " << r->m_nPeriod;
+        EXPECT_EQ(r->m_pSubstitute, r->GetOriginalTeacher());
+        EXPECT_EQ(GetSuplPrintCellText(*r, 11), name);
+        ++nGiven;
+    }
+    EXPECT_GE(nGiven, 2) << "the generation gave a room";
+    EXPECT_EQ(pFirst->m_pUcebna->m_strName, room) << "a settled lesson keeps its room";
+    pWidget->repaint();
+    pWindow->grab().save(QString::fromStdString((PlannerGuiArtifacts() / "closed_room_generated.png").string()));
+    // Stored: the rooms come back with the data.
+    CSuplDoc stored;
+    stored.m_folder = pDoc->m_folder;
+    std::string error;
+    std::ifstream in(pDoc->GetMainFile(), std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(stored.LoadFromBytes(bytes, error)) << error;
+    int nStored = 0;
+    for (const auto& r : stored.m_records.Day(nDay)) nStored += r->m_pUcebna ? 1 : 0;
+    EXPECT_GE(nStored, nGiven);
+}

@@ -191,6 +191,108 @@ TEST(SuplRanking, ALessonInAClosedRoomStillKeepsItsTeacherBusy) {
     }
 }
 
+// Rooms R2 and R3 beside R1 in the Monday timetable: T1's double (card 0, periods 3 and 4) in
+// R2, T2's lesson (card 1, class 2A) moved to period 3 in R3; R2 closed on Monday.
+struct SuplRoomYear : SuplYear {
+    CRok* pRok = nullptr;
+    SuplRoomYear() {
+        doc.m_nCurrentDay = kMonday;
+        pRok = doc.GetRokForDay(kMonday);
+        for (const char* name : {"R2", "R3"}) {
+            auto* u = new CUcebna;
+            u->m_strName = u->m_strShortName = name;
+            pRok->AddUcebna(u);
+        }
+        doc.SyncWithTimetable(*pRok);
+        InRoom(0, "R2");
+        InRoom(1, "R3");
+        Card(1)->m_nPeriod = 3;
+        auto a = std::make_unique<CChybajuci>();
+        a->m_nKind = AbsentRoom;
+        a->m_pUcebna = doc.FindSuplUcebnaByName("R2");
+        a->m_nFirstDay = a->m_nLastDay = kMonday;
+        doc.AddAbsence(std::move(a));
+    }
+    CKarta* Card(int n) const { return static_cast<CKarta*>(pRok->m_lstKarty.GetAt(n)); }
+    void InRoom(int nCard, const char* room) const {
+        Card(nCard)->m_apUcebna[0] = pRok->FindUcebnaByName(room, true);
+        Card(nCard)->m_anUcebnaAssigned[0] = 1;
+    }
+    CSuplUcebna* R(const char* name) const { return doc.FindSuplUcebnaByName(name); }
+    CRurazuriziAbstract* At(int nPeriod) const {
+        for (const auto& r : doc.m_records.Day(kMonday))
+            if (r->m_nPeriod == nPeriod && r->m_pAbsence && r->m_pAbsence->m_nKind == AbsentRoom) return r.get();
+        return nullptr;
+    }
+    std::vector<std::string> Names(const CRurazuriziAbstract& r) const {
+        std::vector<std::string> out;
+        for (const CSuplCandidate& c : BuildCandidatesFor(doc, r)) {
+            EXPECT_EQ(c.m_pUcitel, nullptr);
+            out.push_back(c.m_pUcebna->m_strName + (c.m_bBusy ? "*" : ""));
+        }
+        return out;
+    }
+};
+
+TEST(SuplRanking, RoomCandidatesOfALessonInAClosedRoom) {
+    SuplRoomYear y;
+    CRurazuriziAbstract* p3 = y.At(3);
+    CRurazuriziAbstract* p4 = y.At(4);
+    ASSERT_NE(p3, nullptr);
+    ASSERT_NE(p4, nullptr);
+    EXPECT_TRUE(WantsRoomCandidates(*p3));
+    // The closed room is no candidate; a room taken at that time ranks after the free ones
+    // (marked *), each group in the document's order.
+    EXPECT_EQ(y.Names(*p3), (std::vector<std::string>{"R1", "R3*"}));
+    EXPECT_EQ(y.Names(*p4), (std::vector<std::string>{"R1", "R3"}));
+    const auto rows = BuildRoomCandidateList(y.doc, *p3);
+    EXPECT_EQ(rows[0].m_nTotal, kRoomFreeScore);
+    EXPECT_EQ(rows[1].m_nTotal, kRoomTakenScore);
+    EXPECT_EQ(BuildRoomDay(y.doc, *y.R("R3"), kMonday)[3], SuplCellLesson);
+    EXPECT_EQ(BuildRoomDay(y.doc, *y.R("R2"), kMonday)[3], SuplCellFree) << "closed";
+
+    // Taking R1: the lesson's own teacher teaches it there, with the type given; R1 is then
+    // taken at period 3 for others and stays first (chosen) for the record itself.
+    CTypSuplovania* pMoved = y.doc.FindMovedType();
+    ASSERT_NE(pMoved, nullptr);
+    y.doc.SetRecordRoom(p3, y.R("R1"), pMoved);
+    EXPECT_EQ(p3->m_pUcebna, y.R("R1"));
+    EXPECT_EQ(p3->m_pSubstitute, y.T("T1"));
+    EXPECT_EQ(p3->m_pType, pMoved);
+    EXPECT_EQ(p3->m_nState, SuplSettled);
+    EXPECT_EQ(BuildRoomDay(y.doc, *y.R("R1"), kMonday)[3], SuplCellLesson);
+    EXPECT_EQ(BuildRoomDay(y.doc, *y.R("R1"), kMonday, p3)[3], SuplCellFree);
+    EXPECT_EQ(y.Names(*p3), (std::vector<std::string>{"R1", "R3*"}));
+    EXPECT_TRUE(BuildRoomCandidateList(y.doc, *p3).front().m_bChosen);
+    EXPECT_EQ(y.Names(*p4), (std::vector<std::string>{"R1", "R3"})) << "another period";
+
+    // T2's lesson at period 3 cancelled: R3 is free then.
+    y.Absent("T2", kMonday);
+    CRurazuriziAbstract* pT2 = nullptr;
+    for (const auto& r : y.doc.m_records.Day(kMonday))
+        if (r->m_nPeriod == 3 && r->m_pAbsence && r->m_pAbsence->m_nKind == AbsentTeacher) pT2 = r.get();
+    ASSERT_NE(pT2, nullptr);
+    EXPECT_FALSE(WantsRoomCandidates(*pT2));
+    pT2->m_nCancelled = 1;
+    EXPECT_EQ(BuildRoomDay(y.doc, *y.R("R3"), kMonday)[3], SuplCellCancelled);
+    EXPECT_EQ(y.Names(*p3), (std::vector<std::string>{"R1", "R3"}));
+    pT2->m_nCancelled = 0;
+
+    // Another lesson given R1 at that time takes it over: the first one loses its room and
+    // its substitute; a teacher away then is not made its substitute.
+    y.doc.SetSubstitute(pT2, y.T("T3"));
+    y.doc.SetRecordRoom(pT2, y.R("R1"), pMoved);
+    EXPECT_EQ(pT2->m_pUcebna, y.R("R1"));
+    EXPECT_EQ(pT2->m_pSubstitute, y.T("T3"));
+    EXPECT_EQ(p3->m_pUcebna, nullptr);
+    EXPECT_EQ(p3->m_pSubstitute, nullptr);
+    EXPECT_EQ(p3->m_nState, SuplOpen);
+    y.Absent("T1", kMonday);
+    y.doc.SetRecordRoom(p4, y.R("R3"), pMoved);
+    EXPECT_EQ(p4->m_pUcebna, y.R("R3"));
+    EXPECT_EQ(p4->m_pSubstitute, nullptr);
+}
+
 TEST(SuplRanking, ALessonWithoutClassesKeepsItsTeacherBusy) {
     // T2 has a lesson without classes (a meeting) at period 3, when T1's double lesson needs a
     // substitute: T2 is busy then, and the check names his lesson (as one he could take along:

@@ -436,7 +436,7 @@ void CZWnd::UpdatePanels() {
         m_pCandidates->m_strMessage = m_doc.CollectAbsencesForDay(-1).empty() ? TranslateText("#2070") : std::string();
     } else {
         m_doc.UpdateTeacherSubstitutionStats();
-        m_candidateRows = BuildCandidateList(m_doc, *pRecord);
+        m_candidateRows = BuildCandidatesFor(m_doc, *pRecord);
         if (!m_candidateRows.empty()) m_nCandidate = 0;
         m_pCandidates->m_strMessage.clear();
     }
@@ -772,11 +772,17 @@ void CZWnd::GenerateSubstitutions() {
             m_doc.MarkDayChanged(r->m_nDay);
         }
         if ((r->m_nState != SuplOpen && r->m_nState != SuplCleared) || !r->m_pAbsence) continue;
-        if (r->m_pAbsence->m_nKind != AbsentTeacher) continue;  // rooms get no candidates of their own
-        const std::vector<CSuplCandidate> rows = BuildCandidateList(m_doc, *r);
+        const bool bRoom = WantsRoomCandidates(*r);
+        if (!bRoom && r->m_pAbsence->m_nKind != AbsentTeacher) continue;
+        const std::vector<CSuplCandidate> rows = BuildCandidatesFor(m_doc, *r);
         // The best-ranked free candidate; one busy at that time would only make a clash.
         const auto it = std::find_if(rows.begin(), rows.end(), [](const CSuplCandidate& c) { return !c.m_bBusy; });
         if (it == rows.end()) continue;
+        if (bRoom) {
+            // The lesson's own teacher teaches it in the free room.
+            m_doc.SetRecordRoom(r, it->m_pUcebna, pType);
+            continue;
+        }
         m_doc.SetSubstitute(r, it->m_pUcitel);
         r->m_pType = pType;
     }
@@ -788,8 +794,39 @@ void CZWnd::GenerateSubstitutions() {
 void CZWnd::AcceptCandidate(int nRow) {
     CRurazuriziAbstract* pRecord = GetSelectedRecord();
     if (!pRecord || nRow < 0 || nRow >= static_cast<int>(m_candidateRows.size())) return;
+    const CSuplCandidate& row = m_candidateRows[static_cast<std::size_t>(nRow)];
+    if (row.m_pUcebna) {
+        // A room: the lesson moves there with the type of moved lessons; another lesson given
+        // that room at that time loses it. Cancel puts the day's records back as they were.
+        struct SKept {
+            CRurazuriziAbstract* m_pRecord;
+            CSuplUcebna* m_pUcebna;
+            CSuplUcitel* m_pSubstitute;
+            CTypSuplovania* m_pType;
+            int m_nState;
+            std::string m_strWarning;
+        };
+        std::vector<SKept> kept;
+        for (const auto& r : m_doc.m_records.Day(m_doc.ResolveDay(pRecord->m_nDay)))
+            kept.push_back({r.get(), r->m_pUcebna, r->m_pSubstitute, r->m_pType, r->m_nState, r->m_strWarning});
+        m_doc.SetRecordRoom(pRecord, row.m_pUcebna, m_doc.FindMovedType());
+        if (m_actions.EditRecord(*pRecord)) {
+            Save();
+        } else {
+            for (const SKept& k : kept) {
+                k.m_pRecord->m_pUcebna = k.m_pUcebna;
+                k.m_pRecord->m_pSubstitute = k.m_pSubstitute;
+                k.m_pRecord->m_pType = k.m_pType;
+                k.m_pRecord->m_nState = k.m_nState;
+                k.m_pRecord->m_strWarning = k.m_strWarning;
+            }
+            m_doc.UpdateTeacherSubstitutionStats();
+        }
+        Refresh(true);
+        return;
+    }
     CSuplUcitel* pBefore = pRecord->m_pSubstitute;
-    m_doc.SetSubstitute(pRecord, m_candidateRows[static_cast<std::size_t>(nRow)].m_pUcitel);
+    m_doc.SetSubstitute(pRecord, row.m_pUcitel);
     if (m_actions.EditRecord(*pRecord)) {
         Save();
     } else {

@@ -312,7 +312,10 @@ void CZKtoSuplList::PlaceColumns() {
 
 std::string CZKtoSuplList::CandidateName(const CSuplCandidate& row) {
     const CSuplUcitel* t = row.m_pUcitel;
-    std::string name = t ? (t->m_strShortName.empty() ? t->m_strName : t->m_strShortName) : std::string();
+    const CSuplUcebna* u = row.m_pUcebna;
+    std::string name = t   ? (t->m_strShortName.empty() ? t->m_strName : t->m_strShortName)
+                       : u ? (u->m_strShortName.empty() ? u->m_strName : u->m_strShortName)
+                           : std::string();
     if (name.empty() || name.size() > 39) name = " ";
     return name;
 }
@@ -412,8 +415,14 @@ void CZKtoSuplList::DrawRow(CDC& dc, int nRow, const CRect& item) {
     dc.SetTextColor(0);
     const CPen grey(PS_SOLID, 1, 0xA0A0A0);
     dc.SelectObject(&grey);
-    const std::vector<int> cells = t ? BuildTeacherDay(doc, *t, doc.m_nCurrentDay) : std::vector<int>();
     CRurazuriziAbstract* pRecord = m_pWnd->GetSelectedRecord();
+    std::vector<int> cells = t ? BuildTeacherDay(doc, *t, doc.m_nCurrentDay) : std::vector<int>();
+    if (row.m_pUcebna) {
+        // A room's day; at the lesson's period the chosen room holds it.
+        cells = BuildRoomDay(doc, *row.m_pUcebna, doc.m_nCurrentDay, pRecord);
+        if (pRecord && row.m_bChosen && pRecord->m_nPeriod >= 0 && pRecord->m_nPeriod < 32)
+            cells[static_cast<std::size_t>(pRecord->m_nPeriod)] = SuplCellSubstitution;
+    }
     for (int i = 0; i < m_nPeriodCount && i < 32; ++i) {
         const int x = item.left + 1 + m_nNameWidth + i * m_nPeriodWidth;
         const CRect cell(x, item.top, x + m_nPeriodWidth - 1, item.bottom - 1);
@@ -427,7 +436,7 @@ void CZKtoSuplList::DrawRow(CDC& dc, int nRow, const CRect& item) {
     // The bar of the three class criteria: teaches the class, class teacher, qualified.
     std::vector<COLORREF> parts;
     const COLORREF kBar[] = {0x00FF00, 0xFF0000, 0x70CAF5};
-    for (int k = 1; k <= 3; ++k)
+    for (int k = 1; k <= 3 && t; ++k)
         if (k < static_cast<int>(row.m_scores.size()) && row.m_scores[static_cast<std::size_t>(k)] != 0)
             parts.push_back(kBar[k - 1]);
     if (!parts.empty()) {
@@ -526,7 +535,9 @@ void CZKriteriaPanel::Paint(CDC& dc) {
     }
     const CSuplCandidate& row = rows[static_cast<std::size_t>(n)];
     dc.TextOut(c.left, c.top - 20, TranslateText("#2071"));
-    const std::string name = row.m_pUcitel ? row.m_pUcitel->m_strName : std::string();
+    const std::string name = row.m_pUcitel   ? row.m_pUcitel->m_strName
+                             : row.m_pUcebna ? row.m_pUcebna->m_strName
+                                             : std::string();
     const int w = dc.GetTextExtent(name).cx;
     dc.TextOut(w >= c.Width() - 100 ? c.right - w : c.left + 100, c.top - 20, name);
     dc.SelectObject(&normal);
@@ -535,11 +546,13 @@ void CZKriteriaPanel::Paint(CDC& dc) {
     const int nColumnWidth = c.Width() / nColumns;
     int line = 0, column = 0;
     for (int k = 0; k < static_cast<int>(row.m_scores.size()); ++k) {
-        if (k == 8 || k == 9 || k == 10) continue;
+        // A room row has the one free-room criterion.
+        if (!row.m_pUcebna && (k == 8 || k == 9 || k == 10)) continue;
         const int v = row.m_scores[static_cast<std::size_t>(k)];
         dc.SetTextColor(v == 0 ? 0x808080 : (v < 0 ? 0x000080 : 0x800000));
-        char buffer[64];
-        std::snprintf(buffer, sizeof buffer, "%s: %d", PlannerCriterionName(k), v);
+        char buffer[160];
+        std::snprintf(buffer, sizeof buffer, "%s: %d",
+                      row.m_pUcebna ? TranslateText("#6060").c_str() : PlannerCriterionName(k), v);
         dc.TextOut(c.left + nColumnWidth * column, c.top + 15 * line, buffer);
         if (++column == nColumns) {
             column = 0;
