@@ -179,10 +179,11 @@ TEST_F(MainWindowCommandsTest, UndoAndRedoRunThroughTheCommandTableWithTheirStat
     EXPECT_FALSE(pFrame->GetCommandState(57643).m_bEnabled) << "no document: nothing to undo";
     // Without a timetable its commands are grey: saving (the Save menu too), the generation's
     // test, the advisor, the statistics, the online ones, the analysis, the room assignment,
-    // e-mail, the zoom and week menus, the comparison and the print filter.
+    // e-mail, the zoom and week menus, the comparison, the print filter and the import and
+    // export menus.
     const std::vector<int> timetableCommands{57603, 691,   5232,  37955, 36943, 41149, 32773, 42735,
                                              41175, 40385, 40386, 40389, 37959, 57612, 1965,  715,
-                                             1990,  38980, 38984, 1991,  689,   42721};
+                                             1990,  38980, 38984, 1991,  689,   42721, 688,   687};
     for (int nId : timetableCommands)
         EXPECT_FALSE(pFrame->GetCommandState(nId).m_bEnabled) << nId << ": no timetable to work on";
     EXPECT_FALSE(m_pRibbon->m_enabled[57643]);

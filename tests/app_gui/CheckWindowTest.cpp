@@ -13,6 +13,7 @@
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -101,6 +102,7 @@ TEST_F(CheckWindowTest, TheCheckNamesTheTeacherWithTwoLessonsAtOnce) {
     bool bEditorOpened = false;
     bool bHadSettingsRow = false;
     bool bCurrentShown = false;
+    bool bSideways = false;
     std::string description;
     QTimer driver;
     QObject::connect(&driver, &QTimer::timeout, [&]() {
@@ -149,6 +151,10 @@ TEST_F(CheckWindowTest, TheCheckNamesTheTeacherWithTwoLessonsAtOnce) {
                     if (auto* pEdit = qobject_cast<QTextEdit*>(p)) description = pEdit->toPlainText().toStdString();
                 }
             bCurrentShown = pDoc->m_pCurrentError != nullptr;
+            // The report's columns fit its width: the description column ends at the right edge
+            // (the description pane beside it shows the whole text), no sideways scroll bar.
+            for (QScrollBar* p : pReport->findChildren<QScrollBar*>())
+                if (p->orientation() == Qt::Horizontal && p->isVisible()) bSideways = true;
             pModal->grab().save(QString::fromStdString((out / "check.png").string()));
             for (QWidget* p : QApplication::topLevelWidgets())
                 if (qobject_cast<QMainWindow*>(p))
@@ -177,6 +183,7 @@ TEST_F(CheckWindowTest, TheCheckNamesTheTeacherWithTwoLessonsAtOnce) {
     EXPECT_TRUE(bNamed) << "an error item names the teacher";
     EXPECT_NE(description.find(pTeacher->GetName()), std::string::npos) << description;
     EXPECT_TRUE(bCurrentShown) << "the grid shows the selected item";
+    EXPECT_FALSE(bSideways) << "the report's columns are wider than the report";
     EXPECT_EQ(bEditorOpened, bHadSettingsRow) << "the settings of a rule open its record's editor";
 }
 

@@ -8,12 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
 
 #include <cstdio>
 #include <filesystem>
@@ -472,6 +475,96 @@ TEST_F(GridKeysWindowTest, EscapeDropsTheHeldCardsAsARightClickDoes) {
     GridKeysType(pGrid, Qt::Key_Escape, QStringLiteral("\x1b"));
     EXPECT_EQ(GridKeysCardsAt(rok, pRow->m_pUcitel, nDay, nPeriod), 0);
 
+    pDoc->SetModifiedFlag(false);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+namespace {
+
+/// How the command's buttons and menu items in the main window are drawn (the quick-access
+/// toolbar's and the ribbon's alike): "on", "off", "mixed" or "none" when it has none.
+std::string GridKeysCommandLook(QMainWindow* pWindow, int nId) {
+    const QString name = QStringLiteral("cmd_%1").arg(nId);
+    int nOn = 0;
+    int nOff = 0;
+    for (QAction* p : pWindow->findChildren<QAction*>(name)) ++(p->isEnabled() ? nOn : nOff);
+    for (QAbstractButton* p : pWindow->findChildren<QAbstractButton*>(name)) ++(p->isEnabled() ? nOn : nOff);
+    if (nOn + nOff == 0) return "none";
+    return nOff == 0 ? "on" : nOn == 0 ? "off" : "mixed";
+}
+
+}  // namespace
+
+TEST_F(GridKeysWindowTest, UndoAndRedoButtonsFollowACardMovedByHandAtOnce) {
+    const std::filesystem::path school = m_root / "school.pux";
+    std::filesystem::copy_file(GetProgramFolder() + "demos/demo.pux", school);
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    QMainWindow* pWindow = GridKeysMainWindow();
+    ASSERT_NE(pWindow, nullptr);
+    pWindow->resize(1024, 768);
+    pWindow->show();
+    CPuxDoc* pDoc = app.OpenDocumentFile(school.string());
+    ASSERT_NE(pDoc, nullptr);
+    CRok& rok = *pDoc->m_pRok;
+    ASSERT_TRUE(GridKeysShowView(app, rok, PohladTeachers));
+    CTriedyView* pView = nullptr;
+    CQtViewWidget* pGrid = GridKeysGridWidget(pView);
+    ASSERT_NE(pGrid, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(GridKeysCommandLook(pWindow, 57643), "off") << "nothing to undo in a school just opened";
+    EXPECT_EQ(GridKeysCommandLook(pWindow, 57644), "off");
+    // The window's periodic refresh is stopped: what follows must not wait for it.
+    auto* pIdle = pWindow->findChild<QTimer*>(QStringLiteral("puxIdleTimer"));
+    ASSERT_NE(pIdle, nullptr);
+    pIdle->stop();
+
+    // The first teacher's card: a click picks it up, a click on a free cell of the row puts it down.
+    const auto* pRow = static_cast<CVRiadok*>(pView->m_rows.GetAt(0));
+    ASSERT_NE(pRow->m_pUcitel, nullptr);
+    for (CObject* p : rok.m_lstKarty) static_cast<CKarta*>(p)->m_nLocked = 0;
+    CVPolicko* pTaken = nullptr;
+    for (int i = 0; i < pView->m_design.GetCount() && !pTaken; ++i)
+        if (GridKeysCardsAt(rok, pRow->m_pUcitel, pView->m_design.GetCell(i)->m_nDay,
+                            pView->m_design.GetCell(i)->m_nPeriod) == 1)
+            pTaken = pView->m_design.GetCell(i);
+    ASSERT_NE(pTaken, nullptr);
+    CVPolicko* pFree = GridKeysFreeCell(rok, *pView, pRow->m_pUcitel, 0);
+    ASSERT_NE(pFree, nullptr);
+    const int nFreeDay = pFree->m_nDay;
+    const int nFreePeriod = pFree->m_nPeriod;
+    const auto click = [&](CVPolicko* pCell) {
+        int x0 = 0;
+        int x1 = 0;
+        pView->GetCellSpan(pCell, x0, x1);
+        const QPointF at((x0 + x1) / 2, pView->GetRowTop(0) + pView->m_nRowHeight / 2);
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, pGrid->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(pGrid, &event);
+        }
+        QCoreApplication::processEvents();
+    };
+    click(pTaken);
+    ASSERT_FALSE(pDoc->m_PickedHodina.IsEmpty()) << "the click holds the card";
+    EXPECT_EQ(GridKeysCommandLook(pWindow, 57643), "on") << "the card held can go back with Undo";
+    click(pFree);
+    ASSERT_TRUE(pDoc->m_PickedHodina.IsEmpty()) << "the second click puts the card down";
+    ASSERT_EQ(GridKeysCardsAt(rok, pRow->m_pUcitel, nFreeDay, nFreePeriod), 1);
+    EXPECT_EQ(GridKeysCommandLook(pWindow, 57643), "on") << "Undo is lit as soon as the card is moved";
+    EXPECT_EQ(GridKeysCommandLook(pWindow, 57644), "off");
+    pWindow->grab().save(QString::fromStdString((GridKeysArtifacts() / "undo_after_move.png").string()));
+
+    // The quick-access Undo: the move goes back, and Redo lights while Undo goes grey.
+    QAction* pUndo = nullptr;
+    for (QAction* p : pWindow->findChildren<QAction*>(QStringLiteral("cmd_57643")))
+        if (qobject_cast<QToolBar*>(p->parent()) || !pUndo) pUndo = p;
+    ASSERT_NE(pUndo, nullptr);
+    pUndo->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(GridKeysCardsAt(rok, pRow->m_pUcitel, nFreeDay, nFreePeriod), 0);
+    EXPECT_EQ(GridKeysCommandLook(pWindow, 57643), "off") << "the only step is undone";
+    EXPECT_EQ(GridKeysCommandLook(pWindow, 57644), "on") << "Redo is lit as soon as the step is undone";
     pDoc->SetModifiedFlag(false);
     EXPECT_EQ(app.ExitInstance(), 0);
 }

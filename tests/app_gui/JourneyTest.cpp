@@ -74,6 +74,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <source_location>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -177,12 +178,23 @@ QMainWindow* JourneyMainWindow() {
     return nullptr;
 }
 
-/// Runs the event loop until the condition holds; false when it still does not after the limit
-/// (a limit generous enough for a loaded machine under the sanitizers: it only stops a hang).
-bool JourneyWaitFor(const std::function<bool()>& done, int nLimitMs = 300000) {
+/// How long a step waits for what it caused, unless it says otherwise: far more than any step
+/// takes on a loaded machine under the sanitizers, and far less than the shard's own time limit,
+/// so a wait that cannot end fails here and names itself rather than using the shard up.
+constexpr int kJourneyWaitMs = 60000;
+
+/// Runs the event loop until the condition holds; false when it still does not after the limit,
+/// with a failure at the waiting line that says how long it waited there.
+bool JourneyWaitFor(const std::function<bool()>& done, int nLimitMs = kJourneyWaitMs,
+                    std::source_location where = std::source_location::current()) {
     const QDeadlineTimer deadline(nLimitMs);
     while (!done()) {
-        if (deadline.hasExpired()) return false;
+        if (deadline.hasExpired()) {
+            ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
+                << "gave up after " << nLimitMs / 1000.0 << " s waiting for the condition at line " << where.line()
+                << " (in " << where.function_name() << ")";
+            return false;
+        }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
     }
@@ -330,12 +342,13 @@ private:
 
 /// Opens the ribbon's file menu and chooses the command in it; returns once the condition
 /// holds (the command's dialogs are answered by the user's current answer meanwhile).
-bool JourneyFileMenu(QMainWindow* pWindow, JourneyUser& user, int nId, const std::function<bool()>& done) {
+bool JourneyFileMenu(QMainWindow* pWindow, JourneyUser& user, int nId, const std::function<bool()>& done,
+                     std::source_location where = std::source_location::current()) {
     auto* pFileButton = pWindow->findChild<QToolButton*>(QStringLiteral("puxFileButton"));
     if (!pFileButton) return false;
     user.ChooseInMenu(nId);
     pFileButton->showMenu();
-    const bool bDone = JourneyWaitFor(done);
+    const bool bDone = JourneyWaitFor(done, kJourneyWaitMs, where);
     const bool bChosen = user.MenuChosen();
     user.ChooseInMenu(0);
     return bDone && bChosen;
@@ -856,8 +869,9 @@ void JourneyGenerate(QMainWindow* pWindow, JourneyUser& user, CPuxDoc* pDoc,
         return JourneyUser::Reply::Unknown;
     });
     pGenerate->click();
+    // A whole generation: a wait that may take minutes under the sanitizers.
     ASSERT_TRUE(JourneyWaitFor(
-        [&] { return bSummarySeen && !pDoc->m_bGenerating.load() && !QApplication::activeModalWidget(); }));
+        [&] { return bSummarySeen && !pDoc->m_bGenerating.load() && !QApplication::activeModalWidget(); }, 300000));
     user.SetAnswer(nullptr);
     EXPECT_TRUE(bStarted);
     EXPECT_TRUE(bProgressSeen);

@@ -1,8 +1,8 @@
 // The main window without a timetable, as a user meets it at the start with no file and after
 // File > Close: the commands that work on a timetable are grey in the ribbon, its menus and
 // the quick-access bar (Save and its menu, the generation's test, Generate online, the
-// analysis, the room assignment, e-mail, the zoom menu), and they come back once a timetable
-// is open. The window is saved as a PNG.
+// analysis, the room assignment, e-mail, the zoom menu, the import and export menus), and they
+// come back once a timetable is open. The window is saved as a PNG.
 
 #include <gtest/gtest.h>
 
@@ -64,9 +64,10 @@ TEST_F(NoTimetableWindowTest, TimetableCommandsAreGreyAtTheStartAndAfterClose) {
     pWindow->resize(1366, 768);
     NoTimetableSettle();
     // Save (quick access and file menu) and the Save menu of the ribbon, Generate online, the
-    // test, the analysis menu and its entries, the room assignment, e-mail, the zoom menu.
-    const std::vector<int> timetable{57603, 691,   5232, 32773, 37955, 40385, 40386, 40389,
-                                     37959, 57612, 1965, 715,   1990,  38980, 41175};
+    // test, the analysis menu and its entries, the room assignment, e-mail, the zoom menu, the
+    // import and export menus.
+    const std::vector<int> timetable{57603, 691,  5232, 32773, 37955, 40385, 40386, 40389, 37959,
+                                     57612, 1965, 715,  1990,  38980, 41175, 688,   687};
     EXPECT_EQ(NoTimetableEnabled(pWindow, timetable), std::vector<std::string>{}) << "at the start";
     EXPECT_TRUE(pWindow->grab().save(QString::fromStdString((gui_test::ArtifactDir() / "no-timetable.png").string())));
     // What needs no timetable stays at hand.

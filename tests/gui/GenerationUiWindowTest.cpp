@@ -148,7 +148,8 @@ TEST_F(GenerationUiWindowTest, TheCheckListsTheDemoSchoolsBrokenRules) {
     static constexpr const char* kLongPlace = "5.D - Mathematics";
     static constexpr const char* kLongDescription =
         "Even distribution of lessons: Min. days per week (only weeks with lessons) 3<4";
-    int placeText = 0, descriptionText = 0, placeColumn = 0, descriptionColumn = 0, pointsColumn = 0;
+    int placeText = 0, placeColumn = 0, pointsColumn = 0;
+    bool bSideways = true;
     Shoot("check", dlg, [&] {
         QWidget* pWindow = QApplication::activeModalWidget();
         const auto place = [pWindow](int nId) {
@@ -193,16 +194,17 @@ TEST_F(GenerationUiWindowTest, TheCheckListsTheDemoSchoolsBrokenRules) {
         pReport->grab();  // a paint sizes the columns with the paint's font
         const QFontMetrics metrics(pReport->font());
         placeText = metrics.horizontalAdvance(QString::fromUtf8(kLongPlace));
-        descriptionText = metrics.horizontalAdvance(QString::fromUtf8(kLongDescription));
         dlg.m_report.GetColumn(CCheckDlg::kPlaceColumn, nullptr, &placeColumn);
         dlg.m_report.GetColumn(CCheckDlg::kPointsColumn, nullptr, &pointsColumn);
-        dlg.m_report.GetColumn(CCheckDlg::kDescriptionColumn, nullptr, &descriptionColumn);
+        CScrollInfo sideways;
+        bSideways = dlg.m_report.GetHScrollInfo(sideways) && sideways.m_nMax - sideways.m_nMin + 1 > sideways.m_nPage;
         return true;
     });
-    // The place and the description are shown whole (the cells draw their text 4 pixels in);
-    // the points between them keep their width.
+    // The place is shown whole (the cells draw their text 4 pixels in); the points keep their
+    // width; the description takes the rest of the report and no more (the description pane
+    // shows a long one whole): the report never scrolls sideways.
     EXPECT_GE(placeColumn, placeText + 8);
-    EXPECT_GE(descriptionColumn, descriptionText + 8);
+    EXPECT_FALSE(bSideways) << "the columns are wider than the report";
     EXPECT_EQ(pointsColumn, 70);
     // The description at the left, the report beside it at the right, as the template has them.
     ASSERT_FALSE(description.isEmpty());

@@ -85,11 +85,12 @@ bool CCheckDlg::OnInitDialog() {
     m_report.AddColumn(kImportanceColumn, "", ReportCellText, false, 24);
     m_report.AddColumn(kPlaceKindColumn, "", ReportCellText, false, 24);
     // The place grows to its longest name ("5.D - Mathematics"); the description takes the
-    // width the other columns leave and grows to its longest text.
+    // width the other columns leave and no more: a long one ends short in its row, the
+    // description pane beside the report shows it whole.
     m_report.AddColumn(kPlaceColumn, "#3181", ReportCellText, true, 70);
     m_report.AddColumn(kStateColumn, "", ReportCellText, false, 24);
     m_report.AddColumn(kPointsColumn, "#4457", ReportCellNumber, false, 70);
-    m_report.AddColumn(kDescriptionColumn, "#1276", ReportCellText, true, 240);
+    m_report.AddColumn(kDescriptionColumn, "#1276", ReportCellText, false, 240);
     m_report.m_nPictureNameColumn = kImportanceColumn;
     m_report.m_nPictureNameColumn2 = kPlaceKindColumn;
     m_report.m_nPictureNameColumn3 = kStateColumn;

@@ -518,6 +518,40 @@ public:
     }
 };
 
+/// A click or a key in the document window often changes what the commands can do (a card
+/// moved by hand lights Undo): the frame is asked for its commands' states as soon as the
+/// window has handled it, not at the next idle tick.
+class CQtRibbonInputWatch final : public QObject {
+public:
+    QPointer<QWidget> m_pWindow;
+    QPointer<QWidget> m_pDocHolder;  ///< the document window's holder in m_pWindow
+    std::function<void()> m_onInput;
+
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override {
+        const QEvent::Type type = pEvent->type();
+        if (type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick && type != QEvent::KeyPress)
+            return false;
+        if (!m_pWindow || !m_pDocHolder || !pWatched->isWidgetType() || !m_onInput) return false;
+        auto* pWidget = static_cast<QWidget*>(pWatched);
+        if (pWidget != m_pDocHolder && !m_pDocHolder->isAncestorOf(pWidget)) return false;
+        if (!m_pSoon) {
+            m_pSoon = new QTimer(m_pWindow);
+            m_pSoon->setObjectName(QStringLiteral("puxStatesAfterInput"));
+            m_pSoon->setSingleShot(true);
+            m_pSoon->setInterval(0);
+            QObject::connect(m_pSoon, &QTimer::timeout, m_pSoon, [this] {
+                if (m_onInput) m_onInput();
+            });
+        }
+        // Once for an event that travels up through the parents.
+        if (!m_pSoon->isActive()) m_pSoon->start();
+        return false;
+    }
+
+private:
+    QPointer<QTimer> m_pSoon;
+};
+
 struct CQtRibbonHost::SImpl {
     QPointer<QMainWindow> m_pWindow;
     QPointer<QWidget> m_pRibbon;
@@ -539,6 +573,7 @@ struct CQtRibbonHost::SImpl {
     std::vector<int> m_tabIds;
     std::vector<QPointer<QShortcut>> m_shortcuts;
     std::unique_ptr<CQtRibbonKeyWatch> m_pKeypad;
+    std::unique_ptr<CQtRibbonInputWatch> m_pInputWatch;
     std::unique_ptr<pux_qt::CQtRibbonKeyTips> m_pKeyTips;
     std::vector<SRibbonAccelerator> m_accelerators;  ///< what m_shortcuts were made from
     QPointer<QTimer> m_pIdle;  ///< asks the frame for its commands' states while the window is open
@@ -1313,6 +1348,15 @@ bool CQtRibbonHost::ShowRibbon(const SRibbonModel& model, SRibbonCallbacks callb
     });
     pIdle->start();
     m_pImpl->m_pIdle = pIdle;
+    if (!m_pImpl->m_pInputWatch) {
+        m_pImpl->m_pInputWatch = std::make_unique<CQtRibbonInputWatch>();
+        qApp->installEventFilter(m_pImpl->m_pInputWatch.get());
+    }
+    m_pImpl->m_pInputWatch->m_pWindow = m_pImpl->m_pWindow;
+    m_pImpl->m_pInputWatch->m_pDocHolder = m_pImpl->m_pDocHolder;
+    m_pImpl->m_pInputWatch->m_onInput = [pImpl = m_pImpl.get()] {
+        if (pImpl->m_callbacks.m_onIdle) pImpl->m_callbacks.m_onIdle();
+    };
     return true;
 }
 
