@@ -58,11 +58,10 @@ bool ReadTyvFileLineViews(const std::filesystem::path& path, std::string& bytes,
 }
 
 bool ReadTyvFileLines(const std::filesystem::path& path, std::vector<std::string>& lines) {
-    bool bOk = false;
-    std::string bytes = ReadFileToString(path, &bOk);
-    if (!bOk) return false;
-    lines.clear();
-    for (const std::string_view line : SplitTyvLinesInPlace(bytes)) lines.emplace_back(line);
+    std::string bytes;
+    std::vector<std::string_view> views;
+    if (!ReadTyvFileLineViews(path, bytes, views)) return false;
+    lines.assign(views.begin(), views.end());
     return true;
 }
 

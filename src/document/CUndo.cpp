@@ -608,7 +608,7 @@ void CPuxDoc::ResetUndo() {
 }
 
 void CPuxDoc::SaveUndoAndSetModified() {
-    NoteYearChanged();
+    // SetModifiedFlag moves the change mark on.
     if (CUndo* pUndo = GetUndo()) pUndo->Checkpoint();
     SetModifiedFlag();
 }

@@ -444,11 +444,7 @@ std::u16string Utf8ToUtf16(std::string_view text) {
             c = 0xFFFD;
             pos += 1;
         } else {
-            const auto* s = reinterpret_cast<const unsigned char*>(text.data() + pos);
-            c = n == 1 ? s[0]
-                : n == 2 ? ((s[0] & 0x1Fu) << 6) | (s[1] & 0x3Fu)
-                : n == 3 ? ((s[0] & 0x0Fu) << 12) | ((s[1] & 0x3Fu) << 6) | (s[2] & 0x3Fu)
-                         : ((s[0] & 0x07u) << 18) | ((s[1] & 0x3Fu) << 12) | ((s[2] & 0x3Fu) << 6) | (s[3] & 0x3Fu);
+            c = DecodeUtf8Sequence(reinterpret_cast<const unsigned char*>(text.data() + pos), n);
             pos += n;
         }
         if (c >= 0x10000) {

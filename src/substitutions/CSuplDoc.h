@@ -221,6 +221,10 @@ public:
 
     // --- absences and records -----------------------------------------------------------
     std::vector<CChybajuci*> CollectAbsencesForDay(int nDay) const;
+    /// Whether an absence of the room covers the day's period (a closed room).
+    bool IsRoomClosed(int nDay, const CSuplUcebna* pRoom, int nPeriod) const;
+    /// Whether an absence of the teacher covers the day's period.
+    bool IsTeacherAway(int nDay, const CSuplUcitel* pTeacher, int nPeriod) const;
     /// Adds the absence, logs it, stores nothing (the caller saves) and rebuilds its days.
     CChybajuci* AddAbsence(std::unique_ptr<CChybajuci> pAbsence);
     /// The one-day absences of the nearest earlier school day (day 0 whatever its weekday)

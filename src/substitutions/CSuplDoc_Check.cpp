@@ -138,10 +138,7 @@ bool CSuplDoc::CheckSubstitution(const CRurazuriziAbstract& record, std::string&
             const CSuplUcebna* pSuplRoom = u->m_strName == "-" ? nullptr : FindSuplUcebnaByName(u->m_strName);
             if (!pSuplRoom) continue;
             // A closed room holds nothing: its lessons are moving out, they do not clash there.
-            bool bClosed = false;
-            for (const CChybajuci* a : CollectAbsencesForDay(nDay))
-                bClosed = bClosed || (a->m_nKind == AbsentRoom && a->m_pUcebna == pSuplRoom && a->CoversPeriod(p));
-            if (bClosed) continue;
+            if (IsRoomClosed(nDay, pSuplRoom, p)) continue;
             const CKarta* pLast = nullptr;
             // Lessons of the timetable in that room that still take place there.
             int nCardId = -1;

@@ -21,6 +21,18 @@ std::vector<CChybajuci*> CSuplDoc::CollectAbsencesForDay(int nDay) const {
     return out;
 }
 
+bool CSuplDoc::IsRoomClosed(int nDay, const CSuplUcebna* pRoom, int nPeriod) const {
+    for (const CChybajuci* a : CollectAbsencesForDay(nDay))
+        if (a->m_nKind == AbsentRoom && a->m_pUcebna == pRoom && a->CoversPeriod(nPeriod)) return true;
+    return false;
+}
+
+bool CSuplDoc::IsTeacherAway(int nDay, const CSuplUcitel* pTeacher, int nPeriod) const {
+    for (const CChybajuci* a : CollectAbsencesForDay(nDay))
+        if (a->m_nKind == AbsentTeacher && a->m_pUcitel == pTeacher && a->CoversPeriod(nPeriod)) return true;
+    return false;
+}
+
 int CSuplDoc::CopyAbsencesFromPreviousDay() {
     const int nDay = m_nCurrentDay;
     if (nDay <= 0 || !IsDayValid(nDay)) return 0;
@@ -135,13 +147,9 @@ void CSuplDoc::SetRecordRoom(CRurazuriziAbstract* pRecord, CSuplUcebna* pRoom, C
     pRecord->m_pUcebna = pRoom;
     pRecord->m_pType = pType;
     if (!pRecord->m_pSubstitute)
-        if (CSuplUcitel* pTeacher = pRecord->GetOriginalTeacher()) {
-            bool bAway = false;
-            for (const CChybajuci* a : CollectAbsencesForDay(nDay))
-                bAway = bAway || (a->m_nKind == AbsentTeacher && a->m_pUcitel == pTeacher &&
-                                  a->CoversPeriod(pRecord->m_nPeriod));
-            if (!bAway) pRecord->m_pSubstitute = pTeacher;
-        }
+        if (CSuplUcitel* pTeacher = pRecord->GetOriginalTeacher();
+            pTeacher && !IsTeacherAway(nDay, pTeacher, pRecord->m_nPeriod))
+            pRecord->m_pSubstitute = pTeacher;
     EvaluateRecord(*pRecord);
     WriteDailyLog("Room: " + pRecord->GetDescription());
     UpdateTeacherSubstitutionStats();

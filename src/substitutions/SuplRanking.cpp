@@ -330,12 +330,6 @@ std::vector<CSuplCandidate> BuildCandidateList(const CSuplDoc& doc, const CRuraz
 
 namespace {
 
-bool SuplRankRoomClosed(const CSuplDoc& doc, const CSuplUcebna& room, int nDay, int nPeriod) {
-    for (const CChybajuci* a : doc.CollectAbsencesForDay(nDay))
-        if (a->m_nKind == AbsentRoom && a->m_pUcebna == &room && a->CoversPeriod(nPeriod)) return true;
-    return false;
-}
-
 bool SuplRankCardInRoom(const CKarta& k, const CUcebna* pRoom) {
     return pRoom && std::find(k.m_apUcebna.begin(), k.m_apUcebna.end(), pRoom) != k.m_apUcebna.end();
 }
@@ -382,7 +376,7 @@ std::vector<int> BuildRoomDay(const CSuplDoc& doc, const CSuplUcebna& room, int 
     }
     // A closed room holds nothing.
     for (int p = 0; p < 32; ++p)
-        if (SuplRankRoomClosed(doc, room, nDay, p)) cells[static_cast<std::size_t>(p)] = SuplCellFree;
+        if (doc.IsRoomClosed(nDay, &room, p)) cells[static_cast<std::size_t>(p)] = SuplCellFree;
     return cells;
 }
 
@@ -398,7 +392,7 @@ std::vector<CSuplCandidate> BuildRoomCandidateList(const CSuplDoc& doc, const CR
     if (!pRok) return rows;
     const int p = record.m_nPeriod >= 0 ? record.m_nPeriod : record.GetOriginalPeriod();
     for (const auto& room : doc.m_rooms) {
-        if (!room->Resolve(pRok) || SuplRankRoomClosed(doc, *room, nDay, p)) continue;
+        if (!room->Resolve(pRok) || doc.IsRoomClosed(nDay, room.get(), p)) continue;
         CSuplCandidate row;
         row.m_pUcebna = room.get();
         row.m_bChosen = record.m_pUcebna == room.get();

@@ -170,14 +170,11 @@ void CNetworkTrailStore::Renew(std::size_t nEntries) {
 void CNetworkTrailStore::Release() {
     if (!m_pEntries) return;
 #if defined(__linux__)
-    if (m_bMapped) {
+    if (m_bMapped)
         munmap(m_pEntries, m_nEntries * sizeof(SNetworkTrailEntry));
-    } else {
-        delete[] m_pEntries;
-    }
-#else
-    delete[] m_pEntries;
+    else
 #endif
+        delete[] m_pEntries;
     m_pEntries = nullptr;
     m_nEntries = 0;
 }

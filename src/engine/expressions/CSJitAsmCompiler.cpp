@@ -924,6 +924,10 @@ struct CSJitAsmCompiler::SImpl {
     bool EnsureWorker();
     /// Whether the queue is short enough for one more (a thread that gets no core falls behind).
     bool WorkerHasRoom() const;
+    /// Whether the generator's next compile goes to the compiling thread: "jit" 2 with
+    /// "jitworker" on, a core free for the thread ("jitworker=2" takes it whatever the load:
+    /// tests, measurements), the thread running and its queue short enough.
+    bool WorkerTakes(const CAlgoritmusBase& alg);
     /// Hands the job to the thread and gives back an emptied one for the next walk, if one is
     /// spare (null otherwise).
     std::unique_ptr<SJob> Queue(std::unique_ptr<SJob> pJob);
@@ -1069,6 +1073,12 @@ bool CSJitAsmCompiler::SImpl::WorkerHasRoom() const {
     return static_cast<std::size_t>(m_nJobs.load(std::memory_order_acquire)) < kJitWorkerMaxQueued;
 }
 
+bool CSJitAsmCompiler::SImpl::WorkerTakes(const CAlgoritmusBase& alg) {
+    if (alg.m_nJit < 2 || alg.m_nEngine_JitWorker <= 0) return false;
+    if (alg.m_nEngine_JitWorker == 1 && !JitWorkerCoreFree()) return false;
+    return EnsureWorker() && WorkerHasRoom();
+}
+
 std::unique_ptr<CSJitAsmCompiler::SImpl::SJob> CSJitAsmCompiler::SImpl::Queue(std::unique_ptr<SJob> pJob) {
     bool bWake = false;
     std::unique_ptr<SJob> pSpare;
@@ -1167,11 +1177,7 @@ void EmitChangeStep(CSInteger& node, TEmitter& emitter) {
 
 CSJitCompiler::EWorkerCompile CSJitAsmCompiler::CompileOnWorker(CSInteger& node) {
     CAlgoritmusBase* pAlg = node.m_pAlgoritmus;
-    if (!pAlg || pAlg->m_nJit < 2 || pAlg->m_nEngine_JitWorker <= 0 || !node.m_pEkvivalencia)
-        return EWorkerCompile::NotTaken;
-    // "jitworker=2" takes the thread whatever the load (tests, measurements).
-    if (pAlg->m_nEngine_JitWorker == 1 && !JitWorkerCoreFree()) return EWorkerCompile::NotTaken;
-    if (!m_pImpl->EnsureWorker() || !m_pImpl->WorkerHasRoom()) return EWorkerCompile::NotTaken;
+    if (!pAlg || !node.m_pEkvivalencia || !m_pImpl->WorkerTakes(*pAlg)) return EWorkerCompile::NotTaken;
     const CJitCompileTimer timer(m_pImpl->m_nCompileNanos);
     std::unique_ptr<SImpl::SJob> pJob = SImpl::TakeJob();
     // The walk as CompileDirect makes it, recorded.
@@ -1211,9 +1217,7 @@ void EmitValueTest(const void* pAnchor, CSJitValueTestBody& body, TEmitter& emit
 CSJitCompiler::EWorkerCompile CSJitAsmCompiler::CompileValueTestOnWorker(CScriptObject& root, const void* pAnchor,
                                                                          CSJitValueTestBody& body, CAlgoritmusBase& alg,
                                                                          SJitValueTestFn* pSlot, bool* pPending) {
-    if (alg.m_nJit < 2 || alg.m_nEngine_JitWorker <= 0) return EWorkerCompile::NotTaken;
-    if (alg.m_nEngine_JitWorker == 1 && !JitWorkerCoreFree()) return EWorkerCompile::NotTaken;
-    if (!m_pImpl->EnsureWorker() || !m_pImpl->WorkerHasRoom()) return EWorkerCompile::NotTaken;
+    if (!m_pImpl->WorkerTakes(alg)) return EWorkerCompile::NotTaken;
     const CJitCompileTimer timer(m_pImpl->m_nCompileNanos);
     std::unique_ptr<SImpl::SJob> pJob = SImpl::TakeJob();
     CSJitRecordEmitter emitter(root, pJob->m_ops);
