@@ -182,14 +182,6 @@ bool CPuxApp::GetFrameCommandState(int nId, SCommandUiState& state) {
         if (m_bSubstMode) return false;
         state.m_bEnabled = pDoc != nullptr && pDoc->m_pRok && !pDoc->m_pRok->m_lstUcebne.IsEmpty();
         return true;
-    // The import and export menus and their formats: each format's command is the timetable's
-    // own (an import reads into the open timetable, an export writes it), so with none open
-    // neither menu has anything to work on.
-    case 687:
-    case 688:
-        if (m_bSubstMode) return false;
-        state.m_bEnabled = pDoc != nullptr;
-        return true;
     case 41158: state.m_bEnabled = pDoc != nullptr && !pDoc->GetPathName().empty(); return true;
     case 40387:
         state.m_bEnabled = pDoc != nullptr;
@@ -197,7 +189,10 @@ bool CPuxApp::GetFrameCommandState(int nId, SCommandUiState& state) {
         return true;
     default: break;
     }
-    if ((nId >= 5001 && nId <= 5099) || (nId >= 5101 && nId <= 5199)) {
+    // The import and export menus (688, 687) and their formats: each format's command is the
+    // timetable's own (an import reads into the open timetable, an export writes it), so with
+    // none open neither menu has anything to work on.
+    if (nId == 687 || nId == 688 || (nId >= 5001 && nId <= 5099) || (nId >= 5101 && nId <= 5199)) {
         if (m_bSubstMode) return false;
         state.m_bEnabled = pDoc != nullptr;
         return true;
