@@ -27,7 +27,10 @@
 
 namespace gui_test {
 
-inline constexpr int kModalWatchdogSeconds = 20;
+/// A window whose work runs in the event loop without changing what it shows (the generation
+/// test's dialog while one record's relaxed runs go on) stood still for over 20 s on a loaded
+/// machine: the limit leaves room for that, well below the shard's own.
+inline constexpr int kModalWatchdogSeconds = 60;
 
 inline int ModalWatchdogSeconds() {
     const char* p = std::getenv("PUX_TEST_MODAL_SECONDS");
