@@ -18,6 +18,11 @@
 //       `puxdump` of another timetable of the same school, e.g. FET's timetable converted), in
 //       its first room there; its lock kept; saved as OUT.pux. The school's own document then
 //       holds that timetable, to be judged by its own rules.
+//   timetable_check --moved FILE.pux COUNT SEED
+//       COUNT cards moved by hand first (unlocked, each to another day and period of its own
+//       choosing by SEED), then the check as above, the state, importance and points columns
+//       added; a row a user cannot read (no place on a finding of one record, an empty
+//       description, a bare figure or an untranslated "#1234" text) is marked "UNREADABLE".
 //   timetable_check --pairs FILE.pux
 //       Every pair of placed cards that the document's teacher/group rule names as colliding
 //       (CollectKartaCollidingThroughUcitelSkupina, puxdump's "check" count): the two cards'
@@ -29,6 +34,8 @@
 //       cards of two lessons of one student (the lessons of its groups, of its class's entire
 //       class and its own course lessons) that overlap. A division rule pair whose lessons
 //       share no student is no student's double booking.
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -42,9 +49,11 @@
 #include "document/CPuxDoc.h"
 #include "document/Placement.h"
 #include "engine/ErrorItemView.h"
+#include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
-#include "lessons/CHodina.h"
+#include "platform/FileUtil.h"
+#include "platform/Translate.h"
 #include "records/CSkupina.h"
 #include "records/CTrieda.h"
 #include "records/CUcebna.h"
@@ -69,15 +78,77 @@ std::set<std::string> ReadWords(const std::string& path) {
     return words;
 }
 
+bool g_bAllColumns = false;
+
+/// The English texts of the program's language file, as the window shows them.
+void LoadEnglishTexts(const std::string& path) {
+    std::ifstream in(path);
+    std::string line, id;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line[0] == '#') {
+            id = line;
+        } else if (!id.empty() && line.rfind("EN [", 0) == 0 && line.size() > 4) {
+            std::string text = line.substr(4, line.rfind(']') - 4);
+            for (std::size_t at; (at = text.find("\\n")) != std::string::npos;) text.replace(at, 2, "\n");
+            RegisterTranslation(id, text);
+        }
+    }
+}
+
+/// A text a user cannot read: empty, a figure alone ("3/13", "30000") or an untranslated id.
+bool Unreadable(const std::string& text) {
+    if (text.empty()) return true;
+    if (text.find_first_not_of("0123456789/ .,:-x") == std::string::npos) return true;
+    for (std::size_t i = text.find('#'); i != std::string::npos; i = text.find('#', i + 1))
+        if (i + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[i + 1]))) return true;
+    return false;
+}
+
 void PrintItem(const CErrorItemView& item, const char* pIndent) {
     std::cout << pIndent << item.GetIcon() << "\t" << item.GetRuleName();
     for (const int nColumn : {23200, 23201, 23202, 23204}) std::cout << "\t" << item.GetColumnText(nColumn);
+    if (g_bAllColumns) {
+        for (const int nColumn : {23203, 23208, 23209}) std::cout << "\t" << item.GetColumnText(nColumn);
+        const bool bOneRecord = !item.IsGroup() && item.GetRowRecords().size() <= 2;
+        if (Unreadable(item.GetColumnText(23202)) || (bOneRecord && item.GetColumnText(23201).empty()) ||
+            (!item.GetColumnText(23201).empty() && Unreadable(item.GetColumnText(23201)) && !item.IsGroup()))
+            std::cout << "\tUNREADABLE";
+    }
     std::cout << "\n";
 }
 
-int Check(const std::string& path, const std::string& strEngine) {
+/// Moves nCount unlocked cards, each to another day and period (a plain generator of SEED).
+void MoveCards(CRok& rok, int nCount, unsigned nSeed) {
+    std::vector<CKarta*> cards;
+    for (CKarta* pKarta : rok.m_lstKarty)
+        if (pKarta->IsPlaced()) cards.push_back(pKarta);
+    const int nDays = rok.m_lstDni.GetCount();
+    const int nFirst = rok.GetFirstPeriod();
+    const int nPeriods = rok.GetPeriodCount() - nFirst;
+    if (cards.empty() || nDays < 1 || nPeriods < 1) return;
+    unsigned x = nSeed * 2654435761u + 1u;
+    const auto next = [&x](unsigned n) {
+        x = x * 1103515245u + 12345u;
+        return (x >> 8) % n;
+    };
+    for (int i = 0; i < nCount; ++i) {
+        CKarta* pKarta = cards[next(static_cast<unsigned>(cards.size()))];
+        const int nLength = pKarta->GetLength();
+        const int nPeriod = nFirst + static_cast<int>(next(static_cast<unsigned>(std::max(1, nPeriods - nLength + 1))));
+        const int nDay = static_cast<int>(next(static_cast<unsigned>(nDays)));
+        const int nTerms = pKarta->m_pHodina && pKarta->m_pHodina->m_nTerms != 0 ? pKarta->m_pHodina->m_nTerms : -1;
+        pKarta->m_nLocked = 0;
+        UnplaceKarta(pKarta);
+        PlaceKarta(pKarta, 1 << nDay, nPeriod, nTerms, -1);
+    }
+    rok.RebuildUcebnaCaches();
+}
+
+int Check(const std::string& path, const std::string& strEngine, int nMoved = 0, unsigned nSeed = 0) {
     auto doc = Open(path);
     if (!doc) return 1;
+    if (nMoved > 0) MoveCards(*doc->m_pRok, nMoved, nSeed);
     std::map<std::pair<std::string, int>, int> byRule;
     for (const CErrorItemView& item : CheckTimetable(*doc->m_pRok, strEngine, 0)) {
         if (item.GetKind() == 2) {
@@ -94,7 +165,8 @@ int Check(const std::string& path, const std::string& strEngine) {
             ++byRule[{member.GetRuleName(), member.GetIcon()}];
         }
     }
-    for (const auto& [rule, nCount] : byRule) std::cout << "sum\t" << rule.first << "\t" << rule.second << "\t" << nCount << "\n";
+    for (const auto& [rule, nCount] : byRule)
+        std::cout << "sum\t" << rule.first << "\t" << rule.second << "\t" << nCount << "\n";
     return 0;
 }
 
@@ -198,7 +270,8 @@ std::string CardText(const CKarta& karta, const CHodina& other) {
     for (CObject* p : h.m_lstSkupiny) {
         const auto* s = static_cast<const CSkupina*>(p);
         bool bShared = false;
-        for (CObject* q : other.m_lstSkupiny) bShared = bShared || static_cast<const CSkupina*>(q)->m_pTrieda == s->m_pTrieda;
+        for (CObject* q : other.m_lstSkupiny)
+            bShared = bShared || static_cast<const CSkupina*>(q)->m_pTrieda == s->m_pTrieda;
         if (!bShared) continue;
         text << " " << (s->m_pTrieda ? s->m_pTrieda->GetName() : std::string("-")) << "/" << s->m_strNazov << ":d"
              << s->m_nDelenie << (s->m_bAutomatic ? "a" : "");
@@ -226,8 +299,9 @@ int Pairs(const std::string& path) {
             const std::set<const CZiak*> b = LessonStudents(rok, *pOther->m_pHodina);
             int nShared = 0;
             for (const CZiak* z : a) nShared += b.count(z) ? 1 : 0;
-            std::cout << "pair\t" << CardText(*pKarta, *pOther->m_pHodina) << "\t" << CardText(*pOther, *pKarta->m_pHodina) << "\tteachers" << teachers
-                      << "\tstudents " << a.size() << " " << b.size() << " shared " << nShared << "\n";
+            std::cout << "pair\t" << CardText(*pKarta, *pOther->m_pHodina) << "\t"
+                      << CardText(*pOther, *pKarta->m_pHodina) << "\tteachers" << teachers << "\tstudents " << a.size()
+                      << " " << b.size() << " shared " << nShared << "\n";
         }
     }
     long nStudentPairs = 0;
@@ -235,11 +309,13 @@ int Pairs(const std::string& path) {
     for (const CZiak* pZiak : rok.m_lstZiaci) {
         std::set<const CHodina*> lessons;
         for (CObject* g : pZiak->m_lstSkupiny)
-            for (CObject* h : static_cast<const CSkupina*>(g)->m_lstHodiny) lessons.insert(static_cast<const CHodina*>(h));
+            for (CObject* h : static_cast<const CSkupina*>(g)->m_lstHodiny)
+                lessons.insert(static_cast<const CHodina*>(h));
         if (pZiak->m_pTrieda)
             for (CObject* g : pZiak->m_pTrieda->m_lstSkupiny)
                 if (static_cast<const CSkupina*>(g)->m_bEntireClass)
-                    for (CObject* h : static_cast<const CSkupina*>(g)->m_lstHodiny) lessons.insert(static_cast<const CHodina*>(h));
+                    for (CObject* h : static_cast<const CSkupina*>(g)->m_lstHodiny)
+                        lessons.insert(static_cast<const CHodina*>(h));
         for (CObject* h : pZiak->m_lstHodiny) lessons.insert(static_cast<const CHodina*>(h));
         std::vector<const CKarta*> cards;
         for (const CHodina* h : lessons)
@@ -253,8 +329,8 @@ int Pairs(const std::string& path) {
         nDoubleBooked += nOwn > 0 ? 1 : 0;
     }
     std::cout << "rule pairs " << nPairs << "\n";
-    std::cout << "students " << rok.m_lstZiaci.GetCount() << " double-booked " << nDoubleBooked << " pairs " << nStudentPairs
-              << "\n";
+    std::cout << "students " << rok.m_lstZiaci.GetCount() << " double-booked " << nDoubleBooked << " pairs "
+              << nStudentPairs << "\n";
     return 0;
 }
 
@@ -267,10 +343,17 @@ int main(int argc, char** argv) {
     setenv("PUX_CONFIG_HOME", "/tmp/timetable_check-config", 0);
     if (args.size() == 5 && args[0] == "--free") return Free(args[1], args[2], args[3], args[4]);
     if (args.size() == 2 && args[0] == "--pairs") return Pairs(args[1]);
+    if (args.size() == 4 && args[0] == "--moved") {
+        g_bAllColumns = true;
+        LoadEnglishTexts((GetProgramDataFolder() / "lang" / "lang.tyv").string());
+        return Check(args[1], "", std::atoi(args[2].c_str()), static_cast<unsigned>(std::atoi(args[3].c_str())));
+    }
     if (args.size() == 4 && args[0] == "--place") return Place(args[1], args[2], args[3]);
     if (!args.empty() && args.size() <= 2 && args[0].rfind("--", 0) != 0)
         return Check(args[0], args.size() == 2 ? args[1] : "");
-    std::cerr << "usage: timetable_check FILE.pux [ENGINE TEXT] | timetable_check --free IN.pux OUT.pux LOCKED.txt OFF.txt\n"
-                 "       timetable_check --place IN.pux DUMP.txt OUT.pux | timetable_check --pairs FILE.pux\n";
+    std::cerr
+        << "usage: timetable_check FILE.pux [ENGINE TEXT] | timetable_check --free IN.pux OUT.pux LOCKED.txt OFF.txt\n"
+           "       timetable_check --place IN.pux DUMP.txt OUT.pux | timetable_check --pairs FILE.pux\n"
+           "       timetable_check --moved FILE.pux COUNT SEED\n";
     return 2;
 }

@@ -842,6 +842,12 @@ void CPodmVztahAdv2::ReportErrors(CChybaItem& item) {
     // the name's text is empty.
     if (item.m_Text.empty()) item.m_Text = CVztahAdv::GetTypeName(m_pVztahAdv->m_nType);
     if (item.m_Text.empty()) item.m_Text = m_strText.empty() ? std::to_string(m_pVztahAdv->m_nType) : m_strText;
+    // A unit's helper stands for the whole year: the relationship itself is where the finding
+    // lies (the year has no name to show in the list).
+    if (!item.m_pKde || GetObjectTypeCode(item.m_pKde) == ObjectTypeSchoolYear) {
+        item.m_pKde = m_pVztahAdv;
+        item.m_pKde2 = nullptr;
+    }
     if (m_lstChecks.IsEmpty()) return;
     auto* pCheck = static_cast<CCheck*>(m_lstChecks.GetAt(0));
     const int nType = m_pVztahAdv->m_nType;

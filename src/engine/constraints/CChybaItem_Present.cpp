@@ -16,6 +16,7 @@
 #include "engine/expressions/CSIntegerSum.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
+#include "lessons/CVztahObject.h"
 #include "model/CRok.h"
 #include "model/RokTypes.h"
 #include "platform/Translate.h"
@@ -203,6 +204,14 @@ std::string CChybaItem::GetColumnText(int nColumn) const {
             // its teachers, as the lesson lists write it.
             return pLesson->GetPredmetText(false) + " - " + pLesson->GetTriedaAndSkupinaText() + " - " +
                    pLesson->GetUcitelText();
+        }
+        if (const auto* pVztah = dynamic_cast<const CVztahObject*>(m_pKde)) {
+            // A relationship is named by what it applies to and its subjects, as its list
+            // shows them.
+            std::string text = pVztah->GetConditionText();
+            if (const std::string subjects = pVztah->GetSubjectsText(); !subjects.empty())
+                text += (text.empty() ? "" : " - ") + subjects;
+            return text.empty() ? pVztah->GetTypeText() : text;
         }
         const auto* pKde = dynamic_cast<const CRecord*>(m_pKde);
         if (!pKde) return {};

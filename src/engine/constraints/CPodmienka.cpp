@@ -52,7 +52,8 @@ int FoldCheckImportances(const std::vector<int>& importances) {
 // --- CPodmienka -------------------------------------------------------------------------------
 
 CPodmienka::CPodmienka(CMiniHelper* pHelper)
-    : CPodmienkaBase(pHelper ? pHelper->m_pAlgoritmus : nullptr), m_pHelper(pHelper),
+    : CPodmienkaBase(pHelper ? pHelper->m_pAlgoritmus : nullptr),
+      m_pHelper(pHelper),
       m_pOwningHelper(pHelper ? pHelper->GetOwner() : nullptr) {
     if (m_pOwningHelper) m_pOwningHelper->m_Podmienky.Add(this);
 }
@@ -122,8 +123,8 @@ std::string CPodmienka::GetUIName() {
 }
 
 std::string CPodmienka::GetDescription() {
-    return m_sName + "\r\n" + "UINazov: " + GetUIName() + "\r\n" + "Kde: " +
-           (m_pOwningHelper ? m_pOwningHelper->m_sName : std::string()) + "\r\n" +
+    return m_sName + "\r\n" + "UINazov: " + GetUIName() + "\r\n" +
+           "Kde: " + (m_pOwningHelper ? m_pOwningHelper->m_sName : std::string()) + "\r\n" +
            "Checks: " + std::to_string(m_lstChecks.GetCount()) + "\r\n";
 }
 
@@ -192,7 +193,7 @@ void CPodmienka::FillErrorItem(CChybaItem& item) {
     item.m_nBody = nBody;
 }
 
-void CPodmienka::CollectErrorItems(CFastObList& out, bool bOnlyViolated) {
+void CPodmienka::CollectProblemKindItems(CFastObList& out) {
     const CAlgoritmus* pAlgoritmus = GetAlgoritmus();
     CSIEkvivalenciaPool* pPool = pAlgoritmus ? pAlgoritmus->GetEkvivalenciaPool() : nullptr;
     CRok* pRok = pAlgoritmus ? pAlgoritmus->GetRok() : nullptr;
@@ -205,9 +206,15 @@ void CPodmienka::CollectErrorItems(CFastObList& out, bool bOnlyViolated) {
         if (m_pProblemPlocha) pItem->AddRowForObject(m_pProblemPlocha->m_pHelper, &m_pProblemPlocha->m_Hodiny);
         out.Add(pItem);
     }
+}
+
+void CPodmienka::CollectErrorItems(CFastObList& out, bool bOnlyViolated) {
+    CollectProblemKindItems(out);
     if (m_lstChecks.IsEmpty()) return;
     if (bOnlyViolated && IsSatisfied()) return;
-    auto* pItem = new CChybaItem(pPool);
+    const CAlgoritmus* pAlgoritmus = GetAlgoritmus();
+    auto* pItem = new CChybaItem(pAlgoritmus ? pAlgoritmus->GetEkvivalenciaPool() : nullptr);
+    CRok* pRok = pAlgoritmus ? pAlgoritmus->GetRok() : nullptr;
     pItem->m_pRok = pRok;
     FillErrorItem(*pItem);
     out.Add(pItem);

@@ -299,29 +299,120 @@ void CPodmKoliziaSeminarov::AddPairCheck(CHodinaHelper* pF, CHodinaHelper* pS, C
     // importance; a request that cannot be kept apart is dropped and reported by its own rule.
     pCheck->SetImportance(ImportanceStrict);
     pInfo->m_pCheck = pCheck;
+    pInfo->m_pFirstLesson = pF->m_pHodina;
+    pInfo->m_pSecondLesson = pS->m_pHodina;
+}
+
+namespace {
+
+/// "Monday 3., Monday 4.": the days and periods where the node is positive, as the grid
+/// names them (each day and period once, in the pool's order).
+std::string SeminarClashTimes(const CSInteger* pOverlap, const CRok* pRok) {
+    CSIEkvivalenciaPool* pPool = pOverlap ? pOverlap->GetPool() : nullptr;
+    if (!pPool || !pOverlap->IsBound()) return {};
+    std::vector<std::pair<int, int>> seen;
+    std::string text;
+    for (int nPos = 0; nPos < pPool->GetPositionCount(); ++nPos) {
+        if (pOverlap->GetValue(nPos) <= 0) continue;
+        const std::pair<int, int> at{pPool->GetCoord(3, nPos), pPool->GetCoord(4, nPos)};
+        if (std::find(seen.begin(), seen.end(), at) != seen.end()) continue;
+        seen.push_back(at);
+        const std::string day = pRok ? pRok->GetDenNameByIndex(at.first, false) : std::string();
+        text += (text.empty() ? "" : ", ") + (day.empty() ? std::to_string(at.first + 1) : day) + " " +
+                std::to_string(at.second) + ".";
+    }
+    return text;
+}
+
+/// A lesson as the lesson lists write it: subject, classes with their groups, teachers.
+std::string SeminarLessonText(const CHodina& hodina) {
+    return hodina.GetPredmetText(false) + " - " + hodina.GetTriedaAndSkupinaText() + " - " + hodina.GetUcitelText();
+}
+
+}  // namespace
+
+CFastObList CPodmKoliziaSeminarov::ClashingStudents(const CPodmKoliziaSeminarov_CheckInfo& info) const {
+    CFastObList students;
+    for (int i = 0; i < info.m_lstZiaci.GetCount(); ++i) {
+        if ((!info.m_bFirstCertain && static_cast<CSInteger*>(info.m_lstFirst.GetAt(i))->GetValue(0) < 1) ||
+            static_cast<CSInteger*>(info.m_lstSecond.GetAt(i))->GetValue(0) < 1)
+            continue;
+        students.AddUnique(info.m_lstZiaci.GetAt(i));
+    }
+    return students;
 }
 
 void CPodmKoliziaSeminarov::ReportErrors(CChybaItem& item) {
+    if (m_pReportedInfo) {
+        // One student's clash: the student is the place; when the two lessons meet and their
+        // subjects follow the rule's name.
+        auto* pZiak = static_cast<CZiakHelper*>(m_pReportedZiak);
+        item.m_pKde = pZiak->m_pZiak;
+        item.m_pKde2 = nullptr;
+        item.AddRowForObject(pZiak, nullptr, nullptr, nullptr, false, m_pReportedInfo->m_pOverlap);
+        const CAlgoritmus* pAlgoritmus = GetAlgoritmus();
+        const std::string times =
+            SeminarClashTimes(m_pReportedInfo->m_pOverlap, pAlgoritmus ? pAlgoritmus->GetRok() : nullptr);
+        std::string subjects;
+        item.m_TextDetaily.clear();
+        for (const CHodina* pHodina : {m_pReportedInfo->m_pFirstLesson, m_pReportedInfo->m_pSecondLesson}) {
+            if (!pHodina) continue;
+            subjects += (subjects.empty() ? "" : ", ") + pHodina->GetPredmetText(false);
+            item.AppendMessage(SeminarLessonText(*pHodina), 1);
+        }
+        item.m_TextAppend = times + (times.empty() || subjects.empty() ? "" : ": ") + subjects;
+        return;
+    }
     int nViolated = 0;
     CFastObList students;
     for (CObject* p : m_lstCheckInfo) {
         auto* pInfo = static_cast<CPodmKoliziaSeminarov_CheckInfo*>(p);
         if (!pInfo->m_pCheck || pInfo->m_pCheck->IsSatisfied()) continue;
         ++nViolated;
-        for (int i = 0; i < pInfo->m_lstZiaci.GetCount(); ++i) {
-            if ((!pInfo->m_bFirstCertain && static_cast<CSInteger*>(pInfo->m_lstFirst.GetAt(i))->GetValue(0) < 1) ||
-                static_cast<CSInteger*>(pInfo->m_lstSecond.GetAt(i))->GetValue(0) < 1)
-                continue;
-            auto* pZiak = static_cast<CZiakHelper*>(pInfo->m_lstZiaci.GetAt(i));
+        for (CObject* pZiak : ClashingStudents(*pInfo)) {
             item.AddRowForObject(pZiak, nullptr, nullptr, nullptr, false, pInfo->m_pOverlap);
             students.AddUnique(pZiak);
         }
     }
     if (nViolated < 1) return;
-    item.m_Text = std::to_string(nViolated) + "/" + std::to_string(students.GetCount());
+    // The rule's name stays the message; how many pairs and students follow it.
+    item.m_TextAppend = TranslateText("#6061") + " " + std::to_string(nViolated) + ", " + TranslateText("#6062") + " " +
+                        std::to_string(students.GetCount());
     std::string text;
     for (CObject* p : students) text += GetObjectCaption(static_cast<CZiakHelper*>(p)->m_pZiak, 2) + "\n";
     item.m_TextDetaily = text;
+}
+
+void CPodmKoliziaSeminarov::CollectErrorItems(CFastObList& out, bool bOnlyViolated) {
+    std::vector<std::pair<const CPodmKoliziaSeminarov_CheckInfo*, CFastObList>> clashes;
+    for (CObject* p : m_lstCheckInfo) {
+        auto* pInfo = static_cast<CPodmKoliziaSeminarov_CheckInfo*>(p);
+        if (!pInfo->m_pCheck || pInfo->m_pCheck->IsSatisfied()) continue;
+        CFastObList students = ClashingStudents(*pInfo);
+        if (!students.IsEmpty()) clashes.emplace_back(pInfo, std::move(students));
+    }
+    if (clashes.empty()) {
+        CPodmienka::CollectErrorItems(out, bOnlyViolated);
+        return;
+    }
+    CollectProblemKindItems(out);
+    const CAlgoritmus* pAlgoritmus = GetAlgoritmus();
+    for (const auto& [pInfo, students] : clashes) {
+        const std::int64_t nPoints = pInfo->m_pCheck->GetPointsPerWeek();
+        const std::int64_t nCount = students.GetCount();
+        for (int i = 0; i < students.GetCount(); ++i) {
+            m_pReportedInfo = pInfo;
+            m_pReportedZiak = students.GetAt(i);
+            auto* pItem = new CChybaItem(pAlgoritmus ? pAlgoritmus->GetEkvivalenciaPool() : nullptr);
+            pItem->m_pRok = pAlgoritmus ? pAlgoritmus->GetRok() : nullptr;
+            FillErrorItem(*pItem);
+            // The pair's points shared among its students: the list's sum stays the rule's.
+            pItem->m_nBody = nPoints / nCount + (i == 0 ? nPoints % nCount : 0);
+            out.Add(pItem);
+        }
+    }
+    m_pReportedInfo = nullptr;
+    m_pReportedZiak = nullptr;
 }
 
 // --- lessons of one seminar group ------------------------------------------------------------------------
@@ -332,8 +423,18 @@ CPodmKoliziaSeminarViacHodin::CPodmKoliziaSeminarViacHodin(CHelper* pRoot) : CPo
 }
 
 void CPodmKoliziaSeminarViacHodin::ReportErrors(CChybaItem& item) {
-    item.m_Text.clear();
+    // The rule's name stays the message (an empty one left the list's row blank); the checks
+    // describe where the two lessons meet, and the class of the first broken one is the place.
     item.m_TextDetaily.clear();
+    CPodmienka::ReportErrors(item);
+    for (CObject* p : m_lstChecks) {
+        auto* pCheck = static_cast<CCheck*>(p);
+        if (pCheck->IsSatisfied() || !pCheck->m_pPlocha) continue;
+        if (auto* pTrieda = DynamicDowncast<CTriedaHelper>(pCheck->m_pPlocha->m_pHelper)) {
+            item.m_pKde = pTrieda->m_pObject;
+            break;
+        }
+    }
 }
 
 // --- crossed-out positions of a class ----------------------------------------------------------------------

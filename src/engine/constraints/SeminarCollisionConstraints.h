@@ -47,6 +47,8 @@ public:
     CFastObList m_lstFirst;              ///< the students' membership nodes of the first lesson (empty when certain)
     CFastObList m_lstSecond;             ///< ... of the second lesson
     CSInteger* m_pOverlap = nullptr;     ///< H: 1 where both lessons are placed
+    CHodina* m_pFirstLesson = nullptr;   ///< the two lessons of the pair
+    CHodina* m_pSecondLesson = nullptr;
 };
 
 class CPodmKoliziaSeminarov : public CPodmienka {
@@ -62,17 +64,28 @@ public:
     /// The check of a pair (owned by the constraint from here on); strict.
     void AddPairCheck(CHodinaHelper* pF, CHodinaHelper* pS, CPodmKoliziaSeminarov_CheckInfo* pInfo, bool bUncertainF,
                       bool bUncertainS);
-    /// The violated pairs and their students.
+    /// The violated pairs and their students; while a finding of one student's clash is
+    /// filled (CollectErrorItems), that clash alone: the student as its place, when the two
+    /// lessons meet and their subjects.
     void ReportErrors(CChybaItem& item) override;
+    /// A finding per student and violated pair (the pair's points shared among its students),
+    /// so that each names its student and its time; without a violated pair as any rule.
+    void CollectErrorItems(CFastObList& out, bool bOnlyViolated) override;
 
     CFastDObList m_lstCheckInfo;         ///< CPodmKoliziaSeminarov_CheckInfo (owned)
+
+private:
+    /// The students of a violated pair who take both lessons.
+    CFastObList ClashingStudents(const CPodmKoliziaSeminarov_CheckInfo& info) const;
+    const CPodmKoliziaSeminarov_CheckInfo* m_pReportedInfo = nullptr;  ///< the clash being filled, or null
+    CObject* m_pReportedZiak = nullptr;                                ///< its student helper
 };
 
 class CPodmKoliziaSeminarViacHodin : public CPodmienka {
     DECLARE_DYNAMIC(CPodmKoliziaSeminarViacHodin)
 public:
     explicit CPodmKoliziaSeminarViacHodin(CHelper* pRoot);
-    /// Leaves the checks' own descriptions alone.
+    /// The checks' own descriptions, the class of the first broken one as the place.
     void ReportErrors(CChybaItem& item) override;
 };
 

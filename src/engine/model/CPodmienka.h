@@ -109,8 +109,11 @@ public:
     /// Fills an error item with this constraint's place, texts, state, importance and points.
     void FillErrorItem(CChybaItem& item);
     /// Appends an item per problem kind, then (when the constraint has checks and is violated,
-    /// or always unless bOnlyViolated) the constraint's own item.
-    void CollectErrorItems(CFastObList& out, bool bOnlyViolated);
+    /// or always unless bOnlyViolated) the constraint's own item. A rule whose one violation
+    /// lies at many places may list a finding per place instead.
+    virtual void CollectErrorItems(CFastObList& out, bool bOnlyViolated);
+    /// The items of the problem kinds alone (the first part of CollectErrorItems).
+    void CollectProblemKindItems(CFastObList& out);
     /// Whether the search could still repair the violation (decides the locked mark).
     bool CanBeRepaired();
     /// Violated, not a heuristic of the generator's own, and the importance folded over its

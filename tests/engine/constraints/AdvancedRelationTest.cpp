@@ -224,6 +224,9 @@ TEST(AdvancedRelationBuild, AnUnnamedRuleItemNamesItsRuleType) {
             const std::string strName = bEmptyName ? std::to_string(c.m_nType) : std::string(c.m_pszTypeName);
             EXPECT_EQ(static_cast<CChybaItem*>(items.GetAt(0))->m_Text,
                       PrefixProblemKind(strName, ProblemKindDefinition));
+            // The unit stands for the whole year: the relationship is the item's place.
+            EXPECT_EQ(static_cast<CChybaItem*>(items.GetAt(0))->m_pKde, built.front()->m_pVztahAdv);
+            EXPECT_EQ(static_cast<CChybaItem*>(items.GetAt(0))->GetColumnText(23200), "constraints");
             items.DeleteAll();
             RegisterTranslation(c.m_pszTypeName, c.m_pszTypeName);
         }

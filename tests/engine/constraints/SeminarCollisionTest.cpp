@@ -63,7 +63,8 @@ struct SCollisionYear {
         return p;
     }
     static void Place(CHodina* pHodina, int nDay, int nPeriod) {
-        ASSERT_TRUE(PlaceKarta(static_cast<CKarta*>(pHodina->m_lstKarty.GetAt(0)), 1 << nDay, nPeriod, pHodina->m_nTerms, 1));
+        ASSERT_TRUE(
+            PlaceKarta(static_cast<CKarta*>(pHodina->m_lstKarty.GetAt(0)), 1 << nDay, nPeriod, pHodina->m_nTerms, 1));
     }
 };
 
@@ -153,7 +154,8 @@ TEST(SeminarCollision, AChosenSeminarKeepsOffTheStudentsClassLessons) {
     // The class lesson is the first of each of its pairs, one per lesson the student may take.
     std::vector<CPodmKoliziaSeminarov_CheckInfo*> certain;
     for (CObject* p : rules[0]->m_lstCheckInfo)
-        if (auto* pInfo = static_cast<CPodmKoliziaSeminarov_CheckInfo*>(p); pInfo->m_bFirstCertain) certain.push_back(pInfo);
+        if (auto* pInfo = static_cast<CPodmKoliziaSeminarov_CheckInfo*>(p); pInfo->m_bFirstCertain)
+            certain.push_back(pInfo);
     ASSERT_EQ(certain.size(), 3u);
     CPodmKoliziaSeminarov_CheckInfo* pDrama1 = certain[0];
     ASSERT_EQ(pDrama1->m_lstZiaci.GetCount(), 1);
@@ -165,9 +167,20 @@ TEST(SeminarCollision, AChosenSeminarKeepsOffTheStudentsClassLessons) {
     EXPECT_TRUE(pDrama1->m_pCheck->IsSatisfied()) << "nothing chosen: Math and Drama 1 may share a position";
     ChooseGroup(pDrama, 1);
     EXPECT_FALSE(pDrama1->m_pCheck->IsSatisfied()) << "the student would sit in Math and Drama 1 at once";
-    CChybaItem item(alg.GetEkvivalenciaPool());
-    rules[0]->ReportErrors(item);
-    EXPECT_EQ(item.m_Text, "1/1");
+    // The finding names the student as its place, and when and in which lessons the student
+    // sits twice; its points are the rule's.
+    CFastObList items;
+    rules[0]->CollectErrorItems(items, true);
+    ASSERT_EQ(items.GetCount(), 1);
+    auto* pItem = static_cast<CChybaItem*>(items.GetAt(0));
+    EXPECT_EQ(pItem->m_pKde, s.pZiak);
+    EXPECT_EQ(pItem->GetColumnText(23201), s.pZiak->GetName());
+    EXPECT_EQ(pItem->GetColumnText(23202), rules[0]->GetUIName() + ": " + s.y.rok.GetDenNameByIndex(0, false) +
+                                               " 2.: " + pMath->GetPredmetText(false) + ", " +
+                                               s.pDrama1->GetPredmetText(false));
+    EXPECT_EQ(pItem->m_nBody, pDrama1->m_pCheck->GetPointsPerWeek());
+    EXPECT_NE(pItem->FindRow(s.pZiak), nullptr) << "the grid marks the student's row";
+    for (CObject* p : items) delete p;
     ChooseGroup(pDrama, 2);
     for (CPodmKoliziaSeminarov_CheckInfo* pInfo : certain) EXPECT_TRUE(pInfo->m_pCheck->IsSatisfied());
     ChooseGroup(pDrama, 0);
