@@ -503,3 +503,152 @@ TEST_F(CheckWindowTest, AFaultMendedFromItsSettingsLeavesNoMarkInTheGrid) {
 }
 
 }  // namespace
+
+#include "platform/qt/CQtViewWidget.h"
+#include "platform/qt/QtDialogWindow.h"
+#include "records/CSkupina.h"
+#include "students/CZiak.h"
+#include "students/CZiakPredmet.h"
+#include "views/CTriedyView.h"
+#include "views/CVPolicko.h"
+#include "views/CVRiadok.h"
+
+namespace {
+
+/// A text a user cannot read in a report row: empty, a bare figure ("3/13") or a text id.
+bool CheckRowUnreadable(const std::string& text) {
+    if (text.empty() || text.find_first_not_of("0123456789/ .,:-x") == std::string::npos) return true;
+    for (std::size_t i = text.find('#'); i != std::string::npos; i = text.find('#', i + 1))
+        if (i + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[i + 1]))) return true;
+    return false;
+}
+
+TEST_F(CheckWindowTest, AClassLessonMovedOntoAStudentsSectionIsNamedByStudentAndTime) {
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    CPuxDoc* pDoc = app.OpenDocumentFile(GetProgramFolder() + "demos/demo.pux");
+    ASSERT_NE(pDoc, nullptr);
+    QCoreApplication::processEvents();
+    CRok& rok = *pDoc->m_pRok;
+    CTriedyView* pGrid = nullptr;
+    QWidget* pGridWidget = nullptr;
+    for (QWidget* p : QApplication::allWidgets())
+        if (auto* pWidget = dynamic_cast<CQtViewWidget*>(p); pWidget && pWidget->isVisible())
+            if (auto* pView = dynamic_cast<CTriedyView*>(pWidget->GetWindow())) {
+                pGrid = pView;
+                pGridWidget = pWidget;
+            }
+    ASSERT_NE(pGrid, nullptr);
+    ASSERT_GT(pGrid->m_rows.GetCount(), 0);
+    CTrieda* pTrieda = static_cast<CVRiadok*>(pGrid->m_rows.GetAt(0))->m_pTrieda;
+    ASSERT_NE(pTrieda, nullptr) << "the grid opens on the classes";
+
+    // Where a student of the first class sits in a section of a seminar: the first section card.
+    const CKarta* pSection = nullptr;
+    for (CZiak* pZiak : rok.m_lstZiaci) {
+        if (pZiak->m_pTrieda != pTrieda || pSection) continue;
+        for (CObject* p : pZiak->m_lstZiakPredmety) {
+            const auto* pRequest = static_cast<CZiakPredmet*>(p);
+            for (CKarta* pKarta : rok.m_lstKarty) {
+                const CHodina* pHodina = pKarta->m_pHodina;
+                if (!pSection && pKarta->IsPlaced() && pHodina && pHodina->m_lstSeminarTriedy.Contains(pTrieda) &&
+                    pHodina->m_pPredmet == pRequest->m_pPredmet &&
+                    pHodina->m_nSeminarGroup == pRequest->GetSeminarGroup())
+                    pSection = pKarta;
+            }
+        }
+    }
+    ASSERT_NE(pSection, nullptr) << "a student of the class sits in a section";
+    // A lesson of the whole class, one period, alone in its cell: the one the user moves.
+    CKarta* pKarta = nullptr;
+    for (CKarta* pCandidate : rok.m_lstKarty) {
+        const CHodina* pHodina = pCandidate->m_pHodina;
+        if (pKarta || !pHodina || pHodina->IsSeminar() || !pCandidate->IsPlaced() || pCandidate->IsLocked() ||
+            pCandidate->GetLength() != 1 || !pHodina->m_lstSkupiny.Contains(pTrieda->GetEntireSkupina()))
+            continue;
+        if (pCandidate->GetDenIndex() == pSection->GetDenIndex() && pCandidate->m_nPeriod == pSection->m_nPeriod)
+            continue;
+        CFastObList at;
+        pTrieda->CollectKartaAtSlot(at, -1, -1, pCandidate->GetDenIndex(), pCandidate->m_nPeriod, 0);
+        if (at.GetCount() == 1) pKarta = pCandidate;
+    }
+    ASSERT_NE(pKarta, nullptr);
+    const auto cellPoint = [&](int nDay, int nPeriod) {
+        for (int i = 0; i < pGrid->m_design.GetCount(); ++i) {
+            CVPolicko* pCell = pGrid->m_design.GetCell(i);
+            if (pCell->m_nDay != nDay || pCell->m_nPeriod != nPeriod) continue;
+            int x0 = 0;
+            int x1 = 0;
+            pGrid->GetCellSpan(pCell, x0, x1);
+            return QPointF((x0 + x1) / 2, pGrid->GetRowTop(0) + pGrid->m_nRowHeight / 2);
+        }
+        return QPointF(-1, -1);
+    };
+    const auto click = [&](QPointF at) {
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, pGridWidget->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(pGridWidget, &event);
+        }
+        QCoreApplication::processEvents();
+    };
+    // A click picks the card up, a click on the section's period puts it down there.
+    click(cellPoint(pKarta->GetDenIndex(), pKarta->m_nPeriod));
+    ASSERT_FALSE(pKarta->IsPlaced()) << "the click picked the card up";
+    click(cellPoint(pSection->GetDenIndex(), pSection->m_nPeriod));
+    ASSERT_TRUE(pKarta->IsPlaced()) << "the click put the card down";
+    ASSERT_EQ(pKarta->m_nPeriod, pSection->m_nPeriod);
+
+    const std::string rule = TranslateText("#4450");
+    const std::string day = rok.GetDenNameByIndex(pSection->GetDenIndex(), false);
+    std::vector<std::string> unreadable;
+    std::string clashRow;
+    std::string clashDescription;
+    bool bSeen = false;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&]() {
+        QWidget* pModal = QApplication::activeModalWidget();
+        if (!pModal || bSeen) return;
+        auto* pWindow = dynamic_cast<pux_qt::CQtDialogWindow*>(pModal);
+        auto* pDlg = pWindow ? dynamic_cast<CCheckDlg*>(&pWindow->GetDialog()) : nullptr;
+        if (!pDlg) return;
+        bSeen = true;
+        CReport& report = pDlg->m_report;
+        int nClash = -1;
+        for (int i = 0; i < report.GetItemCount(); ++i) {
+            const std::string where = report.GetItemText(i, CCheckDlg::kPlaceColumn);
+            const std::string text = report.GetItemText(i, CCheckDlg::kDescriptionColumn);
+            // The points' total reads as the points' caption and its figure; every finding a
+            // text and a place.
+            if (pDlg->m_rows[static_cast<std::size_t>(i)]->Item().GetKind() != 2 &&
+                (CheckRowUnreadable(text) || where.empty()))
+                unreadable.push_back(where + " | " + text);
+            if (nClash < 0 && text.rfind(rule, 0) == 0) nClash = i;
+        }
+        if (nClash >= 0) {
+            clashRow = report.GetItemText(nClash, CCheckDlg::kPlaceKindColumn) + " | " +
+                       report.GetItemText(nClash, CCheckDlg::kPlaceColumn) + " | " +
+                       report.GetItemText(nClash, CCheckDlg::kDescriptionColumn);
+            report.SelectItems({nClash});
+            pDlg->SelectRow(nClash);
+            clashDescription = pDlg->GetDlgItem(IDC_CHECK_DESCRIPTION)->GetWindowText();
+        }
+        pModal->grab().save(QString::fromStdString((CheckTestArtifacts() / "check_seminar_clash.png").string()));
+        qobject_cast<QDialog*>(pModal)->reject();
+    });
+    driver.start(100);
+    app.GetMainFrame()->OnCommand(35935);
+    driver.stop();
+
+    ASSERT_TRUE(bSeen) << "the check's report opened";
+    EXPECT_EQ(unreadable, std::vector<std::string>{});
+    ASSERT_FALSE(clashRow.empty()) << "the report lists the student's clash";
+    EXPECT_EQ(clashRow.rfind("student | ", 0), 0u) << clashRow;
+    // The student (or, for a group of them, each) with the day and the two subjects.
+    EXPECT_NE(clashDescription.find(day), std::string::npos) << clashDescription;
+    EXPECT_NE(clashDescription.find(pKarta->m_pHodina->GetPredmetText(false)), std::string::npos) << clashDescription;
+    EXPECT_NE(clashDescription.find(pSection->m_pHodina->GetPredmetText(false)), std::string::npos)
+        << clashDescription;
+}
+
+}  // namespace
