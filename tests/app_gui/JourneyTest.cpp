@@ -90,6 +90,7 @@
 #include "exchange/dlg/CImportClipboard.h"
 #include "generation_ui/dlg/CAdvisorDlg.h"
 #include "generation_ui/dlg/CCheckDlg.h"
+#include "generation_ui/dlg/CErrorItemCollector.h"
 #include "gui/GuiTestUtil.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
@@ -104,6 +105,7 @@
 #include "platform/Translate.h"
 #include "platform/qt/CQtViewWidget.h"
 #include "platform/qt/QtApp.h"
+#include "platform/qt/QtDialogWindow.h"
 #include "printing/CPrintTemplate.h"
 #include "printing/dlg/CPrintTemplateDlg.h"
 #include "records/CDozor.h"
@@ -2043,11 +2045,23 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
         QAbstractButton* pCheck = JourneyCommandButton(pWindow, kJourneyCheck);
         ASSERT_NE(pCheck, nullptr);
         bool bCheckSeen = false;
+        std::vector<std::string> checkRowsUnread;
         user.SetAnswer([&](QWidget* pModal) {
             if (pModal->objectName() != QStringLiteral("dialog%1").arg(IDD_CHECK)) return JourneyUser::Reply::Unknown;
             if (!gui_test::Ctl<QWidget>(pModal, IDC_CHECK_REPORT)) return JourneyUser::Reply::Waiting;
             bCheckSeen = true;
             JourneySnapshot(pModal, "journey-check.png");
+            // Every finding reads as a text and a place, none as a bare figure or a text id.
+            auto* pCheckWindow = dynamic_cast<pux_qt::CQtDialogWindow*>(pModal);
+            if (auto* pDlg = pCheckWindow ? dynamic_cast<CCheckDlg*>(&pCheckWindow->GetDialog()) : nullptr)
+                for (int i = 0; i < pDlg->m_report.GetItemCount(); ++i) {
+                    const std::string where = pDlg->m_report.GetItemText(i, CCheckDlg::kPlaceColumn);
+                    const std::string text = pDlg->m_report.GetItemText(i, CCheckDlg::kDescriptionColumn);
+                    const bool bFigure = text.find_first_not_of("0123456789/ .,:-x") == std::string::npos;
+                    if (pDlg->m_rows[static_cast<std::size_t>(i)]->Item().GetKind() != 2 &&
+                        (bFigure || where.empty() || text.find('#') != std::string::npos))
+                        checkRowsUnread.push_back(where + " | " + text);
+                }
             if (!JourneyUser::Click(pModal, IDCANCEL)) {
                 pModal->setProperty("journeyAnswered", true);
                 JourneyPostKey(pModal, Qt::Key_Escape);
@@ -2056,6 +2070,7 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
         });
         pCheck->click();
         ASSERT_TRUE(JourneyWaitFor([&] { return bCheckSeen && !QApplication::activeModalWidget(); }));
+        EXPECT_EQ(checkRowsUnread, std::vector<std::string>{});
         user.SetAnswer(nullptr);
         EXPECT_EQ(user.TakeUnknown(), std::vector<std::string>{});
 
