@@ -4,8 +4,10 @@
 // double-clicks the best one, confirms it in the edit dialog; the program is closed and
 // started again: the substitution is there. Pictures of the planner in both skins on 1024 x 768.
 // Then the planner's edits taken back and done again with the keys and the quick-access bar,
-// and a week of absences, a class trip and a closed room with generated substitutes. The row
-// menus in the Slovak window speak Slovak.
+// and a week of absences, a class trip and a closed room with generated substitutes; the
+// right-click menus of a candidate room and a candidate teacher (the lesson at the period, the
+// timetable in the floating window) and the menu of a class row's lesson. The row menus in
+// the Slovak window speak Slovak.
 
 #include <gtest/gtest.h>
 
@@ -1358,6 +1360,89 @@ TEST_F(PlannerWindowGuiTest, AWeekOfAbsencesATripAndAClosedRoom) {
                 << pPlanner->m_list.GetCellText(r, 2);
     }
 
+    // The candidates' right-click menus: a candidate's lessons at the clicked period and its
+    // own timetable of the day, which the chosen entry shows in the floating window.
+    std::vector<std::pair<int, const CObject*>> shown;
+    const auto showTimetable = pPlanner->m_onShowTimetable;
+    pPlanner->m_onShowTimetable = [&](CPuxDoc& doc, int nKind, CObject* pRecord, int nWeek) {
+        shown.emplace_back(nKind, pRecord);
+        showTimetable(doc, nKind, pRecord, nWeek);
+    };
+    const auto candidateMenu = [&](int nCandidate, int nPeriod, const std::string& entry, const std::string& picture) {
+        std::vector<std::string> texts;
+        bool bSeen = false;
+        QTimer menuUser;
+        QObject::connect(&menuUser, &QTimer::timeout, [&] {
+            auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!pMenu || bSeen) return;
+            bSeen = true;
+            for (QAction* pAction : pMenu->actions())
+                if (!pAction->isSeparator()) texts.push_back(pAction->text().toStdString());
+            pMenu->grab().save(QString::fromStdString((PlannerGuiArtifacts() / picture).string()));
+            for (QAction* pAction : pMenu->actions())
+                if (!entry.empty() && pAction->text().startsWith(QString::fromStdString(entry))) {
+                    pMenu->setActiveAction(pAction);
+                    QCoreApplication::postEvent(pMenu, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+                    QCoreApplication::postEvent(pMenu,
+                                                new QKeyEvent(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier));
+                    return;
+                }
+            pMenu->close();
+        });
+        menuUser.start(20);
+        const CZKtoSuplList& list = *pPlanner->m_pCandidates;
+        const int x = nPeriod < 0 ? list.m_listRect.left + 5
+                                  : list.m_listRect.left + 1 + list.m_nNameWidth + nPeriod * list.m_nPeriodWidth +
+                                        list.m_nPeriodWidth / 2;
+        const QPointF at(x, list.m_listRect.top + (nCandidate - list.m_nTopRow) * CZKtoSuplList::kItemHeight + 10);
+        QMouseEvent press(QEvent::MouseButtonPress, at, pWidget->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(pWidget, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, pWidget->mapToGlobal(at), Qt::RightButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(pWidget, &release);
+        EXPECT_TRUE(PlannerGuiWait([&] { return bSeen && !QApplication::activePopupWidget(); }, 5000)) << "no menu";
+        menuUser.stop();
+        QCoreApplication::processEvents();
+        return texts;
+    };
+    const std::string timetableEntry = TranslateText("#2757") + ": ";
+    {
+        // A record of the closed room: the free rooms are its candidates; a room's menu offers
+        // the lesson it holds at the clicked period and the room's timetable.
+        int nClosed = -1;
+        for (int i = 0; i < pPlanner->m_list.GetRowCount() && nClosed < 0; ++i)
+            if (const auto* r = static_cast<const CRurazuriziAbstract*>(pPlanner->m_list.GetItemData(i));
+                r && r->m_pAbsence && r->m_pAbsence->m_nKind == AbsentRoom)
+                nClosed = i;
+        ASSERT_GE(nClosed, 0);
+        PlannerGuiMouse(pWidget, pPlanner->m_pTable->GetCellRect(nClosed, 2).CenterPoint(), false);
+        ASSERT_FALSE(pPlanner->m_candidateRows.empty());
+        const CSuplCandidate& first = pPlanner->m_candidateRows.front();
+        ASSERT_NE(first.m_pUcebna, nullptr) << "a room's candidates are rooms";
+        const CRok* pRok = pDoc->GetRokForDay(nWednesday);
+        const CUcebna* pRoom = first.m_pUcebna->Resolve(pRok);
+        ASSERT_NE(pRoom, nullptr);
+        EXPECT_EQ(candidateMenu(0, -1, timetableEntry, "room_candidate_menu.png"),
+                  std::vector<std::string>{timetableEntry + first.m_pUcebna->m_strName});
+        ASSERT_EQ(shown.size(), 1u) << "the room's timetable is shown";
+        EXPECT_EQ(shown.back(), std::make_pair(3, static_cast<const CObject*>(pRoom)));
+        // A period at which the room holds a lesson: that lesson comes first.
+        int nBusy = -1;
+        for (const CKarta* k : pRok->m_lstKarty) {
+            CFastObList rooms;
+            k->GetUcebna(rooms);
+            if (nBusy < 0 && k->IsPlaced() && rooms.Contains(pRoom) && pDoc->CardTakesPlace(nWednesday, *k) &&
+                k->m_nPeriod < pPlanner->m_pCandidates->m_nPeriodCount)
+                nBusy = k->m_nPeriod;
+        }
+        if (nBusy >= 0) {
+            const std::vector<std::string> texts = candidateMenu(0, nBusy, {}, "room_candidate_lesson_menu.png");
+            ASSERT_EQ(texts.size(), 2u);
+            EXPECT_EQ(texts[0].rfind(TranslateText("#3196") + " ", 0), 0u) << texts[0];
+        }
+    }
+
     // The candidates of her first lesson, best first (a lesson of the closed room is ranked
     // against the rooms).
     int nHers = -1;
@@ -1375,6 +1460,44 @@ TEST_F(PlannerWindowGuiTest, AWeekOfAbsencesATripAndAClosedRoom) {
         EXPECT_NE(c.m_pUcitel->m_strName, teacher);
     }
     shot("wednesday_candidates");
+    // A teacher's menu shows his timetable.
+    {
+        const CSuplUcitel* pBest = pPlanner->m_candidateRows.front().m_pUcitel;
+        const std::vector<std::string> texts = candidateMenu(0, -1, timetableEntry, "teacher_candidate_menu.png");
+        EXPECT_EQ(texts, std::vector<std::string>{timetableEntry + pBest->m_strName});
+        ASSERT_EQ(shown.size(), 2u) << "the teacher's timetable is shown";
+        EXPECT_EQ(shown.back(),
+                  std::make_pair(2, static_cast<const CObject*>(pBest->Resolve(pDoc->GetRokForDay(nWednesday)))));
+    }
+    // A class row above the candidates: a click on one of its lessons offers to change it.
+    {
+        pWidget->repaint();
+        const SZGridItem* pItem = nullptr;
+        for (int g = 0; g < 3 && !pItem; ++g)
+            if (const CZSuvisPuxvrh* pGrid = pPlanner->m_pCandidates->GetGrid(g); pGrid->IsVisible())
+                for (const SZGridItem& item : pGrid->m_items)
+                    if (!pItem && !item.m_rect.IsRectEmpty()) pItem = &item;
+        ASSERT_NE(pItem, nullptr) << "her lesson's class has a row";
+        std::vector<std::string> texts;
+        bool bSeen = false;
+        QTimer menuUser;
+        QObject::connect(&menuUser, &QTimer::timeout, [&] {
+            auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!pMenu || bSeen) return;
+            bSeen = true;
+            for (QAction* pAction : pMenu->actions())
+                if (!pAction->isSeparator()) texts.push_back(pAction->text().toStdString());
+            pMenu->grab().save(QString::fromStdString((PlannerGuiArtifacts() / "class_row_menu.png").string()));
+            pMenu->close();
+        });
+        menuUser.start(20);
+        PlannerGuiMouse(pWidget, pItem->m_rect.CenterPoint(), false);
+        EXPECT_TRUE(PlannerGuiWait([&] { return bSeen && !QApplication::activePopupWidget(); }, 5000)) << "no menu";
+        menuUser.stop();
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(texts.back().rfind(TranslateText("#3196") + " ", 0), 0u) << texts.back();
+    }
+    pPlanner->m_onShowTimetable = showTimetable;
 
     // Generated substitutes for the day: each lesson of the absent teacher gets a free one.
     const auto substitutes = [&] {

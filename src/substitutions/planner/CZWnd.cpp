@@ -1426,19 +1426,28 @@ void CZWnd::ShowCandidateMenu(int nRow, int nPeriod, CPoint point) {
     if (nRow < 0 || nRow >= static_cast<int>(m_candidateRows.size())) return;
     m_nCandidate = nRow;
     Invalidate();
-    CSuplUcitel* pUcitel = m_candidateRows[static_cast<std::size_t>(nRow)].m_pUcitel;
+    const CSuplCandidate& row = m_candidateRows[static_cast<std::size_t>(nRow)];
+    CSuplUcitel* pUcitel = row.m_pUcitel;
+    CSuplUcebna* pSuplUcebna = row.m_pUcebna;
     CRok* pRok = m_doc.GetRokForDay(-1);
-    if (!pUcitel || !pRok) return;
-    const CUcitel* pTeacher = pUcitel->Resolve(pRok);
-    // The candidate's lessons at the period (a lesson to move elsewhere when he takes this one).
+    if ((!pUcitel && !pSuplUcebna) || !pRok) return;
+    const CUcitel* pTeacher = pUcitel ? pUcitel->Resolve(pRok) : nullptr;
+    const CUcebna* pRoom = pSuplUcebna ? pSuplUcebna->Resolve(pRok) : nullptr;
+    // The candidate's lessons at the period: a teacher's lesson to move elsewhere when he takes
+    // this one, the lesson a room holds then.
     std::vector<std::pair<const CKarta*, int>> lessons;
     CMenuModel menu;
-    if (pTeacher && nPeriod >= 0) {
+    if ((pTeacher || pRoom) && nPeriod >= 0) {
         for (const CKarta* k : pRok->m_lstKarty) {
             if (!k->m_nPlaced || k->m_nPeriod < 0 || !k->m_pHodina || !m_doc.CardTakesPlace(m_doc.m_nCurrentDay, *k))
                 continue;
             if (nPeriod < k->m_nPeriod || nPeriod >= k->m_nPeriod + k->GetLength()) continue;
-            if (!k->m_pHodina->m_lstUcitelia.Contains(pTeacher)) continue;
+            if (pTeacher && !k->m_pHodina->m_lstUcitelia.Contains(pTeacher)) continue;
+            if (pRoom) {
+                CFastObList rooms;
+                k->GetUcebna(rooms);
+                if (!rooms.Contains(pRoom)) continue;
+            }
             CMenuEntry e;
             e.m_nId = 32781 + static_cast<int>(lessons.size());
             const CHodina* h = k->m_pHodina;
@@ -1449,13 +1458,18 @@ void CZWnd::ShowCandidateMenu(int nRow, int nPeriod, CPoint point) {
             lessons.emplace_back(k, nPeriod - k->m_nPeriod);
         }
     }
+    // The candidate's own timetable of the day: the teacher's, or the room's.
     CMenuEntry timetable;
     timetable.m_nId = 5219;
-    timetable.m_strText = TranslateText("#2757") + ": " + pUcitel->m_strName;
-    if (pTeacher) menu.m_entries.push_back(timetable);
+    timetable.m_strText = TranslateText("#2757") + ": " + (pUcitel ? pUcitel->m_strName : pSuplUcebna->m_strName);
+    if (pTeacher || pRoom) menu.m_entries.push_back(timetable);
+    if (menu.m_entries.empty()) return;
     const int nId = TrackPopupMenu(menu, ClientToScreen(point));
     if (nId == 5219) {
-        ShowFloatingTimetable(2, const_cast<CUcitel*>(pTeacher));
+        if (pTeacher)
+            ShowFloatingTimetable(2, const_cast<CUcitel*>(pTeacher));
+        else
+            ShowFloatingTimetable(3, const_cast<CUcebna*>(pRoom));
     } else if (nId >= 32781 && nId - 32781 < static_cast<int>(lessons.size())) {
         const auto& [pKarta, nOffset] = lessons[static_cast<std::size_t>(nId - 32781)];
         SubstituteLesson(pKarta, nOffset);
