@@ -11,6 +11,47 @@
 
 namespace {
 
+/// The text with every word (a run without blanks) wider than nWidth broken by line breaks:
+/// after the last comma that keeps the piece inside the width, else at the last character
+/// that does (at least one character a line).
+std::string MarkupBreakWideWords(const CDC& dc, const std::string& text, int nWidth) {
+    if (nWidth <= 0) return text;
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    const auto nextChar = [&text](std::size_t i) {
+        ++i;
+        while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
+        return i;
+    };
+    std::string out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (blank(text[i])) {
+            out += text[i++];
+            continue;
+        }
+        std::size_t end = i;
+        while (end < text.size() && !blank(text[end])) ++end;
+        std::size_t from = i;
+        while (from < end && dc.GetTextExtent(std::string_view(text).substr(from, end - from)).cx > nWidth) {
+            std::size_t fit = nextChar(from);  // at least one character
+            std::size_t comma = std::string::npos;
+            for (std::size_t k = fit; k < end;) {
+                const std::size_t next = nextChar(k);
+                if (dc.GetTextExtent(std::string_view(text).substr(from, next - from)).cx > nWidth) break;
+                fit = next;
+                if (text[k] == ',') comma = next;
+                k = next;
+            }
+            const std::size_t cut = comma != std::string::npos && comma < end ? comma : fit;
+            out += text.substr(from, cut - from) + "\n";
+            from = cut;
+        }
+        out += text.substr(from, end - from);
+        i = end;
+    }
+    return out;
+}
+
 /// "a" or "l,t,r,b" (blanks allowed) as left, top, right, bottom.
 std::array<int, 4> MarkupThickness(const std::string& text) {
     std::array<int, 4> values{};
@@ -132,9 +173,12 @@ CSize CMarkupView::LayoutBox(CDC* pDC, const XMLNode& node, SBox& box, int x, in
                             false, "", !box.tag.empty());
             pDC->SaveDC();
             pDC->SelectObject(&font);
+            if (bWrap) box.shown = MarkupBreakWideWords(*pDC, box.text, nInnerWidth);
             CRect calc(0, 0, bWrap ? std::max(1, nInnerWidth) : 100000, 0);
-            pDC->DrawText(box.text.empty() ? std::string(" ") : box.text, calc,
-                          DT_CALCRECT | DT_NOPREFIX | (bWrap ? DT_WORDBREAK : DT_SINGLELINE));
+            pDC->DrawText(box.text.empty() ? std::string(" ")
+                          : bWrap          ? box.shown
+                                           : box.text,
+                          calc, DT_CALCRECT | DT_NOPREFIX | (bWrap ? DT_WORDBREAK : DT_SINGLELINE));
             pDC->RestoreDC(-1);
             inner = CSize(calc.Width(), std::max(calc.Height(), nLine));
         } else {
@@ -224,7 +268,8 @@ void CMarkupView::RenderBox(CDC& dc, const SBox& box, const CPoint& origin) cons
         dc.SetTextColor(Brush(node.GetAttribute("Foreground"), box.tag.empty() ? RGB(0, 0, 0) : RGB(9, 40, 111)));
         CRect text(rect.left + padding[0], rect.top + padding[1], rect.right - padding[2], rect.bottom - padding[3]);
         const bool bWrap = node.GetAttribute("TextWrapping") == "Wrap";
-        dc.DrawText(box.text, text, DT_NOPREFIX | (bWrap ? DT_WORDBREAK : DT_SINGLELINE | DT_END_ELLIPSIS));
+        dc.DrawText(bWrap && !box.shown.empty() ? box.shown : box.text, text,
+                    DT_NOPREFIX | (bWrap ? DT_WORDBREAK : DT_SINGLELINE | DT_END_ELLIPSIS));
         dc.RestoreDC(-1);
     }
     for (const SBox& child : box.children) RenderBox(dc, child, origin);

@@ -6,7 +6,9 @@
 // BorderBrush, Background, Width, Height, Orientation, Text, FontSize, FontWeight,
 // Foreground, TextWrapping, HorizontalAlignment and a hyperlink's Tag; a brush may be a colour
 // ("#RRGGBB" or a name) or a gradient resource ("{StaticResource key}", drawn in its first
-// colour). Text without a device context is measured by an average character width.
+// colour). Text without a device context is measured by an average character width. A
+// wrapping text block breaks a word wider than itself, after a comma where it can, else where
+// the width ends ("A10,A2,A3,..." of a long list stays inside its column).
 
 #include <map>
 #include <memory>
@@ -44,6 +46,7 @@ private:
         const XMLNode* pNode = nullptr;
         CRect rect;        ///< the element's area without its margin
         std::string text;  ///< text blocks: the text
+        std::string shown;  ///< a wrapping text block: the text as drawn (words wider than the block broken)
         std::string tag;   ///< a text block holding a hyperlink: its tag
         std::vector<SBox> children;
     };

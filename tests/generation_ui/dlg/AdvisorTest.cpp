@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -19,9 +20,11 @@
 #include "generation_ui/dlg/CAdvisorTask.h"
 #include "generation_ui/dlg/CErrorItemCollector.h"
 #include "generation_ui/dlg/CGenerationCommands.h"
+#include "generation_ui/dlg/MarkupView.h"
 #include "lessons/CHodina.h"
 #include "model/CRok.h"
 #include "model/RokTypes.h"
+#include "platform/CRecordingDC.h"
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
 #include "records/CPredmet.h"
@@ -471,6 +474,47 @@ TEST_F(AdvisorTest, StudentsWithMoreCoursePeriodsThanTheWeekAreListedUpTo150Char
 TEST(AdvisorCardText, CutsAndReplaces) {
     EXPECT_EQ(AdvisorCardText("a&b<c>\"d\""), "a_b_c_d");
     EXPECT_EQ(AdvisorCardText(std::string(400, 'x')).size(), 300u);
+}
+
+TEST(AdvisorCard, AListOfRecordsWithoutBlanksStaysInsideItsColumn) {
+    // A school's records joined by commas, one "word" many times the column's width: a card
+    // drew it over the fixes beside it and past its own border.
+    std::string records;
+    for (int i = 1; i <= 60; ++i) records += (i > 1 ? "," : "") + std::string("MATHS") + std::to_string(i);
+    const std::string wordless(120, 'W');  // no comma to break after
+    for (const std::string& text : {records, wordless, std::string("A10,A2 ") + records}) {
+        SCOPED_TRACE(text.substr(0, 20));
+        CMarkupView view;
+        ASSERT_TRUE(
+            view.SetMarkup("<Page><StackPanel Width=\"200\"><TextBlock TextWrapping=\"Wrap\" Padding=\"10,2,10,2\" "
+                           "Text=\"" +
+                           text + "\"/></StackPanel></Page>"));
+        CRecordingDC dc;
+        const int nHeight = view.Layout(&dc, 600);
+        view.Render(dc, CPoint(0, 0));
+        const std::vector<const DrawEntry*> drawn = dc.GetEntries(DrawKind::DrawText);
+        ASSERT_EQ(drawn.size(), 1u);
+        CFont font;  // the text block's font, to measure its lines
+        font.CreateFont(12, FW_NORMAL, false, "");
+        dc.SelectObject(&font);
+        std::string shown;
+        for (const TextLine& line : drawn.front()->lines) {
+            EXPECT_LE(dc.GetTextExtent(line.strText).cx, 180) << line.strText;
+            shown += line.strText;
+        }
+        std::string expected = text;
+        expected.erase(std::remove(expected.begin(), expected.end(), ' '), expected.end());
+        shown.erase(std::remove(shown.begin(), shown.end(), ' '), shown.end());
+        EXPECT_EQ(shown, expected) << "every character shown once, in order";
+        EXPECT_GE(drawn.front()->rect.bottom,
+                  drawn.front()->rect.top + static_cast<int>(drawn.front()->lines.size()) * dc.GetTextExtent("W").cy);
+        EXPECT_GE(nHeight, drawn.front()->rect.bottom) << "the card is as high as its lines";
+        if (text == records) {
+            // A list breaks after its commas.
+            for (std::size_t i = 0; i + 1 < drawn.front()->lines.size(); ++i)
+                EXPECT_EQ(drawn.front()->lines[i].strText.back(), ',') << drawn.front()->lines[i].strText;
+        }
+    }
 }
 
 }  // namespace
