@@ -89,7 +89,8 @@ bool CCheckDlg::OnInitDialog() {
     // description pane beside the report shows it whole.
     m_report.AddColumn(kPlaceColumn, "#3181", ReportCellText, true, 70);
     m_report.AddColumn(kStateColumn, "", ReportCellText, false, 24);
-    m_report.AddColumn(kPointsColumn, "#4457", ReportCellNumber, false, 70);
+    // The points grow to their largest figure (a converted school's "1680000" showed "1680...").
+    m_report.AddColumn(kPointsColumn, "#4457", ReportCellNumber, true, 70);
     m_report.AddColumn(kDescriptionColumn, "#1276", ReportCellText, false, 240);
     m_report.m_nPictureNameColumn = kImportanceColumn;
     m_report.m_nPictureNameColumn2 = kPlaceKindColumn;
