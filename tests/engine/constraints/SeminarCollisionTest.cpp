@@ -203,6 +203,29 @@ TEST(SeminarCollision, ASingleSectionStillLeavesTheChoiceOpen) {
     EXPECT_EQ(same[0]->m_lstChecks.GetCount(), 1);
 }
 
+TEST(SeminarCollision, TwoLessonsOfOneSectionAtOnceNameTheRuleAndTheClass) {
+    SCollisionYear s(3);
+    s.pDrama2->m_nSeminarGroup = 1;  // both Drama lessons are group 1
+    s.Place(s.pDrama1, 0, 2);
+    s.Place(s.pDrama2, 0, 2);
+    auto host = MakeQuietHost();
+    CAlgoritmus alg(&s.y.rok, "", false, nullptr, false, host.get());
+    auto same = RootRules<CPodmKoliziaSeminarViacHodin>(alg);
+    ASSERT_EQ(same.size(), 1u);
+    ChooseGroup(ChoiceOf(alg, s.pZiak, s.pDrama), 1);  // the section's student sits in both
+    CFastObList items;
+    alg.CollectErrors(items, 5, 0);
+    const CChybaItem* pItem = nullptr;
+    for (CObject* p : items)
+        if (static_cast<CChybaItem*>(p)->m_pPodmienka == same[0]) pItem = static_cast<CChybaItem*>(p);
+    ASSERT_NE(pItem, nullptr) << "the check finds the two lessons at once";
+    // The list's row reads the rule's name (it was left empty) and the class as the place.
+    EXPECT_EQ(pItem->GetColumnText(23202), same[0]->GetUIName());
+    EXPECT_FALSE(pItem->GetColumnText(23202).empty());
+    EXPECT_EQ(pItem->m_pKde, s.y.c1);
+    for (CObject* p : items) delete p;
+}
+
 TEST(SeminarCollision, LessonsOfDifferentGroupsNeverCollide) {
     SCollisionYear s;
     auto host = MakeQuietHost();
