@@ -214,9 +214,14 @@ void CAdvisorDlg::BuildSummary() {
         }
     std::string text;
     static const char* const kLabels[] = {"#4061", "#4062", "#4063", "#4064"};
+    // "Warnings: 1": the label before its count reads for one problem as for many ("1 warnings").
     for (int i = 0; i < 4; ++i)
-        if (counts[i] > 0)
-            text += (text.empty() ? "" : "    ") + std::to_string(counts[i]) + " " + TranslateText(kLabels[i]);
+        if (counts[i] > 0) {
+            std::string label = TranslateText(kLabels[i]);
+            if (!label.empty() && label[0] >= 'a' && label[0] <= 'z')
+                label[0] = static_cast<char>(label[0] - 'a' + 'A');
+            text += (text.empty() ? "" : "    ") + label + ": " + std::to_string(counts[i]);
+        }
     if (text.empty()) {
         text = TranslateText("#4059");
         if (nOff > 0) text += "  " + TranslateText("#4060");

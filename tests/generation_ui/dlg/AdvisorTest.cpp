@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -370,6 +371,11 @@ TEST_F(AdvisorTest, TheGateOpensTheDialogAndTheUserMayIgnoreTheProblem) {
         ASSERT_NE(dlg.m_pSelected, nullptr);
         EXPECT_EQ(dlg.m_pSelected->m_pObject, pTeacher);
         EXPECT_NE(d.GetDlgItemText(IDC_ADVISOR_TEXT).find(pTeacher->GetName()), std::string::npos);
+        // The summary gives each severity's label and then its count ("Critical: 1").
+        std::string critical = TranslateText("#4061");
+        if (!critical.empty()) critical[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(critical[0])));
+        EXPECT_EQ(d.GetDlgItemText(IDC_ADVISOR_SUMMARY).rfind(critical + ": ", 0), 0u)
+            << d.GetDlgItemText(IDC_ADVISOR_SUMMARY);
         d.UserClick(IDCANCEL);
     };
     QueueDialogAction(cancel);
@@ -395,7 +401,9 @@ TEST_F(AdvisorTest, TheGateOpensTheDialogAndTheUserMayIgnoreTheProblem) {
                 break;
             }
         }
-        EXPECT_EQ(d.GetDlgItemText(IDC_ADVISOR_SUMMARY).find(TranslateText("#4061")), std::string::npos)
+        std::string critical = TranslateText("#4061");
+        if (!critical.empty()) critical[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(critical[0])));
+        EXPECT_EQ(d.GetDlgItemText(IDC_ADVISOR_SUMMARY).find(critical + ":"), std::string::npos)
             << "no critical tile left";
         d.UserClick(IDCANCEL);
     };
