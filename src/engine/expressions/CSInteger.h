@@ -340,7 +340,8 @@ private:
     int m_aSmallValues[kSmallValues] = {};
 
 public:
-    CFastObList m_IntListeners;                 ///< listeners of kind 1 (not owned)
+    /// Listeners of kind 1 (not owned); one inline, as most nodes have (16 bytes, not a 48-byte list).
+    CScriptLinks m_IntListeners;
     CSILazyListenerList m_BoolListeners;        ///< listeners of kind 0 (not owned)
     CScriptLinks m_Sources;                     ///< one entry per AddListener made on a source with this node
     CSIEkvivalencia* m_pSecondEkvivalencia = nullptr;
