@@ -2,29 +2,27 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 #include <unordered_map>
 
 #include "platform/CObList.h"
 
-CFastObList::CFastObList(const CFastObList& other) : m_bOwns(false) { Append(other); }
+CFastObList::CFastObList(const CFastObList& other) : m_nCapacity(kInline), m_bOwns(0) { Append(other); }
 
 CFastObList& CFastObList::operator=(const CFastObList& other) {
     if (this != &other) Assign(other);
     return *this;
 }
 
-CFastObList::CFastObList(CFastObList&& other) noexcept : m_bOwns(other.m_bOwns) {
-    if (other.m_pBegin == other.m_inline) {
-        const auto n = other.m_pEnd - other.m_pBegin;
+CFastObList::CFastObList(CFastObList&& other) noexcept
+    : m_nCount(other.m_nCount), m_nCapacity(other.m_nCapacity), m_bOwns(other.m_bOwns) {
+    if (other.m_pBegin == other.m_inline)
         std::memcpy(m_inline, other.m_inline, sizeof m_inline);
-        m_pEnd = m_pBegin + n;
-    } else {
+    else
         m_pBegin = other.m_pBegin;
-        m_pEnd = other.m_pEnd;
-        m_pCapacity = other.m_pCapacity;
-    }
-    other.m_pBegin = other.m_pEnd = other.m_inline;
-    other.m_pCapacity = other.m_inline + kInline;
+    other.m_pBegin = other.m_inline;
+    other.m_nCount = 0;
+    other.m_nCapacity = kInline;
 }
 
 CFastObList::~CFastObList() {
@@ -33,19 +31,18 @@ CFastObList::~CFastObList() {
 }
 
 void CFastObList::Grow(std::size_t nMin) {
-    std::size_t cap = static_cast<std::size_t>(m_pCapacity - m_pBegin);
+    std::size_t cap = m_nCapacity;
     while (cap < nMin) cap *= 2;
+    if (cap >= (std::size_t{1} << 31)) throw std::length_error("CFastObList: too many entries");
     auto* p = new CObject*[cap];
-    const auto n = m_pEnd - m_pBegin;
-    std::copy(m_pBegin, m_pEnd, p);
+    std::copy(m_pBegin, m_pBegin + m_nCount, p);
     if (m_pBegin != m_inline) delete[] m_pBegin;
     m_pBegin = p;
-    m_pEnd = p + n;
-    m_pCapacity = p + cap;
+    m_nCapacity = static_cast<std::uint32_t>(cap);
 }
 
 void CFastObList::Reserve(int n) {
-    if (n > m_pCapacity - m_pBegin) Grow(static_cast<std::size_t>(n));
+    if (n > 0 && static_cast<std::uint32_t>(n) > m_nCapacity) Grow(static_cast<std::size_t>(n));
 }
 
 bool CFastObList::AddUnique(CObject* p) {
@@ -84,7 +81,7 @@ void CFastObList::Assign(const CFastObList& other) {
 }
 
 int CFastObList::Find(const CObject* p) const {
-    for (CObject* const* it = m_pBegin; it != m_pEnd; ++it)
+    for (CObject *const *it = m_pBegin, *const *const pEnd = end(); it != pEnd; ++it)
         if (*it == p) return static_cast<int>(it - m_pBegin);
     return -1;
 }
@@ -130,28 +127,24 @@ bool CFastObList::RemoveFast(const CObject* p) {
 }
 
 bool CFastObList::RemoveFastLast(const CObject* p) {
-    for (CObject** it = m_pEnd; it != m_pBegin;) {
+    for (CObject** it = m_pBegin + m_nCount; it != m_pBegin;) {
         if (*--it != p) continue;
-        *it = m_pEnd[-1];
-        --m_pEnd;
+        *it = m_pBegin[--m_nCount];
         return true;
     }
     return false;
 }
 
-void CFastObList::RemoveFastAt(int i) {
-    m_pBegin[i] = m_pEnd[-1];
-    --m_pEnd;
-}
+void CFastObList::RemoveFastAt(int i) { m_pBegin[i] = m_pBegin[--m_nCount]; }
 
 void CFastObList::RemoveAt(int i) {
-    std::copy(m_pBegin + i + 1, m_pEnd, m_pBegin + i);
-    --m_pEnd;
+    std::copy(m_pBegin + i + 1, m_pBegin + m_nCount, m_pBegin + i);
+    --m_nCount;
 }
 
 void CFastObList::InsertAt(int i, CObject* p) {
     Add(nullptr);
-    std::copy_backward(m_pBegin + i, m_pEnd - 1, m_pEnd);
+    std::copy_backward(m_pBegin + i, m_pBegin + m_nCount - 1, m_pBegin + m_nCount);
     m_pBegin[i] = p;
 }
 
@@ -159,13 +152,13 @@ void CFastObList::RemoveAll() {
     if (m_bOwns)
         DeleteAll();
     else
-        m_pEnd = m_pBegin;
+        m_nCount = 0;
 }
 
 void CFastObList::DeleteAll() {
     // Detach first: an object's destructor may look at this list.
-    while (m_pEnd != m_pBegin) {
-        CObject* p = *--m_pEnd;
+    while (m_nCount != 0) {
+        CObject* p = m_pBegin[--m_nCount];
         delete p;
     }
 }

@@ -21,6 +21,7 @@
 #include "model/CRok.h"
 #include "model/CRokObject.h"
 #include "platform/BatchHeap.h"
+#include "platform/SmallBlockPool.h"
 #include "records/CUcebna.h"
 
 static_assert(kGenerateModeMask == CAlgoritmus::RunFlagModeMask);
@@ -277,9 +278,18 @@ SGenerateResult CGeneration::Run() {
     const std::int64_t nStartCpu = GeneratorProcessCpuMs();
     const auto buildStart = std::chrono::steady_clock::now();
 
-    // The model: built on this thread; from then on other threads may read its figures.
-    m_pOwned =
-        std::make_unique<CAlgoritmus>(pRok, GeneratorRequestText(m_request), false, nullptr, false, m_request.m_pHost);
+    // The model: built on this thread; from then on other threads may read its figures. In a
+    // batch process its blocks of up to 2 KiB come from the small blocks' pool (SmallBlockPool.h).
+    {
+        struct SLargeClasses {
+            SLargeClasses() { small_block_pool::SetLargeClassesOpen(true); }
+            ~SLargeClasses() { small_block_pool::SetLargeClassesOpen(false); }
+            SLargeClasses(const SLargeClasses&) = delete;
+            SLargeClasses& operator=(const SLargeClasses&) = delete;
+        } largeClasses;
+        m_pOwned = std::make_unique<CAlgoritmus>(pRok, GeneratorRequestText(m_request), false, nullptr, false,
+                                                 m_request.m_pHost);
+    }
     const std::int64_t nBuildUs =
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - buildStart).count();
     CAlgoritmus& alg = *m_pOwned;

@@ -27,7 +27,9 @@ void* AllocateFromSystem(std::size_t nSize) {
 }
 
 inline void* AllocateBlock(std::size_t nSize) {
-    if (nSize <= small_block_pool::kSmallBlockMax && g_processPool.IsActive())
+    if ((nSize <= small_block_pool::kSmallBlockMax / 2 ||
+         (nSize <= small_block_pool::kSmallBlockMax && small_block_pool::AreLargeClassesOpen())) &&
+        g_processPool.IsActive())
         if (void* p = g_processPool.Allocate(t_cache, nSize)) return p;
     return AllocateFromSystem(nSize);
 }

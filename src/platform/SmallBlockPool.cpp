@@ -1,8 +1,8 @@
 #include "platform/SmallBlockPool.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <chrono>
+#include <cstdlib>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -13,11 +13,12 @@
 
 namespace small_block_pool {
 
-void CSmallBlockPool::Attach(char* pBase, std::size_t nBytes) {
-    // The chunks' classes at the range's start (a byte a chunk), the chunks after them.
-    const std::size_t nTable = ((nBytes / kChunkBytes) + kChunkBytes - 1) & ~(kChunkBytes - 1);
+void CSmallBlockPool::Attach(char* pBase, std::size_t nBytes, std::uint16_t* pClassTable) {
+    // Without a table of its own, the chunks' classes at the range's start, the chunks after them.
+    const std::size_t nTable =
+        pClassTable ? 0 : ((nBytes / kChunkBytes) * sizeof(std::uint16_t) + kChunkBytes - 1) & ~(kChunkBytes - 1);
     if (nBytes <= nTable + kChunkBytes) return;
-    m_pChunkClass = reinterpret_cast<unsigned char*>(pBase);
+    m_pChunkClass = pClassTable ? pClassTable : reinterpret_cast<std::uint16_t*>(pBase);
     m_nUsed.store(nTable, std::memory_order_relaxed);
     m_pBase = pBase;
     m_nBytes = nBytes;
@@ -37,7 +38,7 @@ void* CSmallBlockPool::AllocateFromNewChunk(SSmallBlockCache& cache, int nClass)
         m_nUsed.store(m_nBytes, std::memory_order_relaxed);
         return nullptr;
     }
-    m_pChunkClass[nChunk / kChunkBytes] = static_cast<unsigned char>(nClass);
+    m_pChunkClass[nChunk / kChunkBytes] = static_cast<std::uint16_t>(nClass);
     char* pChunk = m_pBase + nChunk;
     cache.m_apEnd[nClass] = pChunk + kChunkBytes;
     cache.m_apNext[nClass] = pChunk + StrideOf(nClass);
@@ -67,14 +68,24 @@ bool ReserveProcessPool() {
     // system gives them (the model's blocks are read all through the search).
     constexpr std::size_t kReserve = std::size_t{1} << 30;
     constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
-    void* pRaw = mmap(nullptr, kReserve + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    void* pRaw =
+        mmap(nullptr, kReserve + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (pRaw == MAP_FAILED) return false;
+    // The chunks' classes in a mapping of their own on small pages: a school of a few
+    // megabytes touches one page of the table, and the chunks begin at the first huge page's
+    // start instead of 256 KiB into it.
+    void* pTable = mmap(nullptr, (kReserve / kChunkBytes) * sizeof(std::uint16_t), PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (pTable == MAP_FAILED) {
+        munmap(pRaw, kReserve + kHuge);
+        return false;
+    }
     const auto nRaw = reinterpret_cast<std::uintptr_t>(pRaw);
     const std::uintptr_t nBase = (nRaw + kHuge - 1) & ~(kHuge - 1);
 #if defined(MADV_HUGEPAGE)
     madvise(reinterpret_cast<void*>(nBase), kReserve, MADV_HUGEPAGE);
 #endif
-    g_processPool.Attach(reinterpret_cast<char*>(nBase), kReserve);
+    g_processPool.Attach(reinterpret_cast<char*>(nBase), kReserve, static_cast<std::uint16_t*>(pTable));
     return g_processPool.IsActive();
 #else
     return false;
@@ -112,8 +123,7 @@ void StartProcessPoolWarming() {
     // Only a help: where the system gives no thread, the build backs its own pages as before.
     try {
         std::thread(warm).detach();
-    } catch (const std::system_error&) {
-    }
+    } catch (const std::system_error&) {}
 #endif
 }
 

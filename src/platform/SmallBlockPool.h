@@ -27,7 +27,12 @@
 
 namespace small_block_pool {
 
-constexpr std::size_t kSmallBlockMax = 1024;  ///< larger blocks come from the system allocator
+/// Larger blocks come from the system allocator. Blocks of kSmallBlockMax / 2 + 1 bytes and
+/// more only while a generator's model is built (SetLargeClassesOpen): a 300-card school's
+/// lesson, card and class helpers and their variables (1-2 KiB each) then share the model's
+/// pages instead of taking a second huge page of the heap beside the document, and the
+/// search's passing vectors of that size go to the heap, which reuses freed memory across sizes.
+constexpr std::size_t kSmallBlockMax = 2048;
 constexpr int kClassCount = static_cast<int>(kSmallBlockMax / 8);
 constexpr std::size_t kChunkBytes = std::size_t{8} << 10;
 
@@ -50,8 +55,10 @@ struct SSmallBlockCache {
 /// are carved from them.
 class CSmallBlockPool {
 public:
-    /// Takes [pBase, pBase + nBytes) (aligned to kChunkBytes; nBytes a multiple of it).
-    void Attach(char* pBase, std::size_t nBytes);
+    /// Takes [pBase, pBase + nBytes) (aligned to kChunkBytes; nBytes a multiple of it). The
+    /// chunks' classes (two bytes a chunk) go to pClassTable when given (nBytes / kChunkBytes
+    /// entries, zeroed), else to the range's first chunks.
+    void Attach(char* pBase, std::size_t nBytes, std::uint16_t* pClassTable = nullptr);
     bool IsActive() const { return m_nBytes != 0; }
     /// The range's start and size, and how far into it chunks have been carved.
     char* Base() const { return m_pBase; }
@@ -69,7 +76,8 @@ public:
         } else {
             char* pNext = cache.m_apNext[nClass];
             const std::size_t nStride = StrideOf(nClass);
-            if (static_cast<std::size_t>(cache.m_apEnd[nClass] - pNext) < nStride) return AllocateFromNewChunk(cache, nClass);
+            if (static_cast<std::size_t>(cache.m_apEnd[nClass] - pNext) < nStride)
+                return AllocateFromNewChunk(cache, nClass);
             pBlock = pNext;
             cache.m_apNext[nClass] = pNext + nStride;
         }
@@ -100,7 +108,9 @@ public:
 private:
     /// A class's blocks lie 16 bytes apart or a multiple of it: every block is 16-aligned, as
     /// the system allocator's are.
-    static std::size_t StrideOf(int nClass) { return ((static_cast<std::size_t>(nClass) << 3) + 15) & ~std::size_t{15}; }
+    static std::size_t StrideOf(int nClass) {
+        return ((static_cast<std::size_t>(nClass) << 3) + 15) & ~std::size_t{15};
+    }
     /// A block of the class from a fresh chunk (nullptr when the range is used up).
     void* AllocateFromNewChunk(SSmallBlockCache& cache, int nClass);
     void Register(SSmallBlockCache& cache);
@@ -116,7 +126,7 @@ private:
     char* m_pBase = nullptr;
     std::size_t m_nBytes = 0;
     std::atomic<std::size_t> m_nUsed{0};
-    unsigned char* m_pChunkClass = nullptr;  ///< per chunk: its class (1 byte a chunk)
+    std::uint16_t* m_pChunkClass = nullptr;  ///< per chunk: its class
     static constexpr int kMaxCaches = 256;
     std::atomic<SSmallBlockCache*> m_apCaches[kMaxCaches] = {};
     std::atomic<int> m_nCaches{0};
@@ -138,5 +148,11 @@ void StartProcessPoolWarming();
 /// The process pool's blocks in use (0 when not reserved), counted as the system allocator
 /// would count them.
 std::int64_t ProcessPoolBytesInUse();
+
+/// Whether operator new takes blocks larger than kSmallBlockMax / 2 from the pool (while a
+/// generator's model is built; every other block of up to kSmallBlockMax / 2 bytes always does).
+inline std::atomic<bool> g_bLargeClassesOpen{false};
+inline void SetLargeClassesOpen(bool bOpen) { g_bLargeClassesOpen.store(bOpen, std::memory_order_relaxed); }
+inline bool AreLargeClassesOpen() { return g_bLargeClassesOpen.load(std::memory_order_relaxed); }
 
 }  // namespace small_block_pool

@@ -35,8 +35,10 @@ struct SPoolFixture : ::testing::Test {
 TEST_F(SPoolFixture, BlocksOfEveryClassAreApartAlignedAndCountedAsTheSystemWould) {
     // Around the classes' edges (8 bytes a class, 16 between blocks) and the system's rounding
     // (its chunk: size + 8 rounded up to 16, at least 32).
-    const std::size_t aSizes[] = {0, 1, 8, 9, 16, 17, 24, 25, 40, 41, 56, 1016, 1023, 1024};
-    const std::int64_t aSystem[] = {32, 32, 32, 32, 32, 32, 32, 48, 48, 64, 64, 1024, 1040, 1040};
+    const std::size_t aSizes[] = {0,  1,    8,    9,    16,   17,   24,   25,   40,  41,
+                                  56, 1016, 1023, 1024, 1025, 1032, 1033, 2047, 2048};
+    const std::int64_t aSystem[] = {32, 32,   32,   32,   32,   32,   32,   48,   48,  64,
+                                    64, 1024, 1040, 1040, 1040, 1040, 1056, 2064, 2064};
     SSmallBlockCache cache;
     std::vector<std::pair<unsigned char*, std::size_t>> blocks;
     std::int64_t nExpected = 0;
@@ -83,8 +85,32 @@ TEST_F(SPoolFixture, BlocksFreedByAnotherThreadsCacheKeepTheSumAndAUsedUpRangeRe
     EXPECT_EQ(m_pool.BytesInUse(), static_cast<std::int64_t>(blocks.size()) * 1040);
     m_pool.Free(other, blocks.back());
     EXPECT_EQ(m_pool.BytesInUse(), static_cast<std::int64_t>(blocks.size() - 1) * 1040);
-    EXPECT_EQ(m_pool.Allocate(other, 1017), blocks.back()) << "the freeing cache hands it out again (1017-1024 bytes: one class)";
+    EXPECT_EQ(m_pool.Allocate(other, 1017), blocks.back())
+        << "the freeing cache hands it out again (1017-1024 bytes: one class)";
     EXPECT_EQ(m_pool.BytesInUse(), static_cast<std::int64_t>(blocks.size()) * 1040);
+}
+
+TEST(SmallBlockPool, AClassTableOfItsOwnLeavesEveryChunkOfTheRangeToBlocks) {
+    constexpr std::size_t kChunks = 8;
+    struct SFree {
+        void operator()(char* p) const { std::free(p); }
+    };
+    std::unique_ptr<char, SFree> range(static_cast<char*>(std::aligned_alloc(kChunkBytes, kChunks * kChunkBytes)));
+    std::vector<std::uint16_t> table(kChunks, 0);
+    CSmallBlockPool pool;
+    pool.Attach(range.get(), kChunks * kChunkBytes, table.data());
+    ASSERT_TRUE(pool.IsActive());
+    SSmallBlockCache cache;
+    // The largest class: four blocks a chunk, the first at the range's start.
+    std::vector<void*> blocks;
+    while (void* p = pool.Allocate(cache, 2048)) blocks.push_back(p);
+    ASSERT_EQ(blocks.size(), kChunks * (kChunkBytes / 2048));
+    EXPECT_EQ(blocks.front(), static_cast<void*>(range.get()));
+    EXPECT_EQ(table.front(), small_block_pool::kClassCount);
+    // A freed block of the largest class comes back to a size of the same class only.
+    pool.Free(cache, blocks[5]);
+    EXPECT_EQ(pool.Allocate(cache, 2040), nullptr) << "2033-2040 bytes: the class below, no chunk left";
+    EXPECT_EQ(pool.Allocate(cache, 2041), blocks[5]);
 }
 
 TEST_F(SPoolFixture, HoldsOnlyItsOwnRange) {

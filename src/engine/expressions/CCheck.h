@@ -268,7 +268,6 @@ public:
     int m_nCollisionLimit = -1;
     int m_nRelaxedSlot = -1;             ///< place in the generator's list of relaxed checks; -1 none
     std::int64_t m_nWeight = 0;
-    CFastObList m_lstPodmienkaObjects;   ///< kept for the constraint (not owned)
 
 private:
     /// The weight of an importance scaled by the body's level.

@@ -67,7 +67,8 @@ void CCheck::ApplyWeight(std::int64_t nWeight) {
 void CCheck::DropPenalty() {
     if (!m_pPenalty) return;
     if (m_pAlgoritmus) m_pAlgoritmus->m_nBody -= PenaltyValue(m_pPenalty) * m_nWeight;
-    CFastObList listeners(m_pPenalty->m_IntListeners);
+    CFastObList listeners;
+    for (CObject* p : m_pPenalty->m_IntListeners) listeners.Add(p);
     for (CObject* p : listeners) {
         auto* pBodyAlg = DynamicDowncast<CSOCheckBodyAlg>(p);
         if (pBodyAlg && pBodyAlg->m_pCheck == this) m_pPenalty->RemoveListener(pBodyAlg);

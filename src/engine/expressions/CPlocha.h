@@ -230,12 +230,13 @@ public:
     }
     CHelper* m_pHelper;                  ///< the owner helper
     std::string m_sName = "Plocha";
-    CFastObList m_SimpleChecks;          ///< checks whose own area this is
+    // Lists most areas leave empty or short: one entry inline (16 bytes each, not 48).
+    CScriptLinks m_SimpleChecks;         ///< checks whose own area this is
     CSInteger* m_pMask = nullptr;        ///< period-level 0/1 mask in m_Nodes; null = every position
     CPlocha* m_pParent = nullptr;        ///< with a mask: the unmasked area over the same lessons
-    CFastObList m_BuildingNodes;
+    CScriptLinks m_BuildingNodes;
     bool m_bAllCertain = false;          ///< every lesson belongs to the owner helper for certain
-    CFastObList m_SubPlochy;             ///< masked areas whose parent this is
+    CScriptLinks m_SubPlochy;            ///< masked areas whose parent this is
     CFastObList m_PlacementChecks;       ///< checks evaluated by MaxCheckResult
 
 private:

@@ -36,7 +36,7 @@ void CPlocha::FillDebugInfo(SDumpLinks& request) {
                 request.m_childObjects.Add(pHelper);
     } else if (strKey == "simplechecks") {
         request.m_strCaption = "SimpleChecks: " + std::to_string(m_SimpleChecks.GetCount());
-        request.m_childObjects.Append(m_SimpleChecks);
+        for (CObject* p : m_SimpleChecks) request.m_childObjects.Add(p);
     } else if (strKey == "nadplochy") {
         CFastObList above;
         CollectNadplochy(above);

@@ -329,6 +329,9 @@ public:
     /// The node's code is being made on the compiling thread (its walk recorded, its contents
     /// kept); it runs interpreted until the code is installed (CAlgoritmusBase::InstallFinishedJit).
     bool m_bJitPending = false;
+    // Two cold fields in the bytes before the small values (the node 240 bytes, not 248).
+    std::int8_t m_nSecondSTyp = -1;             ///< level of the second partition; -1 none
+    bool m_bConst = false;                      ///< values never change through generator moves
 
 private:
     static constexpr int kSmallValues = 4;
@@ -337,17 +340,16 @@ private:
     int m_aSmallValues[kSmallValues] = {};
 
 public:
-    CFastObList m_IntListeners;                 ///< listeners of kind 1 (not owned)
+    /// Listeners of kind 1 (not owned); one inline, as most nodes have (16 bytes, not a 48-byte list).
+    CScriptLinks m_IntListeners;
     CSILazyListenerList m_BoolListeners;        ///< listeners of kind 0 (not owned)
     CScriptLinks m_Sources;                     ///< one entry per AddListener made on a source with this node
     CSIEkvivalencia* m_pSecondEkvivalencia = nullptr;
-    int m_nSecondSTyp = -1;
     int m_nSecondSlot = -1;
-    CSINodeName m_sName;                        ///< empty for intermediate nodes
-    bool m_bConst = false;                      ///< values never change through generator moves
     bool m_bPrepared = false;                   ///< Prepare ran since the last structural change
     bool m_bNeverNegative = false;
     bool m_bZeroedByOneMove = false;            ///< one direct generator move brings the value to 0
+    CSINodeName m_sName;                        ///< empty for intermediate nodes
 
 private:
     /// SetClassValue's change, out of line: the inline part stays small at every caller.

@@ -116,7 +116,7 @@ void CSInteger::DumpLinks(SDumpLinks& request) {
         for (CObject* p : m_BoolListeners) request.m_childObjects.Add(p);
     } else if (key == "intlisteners") {
         request.m_strCaption = "Int listeners: " + std::to_string(m_IntListeners.GetCount());
-        request.m_childObjects.Append(m_IntListeners);
+        for (CObject* p : m_IntListeners) request.m_childObjects.Add(p);
     } else if (key == "sources") {
         CFastObList sources;
         GetSources(sources);

@@ -46,6 +46,7 @@ public:
 
     int GetCount() const { return static_cast<int>(m_nCount); }
     bool IsEmpty() const { return m_nCount == 0; }
+    CObject* GetAt(int i) const { return begin()[i]; }
     CObject* const* begin() const { return m_nCapacity > 1 ? m_pHeap : &m_pOne; }
     CObject* const* end() const { return begin() + m_nCount; }
     bool Contains(const CObject* p) const { return std::find(begin(), end(), p) != end(); }
