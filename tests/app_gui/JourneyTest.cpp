@@ -1964,15 +1964,23 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
         CTrieda* pTrieda = static_cast<CVRiadok*>(pGrid->m_rows.GetAt(0))->m_pTrieda;
         ASSERT_NE(pTrieda, nullptr) << "the grid opens on the classes";
         const CRok& rok = *pDoc->m_pRok;
-        // An unlocked one-period card alone in its cell of the first class, and another cell of
-        // the class on the same day, free if there is one.
+        // An unlocked one-period card in one room alone in its cell of the first class, and
+        // another cell of the class on the same day where that room is free too, if there is
+        // one.
         CFastObList cards;
         pTrieda->GetCards(cards, 1);
         CKarta* pKarta = nullptr;
         int nTarget = -1;
+        const auto roomOf = [](const CKarta& karta) {
+            CFastObList rooms;
+            karta.AppendUcebna(rooms);
+            return rooms.GetCount() == 1 ? static_cast<CUcebna*>(rooms[0]) : nullptr;
+        };
         for (CObject* p : cards) {
             auto* pCandidate = static_cast<CKarta*>(p);
             if (!pCandidate->IsPlaced() || pCandidate->IsLocked() || pCandidate->GetLength() != 1) continue;
+            CUcebna* pRoom = roomOf(*pCandidate);
+            if (!pRoom) continue;
             CFastObList at;
             pTrieda->CollectKartaAtSlot(at, -1, -1, pCandidate->GetDenIndex(), pCandidate->m_nPeriod, 0);
             if (at.GetCount() != 1) continue;
@@ -1982,6 +1990,7 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
                 if (h == pCandidate->m_nPeriod || !JourneyCell(*pGrid, pCandidate->GetDenIndex(), h)) continue;
                 CFastObList there;
                 pTrieda->CollectKartaAtSlot(there, -1, -1, pCandidate->GetDenIndex(), h, 0);
+                pRoom->CollectKartaAtSlot(there, -1, -1, pCandidate->GetDenIndex(), h, 0);
                 if (there.IsEmpty() && nFree < 0) nFree = h;
                 if (nOther < 0) nOther = h;
             }
@@ -2012,6 +2021,9 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
         ASSERT_TRUE(JourneyWaitFor([&] { return pKarta->IsPlaced(); })) << "the click put the card down";
         EXPECT_EQ(pKarta->m_nPeriod, nTarget);
         EXPECT_EQ(pKarta->GetDenIndex(), nDay);
+        // Put down where its room is free, the card is in a room there (it stood without one,
+        // waiting in the card pane for a room).
+        EXPECT_FALSE(JourneyPlaceOf(*pKarta).rooms.empty()) << "the card takes a free room";
         const SJourneyPlace moved = JourneyPlaceOf(*pKarta);
         EXPECT_EQ(pDoc->GetUndo()->GetUndoCount(), nStepsBefore + 1) << "the pick and the place are one step";
 
