@@ -2076,7 +2076,14 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
         ASSERT_NE(pPreview, nullptr);
         int nPages = -1;
         bool bClosed = false;
-        const JourneyUser::Answer fileAnswer = JourneyFileDialogAnswer(pdf);
+        // The name the file dialog proposes, read before the answer types the path.
+        QString proposedPdf;
+        const JourneyUser::Answer fileAnswer = [&proposedPdf, answer = JourneyFileDialogAnswer(pdf)](QWidget* p) {
+            if (auto* pDialog = qobject_cast<QFileDialog*>(p))
+                if (auto* pName = pDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                    if (!pDialog->property("journeyAnswered").toBool()) proposedPdf = pName->text();
+            return answer(p);
+        };
         const auto preview = [](QWidget* p) {
             return p->findChild<QPrintPreviewWidget*>(QStringLiteral("printPreview"));
         };
@@ -2173,6 +2180,8 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
         EXPECT_TRUE(std::filesystem::is_regular_file(designs / designCopy.toStdString() / "def.xml"))
             << "Save as wrote the design's folder under the new name";
         EXPECT_EQ(nPages, pDoc->m_pRok->m_lstTriedy.GetCount()) << "a page per class";
+        EXPECT_EQ(proposedPdf.toStdString(), std::filesystem::path(pDoc->GetPathName()).stem().string() + ".pdf")
+            << "the timetable's name is proposed";
         ASSERT_TRUE(std::filesystem::exists(pdf));
         std::ifstream in(pdf, std::ios::binary);
         const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
