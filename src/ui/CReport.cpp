@@ -42,6 +42,9 @@ CReport::~CReport() = default;
 
 CReport::CReport() {
     m_bSortOnClick = true;
+    // Its columns say what they show: a record's time-off miniature only in a column that asks
+    // for it (the record pages' "Time off"), not under the fourth column's figures.
+    m_nTimeOffColumn = kNoTimeOffColumn;
     m_cellText = [](const CObject* p, int nId) {
         const CRokObject* pRecord = ReportRecordOf(p);
         return pRecord ? pRecord->GetColumnText(nId) : std::string();

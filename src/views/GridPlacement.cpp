@@ -4,6 +4,7 @@
 
 #include "document/CPuxDoc.h"
 #include "document/CUndo.h"
+#include "document/Placement.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "lessons/CMHodina.h"
@@ -125,6 +126,10 @@ bool GridPlaceHeldLesson(CRokObject& record, CTriedyView& view, const CMHodina& 
         return false;
     const int nTerms = pKarta->m_pHodina->m_nTerms != 0 ? pKarta->m_pHodina->m_nTerms : -1;
     if (!PlaceKarta(pKarta, 1 << pCell->m_nDay, pCell->m_nPeriod, nTerms, -1)) return false;
+    // The card takes the free rooms its lesson allows there, as an automatic placement gives
+    // them: put down in a class's or teacher's row it stood without its room (the class's own
+    // room free beside it) and waited in the card pane for one.
+    AssignFreeRoomsToKarta(pKarta);
     view.InvalidateCardRects(pKarta);
 
     CObList rest;

@@ -17,10 +17,11 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "app/AppFolders.h"
 #include "app/CPuxApp.h"
@@ -30,6 +31,7 @@
 #include "generation_ui/dlg/CAdvisorTask.h"
 #include "generation_ui/dlg/CCheckDlg.h"
 #include "generation_ui/dlg/CErrorItemCollector.h"
+#include "generation_ui/dlg/CGenerStartDlg.h"
 #include "generation_ui/dlg/GenerationTest.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
@@ -40,11 +42,11 @@
 #include "platform/qt/QtApp.h"
 #include "records/CTrieda.h"
 #include "records/CUcitel.h"
+#include "records/CVolno.h"
 #include "records/dlg/CDelenieDlg.h"
 #include "records/dlg/CUvazokDlg.h"
 #include "records/dlg/CVolnoDlg.h"
 #include "students/dlg/CStudentsDlg.h"
-#include "records/CVolno.h"
 #include "ui/CMainFrame.h"
 
 namespace {
@@ -341,6 +343,50 @@ std::vector<std::vector<int>> CheckWindowCardPlaces(const CRok& rok) {
     return places;
 }
 
+// A test that passes ends with OK, which goes on to the generation's start dialog: cancelled
+// there, the timetable stays as it was (OK ran the whole generation at once, unasked).
+TEST_F(CheckWindowTest, APassedGenerationTestGoesOnThroughTheStartDialog) {
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    CPuxDoc* pDoc = app.OpenDocumentFile(std::string(PUX_GENERATION_UI_TEST_DATA) + "/argentina.pux");
+    ASSERT_NE(pDoc, nullptr);
+    QCoreApplication::processEvents();
+    const auto before = CheckWindowCardPlaces(*pDoc->m_pRok);
+    std::vector<std::string> seen;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&]() {
+        QWidget* pModal = QApplication::activeModalWidget();
+        if (!pModal) return;
+        const std::string name = pModal->objectName().toStdString();
+        if (seen.empty() || seen.back() != name) seen.push_back(name);
+        const auto click = [pModal](int nId) {
+            for (QAbstractButton* p : pModal->findChildren<QAbstractButton*>())
+                if (p->property("puxControlId").toInt() == nId && p->isVisible() && p->isEnabled()) {
+                    QTimer::singleShot(0, p, [p] { p->click(); });
+                    return true;
+                }
+            return false;
+        };
+        if (name == "dialog" + std::to_string(IDD_GENER_START)) {
+            click(IDCANCEL);
+        } else if (name == "dialog" + std::to_string(IDD_TEST_GEN)) {
+            // Its button (OK once the test told its end in a box of its own) closes it.
+            if (seen.size() > 1) click(IDCANCEL);
+        } else if (auto* pDialog = qobject_cast<QDialog*>(pModal)) {
+            QTimer::singleShot(0, pDialog, [pDialog] { pDialog->accept(); });  // "every object can be generated"
+        }
+    });
+    driver.start(100);
+    app.GetMainFrame()->OnCommand(37955);
+    driver.stop();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), "dialog" + std::to_string(IDD_TEST_GEN));
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "dialog" + std::to_string(IDD_GENER_START)), seen.end())
+        << "OK after the passed test opens the start dialog; windows: " << ::testing::PrintToString(seen);
+    EXPECT_EQ(CheckWindowCardPlaces(*pDoc->m_pRok), before) << "cancelled there, the timetable stays";
+    pDoc->SetModifiedFlag(false);
+}
+
 /// Answers the boxes the analyses ask (the first button, Yes, OK) and, once its window has
 /// shown for a while, closes the window of the template (the close button stops the run).
 void CheckWindowDriveAnalysis(QTimer& driver, int nTemplate, const std::filesystem::path& png, bool& bSeen) {
@@ -464,7 +510,8 @@ TEST_F(CheckWindowTest, AFaultMendedFromItsSettingsLeavesNoMarkInTheGrid) {
         for (CObject* p : pDoc->m_ErrorList) {
             auto* pEntry = dynamic_cast<CErrorListEntry*>(p);
             if (!pEntry || pEntry->GetSettingsKey() == "advanced") continue;
-            if (nRow < 0 && pEntry->GetSettingsRecord() == pTeacher && pEntry->GetSettingsKey() == "timeoff") nRow = nIndex;
+            if (nRow < 0 && pEntry->GetSettingsRecord() == pTeacher && pEntry->GetSettingsKey() == "timeoff")
+                nRow = nIndex;
             ++nIndex;
         }
         QWidget* pReport = nullptr;

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -534,8 +535,8 @@ TEST_F(ClassEditorsWindowTest, DivisionEditKeepsGroupsInPlace) {
 }
 
 // The demo's classes keep their default groups under text ids ("#1689"): the divisions list and
-// the division's fields show them by name ("Boys"), and OK without a change leaves the groups as
-// the user sees them.
+// the division's fields show them by name ("Boys"), the list's groups in boxes, and OK without a
+// change leaves the groups as the user sees them.
 TEST_F(ClassEditorsWindowTest, DefaultGroupsShowTheirNamesInTheDivisionDialogs) {
     CRok& rok = *m_pDoc->m_pRok;
     CTrieda* pClass = rok.m_lstTriedy.GetAt(0);
@@ -551,6 +552,8 @@ TEST_F(ClassEditorsWindowTest, DefaultGroupsShowTheirNamesInTheDivisionDialogs) 
     const QString joined = QString::fromStdString(shown[0] + ", " + shown[1]);
     QStringList rows;
     QStringList fields;
+    int nOddBoxes = 0;
+    int nEvenBoxes = 0;
     const std::vector<std::string> left =
         RunClassEditorScript(*m_pApp, kClassEditorClasses,
                              {OnClass(pClass->GetName(), IDC_RECORDLIST_DIVISIONS),
@@ -558,6 +561,13 @@ TEST_F(ClassEditorsWindowTest, DefaultGroupsShowTheirNamesInTheDivisionDialogs) 
                                [&](QWidget* p) {
                                    rows = ClassEditorRows(p, IDC_DD_LIST);
                                    ClassEditorShot(p, "divisions_default_groups.png");
+                                   const QImage list = gui_test::Ctl<QListWidget>(p, IDC_DD_LIST)->grab().toImage();
+                                   for (int y = 0; y < list.height(); ++y)
+                                       for (int x = 0; x < list.width(); ++x) {
+                                           const QRgb c = list.pixel(x, y) & 0xFFFFFF;
+                                           if (c == (qRgb(147, 254, 147) & 0xFFFFFF)) ++nOddBoxes;
+                                           if (c == (qRgb(177, 254, 187) & 0xFFFFFF)) ++nEvenBoxes;
+                                       }
                                    gui_test::Ctl<QListWidget>(p, IDC_DD_LIST)->setCurrentRow(1);
                                    ClassEditorClick(p, IDC_DD_EDIT);
                                }},
@@ -574,6 +584,10 @@ TEST_F(ClassEditorsWindowTest, DefaultGroupsShowTheirNamesInTheDivisionDialogs) 
     ASSERT_GE(rows.size(), 2);
     EXPECT_EQ(rows[0].toStdString(), TranslateText("#1643"));
     EXPECT_EQ(rows[1], joined);
+    // Each division's groups stand side by side in boxes, the odd and even divisions' in their
+    // two greens (the list showed the names as plain lines).
+    EXPECT_GT(nOddBoxes, 0) << "the boxes of division 1";
+    EXPECT_GT(nEvenBoxes, 0) << "the boxes of division 2";
     EXPECT_EQ(fields, (QStringList{QString::fromStdString(shown[0]), QString::fromStdString(shown[1])}));
     CFastObList after;
     pClass->CollectSkupinaOfDelenie(1, after);

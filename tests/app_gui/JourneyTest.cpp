@@ -1966,15 +1966,23 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
         CTrieda* pTrieda = static_cast<CVRiadok*>(pGrid->m_rows.GetAt(0))->m_pTrieda;
         ASSERT_NE(pTrieda, nullptr) << "the grid opens on the classes";
         const CRok& rok = *pDoc->m_pRok;
-        // An unlocked one-period card alone in its cell of the first class, and another cell of
-        // the class on the same day, free if there is one.
+        // An unlocked one-period card in one room alone in its cell of the first class, and
+        // another cell of the class on the same day where that room is free too, if there is
+        // one.
         CFastObList cards;
         pTrieda->GetCards(cards, 1);
         CKarta* pKarta = nullptr;
         int nTarget = -1;
+        const auto roomOf = [](const CKarta& karta) {
+            CFastObList rooms;
+            karta.AppendUcebna(rooms);
+            return rooms.GetCount() == 1 ? static_cast<CUcebna*>(rooms[0]) : nullptr;
+        };
         for (CObject* p : cards) {
             auto* pCandidate = static_cast<CKarta*>(p);
             if (!pCandidate->IsPlaced() || pCandidate->IsLocked() || pCandidate->GetLength() != 1) continue;
+            CUcebna* pRoom = roomOf(*pCandidate);
+            if (!pRoom) continue;
             CFastObList at;
             pTrieda->CollectKartaAtSlot(at, -1, -1, pCandidate->GetDenIndex(), pCandidate->m_nPeriod, 0);
             if (at.GetCount() != 1) continue;
@@ -1984,6 +1992,7 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
                 if (h == pCandidate->m_nPeriod || !JourneyCell(*pGrid, pCandidate->GetDenIndex(), h)) continue;
                 CFastObList there;
                 pTrieda->CollectKartaAtSlot(there, -1, -1, pCandidate->GetDenIndex(), h, 0);
+                pRoom->CollectKartaAtSlot(there, -1, -1, pCandidate->GetDenIndex(), h, 0);
                 if (there.IsEmpty() && nFree < 0) nFree = h;
                 if (nOther < 0) nOther = h;
             }
@@ -2014,6 +2023,9 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
         ASSERT_TRUE(JourneyWaitFor([&] { return pKarta->IsPlaced(); })) << "the click put the card down";
         EXPECT_EQ(pKarta->m_nPeriod, nTarget);
         EXPECT_EQ(pKarta->GetDenIndex(), nDay);
+        // Put down where its room is free, the card is in a room there (it stood without one,
+        // waiting in the card pane for a room).
+        EXPECT_FALSE(JourneyPlaceOf(*pKarta).rooms.empty()) << "the card takes a free room";
         const SJourneyPlace moved = JourneyPlaceOf(*pKarta);
         EXPECT_EQ(pDoc->GetUndo()->GetUndoCount(), nStepsBefore + 1) << "the pick and the place are one step";
 
@@ -2079,7 +2091,14 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
         ASSERT_NE(pPreview, nullptr);
         int nPages = -1;
         bool bClosed = false;
-        const JourneyUser::Answer fileAnswer = JourneyFileDialogAnswer(pdf);
+        // The name the file dialog proposes, read before the answer types the path.
+        QString proposedPdf;
+        const JourneyUser::Answer fileAnswer = [&proposedPdf, answer = JourneyFileDialogAnswer(pdf)](QWidget* p) {
+            if (auto* pDialog = qobject_cast<QFileDialog*>(p))
+                if (auto* pName = pDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                    if (!pDialog->property("journeyAnswered").toBool()) proposedPdf = pName->text();
+            return answer(p);
+        };
         const auto preview = [](QWidget* p) {
             return p->findChild<QPrintPreviewWidget*>(QStringLiteral("printPreview"));
         };
@@ -2176,6 +2195,8 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
         EXPECT_TRUE(std::filesystem::is_regular_file(designs / designCopy.toStdString() / "def.xml"))
             << "Save as wrote the design's folder under the new name";
         EXPECT_EQ(nPages, pDoc->m_pRok->m_lstTriedy.GetCount()) << "a page per class";
+        EXPECT_EQ(proposedPdf.toStdString(), std::filesystem::path(pDoc->GetPathName()).stem().string() + ".pdf")
+            << "the timetable's name is proposed";
         ASSERT_TRUE(std::filesystem::exists(pdf));
         std::ifstream in(pdf, std::ios::binary);
         const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

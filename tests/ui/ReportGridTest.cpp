@@ -393,3 +393,23 @@ TEST(ReportGrid, AutoSizeColumnsFitTheirTextsAndShareTheRoomLeft) {
     grid.OnPaint(dc, CRect(0, 0, 3000, 300));
     EXPECT_EQ(ReportGridWidths(grid), (std::vector<int>{3000 - nLonger - nCaption, nLonger, nCaption}));
 }
+
+// A report draws a record's time-off miniature only in a column that asks for it: the students
+// dialog's class pane drew the class's week under the count of its fourth column ("Unplaced").
+TEST(ReportGrid, TheTimeOffMiniatureOnlyWhereAColumnAsksForIt) {
+    CRok rok;
+    CTrieda* pClass = ReportGridClass(rok, "1A", "1A");
+    const auto greenFills = [pClass](bool bAsked) {
+        CReport grid;
+        for (int nId : {1, 2, 22003, 22000}) grid.AddColumn(nId, "#1635", ReportCellNumber, false, 80);
+        if (bAsked) grid.m_nTimeOffColumn = 3;  // as a record list's "Time off" column does
+        grid.AddRows({pClass});
+        CRecordingDC dc;
+        grid.OnPaint(dc, CRect(0, 0, 400, 100));
+        std::size_t n = 0;
+        for (const DrawEntry* p : dc.GetEntries(DrawKind::FillSolidRect)) n += p->colour == RGB(0, 255, 0) ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(greenFills(true), 0u) << "a column that asks for it shows the week";
+    EXPECT_EQ(greenFills(false), 0u) << "the count stands alone";
+}

@@ -549,6 +549,8 @@ void RunGeneratorTest(CPuxDoc& doc) {
     if (!doc.m_pRok) return;
     CTestGenDlg dlg(&doc, doc.m_pRok);
     const int nResult = dlg.DoModal();
+    // A passed test goes on to the generation through its start dialog, which may still be
+    // cancelled: OK ran the whole generation at once and replaced the timetable unasked.
     if (nResult == 5)
-        if (IGenerationFrontEnd* pFrontEnd = doc.GetGenerationFrontEnd()) pFrontEnd->RunGeneration(doc);
+        if (IGenerationFrontEnd* pFrontEnd = doc.GetGenerationFrontEnd()) pFrontEnd->OnGenerate(doc);
 }

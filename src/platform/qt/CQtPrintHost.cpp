@@ -552,8 +552,11 @@ private:
     }
 
     void OnExportPdf() {
+        // The timetable's name proposed, as the ribbon's export does (the field stood empty).
+        const QString proposed =
+            m_job.m_strTitle.empty() ? QString() : ToQString(m_job.m_strTitle) + QStringLiteral(".pdf");
         const QString path =
-            pux_qt::AskSaveFilePath(this, PreviewText("#6010"), QString(), QStringLiteral("PDF (*.pdf)"));
+            pux_qt::AskSaveFilePath(this, PreviewText("#6010"), proposed, QStringLiteral("PDF (*.pdf)"));
         if (path.isEmpty()) return;
         std::string strError;
         if (!m_host.ExportPdf(FromQString(path), m_job, strError))

@@ -29,7 +29,14 @@ void RegisterDelenieTemplates() {
         def.m_controls = {
             {1099, EControlKind::Static, "#1185"},
             {IDC_DD_CLASS, EControlKind::Static, "", "", 0, DCS_NOTRANSLATE | DCS_SAMEROW},
-            {IDC_DD_LIST, EControlKind::ListBox, "", "", 0, 0, {}, CRect(0, 0, 360, 220)},
+            {IDC_DD_LIST,
+             EControlKind::ListBox,
+             "",
+             "",
+             0,
+             DCS_NOTRANSLATE | DCS_OWNERDRAWITEMS,
+             {},
+             CRect(0, 0, 360, 220)},
             {IDC_DD_NEW, EControlKind::Button, "#1194", "", 0, DCS_NEWCOLUMN},
             {IDC_DD_EDIT, EControlKind::Button, "#1195"},
             {IDC_DD_DELETE, EControlKind::Button, "#1196"},
@@ -290,8 +297,57 @@ void CDelenieDlg::OnMoreGroups() {
 
 // --- the divisions dialog ----------------------------------------------------------------------
 
+int CDeleniaListBox::OnMeasureItem(int /*nItem*/) {
+    // The list's font (16 pixels with its leading) and room for the boxes around the names.
+    return 16 + 21;
+}
+
+void CDeleniaListBox::OnDrawItem(CDrawItemStruct& item) {
+    if (!m_pTrieda || !item.m_pDC || item.m_nItemId < 0) return;
+    CDC& dc = *item.m_pDC;
+    const CRect r = item.m_rcItem;
+    const bool bSelected = (item.m_nItemState & ODS_SELECTED) != 0;
+    const int nDelenie = static_cast<int>(item.m_nItemData);
+    CFastObList groups;
+    m_pTrieda->CollectSkupinaOfDelenie(nDelenie, groups);
+    dc.SaveDC();
+    dc.FillSolidRect(r, bSelected ? RGB(0, 120, 215) : RGB(255, 255, 255));
+    const int n = groups.GetCount();
+    if (n > 0) {
+        const int w = (r.right - n * 5 - (r.left + 10) - 10) / n;
+        const bool bCounts = m_pTrieda->HasZiakCountInDelenie(nDelenie);
+        int nSum = 0;
+        for (CObject* p : groups)
+            if (static_cast<const CSkupina*>(p)->m_nZiakCount >= 0)
+                nSum += static_cast<const CSkupina*>(p)->m_nZiakCount;
+        const CSkupina* pEntire = m_pTrieda->GetEntireSkupina();
+        const bool bCountsAddUp = pEntire && pEntire->m_nZiakCount == nSum;
+        const COLORREF crBox =
+            bSelected ? RGB(198, 215, 253) : (nDelenie % 2 == 1 ? RGB(147, 254, 147) : RGB(177, 254, 187));
+        dc.SetBkMode(TRANSPARENT);
+        for (int k = 0; k < n; ++k) {
+            const auto* pSkupina = static_cast<const CSkupina*>(groups[k]);
+            const CRect box(r.left + 10 + (w + 5) * k, r.top + 5, r.left + 10 + (w + 5) * k + w, r.bottom - 5);
+            if (box.Width() <= 0 || box.Height() <= 0) continue;
+            dc.FillSolidRect(box, crBox);
+            dc.SetTextColor(RGB(0, 0, 0));
+            dc.DrawText(pSkupina->GetName(), CRect(box.left + 2, box.top + box.Height() / 4, box.right - 2, box.bottom),
+                        DT_CENTER | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+            dc.SetTextColor(RGB(128, 128, 128));
+            dc.DrawText(pSkupina->GetPeriodsPerWeekText(), CRect(box.left, box.top, box.right - 2, box.bottom - 1),
+                        DT_RIGHT | DT_BOTTOM | DT_SINGLELINE | DT_NOPREFIX);
+            if (bCounts) {
+                dc.SetTextColor(bCountsAddUp ? RGB(128, 128, 128) : RGB(255, 28, 28));
+                dc.DrawText(pSkupina->GetZiakCountText(), CRect(box.left, box.top + 1, box.right - 2, box.bottom),
+                            DT_RIGHT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+            }
+        }
+    }
+    dc.RestoreDC(-1);
+}
+
 CDeleniaDefDlg::CDeleniaDefDlg(CTrieda* pTrieda, CWnd* pParent)
-    : CMLDialog(IDD_DELENIA_DEF, pParent), m_pTrieda(pTrieda) {
+    : CMLDialog(IDD_DELENIA_DEF, pParent), m_pTrieda(pTrieda), m_list(pTrieda) {
     RegisterDelenieTemplates();
     OnCommandHandler(IDC_DD_LIST, LBN_SELCHANGE, [this] { OnSelChange(); });
     OnCommandHandler(IDC_DD_LIST, LBN_DBLCLK, [this] { OnEdit(); });
@@ -307,6 +363,7 @@ bool CDeleniaDefDlg::OnInitDialog() {
         EndDialog(IDCANCEL);
         return false;
     }
+    SubclassDlgItem(IDC_DD_LIST, &m_list);
     CMLDialog::OnInitDialog();
     FillList();
     SetDlgItemText(IDC_DD_CLASS, m_pTrieda->m_strName);

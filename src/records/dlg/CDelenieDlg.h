@@ -111,6 +111,20 @@ private:
     bool m_bHandOver = false;
 };
 
+/// The divisions list: an entry a division, its groups side by side as green boxes with their
+/// names (odd and even divisions in two greens, the selected entry blue), the periods a week of
+/// each group's lessons at its bottom right, and the groups' student counts at their top right
+/// when the division has some: grey when they add up to the class's count, red otherwise.
+class CDeleniaListBox : public IOwnerDrawControl {
+public:
+    explicit CDeleniaListBox(const CTrieda* pTrieda) : m_pTrieda(pTrieda) {}
+    void OnDrawItem(CDrawItemStruct& item) override;
+    int OnMeasureItem(int nItem) override;
+
+private:
+    const CTrieda* m_pTrieda;  ///< not owned
+};
+
 class CDeleniaDefDlg : public CMLDialog {
     DECLARE_DYNAMIC(CDeleniaDefDlg)
 public:
@@ -132,5 +146,6 @@ private:
     int SelectedDelenie() const;
 
     CTrieda* m_pTrieda;  ///< not owned
+    CDeleniaListBox m_list;
     bool m_bChanged = false;
 };
