@@ -86,7 +86,7 @@ struct SEngineSettings {
     /// The placement loop's eviction step before a kick-out step (CAlgoritmus_Evict.cpp), a sum:
     /// 1 on, 2 an ejection chain first, 4 before the unit's larger-budget search, 8 the chain
     /// alone; 0 off; below 0 by the rule (EvictLoopMode).
-    int m_nengine_evictloop = 0;
+    int m_nengine_evictloop = -1;
     int m_nengine_evictwide = 0;       ///< the units an eviction step may take off, and a narrow collision's; 0: 3
     int m_nengine_evicttabu = -1;      ///< the units of the latest eviction steps none takes off; below 0: 8
     int m_nengine_repairrounds = 1;    ///< repairs of a pass's end, each from the placement loop's end state

@@ -5,8 +5,6 @@
 // the points are optimised and the result written back.
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -556,10 +554,6 @@ bool CAlgoritmus::RunMainLoop() {
                         std::to_string(m_nBlockMatesKicked) + " taken off with their mate, " +
                         std::to_string(m_nBlockUnitsPlaced) + " units placed at one period (" +
                         std::to_string(m_nBlockUnitTrials) + " periods tried)\n");
-    if (m_nEvictTried > 0 && std::getenv("PUX_EVICT_TRACE"))
-        std::fprintf(stderr, "evict: %lld asked, %lld made, %lld chains, tries %lld, kick steps %lld, unplaced %d\n",
-                     (long long)m_nEvictTried, (long long)m_nEvictMade, (long long)m_nEvictChains, (long long)m_nTries,
-                     (long long)m_nKickOutSteps, m_nUnplaced);
     if (m_nEvictTried > 0)
         AddDeveloperLog("eviction steps: " + std::to_string(m_nEvictTried) + " asked, " + std::to_string(m_nEvictMade) +
                         " made, " + std::to_string(m_nEvictChains) + " by chains\n");

@@ -88,6 +88,7 @@ TEST(Evict, TheCardsInTheWayComeOffAndFollowTheCardOrAChainPlacesThemAll) {
 }
 
 TEST(Evict, TheStepIsOnByTheRuleOnlyWhereTheGroupsTaughtApartOrderTheCards) {
+    // The small year's class is taught together (a whole-class card): the rule leaves the step off.
     for (const auto& [pszKeys, nMode] :
          {std::pair{"", 0}, std::pair{"evictloop=10", 10}, std::pair{"evictloop=0", 0}}) {
         SCOPED_TRACE(pszKeys);
