@@ -1,10 +1,13 @@
 // CAlgoritmus: the placement loop's eviction step ("evictloop", "evictwide", "evicttabu"). Where a
-// unit's own search fails, the unit takes the value whose collisions name the fewest placed units
-// (at most "evictwide" of them; a unit these steps took off before costs more, and none of the
-// units the last "evicttabu" steps placed is taken off), those units come off and are placed next,
-// right after it in the order. Unlike a kick-out step it takes off only the units in the unit's way
-// at one value, not the units the walk back through the order finds; and it never gives a unit up:
-// a unit with no such value goes on to the kick-out step as before.
+// unit's own search fails, before the kick-out step: with "evictloop" 2 an ejection chain (the
+// repair's, CAlgoritmus_Eject.cpp) places the unit and every unit it moves, or leaves the timetable
+// as it stood; with 8 that is all. Else the step: the unit takes the value whose collisions name the
+// fewest placed units (at most "evictwide" of them; a unit these steps took off before costs more,
+// and none of the units the last "evicttabu" steps placed is taken off), those units come off and
+// are placed next, right after it in the order. Unlike a kick-out step it takes off only the units
+// in the unit's way at one value, not the units the walk back through the order finds. The units
+// taken off count towards the unit's kick-out total, so a unit that keeps failing is still given
+// up; a unit with no such value goes on to the kick-out step as before.
 
 #include <algorithm>
 #include <cstdint>
