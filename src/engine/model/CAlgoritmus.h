@@ -587,6 +587,12 @@ public:
     /// chain has moved is taken off again. True when every unit of the chain stands; else the
     /// state goes back to what it was and false. nBudget: the tries of a unit's direct placement.
     bool EjectChain(CPriebeznyProblem* pUnit, int nBudget, std::int64_t nDeadlineUs);
+    /// "evictloop": the placement loop's eviction step for a unit whose search failed
+    /// (CAlgoritmus_Evict.cpp): the unit placed at the value whose collisions name the fewest
+    /// placed units, those taken off and placed next; false where no value is free that way.
+    bool EvictForUnit(CPriebeznyProblem* pUnit);
+    /// "evictloop" as set, or by the rule where it is below 0 (CAlgoritmus_Evict.cpp).
+    int EvictLoopMode();
     /// The chains' levels: "ejectdepth" when set (0: no chains), else by the rule 4 where the
     /// period exchange's rule finds the students' weeks full (ExchangeForm), 0 elsewhere.
     int EjectDepth();
@@ -888,6 +894,10 @@ public:
     std::int64_t m_nRecreateAccepted = 0;  ///< moves whose state was kept
     std::int64_t m_nRecreateGains = 0;     ///< moves that left fewer units pending than any state before
     std::int64_t m_nEjectTried = 0;        ///< ejection chains started
+    std::int64_t m_nEvictTried = 0;        ///< the placement loop's eviction steps asked for
+    std::int64_t m_nEvictMade = 0;         ///< eviction steps that placed their unit
+    std::int64_t m_nEvictChains = 0;       ///< eviction steps an ejection chain made
+    std::vector<CPriebeznyProblem*> m_EvictTabu;  ///< the units the latest eviction steps placed
     std::int64_t m_nEjectMade = 0;         ///< ejection chains that placed every unit they moved
     struct SExchangeState;
     struct ExchangeStateDeleter {

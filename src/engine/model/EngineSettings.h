@@ -83,6 +83,12 @@ struct SEngineSettings {
     int m_nengine_ejectpending = 0;    ///< 1: a repair step tries a chain for its pending unit first; 0: not
     int m_nengine_ejectbranch = 0;     ///< the values one level of an ejection chain tries; 0: 3
     int m_nengine_ejectwide = 0;       ///< the units one level of an ejection chain may take off; 0: 2
+    /// The placement loop's eviction step before a kick-out step (CAlgoritmus_Evict.cpp), a sum:
+    /// 1 on, 2 an ejection chain first, 4 before the unit's larger-budget search, 8 the chain
+    /// alone; 0 off; below 0 by the rule (EvictLoopMode).
+    int m_nengine_evictloop = -1;
+    int m_nengine_evictwide = 0;       ///< the units an eviction step may take off, and a narrow collision's; 0: 3
+    int m_nengine_evicttabu = -1;      ///< the units of the latest eviction steps none takes off; below 0: 8
     int m_nengine_repairrounds = 1;    ///< repairs of a pass's end, each from the placement loop's end state
     int m_nengine_repairstall = 1500;  ///< the repair ends so many steps after it last left fewer units pending
     int m_nengine_repairmax = -1;      ///< the repair runs for a pass that gave up at most so many units; below 0:

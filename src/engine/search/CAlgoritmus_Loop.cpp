@@ -327,6 +327,7 @@ bool CAlgoritmus::RunMainLoop() {
     BuildSearchOrder(*this);
     for (CObject* p : m_lstPriebezneProblemy) static_cast<CPriebeznyProblem*>(p)->m_nKeptValue = -1;
     ResetCapLearning();
+    m_EvictTabu.clear();
     m_nEarlyCapStepsLeft = EarlyCapsAllowed() ? m_nengine_earlycap : 0;
     m_OriginalOrder.clear();
     for (CObject* p : m_lstSearchOrder) m_OriginalOrder.push_back(static_cast<CPriebeznyProblem*>(p));
@@ -469,6 +470,11 @@ bool CAlgoritmus::RunMainLoop() {
             ++m_nDepth;
             continue;
         }
+        // "evictloop" with 4: the eviction step before the unit's larger-budget search.
+        if ((EvictLoopMode() & 4) && EvictForUnit(pUnit)) {
+            ReportProgress(false);
+            continue;
+        }
         if (PlaceWithTries()) continue;
         if (m_bAbort) {
             bAborted = true;
@@ -484,6 +490,11 @@ bool CAlgoritmus::RunMainLoop() {
         // spares the kick-out step.
         if (ExchangeInLoop() && TryExchangeForUnit(pUnit)) {
             ++m_nDepth;
+            continue;
+        }
+        // "evictloop": the units in the unit's way at its cheapest value taken off and placed next.
+        if (const int nEvict = EvictLoopMode(); nEvict > 0 && !(nEvict & 4) && EvictForUnit(pUnit)) {
+            ReportProgress(false);
             continue;
         }
         const int nCelkom = m_nEngine_max_vykop_celkom;
@@ -543,6 +554,9 @@ bool CAlgoritmus::RunMainLoop() {
                         std::to_string(m_nBlockMatesKicked) + " taken off with their mate, " +
                         std::to_string(m_nBlockUnitsPlaced) + " units placed at one period (" +
                         std::to_string(m_nBlockUnitTrials) + " periods tried)\n");
+    if (m_nEvictTried > 0)
+        AddDeveloperLog("eviction steps: " + std::to_string(m_nEvictTried) + " asked, " + std::to_string(m_nEvictMade) +
+                        " made, " + std::to_string(m_nEvictChains) + " by chains\n");
     if (!bSkipPlacement && !bAborted && !m_bAbort && !m_bFinish && !m_bStoppedByLimit) {
         const std::int64_t nStart = m_nPassesStartUs > 0 ? m_nPassesStartUs : m_nLoopStartUs;
         RepairInRounds(m_nengine_stop_time >= 0 ? nStart + static_cast<std::int64_t>(m_nengine_stop_time) * 1000000
