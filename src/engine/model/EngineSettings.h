@@ -83,6 +83,8 @@ struct SEngineSettings {
     int m_nengine_ejectpending = 0;    ///< 1: a repair step tries a chain for its pending unit first; 0: not
     int m_nengine_ejectbranch = 0;     ///< the values one level of an ejection chain tries; 0: 3
     int m_nengine_ejectwide = 0;       ///< the units one level of an ejection chain may take off; 0: 2
+    /// The tries of a chain's unit's own placement below the chain's first level; 0: the step's.
+    int m_nengine_ejectbudget = 0;
     int m_nengine_repairrounds = 1;    ///< repairs of a pass's end, each from the placement loop's end state
     int m_nengine_repairstall = 1500;  ///< the repair ends so many steps after it last left fewer units pending
     int m_nengine_repairmax = -1;      ///< the repair runs for a pass that gave up at most so many units; below 0:
