@@ -1688,7 +1688,7 @@ bool CAlgoritmus::RepairGivenUp(std::int64_t nDeadlineUs, int nRound) {
                 nBest = pending.size();
                 nBestStep = nStep;
                 nDriftFrom = nBest;
-                if (EjectDepth() > 0)
+                if (m_nEjectTried > 0)
                     AddDeveloperLog("repair: " + std::to_string(nBest) + " left at step " + std::to_string(nStep) +
                                     ", " + std::to_string((LoopNowUs() - m_nLoopStartUs) / 1000) + " ms\n");
             } else if (bGroupDays && pending.size() < nDriftFrom) {
