@@ -10,7 +10,10 @@
 // timetable goes back to what it was and the unit becomes pending as before. So a step never
 // leaves more units pending than without the chains, and where a school's weeks are full (every
 // period of a class taken) the hole a taken-off card leaves can travel through a few other cards to
-// a place that is free.
+// a place that is free. A level's scan of its unit's values passes over unset the values where
+// more placed cards of the card's groups or teachers stand than the level may take off, or one
+// the chain moved (EjectClosedValues): values the scan itself would pass over, found without
+// setting them.
 
 #include <algorithm>
 #include <chrono>
