@@ -568,6 +568,8 @@ public:
     /// pAvoid (when given): a value whose collisions name one of these units is passed over;
     /// nMaxUnits above 0: so is a value that names more units than that.
     /// pAll (when given) gets every value that could be freed, with its cost and its units.
+    /// pSkip (when given, one entry a value): values known beforehand to be passed over by the
+    /// rules above are not set at all.
     struct SValueUnits {
         double dCost = 0.0;
         int nValue = -1;
@@ -575,7 +577,13 @@ public:
     };
     bool ChooseFewestUnits(CPriebeznyProblem* pUnit, std::vector<CPriebeznyProblem*>& units, int* pDayKey = nullptr,
                            const std::vector<CPriebeznyProblem*>* pAvoid = nullptr, std::size_t nMaxUnits = 0,
-                           std::vector<SValueUnits>* pAll = nullptr);
+                           std::vector<SValueUnits>* pAll = nullptr, const std::vector<char>* pSkip = nullptr);
+    /// For an ejection chain's scan of the unit's values: 1 at each value where the placed cards
+    /// that share one of the card's groups or teachers name more than nMaxUnits units, or one of
+    /// avoid (each of them a collision that names it, so ChooseFewestUnits would pass the value over).
+    /// Empty where the unit is not a card.
+    std::vector<char> EjectClosedValues(CPriebeznyProblem* pUnit, const std::vector<CPriebeznyProblem*>& avoid,
+                                        std::size_t nMaxUnits);
     /// One level of an ejection chain: the unit (off) placed at one of its values, the units in
     /// the way there taken off and placed the same way a level deeper; nCalls counts the values tried.
     bool EjectPlace(CPriebeznyProblem* pUnit, int nLevel, std::vector<CPriebeznyProblem*>& moved, int& nCalls,
@@ -899,6 +907,15 @@ public:
     std::int64_t m_nEvictChains = 0;       ///< eviction steps an ejection chain made
     std::vector<CPriebeznyProblem*> m_EvictTabu;  ///< the units the latest eviction steps placed
     std::int64_t m_nEjectMade = 0;         ///< ejection chains that placed every unit they moved
+    std::int64_t m_nEjectUs = 0;           ///< time in the chains (microseconds)
+    std::int64_t m_nEjectScanUs = 0;       ///< of it, in their scans of a unit's values
+    std::int64_t m_nEjectPlaceUs = 0;      ///< of it, in their units' own placements
+    std::int64_t m_nEjectValues = 0;       ///< values their scans looked at
+    std::int64_t m_nEjectValuesKept = 0;   ///< of them, values a chain could take
+    std::int64_t m_nEjectValuesClosed = 0; ///< of them, values passed over unset (EjectClosedValues)
+    /// The cards that share a group or a teacher with each card (EjectClosedValues), made at the
+    /// first chain.
+    std::unordered_map<const CKartaHelper*, std::vector<CKartaHelper*>> m_ejectGroupMates;
     struct SExchangeState;
     struct ExchangeStateDeleter {
         void operator()(SExchangeState* p) const;

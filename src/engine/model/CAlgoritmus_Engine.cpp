@@ -100,6 +100,7 @@ const SEngineKey kEngineKeyTable[] = {
     EngineInt("m_nengine_ejectcalls", "ejectcalls", nullptr, &CAlgoritmus::m_nengine_ejectcalls),
     EngineInt("m_nengine_ejectwide", "ejectwide", nullptr, &CAlgoritmus::m_nengine_ejectwide),
     EngineInt("m_nengine_ejectbranch", "ejectbranch", nullptr, &CAlgoritmus::m_nengine_ejectbranch),
+    EngineInt("m_nengine_ejectbudget", "ejectbudget", nullptr, &CAlgoritmus::m_nengine_ejectbudget),
     EngineInt("m_nengine_ejectpending", "ejectpending", nullptr, &CAlgoritmus::m_nengine_ejectpending),
     EngineInt("m_nengine_evictloop", "evictloop", nullptr, &CAlgoritmus::m_nengine_evictloop),
     EngineInt("m_nengine_evictwide", "evictwide", nullptr, &CAlgoritmus::m_nengine_evictwide),

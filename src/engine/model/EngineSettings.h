@@ -89,6 +89,8 @@ struct SEngineSettings {
     int m_nengine_evictloop = -1;
     int m_nengine_evictwide = 0;       ///< the units an eviction step may take off, and a narrow collision's; 0: 3
     int m_nengine_evicttabu = -1;      ///< the units of the latest eviction steps none takes off; below 0: 8
+    /// The tries of a chain's unit's own placement below the chain's first level; 0: the step's.
+    int m_nengine_ejectbudget = 0;
     int m_nengine_repairrounds = 1;    ///< repairs of a pass's end, each from the placement loop's end state
     int m_nengine_repairstall = 1500;  ///< the repair ends so many steps after it last left fewer units pending
     int m_nengine_repairmax = -1;      ///< the repair runs for a pass that gave up at most so many units; below 0:

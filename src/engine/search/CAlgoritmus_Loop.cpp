@@ -1429,7 +1429,7 @@ bool CAlgoritmus::CollectValueUnits(CPriebeznyProblem* pUnit, int nWide, bool bA
 
 bool CAlgoritmus::ChooseFewestUnits(CPriebeznyProblem* pUnit, std::vector<CPriebeznyProblem*>& units, int* pDayKey,
                                     const std::vector<CPriebeznyProblem*>* pAvoid, std::size_t nMaxUnits,
-                                    std::vector<SValueUnits>* pAll) {
+                                    std::vector<SValueUnits>* pAll, const std::vector<char>* pSkip) {
     units.clear();
     if (pDayKey) *pDayKey = 0;
     auto* pCardHelper = DynamicDowncast<CKartaHelper>(pUnit->m_pParameter->GetHelper());
@@ -1444,6 +1444,10 @@ bool CAlgoritmus::ChooseFewestUnits(CPriebeznyProblem* pUnit, std::vector<CPrieb
     std::vector<CPriebeznyProblem*> hit;
     std::vector<CPriebeznyProblem*> moved;
     for (int v = 0; v < nValues && !m_bAbort; ++v) {
+        if (pSkip && static_cast<std::size_t>(v) < pSkip->size() && (*pSkip)[static_cast<std::size_t>(v)]) {
+            ++m_nEjectValuesClosed;
+            continue;
+        }
         m_bCollectKolizie = true;
         ClearCollisions();
         pVariable->SetValue(v);
@@ -1698,6 +1702,9 @@ bool CAlgoritmus::RepairGivenUp(std::int64_t nDeadlineUs, int nRound) {
                 nBest = pending.size();
                 nBestStep = nStep;
                 nDriftFrom = nBest;
+                if (m_nEjectTried > 0)
+                    AddDeveloperLog("repair: " + std::to_string(nBest) + " left at step " + std::to_string(nStep) +
+                                    ", " + std::to_string((LoopNowUs() - m_nLoopStartUs) / 1000) + " ms\n");
             } else if (bGroupDays && pending.size() < nDriftFrom) {
                 nDriftFrom = pending.size();
                 nBestStep = nStep;
@@ -1783,7 +1790,10 @@ bool CAlgoritmus::RepairGivenUp(std::int64_t nDeadlineUs, int nRound) {
                         " nodes\n");
     if (m_nEjectTried > 0)
         AddDeveloperLog("ejection chains: " + std::to_string(m_nEjectTried) + " tried, " +
-                        std::to_string(m_nEjectMade) + " made\n");
+                        std::to_string(m_nEjectMade) + " made in " + std::to_string(m_nEjectUs / 1000) + " ms (scans " +
+                        std::to_string(m_nEjectScanUs / 1000) + " ms, " + std::to_string(m_nEjectValues) + " values, " +
+                        std::to_string(m_nEjectValuesKept) + " open, " + std::to_string(m_nEjectValuesClosed) +
+                        " closed unset; placements " + std::to_string(m_nEjectPlaceUs / 1000) + " ms)\n");
     if (bChainStage)
         AddDeveloperLog("exchange chains from step " + std::to_string(nChainStageStep) + ": " +
                         std::to_string(nChainStagePending) + " pending, " + std::to_string(m_nExchangeChainTried) +

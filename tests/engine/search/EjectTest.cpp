@@ -68,6 +68,55 @@ TEST(Eject, AChainOfCardsMovedInTurnPlacesTheCardOrTheTimetableStaysAsItStood) {
     }
 }
 
+TEST(Eject, AValueClosedByTheCardsOfTheSameGroupsOrTeachersIsOneTheScanWouldPassOver) {
+    // W and Y at the first period, B and X at the second, A off. X (4A's whole class, the teacher
+    // Whole) has W (its teacher) and Y (its class) in its way at the first period and nothing at the
+    // second: with one unit a level, or with Y to avoid, the first period is closed unset; with two
+    // it is open. Whatever the case, a value closed beforehand is never one the full scan of the
+    // values keeps, for every card taken off in turn.
+    SPendingWholeClassYear year;
+    auto host = MakeQuietHost();
+    CAlgoritmus alg(&year.y.rok, "ejectdepth=3", false, nullptr, false, host.get());
+    const auto position = [&](const CHodina* pHodina) { return CardPosition(alg, pHodina); };
+    PlaceTinyYearsOwnCards(alg, year.y.rok);
+    position(year.pW)->SetValue(0);
+    position(year.pB)->SetValue(1);
+    position(year.pX)->SetValue(1);
+    position(year.pY)->SetValue(0);
+    PrepareThePass(alg, 7, true);
+    CPriebeznyProblem* pX = position(year.pX)->m_pPriebeznyProblem;
+    CPriebeznyProblem* pY = position(year.pY)->m_pPriebeznyProblem;
+    ASSERT_NE(pX, nullptr);
+    ASSERT_NE(pY, nullptr);
+    alg.TakeOffUnit(pX);
+    EXPECT_EQ(alg.EjectClosedValues(pX, {}, 1), (std::vector<char>{1, 0}));
+    EXPECT_EQ(alg.EjectClosedValues(pX, {}, 2), (std::vector<char>{0, 0}));
+    EXPECT_EQ(alg.EjectClosedValues(pX, {pY}, 2), (std::vector<char>{1, 0}));
+    position(year.pX)->SetValue(1);
+    pX->SetRequired(true);
+
+    for (const CHodina* pHodina : {year.pW, year.pB, year.pX, year.pY}) {
+        CPriebeznyProblem* pUnit = position(pHodina)->m_pPriebeznyProblem;
+        ASSERT_NE(pUnit, nullptr);
+        const int nValue = pUnit->m_pParameter->GetValue();
+        alg.TakeOffUnit(pUnit);
+        for (std::size_t nMax : {std::size_t{1}, std::size_t{2}}) {
+            for (const std::vector<CPriebeznyProblem*>& avoid :
+                 {std::vector<CPriebeznyProblem*>{}, std::vector<CPriebeznyProblem*>{pY}}) {
+                const std::vector<char> closed = alg.EjectClosedValues(pUnit, avoid, nMax);
+                std::vector<CPriebeznyProblem*> best;
+                std::vector<CAlgoritmus::SValueUnits> open;
+                alg.ChooseFewestUnits(pUnit, best, nullptr, &avoid, nMax, &open);
+                for (const CAlgoritmus::SValueUnits& value : open)
+                    EXPECT_FALSE(closed.at(static_cast<std::size_t>(value.nValue))) << value.nValue;
+            }
+        }
+        pUnit->m_pParameter->SetValue(nValue);
+        pUnit->SetRequired(true);
+    }
+    ExpectPlacedCleanly(alg, year.y.rok, 7);
+}
+
 }  // namespace
 
 TEST(Eject, TheChainsAreOnByTheRuleOnlyWhereTheWeeksAreFullOfCardsOfSeveralGroups) {
