@@ -167,6 +167,25 @@ TEST_F(PlannerWindowTest, RowsFollowTheDayAndSortByPeriod) {
     }
 }
 
+TEST_F(PlannerWindowTest, DutyRowReadsSupervisionWithoutClass) {
+    // T1's lessons of periods 2 and 3 and his duty in the break before period 3.
+    m_year.Absent("T1", suplfix::kMonday, 2, 3);
+    m_wnd.ExecuteCommand(1);
+    int nDuties = 0;
+    for (int r = 0; r < m_wnd.m_list.GetRowCount(); ++r) {
+        const auto* p = static_cast<const CRurazuriziAbstract*>(m_wnd.m_list.GetItemData(r));
+        ASSERT_NE(p, nullptr);
+        if (!p->IsDuty()) {
+            EXPECT_NE(m_wnd.m_list.GetCellText(r, 3), "-");
+            continue;
+        }
+        ++nDuties;
+        EXPECT_EQ(m_wnd.m_list.GetCellText(r, 3), "-");
+        EXPECT_EQ(m_wnd.m_list.GetCellText(r, 4), "#3294") << "not the duty's description";
+    }
+    EXPECT_EQ(nDuties, 1);
+}
+
 TEST_F(PlannerWindowTest, GenerationAnswersClearOrKeepSettledRecords) {
     m_year.Absent("T1", suplfix::kMonday);
     m_wnd.ExecuteCommand(1);
