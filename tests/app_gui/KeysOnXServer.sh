@@ -1,7 +1,8 @@
 #!/bin/sh
 # The real program on a bare X server (no window manager), driven by keys only: the main window
 # takes the keys when it shows, so Ctrl+O opens the file dialog and Escape closes it, without a
-# click first; Alt and the key tips open a list from the ribbon. Skipped (77) where no Xvfb or xdotool is installed. Usage: KeysOnXServer.sh PUX FILE
+# click first; Alt and the key tips open a list from the ribbon; in the planner Ctrl+Z and
+# Ctrl+Y take an edit back and do it again. Skipped (77) where no Xvfb or xdotool is installed. Usage: KeysOnXServer.sh PUX FILE
 set -u
 PUX=$1
 FILE=$2
@@ -95,3 +96,59 @@ wait_focus "^Subjects\$" "the subjects' list never took the keys"
 xdotool key Escape
 wait_gone '"Subjects"' "Escape did not close the subjects' list"
 echo "the main window took the keys, and the key tips reached a command"
+
+# The planner's redo key on a bare X server, which binds only Ctrl+Shift+Z to redo: an absence
+# recorded by the keys, Ctrl+Z, then Ctrl+Y brings the stored data back to the recorded state.
+SUPL="$(dirname "$FILE")/supl"
+[ -f "$SUPL/main.spl" ] || exit 0
+kill "$PROGRAM" 2>/dev/null
+wait "$PROGRAM" 2>/dev/null
+PROGRAM=
+mkdir -p "$ROOT/user/supl"
+cp "$SUPL"/* "$ROOT/user/supl/"
+STORED="$ROOT/user/supl/main.spl"
+stored() { md5sum "$STORED" | cut -d' ' -f1; }
+# wait_stored OLD WHAT: waits up to 30 s until the stored data differ from OLD.
+wait_stored() {
+    i=0
+    while [ "$(stored)" = "$1" ]; do
+        i=$((i + 1))
+        [ $i -gt 600 ] && fail "$2"
+        kill -0 "$PROGRAM" 2>/dev/null || fail "the program ended: $2"
+        sleep 0.05
+    done
+}
+# The pointer over the planner's list, where the new-absence dialog comes up.
+xdotool mousemove 500 300
+PUX_USER_DATA_DIR="$ROOT/user" "$PUX" /dde -Z1 </dev/null >"$ROOT/pux.log" 2>&1 &
+PROGRAM=$!
+wait_for '"Tyv[^"]*Substitutions' "the planner's window never showed"
+wait_focus "Substitutions" "the planner's window never took the keys"
+sleep 1
+OPENED=$(stored)
+# Alt, S for the Start tab, S for Absences, Enter for its first entry: the new absence.
+xdotool key alt
+sleep 0.3
+xdotool key s
+sleep 0.3
+xdotool key s
+sleep 0.5
+# The keys follow the pointer: onto the list's first entry, then onto the dialog.
+xdotool mousemove 280 158
+sleep 0.3
+xdotool key Return
+sleep 1
+xdotool mousemove 500 300
+sleep 0.3
+xdotool type --delay 20 "Novak Anna"
+xdotool key Return
+wait_stored "$OPENED" "no absence was stored"
+RECORDED=$(stored)
+sleep 0.5
+xdotool key ctrl+z
+wait_stored "$RECORDED" "Ctrl+Z took nothing back"
+UNDONE=$(stored)
+xdotool key ctrl+y
+wait_stored "$UNDONE" "Ctrl+Y did nothing"
+[ "$(stored)" = "$RECORDED" ] || fail "Ctrl+Y did not bring the absence back"
+echo "Ctrl+Z and Ctrl+Y took the planner's absence back and did it again"

@@ -1000,15 +1000,14 @@ TEST_F(PlannerWindowGuiTest, AColumnBorderOfThePreviewIsDragged) {
     again.ExitInstance();
 }
 
-/// Ctrl+Z or Ctrl+Y (or the key the window binds to redo) pressed over the planner.
+/// Ctrl+Z or Ctrl+Y pressed over the planner (Ctrl+Y whatever the desktop binds to redo:
+/// a plain X server binds only Ctrl+Shift+Z, and Ctrl+Y did nothing there).
 void PlannerGuiUndoKey(QMainWindow* pWindow, QWidget* pWidget, bool bRedo) {
     // The window's keys work in the active window (a closed message box may have left none).
     pWindow->activateWindow();
     if (QApplication::activeWindow() != pWindow) QApplication::setActiveWindow(pWindow);
     pWidget->setFocus();
-    QKeySequence keys(QKeySequence::Undo);
-    if (bRedo)
-        if (auto* pShortcut = pWindow->findChild<QShortcut*>(QStringLiteral("key_57644"))) keys = pShortcut->key();
+    const QKeySequence keys = bRedo ? QKeySequence(Qt::CTRL | Qt::Key_Y) : QKeySequence(QKeySequence::Undo);
     ASSERT_FALSE(keys.isEmpty());
     QWidget* pTarget = QApplication::focusWidget() ? QApplication::focusWidget() : pWidget;
     QKeyEvent press(QEvent::KeyPress, keys[0].key(), keys[0].keyboardModifiers());

@@ -118,7 +118,8 @@ QKeySequence::StandardKey QtRibbonStandardKey(EStandardKey key) {
 
 /// The key sequences of an accelerator: its own key, or every binding of the standard key.
 /// Some desktops (a plain X server without a desktop environment) bind no key to Save As
-/// and Quit; these take the keys most desktops use.
+/// and Quit; these take the keys most desktops use. Redo answers Ctrl+Y everywhere: a plain
+/// X server binds only Ctrl+Shift+Z to it, and Ctrl+Y is the key the program documents.
 QList<QKeySequence> QtRibbonKeySequences(const SRibbonAccelerator& accelerator) {
     if (!accelerator.m_strKeys.empty())
         return {QKeySequence::fromString(pux_qt::ToQString(accelerator.m_strKeys), QKeySequence::PortableText)};
@@ -127,6 +128,8 @@ QList<QKeySequence> QtRibbonKeySequences(const SRibbonAccelerator& accelerator) 
         keys.append(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     if (keys.isEmpty() && accelerator.m_standardKey == EStandardKey::Quit)
         keys.append(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    if (accelerator.m_standardKey == EStandardKey::Redo && !keys.contains(QKeySequence(Qt::CTRL | Qt::Key_Y)))
+        keys.append(QKeySequence(Qt::CTRL | Qt::Key_Y));
     return keys;
 }
 

@@ -356,6 +356,11 @@ void CZWnd::FillSubstitutionRows() {
             classes = k->m_pHodina->GetTriedaAndSkupinaText();
             if (const CPredmet* s = k->m_pHodina->m_pPredmet)
                 subject = s->m_strShortName.empty() ? s->m_strName : s->m_strShortName;
+        } else if (r.IsDuty()) {
+            // A duty has no class; its subject is the duty itself. Its description (break,
+            // teacher, place and substitute) repeated the other columns and was cut off.
+            classes = "-";
+            subject = TranslateText("#3294");
         } else {
             subject = r.GetDescription();
         }

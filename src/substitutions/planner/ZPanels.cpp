@@ -562,21 +562,28 @@ void CZKriteriaPanel::Paint(CDC& dc) {
     const int E = c.top + 15 * (line + (column ? 1 : 0));
     dc.SetTextColor(0x800000);
     // The statistics only where they leave the criteria above them readable.
-    if (row.m_pUcitel && E + 13 < c.bottom - 40) {
+    if (row.m_pUcitel) {
         const CSuplUcitel& t = *row.m_pUcitel;
         char buffer[96];
         // The figures stand in one column after the longer of the two labels (a translated
-        // label may be longer than the usual 90 px).
+        // label may be longer than the usual 90 px). Where they would run past the panel
+        // beside their label (the share and the rank were cut off in a narrow panel), they
+        // go on the line under it.
         const std::string received = TranslateText("#2142"), total = TranslateText("#2693");
         const int nFigures =
             c.left + std::max(90, std::max(dc.GetTextExtent(received).cx, dc.GetTextExtent(total).cx) + 10);
-        dc.TextOut(c.left, c.bottom - 40, received);
         std::snprintf(buffer, sizeof buffer, "%d (%2.1f)   %5.1f%%   %d.", t.m_nLessonCount,
                       m_pWnd->m_doc.GetAverageSubstitutionCount(false), t.m_dLessonShare, t.m_nLessonRank);
-        dc.TextOut(nFigures, c.bottom - 40, buffer);
-        std::snprintf(buffer, sizeof buffer, "%d", row.m_nTotal);
-        dc.TextOut(c.left, c.bottom - 22, total);
-        dc.TextOut(nFigures, c.bottom - 22, buffer);
+        const std::string figures = buffer;
+        const bool bBelow = nFigures + dc.GetTextExtent(figures).cx > c.right;
+        const int yReceived = c.bottom - (bBelow ? 58 : 40);
+        if (E + 13 < yReceived) {
+            dc.TextOut(c.left, yReceived, received);
+            dc.TextOut(bBelow ? c.left : nFigures, c.bottom - 40, figures);
+            std::snprintf(buffer, sizeof buffer, "%d", row.m_nTotal);
+            dc.TextOut(c.left, c.bottom - 22, total);
+            dc.TextOut(nFigures, c.bottom - 22, buffer);
+        }
     }
     dc.RestoreDC(nSaved);
 }

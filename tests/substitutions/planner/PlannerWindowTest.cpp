@@ -167,6 +167,25 @@ TEST_F(PlannerWindowTest, RowsFollowTheDayAndSortByPeriod) {
     }
 }
 
+TEST_F(PlannerWindowTest, DutyRowReadsSupervisionWithoutClass) {
+    // T1's lessons of periods 2 and 3 and his duty in the break before period 3.
+    m_year.Absent("T1", suplfix::kMonday, 2, 3);
+    m_wnd.ExecuteCommand(1);
+    int nDuties = 0;
+    for (int r = 0; r < m_wnd.m_list.GetRowCount(); ++r) {
+        const auto* p = static_cast<const CRurazuriziAbstract*>(m_wnd.m_list.GetItemData(r));
+        ASSERT_NE(p, nullptr);
+        if (!p->IsDuty()) {
+            EXPECT_NE(m_wnd.m_list.GetCellText(r, 3), "-");
+            continue;
+        }
+        ++nDuties;
+        EXPECT_EQ(m_wnd.m_list.GetCellText(r, 3), "-");
+        EXPECT_EQ(m_wnd.m_list.GetCellText(r, 4), "#3294") << "not the duty's description";
+    }
+    EXPECT_EQ(nDuties, 1);
+}
+
 TEST_F(PlannerWindowTest, GenerationAnswersClearOrKeepSettledRecords) {
     m_year.Absent("T1", suplfix::kMonday);
     m_wnd.ExecuteCommand(1);
@@ -908,6 +927,35 @@ TEST_F(PlannerWindowTest, ObjectDropdownsListTheDaysRecordsAndShowTheirTimetable
 // The candidates' name column: the layout's 35 px while the names fit, as wide as the widest
 // name shown otherwise, never so wide that a period column loses room for its label; the
 // period columns share the rest and end inside the list.
+TEST_F(PlannerWindowTest, CandidateStatisticsStayWithinTheCriteriaPanel) {
+    m_year.Absent("T1", suplfix::kMonday);
+    m_wnd.ExecuteCommand(1);
+    m_wnd.m_list.m_nSelected = 0;
+    m_wnd.UpdatePanels();
+    ASSERT_FALSE(m_wnd.m_candidateRows.empty());
+    m_wnd.m_nCandidate = 0;
+    // The window as wide as the screen, high enough for the statistics under the criteria.
+    for (const int nWidth : {1024, 1600}) {
+        SCOPED_TRACE(nWidth);
+        m_wnd.MoveWindow(CRect(0, 0, nWidth, 1100));
+        CRecordingDC dc(CSize(nWidth, 1100));
+        m_wnd.OnPaint(dc);
+        const CRect panel = m_wnd.m_pCriteria->GetRect();
+        const DrawEntry* pLabel = nullptr;
+        const DrawEntry* pFigures = nullptr;
+        for (const DrawEntry* e : dc.GetEntries(DrawKind::TextOut)) {
+            if (!panel.PtInRect(e->rect.TopLeft())) continue;
+            if (e->text == "#2142") pLabel = e;
+            if (e->text.find('%') != std::string::npos) pFigures = e;
+        }
+        ASSERT_NE(pLabel, nullptr) << dc.Describe();
+        ASSERT_NE(pFigures, nullptr) << "the count, share and rank";
+        EXPECT_LE(pFigures->rect.right, panel.right) << pFigures->text << " cut off at the panel's edge";
+        const bool bApart = pFigures->rect.top >= pLabel->rect.bottom || pFigures->rect.left >= pLabel->rect.right;
+        EXPECT_TRUE(bApart) << "the figures over their label";
+    }
+}
+
 TEST_F(PlannerWindowTest, CandidateNameColumnFitsTheWidestNameWithinTheList) {
     m_year.Absent("T1", suplfix::kMonday);
     m_wnd.ExecuteCommand(1);
