@@ -39,6 +39,8 @@
 #include "model/CRok.h"
 #include "model/RokTypes.h"
 #include "platform/CProfile.h"
+#include "platform/MessageBox.h"
+#include "platform/Translate.h"
 #include "platform/qt/QtApp.h"
 #include "records/CTrieda.h"
 #include "records/CUcitel.h"
@@ -330,6 +332,54 @@ TEST_F(CheckWindowTest, TheGenerationTestFromTheRibbonReportsEveryObject) {
     driver.stop();
     EXPECT_TRUE(bSeen);
     EXPECT_GE(nLines, 1) << "the test reported on the objects it tested";
+}
+
+// The test may move placed cards that are not locked: it asks first, and No leaves the
+// timetable as it was without opening the test.
+TEST_F(CheckWindowTest, TheGenerationTestAsksFirstWhenPlacedCardsAreNotLocked) {
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    CPuxDoc* pDoc = app.OpenDocumentFile(GetProgramFolder() + "demos/demo.pux");
+    ASSERT_NE(pDoc, nullptr);
+    QCoreApplication::processEvents();
+    CKarta* pPlaced = nullptr;
+    for (CKarta* p : pDoc->m_pRok->m_lstKarty)
+        if (p->IsPlaced()) {
+            pPlaced = p;
+            break;
+        }
+    ASSERT_NE(pPlaced, nullptr);
+    pPlaced->m_nLocked = 0;
+    const std::filesystem::path out = CheckTestArtifacts();
+    std::vector<std::string> seen;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&]() {
+        QWidget* pModal = QApplication::activeModalWidget();
+        if (!pModal) return;
+        const std::string name = pModal->objectName().toStdString();
+        if (seen.empty() || seen.back() != name) seen.push_back(name);
+        if (auto* pNo = pModal->findChild<QAbstractButton*>(QStringLiteral("button7"))) {
+            pModal->grab().save(QString::fromStdString((out / "test_unlocked_question.png").string()));
+            QTimer::singleShot(0, pNo, [pNo] { pNo->click(); });
+        } else if (auto* pDialog = qobject_cast<QDialog*>(pModal)) {
+            pDialog->reject();
+        }
+    });
+    ClearAskedBoxes();
+    driver.start(100);
+    app.GetMainFrame()->OnCommand(37955);
+    driver.stop();
+    const std::vector<CMessageBoxRecord> boxes = GetAskedBoxes();
+    const auto asked = std::find_if(boxes.begin(), boxes.end(), [](const CMessageBoxRecord& r) {
+        return r.m_strText.find("not locked") != std::string::npos;
+    });
+    ASSERT_NE(asked, boxes.end()) << "the question is asked in the program's own words";
+    EXPECT_EQ(asked->m_strText, TranslateText("#1799"));
+    EXPECT_EQ(asked->m_nStyle & MB_TYPEMASK, static_cast<unsigned>(MB_YESNO));
+    EXPECT_EQ(asked->m_nAnswer, IDNO);
+    EXPECT_EQ(std::find(seen.begin(), seen.end(), "dialog" + std::to_string(IDD_TEST_GEN)), seen.end())
+        << "No ends the command; windows: " << ::testing::PrintToString(seen);
+    pDoc->SetModifiedFlag(false);
 }
 
 }  // namespace
