@@ -195,6 +195,50 @@ TEST_F(CheckWindowTest, TheCheckNamesTheTeacherWithTwoLessonsAtOnce) {
 
 namespace {
 
+// A class taught outside its block: the check's finding carries the block's importance and
+// points, as the other broken rules do.
+TEST_F(CheckWindowTest, ABrokenClassBlockShowsItsImportanceAndPoints) {
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    CPuxDoc* pDoc = app.OpenDocumentFile(GetProgramFolder() + "demos/demo.pux");
+    ASSERT_NE(pDoc, nullptr);
+    ASSERT_FALSE(pDoc->m_pRok->m_lstTriedy.IsEmpty());
+    CTrieda* pTrieda = pDoc->m_pRok->m_lstTriedy.GetAt(0);
+    pTrieda->m_nManualnyBlok = 1;
+    pTrieda->m_nMinBlokOd = pTrieda->m_nMaxVyucOd = 1;
+    pTrieda->m_nMinBlokDo = pTrieda->m_nMaxVyucDo = 2;
+    pDoc->UpdateAllViews(0);
+    QCoreApplication::processEvents();
+    const std::filesystem::path out = CheckTestArtifacts();
+    std::vector<std::vector<std::string>> blocks;  // icon, importance, points, text
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&]() {
+        QWidget* pModal = QApplication::activeModalWidget();
+        if (!pModal) return;
+        if (pModal->objectName().toStdString() == "dialog" + std::to_string(IDD_CHECK) && blocks.empty()) {
+            for (CObject* p : pDoc->m_ErrorList)
+                if (auto* pEntry = dynamic_cast<CErrorListEntry*>(p);
+                    pEntry && pEntry->Item().GetRuleName() == "CPodmBlok")
+                    blocks.push_back({std::to_string(pEntry->GetIcon()), pEntry->Item().GetColumnText(23208),
+                                      pEntry->Item().GetColumnText(23209), pEntry->Item().GetColumnText(23202)});
+            pModal->grab().save(QString::fromStdString((out / "check_block.png").string()));
+        }
+        if (auto* pDialog = qobject_cast<QDialog*>(pModal)) pDialog->reject();
+    });
+    driver.start(100);
+    app.GetMainFrame()->OnCommand(35935);
+    driver.stop();
+    ASSERT_FALSE(blocks.empty()) << "the broken block is listed";
+    for (const std::vector<std::string>& b : blocks) {
+        SCOPED_TRACE(b[3]);
+        EXPECT_EQ(b[0], "1");
+        EXPECT_FALSE(b[1].empty()) << "an importance";
+        EXPECT_FALSE(b[2].empty()) << "points";
+        EXPECT_EQ(b[3], TranslateText("#2971"));
+    }
+    pDoc->SetModifiedFlag(false);
+}
+
 TEST_F(CheckWindowTest, TheAdvisorStopsAGenerationAndNamesTheTeacher) {
     CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
     ASSERT_TRUE(app.InitInstance({}));
