@@ -239,6 +239,54 @@ TEST_F(CheckWindowTest, ABrokenClassBlockShowsItsImportanceAndPoints) {
     pDoc->SetModifiedFlag(false);
 }
 
+// A course request taken out of its section: the check says it is not assigned, not the
+// rule's name ("assigned").
+TEST_F(CheckWindowTest, ACourseRequestLeftWithoutASectionIsListedAsNotAssigned) {
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    CPuxDoc* pDoc = app.OpenDocumentFile(GetProgramFolder() + "demos/demo.pux");
+    ASSERT_NE(pDoc, nullptr);
+    CZiakPredmet* pRequest = nullptr;
+    for (CZiak* pZiak : pDoc->m_pRok->m_lstZiaci)
+        for (CObject* p : pZiak->m_lstZiakPredmety) {
+            auto* pCandidate = static_cast<CZiakPredmet*>(p);
+            if (!pRequest && pCandidate->GetSeminarGroup() > 0 && pCandidate->m_nImportance >= 0 &&
+                pCandidate->m_nImportance <= 3 && pCandidate->m_pAlternateFor == nullptr)
+                pRequest = pCandidate;
+        }
+    ASSERT_NE(pRequest, nullptr) << "the demo has students in sections";
+    pRequest->SetSeminarGroup(-1);
+    ASSERT_LE(pRequest->GetSeminarGroup(), 0);
+    pDoc->UpdateAllViews(0);
+    QCoreApplication::processEvents();
+    const std::filesystem::path out = CheckTestArtifacts();
+    std::vector<std::string> texts;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&]() {
+        QWidget* pModal = QApplication::activeModalWidget();
+        if (!pModal) return;
+        if (pModal->objectName().toStdString() == "dialog" + std::to_string(IDD_CHECK) && texts.empty()) {
+            for (CObject* p : pDoc->m_ErrorList)
+                if (auto* pEntry = dynamic_cast<CErrorListEntry*>(p);
+                    pEntry && pEntry->Item().GetRuleName() == "CPodmZiakPredmetPrideleny" && pEntry->GetIcon() == 1)
+                    texts.push_back(pEntry->Item().GetColumnText(23202));
+            pModal->grab().save(QString::fromStdString((out / "check_request.png").string()));
+        }
+        if (auto* pDialog = qobject_cast<QDialog*>(pModal)) pDialog->reject();
+    });
+    driver.start(100);
+    app.GetMainFrame()->OnCommand(35935);
+    driver.stop();
+    ASSERT_FALSE(texts.empty()) << "the request is listed";
+    for (const std::string& text : texts) {
+        EXPECT_NE(text, TranslateText("#3493"));
+        EXPECT_NE(text, TranslateText("#3495"));
+    }
+    EXPECT_NE(std::find(texts.begin(), texts.end(), TranslateText("#3494")), texts.end())
+        << ::testing::PrintToString(texts);
+    pDoc->SetModifiedFlag(false);
+}
+
 TEST_F(CheckWindowTest, TheAdvisorStopsAGenerationAndNamesTheTeacher) {
     CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
     ASSERT_TRUE(app.InitInstance({}));
