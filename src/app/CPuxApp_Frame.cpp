@@ -461,8 +461,7 @@ bool CPuxApp::OnFrameCommand(int nId) {
 bool CPuxApp::SaveActiveDocumentAs() {
     CPuxDoc* pDoc = GetActiveFrameDocument();
     if (!pDoc) return false;
-    const std::string proposed = pDoc->GetPathName().empty() ? pDoc->GetTitle() + ".pux" : pDoc->GetPathName();
-    if (!pDoc->DoFileSaveAs(proposed)) return false;  // cancelled, or the failure was shown
+    if (!pDoc->DoFileSaveAs(pDoc->GetProposedFileName())) return false;  // cancelled, or the failure was shown
     AddToRecentFiles(pDoc->GetPathName());
     ShowDocumentInFrame();
     return true;

@@ -260,6 +260,9 @@ public:
     /// it and saves there; the document then carries that path. False when cancelled (no
     /// error text) or when the save failed (GetLastError says why).
     bool DoFileSaveAs(const std::string& proposed);
+    /// The file name a save-as proposes: the document's path; without one the school's name
+    /// (else the title) made fit for a file name, with ".pux".
+    std::string GetProposedFileName() const;
     /// True when the caller may go on (close, open another file), false to stop. Saving a
     /// document without a path asks for one.
     bool SaveModified();

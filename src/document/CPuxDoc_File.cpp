@@ -1,14 +1,15 @@
 // The document's hooks into the file life cycle: new, open, save, the question
 // whether to save changes, close, and the load test.
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
-#include <filesystem>
-#include <future>
-#include <system_error>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <future>
+#include <string_view>
+#include <system_error>
 
 #include "document/CPuxDoc.h"
 #include "model/CRok.h"
@@ -280,9 +281,23 @@ bool CPuxDoc::DoFileSave() {
     return OnSaveDocument(m_strPathName);
 }
 
+std::string CPuxDoc::GetProposedFileName() const {
+    if (!m_strPathName.empty()) return m_strPathName;
+    std::string name = m_pRok ? m_pRok->m_CustomFields.GetValue("#1166") : std::string();
+    // Letters a file name cannot hold become "_"; blanks and dots do not end it.
+    for (char& c : name)
+        if (std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos || static_cast<unsigned char>(c) < 32)
+            c = '_';
+    while (!name.empty() && (name.back() == ' ' || name.back() == '.')) name.pop_back();
+    while (!name.empty() && name.front() == ' ') name.erase(name.begin());
+    if (name.empty()) name = m_strTitle.empty() ? "Untitled" : m_strTitle;
+    return name + ".pux";
+}
+
 bool CPuxDoc::DoFileSaveAs(const std::string& proposed) {
     m_strLastError.clear();
-    const std::optional<std::string> chosen = AskSaveFileName(TranslateText("#1589"), proposed, "*.pux");
+    const std::optional<std::string> chosen =
+        AskSaveFileName(TranslateText("#1589"), proposed.empty() ? GetProposedFileName() : proposed, "*.pux");
     if (!chosen || chosen->empty()) return false;
     std::string path = *chosen;
     const std::string ending = ".pux";
@@ -302,7 +317,7 @@ bool CPuxDoc::SaveModified() {
         name = m_strTitle.empty() ? "Untitled" : m_strTitle;
     const int nAnswer = tyvBox(FormatTranslatedId(kSaveChangesPromptId, name), "", MB_YESNOCANCEL | MB_ICONQUESTION);
     if (nAnswer == IDCANCEL) return false;
-    if (nAnswer == IDYES) return m_strPathName.empty() ? DoFileSaveAs(name + ".pux") : DoFileSave();
+    if (nAnswer == IDYES) return m_strPathName.empty() ? DoFileSaveAs(GetProposedFileName()) : DoFileSave();
     return true;
 }
 

@@ -39,6 +39,8 @@
 #include "model/CRok.h"
 #include "model/RokTypes.h"
 #include "platform/CProfile.h"
+#include "platform/MessageBox.h"
+#include "platform/Translate.h"
 #include "platform/qt/QtApp.h"
 #include "records/CTrieda.h"
 #include "records/CUcitel.h"
@@ -193,6 +195,98 @@ TEST_F(CheckWindowTest, TheCheckNamesTheTeacherWithTwoLessonsAtOnce) {
 
 namespace {
 
+// A class taught outside its block: the check's finding carries the block's importance and
+// points, as the other broken rules do.
+TEST_F(CheckWindowTest, ABrokenClassBlockShowsItsImportanceAndPoints) {
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    CPuxDoc* pDoc = app.OpenDocumentFile(GetProgramFolder() + "demos/demo.pux");
+    ASSERT_NE(pDoc, nullptr);
+    ASSERT_FALSE(pDoc->m_pRok->m_lstTriedy.IsEmpty());
+    CTrieda* pTrieda = pDoc->m_pRok->m_lstTriedy.GetAt(0);
+    pTrieda->m_nManualnyBlok = 1;
+    pTrieda->m_nMinBlokOd = pTrieda->m_nMaxVyucOd = 1;
+    pTrieda->m_nMinBlokDo = pTrieda->m_nMaxVyucDo = 2;
+    pDoc->UpdateAllViews(0);
+    QCoreApplication::processEvents();
+    const std::filesystem::path out = CheckTestArtifacts();
+    std::vector<std::vector<std::string>> blocks;  // icon, importance, points, text
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&]() {
+        QWidget* pModal = QApplication::activeModalWidget();
+        if (!pModal) return;
+        if (pModal->objectName().toStdString() == "dialog" + std::to_string(IDD_CHECK) && blocks.empty()) {
+            for (CObject* p : pDoc->m_ErrorList)
+                if (auto* pEntry = dynamic_cast<CErrorListEntry*>(p);
+                    pEntry && pEntry->Item().GetRuleName() == "CPodmBlok")
+                    blocks.push_back({std::to_string(pEntry->GetIcon()), pEntry->Item().GetColumnText(23208),
+                                      pEntry->Item().GetColumnText(23209), pEntry->Item().GetColumnText(23202)});
+            pModal->grab().save(QString::fromStdString((out / "check_block.png").string()));
+        }
+        if (auto* pDialog = qobject_cast<QDialog*>(pModal)) pDialog->reject();
+    });
+    driver.start(100);
+    app.GetMainFrame()->OnCommand(35935);
+    driver.stop();
+    ASSERT_FALSE(blocks.empty()) << "the broken block is listed";
+    for (const std::vector<std::string>& b : blocks) {
+        SCOPED_TRACE(b[3]);
+        EXPECT_EQ(b[0], "1");
+        EXPECT_FALSE(b[1].empty()) << "an importance";
+        EXPECT_FALSE(b[2].empty()) << "points";
+        EXPECT_EQ(b[3], TranslateText("#2971"));
+    }
+    pDoc->SetModifiedFlag(false);
+}
+
+// A course request taken out of its section: the check says it is not assigned, not the
+// rule's name ("assigned").
+TEST_F(CheckWindowTest, ACourseRequestLeftWithoutASectionIsListedAsNotAssigned) {
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    CPuxDoc* pDoc = app.OpenDocumentFile(GetProgramFolder() + "demos/demo.pux");
+    ASSERT_NE(pDoc, nullptr);
+    CZiakPredmet* pRequest = nullptr;
+    for (CZiak* pZiak : pDoc->m_pRok->m_lstZiaci)
+        for (CObject* p : pZiak->m_lstZiakPredmety) {
+            auto* pCandidate = static_cast<CZiakPredmet*>(p);
+            if (!pRequest && pCandidate->GetSeminarGroup() > 0 && pCandidate->m_nImportance >= 0 &&
+                pCandidate->m_nImportance <= 3 && pCandidate->m_pAlternateFor == nullptr)
+                pRequest = pCandidate;
+        }
+    ASSERT_NE(pRequest, nullptr) << "the demo has students in sections";
+    pRequest->SetSeminarGroup(-1);
+    ASSERT_LE(pRequest->GetSeminarGroup(), 0);
+    pDoc->UpdateAllViews(0);
+    QCoreApplication::processEvents();
+    const std::filesystem::path out = CheckTestArtifacts();
+    std::vector<std::string> texts;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&]() {
+        QWidget* pModal = QApplication::activeModalWidget();
+        if (!pModal) return;
+        if (pModal->objectName().toStdString() == "dialog" + std::to_string(IDD_CHECK) && texts.empty()) {
+            for (CObject* p : pDoc->m_ErrorList)
+                if (auto* pEntry = dynamic_cast<CErrorListEntry*>(p);
+                    pEntry && pEntry->Item().GetRuleName() == "CPodmZiakPredmetPrideleny" && pEntry->GetIcon() == 1)
+                    texts.push_back(pEntry->Item().GetColumnText(23202));
+            pModal->grab().save(QString::fromStdString((out / "check_request.png").string()));
+        }
+        if (auto* pDialog = qobject_cast<QDialog*>(pModal)) pDialog->reject();
+    });
+    driver.start(100);
+    app.GetMainFrame()->OnCommand(35935);
+    driver.stop();
+    ASSERT_FALSE(texts.empty()) << "the request is listed";
+    for (const std::string& text : texts) {
+        EXPECT_NE(text, TranslateText("#3493"));
+        EXPECT_NE(text, TranslateText("#3495"));
+    }
+    EXPECT_NE(std::find(texts.begin(), texts.end(), TranslateText("#3494")), texts.end())
+        << ::testing::PrintToString(texts);
+    pDoc->SetModifiedFlag(false);
+}
+
 TEST_F(CheckWindowTest, TheAdvisorStopsAGenerationAndNamesTheTeacher) {
     CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
     ASSERT_TRUE(app.InitInstance({}));
@@ -330,6 +424,54 @@ TEST_F(CheckWindowTest, TheGenerationTestFromTheRibbonReportsEveryObject) {
     driver.stop();
     EXPECT_TRUE(bSeen);
     EXPECT_GE(nLines, 1) << "the test reported on the objects it tested";
+}
+
+// The test may move placed cards that are not locked: it asks first, and No leaves the
+// timetable as it was without opening the test.
+TEST_F(CheckWindowTest, TheGenerationTestAsksFirstWhenPlacedCardsAreNotLocked) {
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    CPuxDoc* pDoc = app.OpenDocumentFile(GetProgramFolder() + "demos/demo.pux");
+    ASSERT_NE(pDoc, nullptr);
+    QCoreApplication::processEvents();
+    CKarta* pPlaced = nullptr;
+    for (CKarta* p : pDoc->m_pRok->m_lstKarty)
+        if (p->IsPlaced()) {
+            pPlaced = p;
+            break;
+        }
+    ASSERT_NE(pPlaced, nullptr);
+    pPlaced->m_nLocked = 0;
+    const std::filesystem::path out = CheckTestArtifacts();
+    std::vector<std::string> seen;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&]() {
+        QWidget* pModal = QApplication::activeModalWidget();
+        if (!pModal) return;
+        const std::string name = pModal->objectName().toStdString();
+        if (seen.empty() || seen.back() != name) seen.push_back(name);
+        if (auto* pNo = pModal->findChild<QAbstractButton*>(QStringLiteral("button7"))) {
+            pModal->grab().save(QString::fromStdString((out / "test_unlocked_question.png").string()));
+            QTimer::singleShot(0, pNo, [pNo] { pNo->click(); });
+        } else if (auto* pDialog = qobject_cast<QDialog*>(pModal)) {
+            pDialog->reject();
+        }
+    });
+    ClearAskedBoxes();
+    driver.start(100);
+    app.GetMainFrame()->OnCommand(37955);
+    driver.stop();
+    const std::vector<CMessageBoxRecord> boxes = GetAskedBoxes();
+    const auto asked = std::find_if(boxes.begin(), boxes.end(), [](const CMessageBoxRecord& r) {
+        return r.m_strText.find("not locked") != std::string::npos;
+    });
+    ASSERT_NE(asked, boxes.end()) << "the question is asked in the program's own words";
+    EXPECT_EQ(asked->m_strText, TranslateText("#1799"));
+    EXPECT_EQ(asked->m_nStyle & MB_TYPEMASK, static_cast<unsigned>(MB_YESNO));
+    EXPECT_EQ(asked->m_nAnswer, IDNO);
+    EXPECT_EQ(std::find(seen.begin(), seen.end(), "dialog" + std::to_string(IDD_TEST_GEN)), seen.end())
+        << "No ends the command; windows: " << ::testing::PrintToString(seen);
+    pDoc->SetModifiedFlag(false);
 }
 
 }  // namespace

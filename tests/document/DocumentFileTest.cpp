@@ -4,18 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sys/resource.h>
+#include <optional>
 
 #include "DocumentFixtures.h"
 #include "document/Backup.h"
-#include "platform/CodePage.h"
 #include "lessons/CVztah.h"
 #include "lessons/CVztahAdv.h"
 #include "model/CRok.h"
+#include "platform/CodePage.h"
+#include "platform/FileChooser.h"
 #include "records/CUcitel.h"
 
 using namespace docfix;
@@ -229,6 +231,42 @@ TEST_F(DocumentFile, SaveModifiedAsksOnlyForModifiedDocuments) {
     EXPECT_TRUE(doc.SaveModified());
     EXPECT_NE(GetAskedBoxes()[0].m_strText.find("named.pux"), std::string::npos);
     EXPECT_FALSE(doc.IsModified());
+}
+
+// Save as proposes the school's name for a document without a file (letters a file name
+// cannot hold become "_"), the title when the school has no name, and the file once saved.
+TEST_F(DocumentFile, SaveAsProposesTheSchoolsName) {
+    CPuxDoc doc;
+    doc.SetTitle("Timetable");
+    std::vector<std::string> proposed;
+    SetSaveFileChooser([&](const std::string&, const std::string& path, const std::string&) {
+        proposed.push_back(path);
+        return std::optional<std::string>(Path("chosen"));
+    });
+    const struct {
+        const char* pszSchool;
+        const char* pszProposed;
+    } cases[] = {{"", "Timetable.pux"},
+                 {"Hill School", "Hill School.pux"},
+                 {" North/South: \"A\" <1>? ", "North_South_ _A_ _1__.pux"},
+                 {"...", "Timetable.pux"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszSchool);
+        doc.m_pRok->m_CustomFields.SetValue("#1166", c.pszSchool);
+        EXPECT_EQ(doc.GetProposedFileName(), c.pszProposed);
+    }
+    doc.m_pRok->m_CustomFields.SetValue("#1166", "Hill School");
+    ASSERT_TRUE(doc.DoFileSaveAs({}));
+    doc.SetModifiedFlag();
+    doc.SetPathName("");
+    QueueAnswer(IDYES);
+    EXPECT_TRUE(doc.SaveModified()) << "Yes to the question saves through the chooser";
+    SetSaveFileChooser({});
+    ASSERT_EQ(proposed.size(), 2u);
+    EXPECT_EQ(proposed[0], "Hill School.pux");
+    EXPECT_EQ(proposed[1], "Hill School.pux");
+    EXPECT_EQ(doc.GetPathName(), Path("chosen.pux"));
+    EXPECT_EQ(doc.GetProposedFileName(), Path("chosen.pux")) << "a saved document proposes its file";
 }
 
 // What the user set survives opening and saving the file again: the questionnaire answers

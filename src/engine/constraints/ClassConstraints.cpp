@@ -100,6 +100,9 @@ CPodmBlok::CPodmBlok(CTriedaHelper* pTrieda) : CPodmienka(pTrieda), m_pTrieda(pT
         CPodmWarning* pWarning = pTrieda->m_pGenerator->AddWarning(0, TranslateText("#3490"), pTrieda->m_pTrieda, "", "");
         pWarning->m_pColour3->CopyValuesFrom(pTrieda->m_pLockedGaps);
     }
+    // The class's block is a must: its checks weigh as strict ones, so that a broken block
+    // reads with its importance and its points like every other broken rule.
+    for (CObject* p : m_lstChecks) static_cast<CCheck*>(p)->SetImportance(ImportanceStrict);
     PrepareChecks(kTriedaKeyBlocks);
 }
 

@@ -121,18 +121,25 @@ void CPodmZiakPredmetPrideleny::ReportErrors(CChybaItem& item) {
         if (pTriedaPredmet) lessons.AppendUnique(pTriedaPredmet->m_Hodiny);
     }
     CSInteger* pHighlight = nullptr;
-    const bool bAlternativesBroken = (m_pAtLeastOneCheck && !m_pAtLeastOneCheck->IsSatisfied()) ||
-                                     (m_pAtMostOneCheck && !m_pAtMostOneCheck->IsSatisfied());
-    if (!bAlternativesBroken) {
+    const bool bNoneOfAlternatives = m_pAtLeastOneCheck && !m_pAtLeastOneCheck->IsSatisfied();
+    const bool bTooManyAlternatives = m_pAtMostOneCheck && !m_pAtMostOneCheck->IsSatisfied();
+    // The rule's name says what must hold; a broken rule's finding says what is wrong.
+    if (bNoneOfAlternatives)
+        item.m_Text = TranslateText("#6131");
+    else if (bTooManyAlternatives)
+        item.m_Text = TranslateText("#6132");
+    if (!bNoneOfAlternatives && !bTooManyAlternatives) {
         if ((m_pCheck && !m_pCheck->IsSatisfied()) || (m_pAssignedCheck && !m_pAssignedCheck->IsSatisfied())) {
+            item.m_Text = TranslateText("#3494");
             CMiniHelper* pPredmet = pHelper->m_pGenerator->GetHelperFor(pHelper->m_pRequest->m_pPredmet);
             CPlocha* pArea = pPredmet ? pPredmet->FindOrCreatePlocha(lessons) : nullptr;
             if (CSInteger* pPos = pArea ? pArea->GetAggregate(PAK_POS) : nullptr; pPos && pPos->GetMaxValue() != 0)
                 pHighlight = pPos;
             for (CObject* p : pHelper->m_Alternatives)
                 if (static_cast<CZiakSeminarPredmetHelper*>(p)->m_pVybrany->GetMaxValue() > 0) item.m_Text = TranslateText("#3935");
-        } else if (m_pExcludedCheck && !m_pExcludedCheck->IsSatisfied() && pHelper->m_pZiakHelper) {
-            CPlocha* pArea = pHelper->m_pZiakHelper->FindOrCreatePlocha(lessons);
+        } else if (m_pExcludedCheck && !m_pExcludedCheck->IsSatisfied()) {
+            item.m_Text = TranslateText("#6133");
+            CPlocha* pArea = pHelper->m_pZiakHelper ? pHelper->m_pZiakHelper->FindOrCreatePlocha(lessons) : nullptr;
             if (CSInteger* pPos = pArea ? pArea->GetAggregate(PAK_POS) : nullptr; pPos && pPos->GetMaxValue() != 0)
                 pHighlight = pPos;
         }

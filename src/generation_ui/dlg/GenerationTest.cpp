@@ -547,6 +547,10 @@ bool CTestHelpDlg::OnInitDialog() {
 
 void RunGeneratorTest(CPuxDoc& doc) {
     if (!doc.m_pRok) return;
+    // The test writes its own timetable back: placed cards that are not locked may move.
+    const bool bUnlocked = std::any_of(doc.m_pRok->m_lstKarty.begin(), doc.m_pRok->m_lstKarty.end(),
+                                       [](CKarta* p) { return p->IsPlaced() && !p->IsLocked(); });
+    if (bUnlocked && tyvBox(TranslateText("#1799"), "", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
     CTestGenDlg dlg(&doc, doc.m_pRok);
     const int nResult = dlg.DoModal();
     // A passed test goes on to the generation through its start dialog, which may still be

@@ -11,7 +11,6 @@
 #include "engine/constraints/RoomConstraints.h"
 #include "engine/constraints/StudentConstraints.h"
 #include "engine/constraints/StudentRelationConstraints.h"
-#include "lessons/CVztahAdv.h"
 #include "engine/expressions/CCheck.h"
 #include "engine/model/CHodinaHelper.h"
 #include "engine/model/CKartaHelper.h"
@@ -19,6 +18,8 @@
 #include "engine/model/CParameterSeminarZiakPredmet.h"
 #include "engine/model/CZiakHelper.h"
 #include "engine/model/CZiakSeminarPredmetHelper.h"
+#include "lessons/CVztahAdv.h"
+#include "platform/Translate.h"
 #include "records/CUcebna.h"
 #include "students/CZiak.h"
 #include "students/CZiakPredmet.h"
@@ -216,16 +217,22 @@ TEST(StudentRules, ARequestIsAssignedExactlyOnceWithItsAlternatives) {
     ASSERT_NE(pArtRule, nullptr);
     EXPECT_EQ(pArtRule->m_lstChecks.GetCount(), 1) << "status 5 without alternatives: only the parameter check";
 
+    // The finding names what is wrong; a kept rule keeps the rule's name.
     struct SCase {
         int m_nDrama, m_nArt;  // groups, 0 none
         bool m_bAtLeastOne, m_bAtMostOne;
+        const char* m_pszFinding;
     };
-    for (const SCase& c : {SCase{0, 0, false, true}, SCase{1, 0, true, true}, SCase{0, 1, true, true}, SCase{2, 1, true, false}}) {
+    for (const SCase& c : {SCase{0, 0, false, true, "#6131"}, SCase{1, 0, true, true, "#3495"},
+                           SCase{0, 1, true, true, "#3935"}, SCase{2, 1, true, false, "#6132"}}) {
         SCOPED_TRACE(testing::Message() << "Drama " << c.m_nDrama << ", Art " << c.m_nArt);
         hDrama->m_pChoiceVariable->SetValue(hDrama->IndexOfGroup(c.m_nDrama));
         hArt->m_pChoiceVariable->SetValue(hArt->IndexOfGroup(c.m_nArt));
         EXPECT_EQ(pRule->m_pAtLeastOneCheck->IsSatisfied(), c.m_bAtLeastOne);
         EXPECT_EQ(pRule->m_pAtMostOneCheck->IsSatisfied(), c.m_bAtMostOne);
+        CChybaItem item(alg.GetEkvivalenciaPool());
+        pRule->FillErrorItem(item);
+        EXPECT_EQ(item.m_Text, TranslateText(c.m_pszFinding));
     }
 }
 
@@ -253,6 +260,9 @@ TEST(StudentRules, ARequestWithoutLessonsInTheClassIsAProblem) {
     EXPECT_TRUE(pExcludedRule->m_pExcludedCheck->IsSatisfied());
     hExcluded->m_pChoiceVariable->SetValue(hExcluded->IndexOfGroup(2));
     EXPECT_FALSE(pExcludedRule->m_pExcludedCheck->IsSatisfied());
+    CChybaItem excluded(alg.GetEkvivalenciaPool());
+    pExcludedRule->FillErrorItem(excluded);
+    EXPECT_EQ(excluded.m_Text, TranslateText("#6133")) << "an excluded request that is assigned";
 }
 
 TEST(StudentRules, TermSectionsKeepASectionInEveryTerm) {

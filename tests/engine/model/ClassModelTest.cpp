@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "GeneratorTestYear.h"
+#include "core/Importance.h"
 #include "document/CPuxDoc.h"
 #include "engine/constraints/CChybaItem.h"
 #include "engine/constraints/ClassConstraints.h"
@@ -1105,6 +1106,9 @@ TEST(ClassConstraints, BlockReportShowsTheCardsOutsideTheRange) {
     CChybaItem item(alg.GetEkvivalenciaPool());
     item.m_pRok = &year.rok;
     pBlok->FillErrorItem(item);
+    EXPECT_EQ(item.m_nIkona, 1);
+    EXPECT_EQ(item.m_nImportance, ImportanceStrict) << "a broken block reads as the must it is";
+    EXPECT_GT(item.m_nBody, 0) << "and weighs as one";
     EXPECT_NE(item.m_TextDetaily.find("\r\nRed - "), std::string::npos) << item.m_TextDetaily;
     EXPECT_NE(item.m_TextDetaily.find("\r\nOrange - "), std::string::npos);
     CChybaItemRiadok* pRow = item.FindRow(pTrieda);
