@@ -455,6 +455,10 @@ public:
     void ResetCapLearning();
     /// Kicks out earlier units that collide with the current one and moves it back.
     bool KickOut();
+    /// The search order from nFrom on: the units there before p that are not marked taken off
+    /// (m_bKickedNow), the unit, the units moved, then the rest from p that are neither; gives
+    /// the unit's new place (the kick-out step and the eviction step).
+    int OrderUnitThenMoved(int nFrom, int p, CPriebeznyProblem* pUnit, const std::vector<CPriebeznyProblem*>& moved);
     /// The units whose placements collide with the current unit, cut to the configured size.
     void CollectKickCandidates(CFastObList& out);
     /// Recounts the unplaced units and the violated checks; copies the reported figures.

@@ -95,20 +95,14 @@ bool CAlgoritmus::EvictForUnit(CPriebeznyProblem* pUnit) {
             pOther->m_bKickedNow = 1;
         }
         // The new order: the units that stay before the unit, the unit, the units taken off, the rest.
-        const int nUnits = m_lstSearchOrder.GetCount();
         const int d = m_nDepth;
-        std::vector<CObject*> order;
-        order.reserve(static_cast<std::size_t>(nUnits));
+        int nFrom = d;
         for (int i = 0; i < d; ++i)
-            if (!static_cast<CPriebeznyProblem*>(m_lstSearchOrder.GetAt(i))->m_bKickedNow)
-                order.push_back(static_cast<CPriebeznyProblem*>(m_lstSearchOrder.GetAt(i)));
-        const int nUnitAt = static_cast<int>(order.size());
-        order.push_back(pUnit);
-        for (CPriebeznyProblem* pOther : value.units) order.push_back(pOther);
-        for (int i = d + 1; i < nUnits; ++i)
-            if (!static_cast<CPriebeznyProblem*>(m_lstSearchOrder.GetAt(i))->m_bKickedNow)
-                order.push_back(static_cast<CPriebeznyProblem*>(m_lstSearchOrder.GetAt(i)));
-        for (std::size_t i = 0; i < order.size(); ++i) m_lstSearchOrder.SetAt(static_cast<int>(i), order[i]);
+            if (static_cast<CPriebeznyProblem*>(m_lstSearchOrder.GetAt(i))->m_bKickedNow) {
+                nFrom = i;
+                break;
+            }
+        const int nUnitAt = OrderUnitThenMoved(nFrom, d, pUnit, value.units);
         for (CPriebeznyProblem* pOther : value.units) pOther->m_bKickedNow = 0;
         m_nDepth = nUnitAt + 1;
         pUnit->m_nVykop += static_cast<int>(value.units.size());

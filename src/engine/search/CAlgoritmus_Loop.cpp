@@ -987,18 +987,7 @@ bool CAlgoritmus::KickOut() {
                 nFrom = i;
                 break;
             }
-    std::vector<CObject*> tail;
-    for (int i = nFrom; i < p; ++i)
-        if (!LoopUnitAt(*this, i)->m_bKickedNow) tail.push_back(LoopUnitAt(*this, i));
-    const int nUnitAt = nFrom + static_cast<int>(tail.size());
-    tail.push_back(pUnit);
-    for (CPriebeznyProblem* pKicked : kicked) tail.push_back(pKicked);
-    for (int i = p; i < nUnits; ++i) {
-        CPriebeznyProblem* pOther = LoopUnitAt(*this, i);
-        if (pOther != pUnit && !pOther->m_bKickedNow) tail.push_back(pOther);
-    }
-    for (std::size_t i = 0; i < tail.size(); ++i) m_lstSearchOrder.SetAt(nFrom + static_cast<int>(i), tail[i]);
-    p = nUnitAt;
+    p = OrderUnitThenMoved(nFrom, p, pUnit, kicked);
     unmark();
 
     if (m_nCapFirstKickTries < 0) m_nCapFirstKickTries = m_nTries;
@@ -1009,6 +998,23 @@ bool CAlgoritmus::KickOut() {
     ++pUnit->m_nNavratov;
     SortSearchOrder(*this, p + 1 + static_cast<int>(kicked.size()), nUnits);
     return true;
+}
+
+int CAlgoritmus::OrderUnitThenMoved(int nFrom, int p, CPriebeznyProblem* pUnit,
+                                    const std::vector<CPriebeznyProblem*>& moved) {
+    const int nUnits = m_lstSearchOrder.GetCount();
+    std::vector<CObject*> tail;
+    for (int i = nFrom; i < p; ++i)
+        if (!LoopUnitAt(*this, i)->m_bKickedNow) tail.push_back(LoopUnitAt(*this, i));
+    const int nUnitAt = nFrom + static_cast<int>(tail.size());
+    tail.push_back(pUnit);
+    for (CPriebeznyProblem* pMoved : moved) tail.push_back(pMoved);
+    for (int i = p; i < nUnits; ++i) {
+        CPriebeznyProblem* pOther = LoopUnitAt(*this, i);
+        if (pOther != pUnit && !pOther->m_bKickedNow) tail.push_back(pOther);
+    }
+    for (std::size_t i = 0; i < tail.size(); ++i) m_lstSearchOrder.SetAt(nFrom + static_cast<int>(i), tail[i]);
+    return nUnitAt;
 }
 
 void CAlgoritmus::CollectKickCandidates(CFastObList& out) {
