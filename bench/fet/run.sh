@@ -21,7 +21,11 @@
 # documents an earlier run converted), PUX_COMMIT (the commit named in the table: the checkout's).
 set -u
 SRC="$(cd "$(dirname "$0")/../.." && pwd)"
-FET2PUX="${FET2PUX:-$SRC/../shared/tools/fet2pux}"
+# The tools stand beside the checkout; a worktree's checkout finds them beside its main checkout.
+if [ -z "${FET2PUX:-}" ]; then
+  FET2PUX="$SRC/../shared/tools/fet2pux"
+  [ -d "$FET2PUX" ] || FET2PUX="$(dirname "$(dirname "$(git -C "$SRC" rev-parse --path-format=absolute --git-common-dir 2>/dev/null)")")/shared/tools/fet2pux"
+fi
 [ -d "$FET2PUX" ] || { echo "no fet2pux tools at $FET2PUX (set FET2PUX)" >&2; exit 1; }
 FET2PUX="$(cd "$FET2PUX" && pwd)"
 FET_BENCH="${FET_BENCH:-$(cd "$FET2PUX/../../bench/fet" 2>/dev/null && pwd)}"

@@ -20,7 +20,12 @@ DIR="$1"; shift
 SRC="$(cd "$(dirname "$0")/../.." && pwd)"
 PUX_PROGRAM="${PUX_PROGRAM:-$SRC/build/ci/src/pux}"; SEEDS="${SEEDS:-5}"; THREADS="${THREADS:-1 4}"
 LIMIT="${LIMIT:-120}"; EXTRA="${EXTRA:-}"
-FET2PUX="${FET2PUX:-$SRC/../shared/tools/fet2pux}"; PUXDUMP="${PUXDUMP:-$SRC/build/ci/fet2pux-tools/puxdump}"
+# The tools stand beside the checkout; a worktree's checkout finds them beside its main checkout.
+if [ -z "${FET2PUX:-}" ]; then
+  FET2PUX="$SRC/../shared/tools/fet2pux"
+  [ -d "$FET2PUX" ] || FET2PUX="$(dirname "$(dirname "$(git -C "$SRC" rev-parse --path-format=absolute --git-common-dir 2>/dev/null)")")/shared/tools/fet2pux"
+fi
+PUXDUMP="${PUXDUMP:-$SRC/build/ci/fet2pux-tools/puxdump}"
 WORK="${WORK:-/tmp/pux-speedup-bench}"; mkdir -p "$WORK/bin"
 [ -f "$FET2PUX/autogenerparam.txt" ] || { echo "no fet2pux tools at $FET2PUX (set FET2PUX)" >&2; exit 1; }
 export PUX_BACKUP_DIR="$WORK/.backup" PUX_CONFIG_HOME="$WORK/.config" XDG_DATA_HOME="$WORK/.data"

@@ -13,7 +13,12 @@
 set -u
 OLD="$1"; NEW="$2"; DOC="$3"; FET="$4"; SEEDS="${5:-5}"; THREADS="${6:-1 4}"
 SRC="$(cd "$(dirname "$0")/../.." && pwd)"
-FET2PUX="${FET2PUX:-$SRC/../shared/tools/fet2pux}"; PUXDUMP="${PUXDUMP:-$SRC/build/ci/fet2pux-tools/puxdump}"
+# The tools stand beside the checkout; a worktree's checkout finds them beside its main checkout.
+if [ -z "${FET2PUX:-}" ]; then
+  FET2PUX="$SRC/../shared/tools/fet2pux"
+  [ -d "$FET2PUX" ] || FET2PUX="$(dirname "$(dirname "$(git -C "$SRC" rev-parse --path-format=absolute --git-common-dir 2>/dev/null)")")/shared/tools/fet2pux"
+fi
+PUXDUMP="${PUXDUMP:-$SRC/build/ci/fet2pux-tools/puxdump}"
 WORK="${WORK:-/tmp/pux-threads-bench}"; mkdir -p "$WORK"
 export PUX_BACKUP_DIR="$WORK/.backup" PUX_CONFIG_HOME="$WORK/.config" XDG_DATA_HOME="$WORK/.data"
 for v in old new; do
