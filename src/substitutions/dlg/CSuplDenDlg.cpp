@@ -119,8 +119,12 @@ void CSuplDenDlg::OnAccept() {
     if (n < 0 || c < 0 || static_cast<std::size_t>(n) >= records.size() ||
         static_cast<std::size_t>(c) >= m_candidates.size())
         return;
-    m_doc.SetSubstitute(records[static_cast<std::size_t>(n)].get(),
-                        m_candidates[static_cast<std::size_t>(c)].m_pUcitel);
+    CRurazuriziAbstract* pRecord = records[static_cast<std::size_t>(n)].get();
+    // A lesson taken without a type gets the first one, as the edit dialog proposes it: a
+    // record of no type is counted in no column of the summaries.
+    if (!pRecord->m_pType && !pRecord->m_nCancelled && !m_doc.m_types.empty())
+        pRecord->m_pType = m_doc.m_types.front().get();
+    m_doc.SetSubstitute(pRecord, m_candidates[static_cast<std::size_t>(c)].m_pUcitel);
     m_commands.Save();
     FillRecords();
 }

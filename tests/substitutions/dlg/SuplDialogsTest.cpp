@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -11,6 +12,7 @@
 #include "platform/FileChooser.h"
 #include "platform/MessageBox.h"
 #include "substitutions/SuplFixture.h"
+#include "substitutions/SuplPrint.h"
 #include "substitutions/dlg/CChybajuciNovyDlg.h"
 #include "substitutions/dlg/CDayInSuplDlg.h"
 #include "substitutions/dlg/CDovodChybaniaDlg.h"
@@ -321,6 +323,16 @@ TEST_F(SuplDialogsTest, DayListRanksAndAcceptsACandidate) {
     dlg.DoModal();
     const CRurazuriziAbstract& r = *y.doc.m_records.Day(kMonday).front();
     ASSERT_NE(r.m_pSubstitute, nullptr);
+    // The lesson taken has the first type, so the summary of substitutions counts it.
+    ASSERT_FALSE(y.doc.m_types.empty());
+    EXPECT_EQ(r.m_pType, y.doc.m_types.front().get());
+    y.doc.m_nSummaryCountMode = 1;
+    CSuplPrintout summary(y.doc, y.doc.FindPrintReport(2), kMonday, kMonday);
+    const auto row = std::find_if(summary.m_rows.begin(), summary.m_rows.end(),
+                                  [&](const CSuplPrintout::SRow& s) { return s.m_pTeacher == r.m_pSubstitute; });
+    ASSERT_NE(row, summary.m_rows.end());
+    EXPECT_EQ(summary.GetCellText(*row, 2), "1") << "the first type's column";
+    EXPECT_EQ(summary.GetCellText(*row, 1), "1") << "the total";
     EXPECT_TRUE(std::filesystem::exists(y.doc.GetMainFile()));  // stored at once
     // What was stored holds the substitute.
     std::ifstream in(y.doc.GetMainFile(), std::ios::binary);
