@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <ctime>
 #include <numeric>
+#include <utility>
 
 #include <memory>
 #include "core/JSONNode.h"
@@ -228,6 +229,14 @@ TEST(PrintReports, PageGroupsTitlesAndTwicePrintedReports) {
     pSummary->Prepare();
     ASSERT_EQ(pSummary->m_pageGroups.size(), 1u);
     EXPECT_EQ(pSummary->GetPageTitle(pSummary->m_pageGroups[0]), TranslateText("#1004"));
+    // The duty list and the class list hold the same summaries and print their own names.
+    for (const auto& [nKind, title] : {std::pair{27, "#4279"}, std::pair{28, "#4280"}}) {
+        CTlacZostava* pList = f.doc.FindZostava(nKind);
+        ASSERT_NE(pList, nullptr) << nKind;
+        pList->Prepare();
+        ASSERT_EQ(pList->m_pageGroups.size(), 1u) << nKind;
+        EXPECT_EQ(pList->GetPageTitle(pList->m_pageGroups[0]), TranslateText(title)) << nKind;
+    }
 
     // Kind 24 prints every page group twice.
     CTlacZostava* pTwice = f.doc.FindZostava(24);

@@ -394,6 +394,10 @@ std::string CTlacZostava::GetPageTitle(const CFastObList& group) const {
     const bool bEmpty = group.GetCount() == 0;
     const auto holds = [&](const CObject* p) { return p && group.Contains(p); };
     CRok* r = m_pRok;
+    // The two lists print their own names: their single page holds the summary of all teachers
+    // or all classes, which would otherwise title them "Teachers" and "Classes summary".
+    if (m_nTyp == 27) return TranslateText("#4279");
+    if (m_nTyp == 28) return TranslateText("#4280");
     if ((bEmpty && m_nTyp == 5) || (r && holds(static_cast<CObject*>(r->GetTriedaSum()))))
         return TranslateText("#1004");
     if ((bEmpty && m_nTyp == 18) || (r && holds(static_cast<CObject*>(r->GetPredmetSum()))))
@@ -404,8 +408,6 @@ std::string CTlacZostava::GetPageTitle(const CFastObList& group) const {
     if ((bEmpty && m_nTyp == 17) || (r && holds(static_cast<CObject*>(r->GetZiakSum())))) return TranslateText("#3339");
     if ((bEmpty && m_nTyp == 7) || (r && holds(static_cast<CObject*>(r->GetUcebnaSum()))))
         return TranslateText("#1294");
-    if (m_nTyp == 27) return TranslateText("#4279");
-    if (m_nTyp == 28) return TranslateText("#4280");
     if (r)
         for (CObject* p : r->m_lstSummary)
             if (dynamic_cast<CGlobalSum*>(p) && holds(p)) return TranslateText("#1502");
