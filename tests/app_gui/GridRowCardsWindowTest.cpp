@@ -23,6 +23,7 @@
 #include "records/CPohlad.h"
 #include "records/CPredmet.h"
 #include "records/CSkupina.h"
+#include "records/CTrieda.h"
 #include "records/CUcebna.h"
 #include "students/CZiak.h"
 #include "views/CPohladSwitcherView.h"
@@ -164,6 +165,35 @@ TEST_F(GridRowCardsWindowTest, ARoomsRowShowsTheCardsPlacedInItAndAStudentsRowIt
     }
     EXPECT_EQ(nStudentRows, 60);
     EXPECT_GT(nSectionCards, 0) << "the students' sections are in view";
+}
+
+TEST_F(GridRowCardsWindowTest, AClassRowShowsTheSectionsOfItsStudentsAsTheSchoolOpens) {
+    // The electives' sections are taught to several classes at once; a class's row shows the
+    // sections its students are in from the start, before any student is edited.
+    CRok& rok = *m_pDoc->m_pRok;
+    ASSERT_TRUE(GridRowsChooseView(PohladClasses));
+    ASSERT_EQ(rok.GetCurrentPohlad()->m_nType, PohladClasses);
+    CTriedyView* pView = nullptr;
+    ASSERT_NE(GridRowsWidgetOf(pView), nullptr);
+    int nSectionCards = 0;
+    for (CObject* p : pView->m_rows) {
+        auto* pRow = static_cast<CVRiadok*>(p);
+        const CTrieda* pTrieda = pRow->m_pTrieda;
+        if (!pTrieda) continue;
+        SCOPED_TRACE(pTrieda->GetName());
+        const std::set<const CKarta*> shown = GridRowCards(*pView, *pRow);
+        for (const CZiak* pZiak : rok.m_lstZiaci) {
+            if (pZiak->m_pTrieda != pTrieda) continue;
+            for (const CKarta* pKarta : rok.m_lstKarty)
+                if (pKarta->IsPlaced() && pKarta->m_pHodina->IsSeminar() &&
+                    pZiak->m_lstHodiny.Contains(pKarta->m_pHodina)) {
+                    ++nSectionCards;
+                    EXPECT_TRUE(shown.count(pKarta))
+                        << pZiak->GetName() << "'s section of " << GridRowsSubject(*pKarta);
+                }
+        }
+    }
+    EXPECT_GT(nSectionCards, 0) << "the demo's students are in sections";
 }
 
 }  // namespace
