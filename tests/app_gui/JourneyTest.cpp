@@ -1776,7 +1776,7 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
                                          // A subject without sections: the "no seminar group" entry
                                          // names no times (the class lessons are no group of it).
                                          JourneyChoose(p, IDC_ZP_SUBJECT, plain);
-                                         EXPECT_EQ(groupText(), QStringLiteral("Groups: ")) << plain.toStdString();
+                                         EXPECT_EQ(groupText().toStdString(), "Groups: ") << plain.toStdString();
                                      }
                                      JourneyChoose(p, IDC_ZP_SUBJECT, subject);
                                      if (bFirst && k == 0) {
