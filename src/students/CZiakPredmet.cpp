@@ -69,7 +69,10 @@ void CZiakPredmet::CollectGroupHodiny(int nGroup, CFastObList& out, bool bClassO
     const CTrieda* pTrieda = m_pZiak ? m_pZiak->m_pTrieda : nullptr;
     for (CObject* p : m_pPredmet->m_lstHodiny) {
         auto* pHodina = static_cast<CHodina*>(p);
-        if (!pHodina || pHodina->m_pPredmet != m_pPredmet || pHodina->m_nSeminarGroup != nGroup) continue;
+        // Only sections count: the subject's class lessons (group -1 as well) are none.
+        if (!pHodina || pHodina->m_pPredmet != m_pPredmet || !pHodina->IsSeminar() ||
+            pHodina->m_nSeminarGroup != nGroup)
+            continue;
         if (bClassOnly && (!pTrieda || !pHodina->m_lstSeminarTriedy.Contains(pTrieda))) continue;
         out.Add(pHodina);
     }

@@ -13,6 +13,7 @@
 #include "records/CPredmet.h"
 #include "students/CZiakPredmet.h"
 #include "ui/CApplicationLookDlg.h"
+#include "views/CPuxView.h"
 #include "views/CTriedyView.h"
 #include "views/CVPolicko.h"
 #include "views/CVRiadok.h"
@@ -100,10 +101,17 @@ void CTriedyView::OnDraw(CDC& dc) {
         const CRect clip = dc.GetClipBox();
         if (clip.left > 0 || clip.top > 0 || clip.right < client.right || clip.bottom < client.bottom) Invalidate();
     }
-    // The card pane sizes its card boxes like the grid's cells.
+    // The card pane sizes its card boxes like the grid's cells. A pane that painted before the
+    // grid took the cells' old size (another week, term or day filter, other columns): it paints
+    // again at the new one.
     if (m_pDoc && !m_bSubjectColumns) {
-        m_pDoc->m_nCellWidth = std::max(1, client.Width() / std::max(1, m_design.GetCount()));
+        const int nCellWidth = std::max(1, client.Width() / std::max(1, m_design.GetCount()));
+        const bool bResized = nCellWidth != m_pDoc->m_nCellWidth || m_nRowHeight != m_pDoc->m_nCellHeight;
+        m_pDoc->m_nCellWidth = nCellWidth;
         m_pDoc->m_nCellHeight = m_nRowHeight;
+        if (bResized)
+            for (IPuxDocView* pView : m_pDoc->GetViews())
+                if (auto* pPane = dynamic_cast<CPuxView*>(pView)) pPane->Invalidate();
     }
     const int nSaved = dc.SaveDC();
 

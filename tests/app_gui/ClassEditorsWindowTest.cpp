@@ -667,7 +667,8 @@ TEST_F(ClassEditorsWindowTest, ManyGroupsFromTheMoreButtonAndForSevenGroups) {
                                    gui_test::TypeText(p, kDelenieNameIds[1], QStringLiteral("Band"));
                                    ClassEditorClick(p, IDC_DELENIE_MORE);
                                }},
-                              // The rows come over as lines; five more groups are added one by one.
+                              // The rows come over as lines; five more groups are added one by one (not
+                              // "G3": the students' choices made the class's groups G1, G2, ...).
                               {"dialog369",
                                [&](QWidget* p) {
                                    startLines = ClassEditorRows(p, IDC_SV_LIST);
@@ -676,7 +677,7 @@ TEST_F(ClassEditorsWindowTest, ManyGroupsFromTheMoreButtonAndForSevenGroups) {
                                }},
                               {"dialog143",
                                [](QWidget* p) {
-                                   gui_test::TypeText(p, IDC_SKUPINA_NAME, QStringLiteral("G3"));
+                                   gui_test::TypeText(p, IDC_SKUPINA_NAME, QStringLiteral("T3"));
                                    gui_test::TypeText(p, IDC_SKUPINA_COUNT, QStringLiteral("7"));
                                    ClassEditorShot(p, "group.png");
                                    ClassEditorClick(p, IDOK);
@@ -684,25 +685,25 @@ TEST_F(ClassEditorsWindowTest, ManyGroupsFromTheMoreButtonAndForSevenGroups) {
                               {"dialog369", [](QWidget* p) { ClassEditorClick(p, IDC_SV_ADD); }},
                               {"dialog143",
                                [](QWidget* p) {
-                                   gui_test::TypeText(p, IDC_SKUPINA_NAME, QStringLiteral("G4"));
+                                   gui_test::TypeText(p, IDC_SKUPINA_NAME, QStringLiteral("T4"));
                                    ClassEditorClick(p, IDOK);
                                }},
                               {"dialog369", [](QWidget* p) { ClassEditorClick(p, IDC_SV_ADD); }},
                               {"dialog143",
                                [](QWidget* p) {
-                                   gui_test::TypeText(p, IDC_SKUPINA_NAME, QStringLiteral("G5"));
+                                   gui_test::TypeText(p, IDC_SKUPINA_NAME, QStringLiteral("T5"));
                                    ClassEditorClick(p, IDOK);
                                }},
                               {"dialog369", [](QWidget* p) { ClassEditorClick(p, IDC_SV_ADD); }},
                               {"dialog143",
                                [](QWidget* p) {
-                                   gui_test::TypeText(p, IDC_SKUPINA_NAME, QStringLiteral("G6"));
+                                   gui_test::TypeText(p, IDC_SKUPINA_NAME, QStringLiteral("T6"));
                                    ClassEditorClick(p, IDOK);
                                }},
                               {"dialog369", [](QWidget* p) { ClassEditorClick(p, IDC_SV_ADD); }},
                               {"dialog143",
                                [](QWidget* p) {
-                                   gui_test::TypeText(p, IDC_SKUPINA_NAME, QStringLiteral("G7"));
+                                   gui_test::TypeText(p, IDC_SKUPINA_NAME, QStringLiteral("T7"));
                                    ClassEditorClick(p, IDOK);
                                }},
                               {"dialog369", [](QWidget* p) { ClassEditorClick(p, IDOK); }},
@@ -731,7 +732,7 @@ TEST_F(ClassEditorsWindowTest, ManyGroupsFromTheMoreButtonAndForSevenGroups) {
     EXPECT_EQ(startLines, (QStringList{QStringLiteral("Choir\t"), QStringLiteral("Band\t")}));
     ASSERT_EQ(pClass->m_nDeleniaCount, nDivisions + 1);
     EXPECT_EQ(ClassEditorGroups(*pClass, nDivisions),
-              (std::vector<std::string>{"Choir", "Band", "G4", "G5", "G6", "G7"}));
+              (std::vector<std::string>{"Choir", "Band", "T4", "T5", "T6", "T7"}));
     EXPECT_TRUE(m_pDoc->IsModified());
 }
 

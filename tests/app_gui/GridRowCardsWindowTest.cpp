@@ -3,16 +3,19 @@
 // pointer. A room's row shows the cards placed in that room and no other; a student's row the
 // cards of the student's own lessons (the sections it is in and its groups' lessons), not its
 // class's whole timetable. Counted against the cards themselves, not the rows' own queries.
+// The card pane under the grid draws its cards at the grid's cell size, also after a filter.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QMainWindow>
 #include <QMouseEvent>
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "AppDemoGuiTest.h"
 #include "lessons/CHodina.h"
@@ -23,9 +26,11 @@
 #include "records/CPohlad.h"
 #include "records/CPredmet.h"
 #include "records/CSkupina.h"
+#include "records/CTrieda.h"
 #include "records/CUcebna.h"
 #include "students/CZiak.h"
 #include "views/CPohladSwitcherView.h"
+#include "views/CPuxView.h"
 #include "views/CTriedyView.h"
 #include "views/CVPolicko.h"
 #include "views/CVRiadok.h"
@@ -164,6 +169,79 @@ TEST_F(GridRowCardsWindowTest, ARoomsRowShowsTheCardsPlacedInItAndAStudentsRowIt
     }
     EXPECT_EQ(nStudentRows, 60);
     EXPECT_GT(nSectionCards, 0) << "the students' sections are in view";
+}
+
+TEST_F(GridRowCardsWindowTest, AClassRowShowsTheSectionsOfItsStudentsAsTheSchoolOpens) {
+    // The electives' sections are taught to several classes at once; a class's row shows the
+    // sections its students are in from the start, before any student is edited.
+    CRok& rok = *m_pDoc->m_pRok;
+    ASSERT_TRUE(GridRowsChooseView(PohladClasses));
+    ASSERT_EQ(rok.GetCurrentPohlad()->m_nType, PohladClasses);
+    CTriedyView* pView = nullptr;
+    ASSERT_NE(GridRowsWidgetOf(pView), nullptr);
+    int nSectionCards = 0;
+    for (CObject* p : pView->m_rows) {
+        auto* pRow = static_cast<CVRiadok*>(p);
+        const CTrieda* pTrieda = pRow->m_pTrieda;
+        if (!pTrieda) continue;
+        SCOPED_TRACE(pTrieda->GetName());
+        const std::set<const CKarta*> shown = GridRowCards(*pView, *pRow);
+        for (const CZiak* pZiak : rok.m_lstZiaci) {
+            if (pZiak->m_pTrieda != pTrieda) continue;
+            for (const CKarta* pKarta : rok.m_lstKarty)
+                if (pKarta->IsPlaced() && pKarta->m_pHodina->IsSeminar() &&
+                    pZiak->m_lstHodiny.Contains(pKarta->m_pHodina)) {
+                    ++nSectionCards;
+                    EXPECT_TRUE(shown.count(pKarta))
+                        << pZiak->GetName() << "'s section of " << GridRowsSubject(*pKarta);
+                }
+        }
+    }
+    EXPECT_GT(nSectionCards, 0) << "the demo's students are in sections";
+}
+
+/// Notes the document's cell width each time the card pane is about to paint.
+class GridRowsPanePaints : public QObject {
+public:
+    GridRowsPanePaints(const CPuxDoc& doc, QObject* pPane) : m_doc(doc) { pPane->installEventFilter(this); }
+    std::vector<int> m_widths;
+
+protected:
+    bool eventFilter(QObject*, QEvent* pEvent) override {
+        if (pEvent->type() == QEvent::Paint) m_widths.push_back(m_doc.m_nCellWidth);
+        return false;
+    }
+
+private:
+    const CPuxDoc& m_doc;
+};
+
+TEST_F(GridRowCardsWindowTest, TheCardPaneTakesTheCellsNewSizeWhenOneDayIsShown) {
+    QMainWindow* pMain = nullptr;
+    for (QWidget* p : QApplication::topLevelWidgets())
+        if (auto* pWindow = qobject_cast<QMainWindow*>(p)) pMain = pWindow;
+    ASSERT_NE(pMain, nullptr);
+    pMain->resize(1024, 768);
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    CPuxView* pPane = nullptr;
+    CQtViewWidget* pPaneWidget = GridRowsWidgetOf(pPane);
+    ASSERT_NE(pPaneWidget, nullptr);
+    const int nAllDays = m_pDoc->m_nCellWidth;
+    GridRowsPanePaints paints(*m_pDoc, pPaneWidget);
+
+    // The ribbon's days: Monday alone, five times wider cells.
+    auto* pDays = pMain->findChild<QComboBox*>(QStringLiteral("cmd_42709"));
+    ASSERT_NE(pDays, nullptr);
+    CRok& rok = *m_pDoc->m_pRok;
+    int nSingleDay = -1;
+    for (int i = 0; i < rok.m_lstDni.GetCount() && nSingleDay < 0; ++i)
+        if (rok.m_lstDni.GetAt(i)->m_nTyp == ObdobieSingle) nSingleDay = i;
+    ASSERT_GE(nSingleDay, 0);
+    emit pDays->activated(pDays->findData(40284 + nSingleDay));
+    for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+    ASSERT_GT(m_pDoc->m_nCellWidth, nAllDays);
+    ASSERT_FALSE(paints.m_widths.empty()) << "the pane paints again after the filter";
+    EXPECT_EQ(paints.m_widths.back(), m_pDoc->m_nCellWidth) << "the pane's last paint took the cells' width";
 }
 
 }  // namespace

@@ -1725,6 +1725,16 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
                 std::find(electives.begin(), electives.end(), pHodina->m_pPredmet->GetName()) == electives.end())
                 electives.push_back(pHodina->m_pPredmet->GetName());
         ASSERT_GE(electives.size(), 2u) << "the demo's first class has electives in sections";
+        // A subject the school teaches in classes only (no sections): its group text has no times.
+        QString plain;
+        for (const CPredmet* pPredmet : rok.m_lstPredmety) {
+            bool bSections = false;
+            for (const CHodina* pHodina : rok.m_lstHodiny)
+                bSections = bSections || (pHodina->m_pPredmet == pPredmet && pHodina->IsSeminar());
+            if (!bSections && !pPredmet->m_lstHodiny.IsEmpty() && plain.isEmpty())
+                plain = QString::fromStdString(pPredmet->GetName());
+        }
+        ASSERT_FALSE(plain.isEmpty());
         const int nBefore = rok.m_lstZiaci.GetCount();
         using Step = JourneyScript::SStep;
         const std::string list = "dialog" + std::to_string(IDD_STUDENTS);
@@ -1758,8 +1768,25 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
                              }});
             for (std::size_t k = 0; k < 2; ++k) {
                 const QString subject = QString::fromStdString(electives[(i + k) % electives.size()]);
-                steps.push_back({request, [subject, bFirst, k](QWidget* p) {
+                steps.push_back({request, [subject, plain, bFirst, k](QWidget* p) {
+                                     const auto groupText = [p] {
+                                         return gui_test::Ctl<QLabel>(p, IDC_ZP_GROUP_TEXT)->text();
+                                     };
+                                     if (bFirst && k == 0) {
+                                         // A subject without sections: the "no seminar group" entry
+                                         // names no times (the class lessons are no group of it).
+                                         JourneyChoose(p, IDC_ZP_SUBJECT, plain);
+                                         EXPECT_EQ(groupText().toStdString(), "Groups: ") << plain.toStdString();
+                                     }
                                      JourneyChoose(p, IDC_ZP_SUBJECT, subject);
+                                     if (bFirst && k == 0) {
+                                         // A section: its times.
+                                         JourneyChoose(p, IDC_ZP_GROUP, QStringLiteral("Group: 1"));
+                                         EXPECT_TRUE(groupText().startsWith(QStringLiteral("Groups: ")) &&
+                                                     groupText().size() > QStringLiteral("Groups: ").size())
+                                             << groupText().toStdString();
+                                         JourneyChoose(p, IDC_ZP_GROUP, QStringLiteral("(no seminar group)"));
+                                     }
                                      if (bFirst && k == 0) {
                                          // With an importance that takes an alternative, the
                                          // alternative's and the group's labels both show and
