@@ -16,6 +16,7 @@
 #include "DifferentialSearchSchool.h"
 #include "engine/Generator.h"
 #include "engine/model/IGeneratorHost.h"
+#include "engine/search/CBatchPassRunner.h"
 #include "fixtures/SchoolGenerator.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
@@ -62,7 +63,7 @@ std::unique_ptr<CRok> RoomsAfterSchool(CUcebna*& pOff) {
     return pRok;
 }
 
-SRoomsRun RoomsAfterRun(const std::string& strEngine) {
+SRoomsRun RoomsAfterRun(const std::string& strEngine, int nThreads = 1, int nSeed = 3) {
     CUcebna* pOff = nullptr;
     std::unique_ptr<CRok> pRok = RoomsAfterSchool(pOff);
     EXPECT_NE(pOff, nullptr);
@@ -72,8 +73,9 @@ SRoomsRun RoomsAfterRun(const std::string& strEngine) {
     SGenerateRequest request;
     request.m_pRok = pRok.get();
     request.m_pHost = &host;
-    request.m_nSeed = 3;
-    request.m_nThreads = 1;
+    request.m_nSeed = nSeed;
+    request.m_nThreads = nThreads;
+    request.m_bPassesSideBySide = nThreads > 1;
     request.m_strEngineText = strEngine;
     SRoomsRun run;
     run.result = Generate(request);
@@ -133,6 +135,30 @@ TEST(RoomsAfterSearch, APassCutByItsTriesGivesItsPlacedCardsFreeRoomsAndAComplet
         }
         EXPECT_EQ(nGained, with.result.m_nRoomsGiven);
     }
+}
+
+int RoomsAfterEightFreeCores() { return 8; }
+
+TEST(RoomsAfterSearch, PassesSideBySideGiveTheRoomsToTheResultTheyKeep) {
+    // Every pass is cut by its tries: the result is the pass with the fewest cards left, the
+    // caller's or a helper's (whose values the caller takes over), and its placed cards get
+    // their rooms once, after the passes.
+    CBatchPassRunner::SetFreeCoresQuery(&RoomsAfterEightFreeCores);
+    bool bHelperWon = false;
+    for (int nSeed = 1; nSeed <= 4 && !bHelperWon; ++nSeed) {
+        SCOPED_TRACE(nSeed);
+        const SRoomsRun run = RoomsAfterRun(
+            "batchmode=1 m_nengine_batchmode_maxstagnacia=6 passcap=300 helperbuild=0 helpermibus=0 helperstart=0", 3,
+            nSeed);
+        EXPECT_FALSE(run.result.m_bSucceeded);
+        EXPECT_EQ(RoomsAfterFaults(run.audit), 0) << "no room twice at one position, none on its time off";
+        EXPECT_GT(run.result.m_nRoomsGiven, 0);
+        EXPECT_EQ(run.result.m_nWithoutRoom, run.audit.nWithoutRoom);
+        EXPECT_LT(run.audit.nWithoutRoom, run.result.m_nRoomsGiven);
+        bHelperWon = run.result.m_nHelpers > 0 && run.result.m_nWinningPass % (run.result.m_nHelpers + 1) != 0;
+    }
+    CBatchPassRunner::SetFreeCoresQuery(nullptr);
+    EXPECT_TRUE(bHelperWon) << "a helper's pass was kept";
 }
 
 }  // namespace
