@@ -217,9 +217,10 @@ public:
     /// nothing while the runs keep the document).
     void WriteCardRooms(CKartaHelper& karta);
     /// After the search: each room unit of the run whose card stands and whose slot is empty
-    /// gets the first room of its slot that the model takes there without a violated rule
-    /// (not taken, not on the room's time off, every rule the room raises kept); its card's
-    /// rooms are written. Slots with no such room stay empty. Answers the rooms given.
+    /// gets a room of its slot that the model takes there without a violated rule (not taken,
+    /// not on the room's time off, every rule the room raises kept), of those the one that adds
+    /// the fewest points (the first listed of equal ones); its card's rooms are written. Slots
+    /// with no such room stay empty. Answers the rooms given.
     int GiveRoomsAfterSearch();
     /// Remembers the values of the lessons' term variables and of the students' section
     /// choices (a locked request aside) with the year, for the next generator.

@@ -1,9 +1,11 @@
 // CAlgoritmus: the rooms given after the search. A pass that a limit or the user stops leaves
 // the room units it had not reached unassigned (they stand behind the position units in the
 // search order), so its placed cards stand without a room although rooms may be free where
-// they are. Before the result is left to the year, each such slot gets the first room of its
-// list that the model takes there without a violated rule; where none does, it stays empty.
+// they are. Before the result is left to the year, each such slot gets a room of its list that
+// the model takes there without a violated rule, the one that adds the fewest points; where
+// none does, it stays empty.
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -34,13 +36,25 @@ int CAlgoritmus::GiveRoomsAfterSearch() {
     std::set<CKartaHelper*> given;
     for (CPriebeznyProblem* pUnit : waiting) {
         auto* pRoom = static_cast<CParameterKartaUcebna*>(pUnit->m_pParameter);
-        bool bGiven = false;
-        for (int nValue = 0; nValue < pRoom->GetValueCount() && !bGiven; ++nValue) {
+        // Of the rooms that pass, the one that adds the fewest points (the wishes on rooms: the
+        // room's quality level, a teacher's or class's rooms); of equal ones the first listed.
+        int nBest = -1;
+        std::int64_t nBestAdded = 0;
+        for (int nValue = 0; nValue < pRoom->GetValueCount(); ++nValue) {
             // The room's own answer at the card's place first (taken, or time off), then every
             // rule the room raises.
             if (pRoom->ValuePenaltyExceeds(nValue, 0)) continue;
-            bGiven = PlaceAtValueIfClean(pUnit, nValue);
+            const std::int64_t nBefore = m_nBody;
+            if (!PlaceAtValueIfClean(pUnit, nValue)) continue;
+            const std::int64_t nAdded = m_nBody - nBefore;
+            TakeOffUnit(pUnit);
+            if (nBest < 0 || nAdded < nBestAdded) {
+                nBest = nValue;
+                nBestAdded = nAdded;
+            }
+            if (nAdded <= 0) break;
         }
+        const bool bGiven = nBest >= 0 && PlaceAtValueIfClean(pUnit, nBest);
         if (!bGiven) {
             ++m_nRoomsLeftAfterSearch;
             continue;
