@@ -33,7 +33,9 @@ int CAlgoritmus::GiveRoomsAfterSearch() {
     // The values written back are the ones the rules hold to: a result restored from another
     // pass (or a helper's) carries no required marks of its own.
     RequireAssignedNow();
-    std::set<CKartaHelper*> given;
+    // The cards given a room, each once, in the units' order.
+    std::vector<CKartaHelper*> given;
+    std::set<const CKartaHelper*> seen;
     for (CPriebeznyProblem* pUnit : waiting) {
         auto* pRoom = static_cast<CParameterKartaUcebna*>(pUnit->m_pParameter);
         // Of the rooms that pass, the one that adds the fewest points (the wishes on rooms: the
@@ -61,7 +63,7 @@ int CAlgoritmus::GiveRoomsAfterSearch() {
         }
         ++m_nRoomsGivenAfterSearch;
         pUnit->m_bMrtvy = 0;
-        given.insert(pRoom->m_pKartaHelper);
+        if (seen.insert(pRoom->m_pKartaHelper).second) given.push_back(pRoom->m_pKartaHelper);
     }
     if (m_nRoomsGivenAfterSearch > 0) {
         // Each unit given a room was counted as left (given up, or not reached); the figures
