@@ -373,6 +373,7 @@ SGenerateResult CGeneration::Run() {
         result.m_nAllTries = alg.m_nAllPassesTries;
     }
     result.m_nUnplacedUnits = alg.m_nReportedUnplaced;
+    result.m_nRoomsGiven = alg.m_nRoomsGivenAfterSearch;
     result.m_nRelaxed = alg.m_nReportedViolated;
     result.m_nBrokenWishes = alg.CountBrokenWishes();
     if (m_request.m_bWithCardDetails) GeneratorCardDetails(alg, result);

@@ -85,6 +85,9 @@ struct SGenerateResult {
     /// card is placed as a user sees it.
     int m_nLackingRoom = 0;
     int m_nUnplacedUnits = 0;   ///< placement units the run gave up (positions and room slots)
+    /// Room slots of placed cards that got their room after the search: a pass cut short (a
+    /// limit, a stop) had not reached them.
+    int m_nRoomsGiven = 0;
     int m_nRelaxed = 0;         ///< rules the search counts as broken (relaxed)
     std::int64_t m_nTries = 0;
     std::int64_t m_nSearchSteps = 0;  ///< branchings and moves of the kick-out searches

@@ -213,6 +213,15 @@ public:
     /// Writes the lessons' terms and the cards' positions and rooms into the document. A card
     /// locked in the model keeps its place (its rooms are written); the cards' texts stay.
     void ApplySolution();
+    /// Writes one card's rooms into the document as the write-back does (a placed card only;
+    /// nothing while the runs keep the document).
+    void WriteCardRooms(CKartaHelper& karta);
+    /// After the search: each room unit of the run whose card stands and whose slot is empty
+    /// gets a room of its slot that the model takes there without a violated rule (not taken,
+    /// not on the room's time off, every rule the room raises kept), of those the one that adds
+    /// the fewest points (the first listed of equal ones); its card's rooms are written. Slots
+    /// with no such room stay empty. Answers the rooms given.
+    int GiveRoomsAfterSearch();
     /// Remembers the values of the lessons' term variables and of the students' section
     /// choices (a locked request aside) with the year, for the next generator.
     void WriteRememberedValues();
@@ -861,6 +870,11 @@ public:
     std::uint8_t m_bDeveloperFiles = 0;  ///< "devfiles": write rndseed.txt, gener2.txt, backtrack.txt
     bool m_bPassCutAtGiveUp = false;     ///< this pass ends once its loop has given up more than "giveupcutunits" units ("giveupcut")
     bool m_bStoppedByLimit = false;      ///< the last main loop was stopped by a limit
+    /// The passes side by side give the rooms after the search once, to the result they keep:
+    /// while set, a run leaves it to them.
+    bool m_bRoomsAfterSearchHeld = false;
+    int m_nRoomsGivenAfterSearch = 0;    ///< rooms the last run gave after its search
+    int m_nRoomsLeftAfterSearch = 0;     ///< slots of placed cards it left without a room
     int m_nWatchUnit = -1;               ///< the unit the placement statistics watch; -1 none
     /// The document card being placed as the progress window shows it: the card and its
     /// day index and period (-1 while it is not placed) when the search last showed it.

@@ -69,16 +69,7 @@ void CAlgoritmus::ApplySolution() {
             if (pKarta->IsPlaced() && pKarta->m_nDayMask != 0 && nTerms != 0)
                 PlaceKarta(pRecord, pKarta->m_nDayMask, pKarta->m_nFirstPeriod, nTerms, pKarta->m_nWeekMask);
         }
-        if (!pRecord->IsPlaced()) continue;
-        const int nSlots = pRecord->GetLessonSlotCount();
-        for (int i = 0; i < nSlots && i < pKarta->m_nRoomSlotCount; ++i) {
-            const CParameterKartaUcebna* pParameter = pKarta->m_aRoomSlots[static_cast<std::size_t>(i)]->m_pParameter;
-            const int nValue = pParameter->GetValue();
-            CUcebna* pUcebna = nullptr;
-            if (nValue >= 0 && nValue < pParameter->m_Ucebne.GetCount())
-                pUcebna = static_cast<CUcebnaHelper*>(pParameter->m_Ucebne.GetAt(nValue))->m_pUcebna;
-            pRecord->AssignUcebna(pUcebna, i);
-        }
+        WriteCardRooms(*pKarta);
     }
     if (hsmode) {
         // Each request takes the seminar group its choice holds (group 0 and none: no section);
@@ -94,6 +85,21 @@ void CAlgoritmus::ApplySolution() {
         m_pRok->RebuildStudentGroups();
     }
     WriteRememberedValues();
+}
+
+void CAlgoritmus::WriteCardRooms(CKartaHelper& karta) {
+    if (!m_bModelBuilt || m_bModelRefused || m_bKeepDocument) return;
+    CKarta* pRecord = karta.m_pKarta;
+    if (!pRecord->IsPlaced()) return;
+    const int nSlots = pRecord->GetLessonSlotCount();
+    for (int i = 0; i < nSlots && i < karta.m_nRoomSlotCount; ++i) {
+        const CParameterKartaUcebna* pParameter = karta.m_aRoomSlots[static_cast<std::size_t>(i)]->m_pParameter;
+        const int nValue = pParameter->GetValue();
+        CUcebna* pUcebna = nullptr;
+        if (nValue >= 0 && nValue < pParameter->m_Ucebne.GetCount())
+            pUcebna = static_cast<CUcebnaHelper*>(pParameter->m_Ucebne.GetAt(nValue))->m_pUcebna;
+        pRecord->AssignUcebna(pUcebna, i);
+    }
 }
 
 void CAlgoritmus::WriteRememberedValues() {

@@ -68,6 +68,7 @@ const SEngineKey kEngineKeyTable[] = {
     EngineInt("m_nengine_suvis_t2", nullptr, nullptr, &CAlgoritmus::m_nengine_suvis_t2),
     EngineInt("m_nengine_repair", "repair", nullptr, &CAlgoritmus::m_nengine_repair),
     EngineInt("m_nengine_carry", "carry", nullptr, &CAlgoritmus::m_nengine_carry),
+    EngineInt("m_nengine_roomsafter", "roomsafter", nullptr, &CAlgoritmus::m_nengine_roomsafter),
     EngineInt("m_nengine_startstate", "startstate", nullptr, &CAlgoritmus::m_nengine_startstate),
     EngineInt("m_nengine_groupdays", "groupdays", nullptr, &CAlgoritmus::m_nengine_groupdays),
     EngineInt("m_nengine_groupdayscount", "groupdayscount", nullptr, &CAlgoritmus::m_nengine_groupdayscount),

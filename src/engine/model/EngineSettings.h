@@ -61,6 +61,7 @@ struct SEngineSettings {
     int m_nengine_teacherweek = 0;      ///< above 0: the repair's teacher-week move, its budget of tried values; 0: off
     int m_nengine_teacherweekloop = 0;  ///< above 0: the placement loop's teacher-week move before a kick-out step, its budget
     int m_nengine_carry = 0;       ///< 1: a batch pass starts with the learnt weights of the pass before
+    int m_nengine_roomsafter = 1;  ///< 1: the placed cards of a result cut short get rooms after the search; 0: off
     int m_nengine_startstate = 0;  ///< 1: a pass starts from the document's placement (CAlgoritmus_StartState.cpp); 0: off
     int m_nengine_groupdays = 0;       ///< above 0: a repair stalled after so many seconds of the run lays group days again; 0: off
     int m_nengine_groupdayscount = 0;  ///< days a group-day move lays again; 0: 2

@@ -244,6 +244,8 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
     CFastObList list;
     list.Append(objects);
     for (CKarta* pKarta : m_pRok->m_lstKarty) pKarta->m_strWork.clear();
+    m_nRoomsGivenAfterSearch = 0;
+    m_nRoomsLeftAfterSearch = 0;
 
     ShowFigure(m_nReportedUnplaced, 0);
     ShowFigure(m_nReportedViolated, 0);
@@ -571,6 +573,9 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
         pBest.reset();
         bResult = m_nUnplaced == 0 && !m_bAbort;
     }
+    // The placed cards of the kept result get the rooms a pass cut short had not reached yet
+    // (the passes side by side do it once, for the result they keep).
+    if (!bNoPlacement && !m_bRoomsAfterSearchHeld) GiveRoomsAfterSearch();
     // The report is made only where it is written (it walks the whole model).
     if (m_nEngine_batchmode >= 1 && m_bDeveloperFiles) WriteDeveloperFile("gener2.txt", GetDeveloperReport() + "\r\n");
     if (nMode == 5) {

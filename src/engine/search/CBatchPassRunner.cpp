@@ -455,6 +455,8 @@ void CBatchPassRunner::Run() {
     const int nBatchMode = m_alg.m_nEngine_batchmode;
     m_alg.m_nEngine_batchmode = 0;
     m_alg.m_nBatchStartUs = m_nStartUs;
+    // The rooms after the search go to the result kept, not to each pass.
+    m_alg.m_bRoomsAfterSearchHeld = true;
 
     // The helpers asked for; how many of them start is counted on the free cores when they are
     // due (WatchHelpers).
@@ -663,6 +665,8 @@ void CBatchPassRunner::Run() {
         m_nSearchSteps = static_cast<std::int64_t>(m_alg.m_nStatBranchings + m_alg.m_nStatMovesEvaluated +
                                                    m_alg.m_nStatMovesApplied + m_alg.m_nStatMovesIndirect);
     }
+    m_alg.m_bRoomsAfterSearchHeld = false;
+    m_alg.GiveRoomsAfterSearch();
     for (SHelper& helper : m_helpers) {
         if (helper.nReadFd >= 0) close(helper.nReadFd);
         helper.nReadFd = -1;
