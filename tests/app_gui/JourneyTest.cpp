@@ -1743,7 +1743,9 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
                              }});
             steps.push_back({"box", [](QWidget* p) {
                                  for (QAbstractButton* b : p->findChildren<QAbstractButton*>())
-                                     if (b->isVisible() && b->text().startsWith(QStringLiteral("Add one student"))) {
+                                     if (b->isVisible() && QString(b->text())
+                                                               .remove(QLatin1Char('&'))
+                                                               .startsWith(QStringLiteral("Add one student"))) {
                                          QTimer::singleShot(0, b, [b] { b->click(); });
                                          return;
                                      }
