@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMouseEvent>
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,7 @@
 #include "generation_ui/dlg/CErrorItemCollector.h"
 #include "generation_ui/dlg/CGenerStartDlg.h"
 #include "generation_ui/dlg/GenerationTest.h"
+#include "gui/GuiTestUtil.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "lessons/dlg/CHodinaDlg.h"
@@ -194,6 +197,34 @@ TEST_F(CheckWindowTest, TheCheckNamesTheTeacherWithTwoLessonsAtOnce) {
 }  // namespace
 
 namespace {
+
+// The timetable statistics from the Generation tab: the figures read as a user reads them (the
+// average of the teachers' gaps with at most two decimals, never "0.000000").
+TEST_F(CheckWindowTest, TheStatisticsShowTheirFiguresAsAUserReadsThem) {
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    CPuxDoc* pDoc = app.OpenDocumentFile(GetProgramFolder() + "demos/demo.pux");
+    ASSERT_NE(pDoc, nullptr);
+    QCoreApplication::processEvents();
+    std::vector<std::string> figures;
+    std::string average;
+    gui_test::WhenModalShown([&](QWidget* pModal) {
+        for (int nId : {1136, 1137, 1138, 1139, 1140, 1143, 1144, 1149, 1150, 1145, 1146})
+            if (auto* pEdit = gui_test::Ctl<QLineEdit>(pModal, nId)) figures.push_back(pEdit->text().toStdString());
+        if (auto* pEdit = gui_test::Ctl<QLineEdit>(pModal, 1144)) average = pEdit->text().toStdString();
+        pModal->grab().save(QString::fromStdString((CheckTestArtifacts() / "statistics.png").string()));
+        qobject_cast<QDialog*>(pModal)->accept();
+    });
+    app.GetMainFrame()->OnCommand(41149);
+    ASSERT_EQ(figures.size(), 11u) << "the statistics dialog and its figures";
+    const std::regex plain("-?[0-9]+(\\.[0-9]?[1-9])?");
+    for (const std::string& figure : figures) EXPECT_TRUE(std::regex_match(figure, plain)) << "\"" << figure << "\"";
+    // The average is the total of the gaps over the teachers.
+    const double dTotal = std::stod(figures[5]);
+    const double dTeachers = std::stod(figures[0]);
+    ASSERT_GT(dTeachers, 0);
+    EXPECT_NEAR(std::stod(average), dTotal / dTeachers, 0.005) << average;
+}
 
 // A class taught outside its block: the check's finding carries the block's importance and
 // points, as the other broken rules do.
