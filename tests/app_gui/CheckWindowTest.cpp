@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
@@ -17,6 +18,7 @@
 #include <QScrollBar>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolTip>
 
 #include <algorithm>
 #include <filesystem>
@@ -45,6 +47,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
 #include "platform/qt/QtApp.h"
+#include "platform/qt/QtDialogWindow.h"
 #include "records/CTrieda.h"
 #include "records/CUcitel.h"
 #include "records/CVolno.h"
@@ -53,6 +56,7 @@
 #include "records/dlg/CVolnoDlg.h"
 #include "students/dlg/CStudentsDlg.h"
 #include "ui/CMainFrame.h"
+#include "ui/CReport.h"
 
 namespace {
 
@@ -197,6 +201,90 @@ TEST_F(CheckWindowTest, TheCheckNamesTheTeacherWithTwoLessonsAtOnce) {
 }  // namespace
 
 namespace {
+
+// A place with a long name ("Where") ends in "..." within a third of the report: the points and
+// the description stay in view without a sideways scroll bar, and the cell's tooltip gives the
+// whole name.
+TEST_F(CheckWindowTest, ALongPlaceEndsShortAndShowsWholeInItsTooltip) {
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    CPuxDoc* pDoc = app.OpenDocumentFile(GetProgramFolder() + "demos/demo.pux");
+    ASSERT_NE(pDoc, nullptr);
+    CRok& rok = *pDoc->m_pRok;
+    // Two lessons of one teacher locked at Monday's first period: the check names the teacher.
+    CUcitel* pTeacher = nullptr;
+    std::vector<CKarta*> cards;
+    for (CUcitel* pUcitel : rok.m_lstUcitelia) {
+        cards.clear();
+        for (CKarta* pKarta : rok.m_lstKarty)
+            if (pKarta->m_pHodina && pKarta->m_pHodina->m_lstUcitelia.Contains(pUcitel) &&
+                (cards.empty() || (cards.size() == 1 && pKarta->m_pHodina != cards[0]->m_pHodina)))
+                cards.push_back(pKarta);
+        if (cards.size() == 2) {
+            pTeacher = pUcitel;
+            break;
+        }
+    }
+    ASSERT_NE(pTeacher, nullptr);
+    for (CKarta* pKarta : cards) {
+        if (pKarta->IsPlaced()) UnplaceKarta(pKarta);
+        ASSERT_TRUE(PlaceKarta(pKarta, 1, 1, 1, 1));
+        pKarta->m_nLocked = 1;
+    }
+    pTeacher->m_strName = "Maximiliana Konstantinopolska-Wiesenthalova von Hohenberg und Liechtenstein";
+    pDoc->UpdateAllViews(0);
+    QCoreApplication::processEvents();
+    bool bSeen = false, bSideways = false;
+    int nPlaceRight = -1, nPointsRight = -1, nReportWidth = -1;
+    std::string placeTip, placeShown;
+    gui_test::WhenModalShown([&](QWidget* pModal) {
+        auto* pWindow = dynamic_cast<pux_qt::CQtDialogWindow*>(pModal);
+        auto* pCheck = pWindow ? dynamic_cast<CCheckDlg*>(&pWindow->GetDialog()) : nullptr;
+        QWidget* pReport = gui_test::Ctl<QWidget>(pModal, IDC_CHECK_REPORT);
+        if (!pCheck || !pReport) {
+            qobject_cast<QDialog*>(pModal)->reject();
+            return;
+        }
+        bSeen = true;
+        pModal->resize(1024, 700);
+        QCoreApplication::processEvents();
+        pReport->repaint();
+        CReport& report = pCheck->m_report;
+        int nRow = -1;
+        for (int i = 0; i < report.GetItemCount() && nRow < 0; ++i)
+            if (report.GetItemText(i, 2) == pTeacher->m_strName) nRow = i;
+        ASSERT_GE(nRow, 0) << "the teacher's row";
+        report.EnsureVisible(nRow);
+        pReport->repaint();
+        for (QScrollBar* p : pReport->findChildren<QScrollBar*>())
+            if (p->orientation() == Qt::Horizontal && p->isVisible()) bSideways = true;
+        int x = 0;
+        for (int c = 0; c < report.GetColumnCount(); ++c) {
+            int w = 0;
+            report.GetColumn(c, nullptr, &w);
+            x += w;
+            if (c == 2) nPlaceRight = x;
+            if (c == 4) nPointsRight = x;
+        }
+        nReportWidth = pReport->width();
+        const CRect cell = report.GetItemRect(nRow, LVIR_BOUNDS);
+        const QPoint at(nPlaceRight - 20, cell.CenterPoint().y);
+        placeShown = report.GetItemText(nRow, 2);
+        QToolTip::hideText();
+        QHelpEvent help(QEvent::ToolTip, at, pReport->mapToGlobal(at));
+        QApplication::sendEvent(pReport, &help);
+        QCoreApplication::processEvents();
+        placeTip = QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string();
+        pModal->grab().save(QString::fromStdString((CheckTestArtifacts() / "check_long_place.png").string()));
+        qobject_cast<QDialog*>(pModal)->reject();
+    });
+    app.GetMainFrame()->OnCommand(35935);
+    ASSERT_TRUE(bSeen) << "the check's report opened";
+    EXPECT_FALSE(bSideways) << "a long place pushes the columns off the report";
+    EXPECT_LE(nPlaceRight, nReportWidth / 2) << "the place keeps to its share";
+    EXPECT_LE(nPointsRight, nReportWidth) << "the points stay in view";
+    EXPECT_EQ(placeTip, pTeacher->m_strName) << "the tooltip gives the whole place";
+}
 
 // The timetable statistics from the Generation tab: the figures read as a user reads them (the
 // average of the teachers' gaps with at most two decimals, never "0.000000").
