@@ -16,7 +16,10 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolTip>
 
@@ -458,6 +461,57 @@ TEST_F(CheckWindowTest, TheAdvisorStopsAGenerationAndNamesTheTeacher) {
 }  // namespace
 
 namespace {
+
+// Many teachers without enough free positions: the advisor's description pane lists them all,
+// and where the list wraps it wraps between the names, after their commas; no line of the
+// pane begins with a comma or in the middle of a name.
+TEST_F(CheckWindowTest, TheAdvisorsDescriptionWrapsBetweenTheNames) {
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    CPuxDoc* pDoc = app.OpenDocumentFile(GetProgramFolder() + "demos/demo.pux");
+    ASSERT_NE(pDoc, nullptr);
+    CRok& rok = *pDoc->m_pRok;
+    for (CUcitel* pTeacher : rok.m_lstUcitelia)
+        for (int d = 0; d < rok.GetDenCount(); ++d)
+            for (int h = rok.GetFirstPeriod(); h < rok.GetPeriodCount(); ++h)
+                pTeacher->m_pVolno->AccessCellsAt(
+                    0, 0, d, h, nullptr,
+                    CVolno::OpSet(d == 0 && h < rok.GetFirstPeriod() + 2 ? kVolnoAvailable : kVolnoUnavailable));
+    QCoreApplication::processEvents();
+    std::vector<std::string> lines;
+    std::string text;
+    gui_test::WhenModalShown([&](QWidget* pModal) {
+        auto* pPane = gui_test::Ctl<QPlainTextEdit>(pModal, IDC_ADVISOR_TEXT);
+        if (pPane) {
+            text = pPane->toPlainText().toStdString();
+            for (QTextBlock block = pPane->document()->begin(); block.isValid(); block = block.next())
+                if (QTextLayout* pLayout = block.layout())
+                    for (int i = 0; i < pLayout->lineCount(); ++i) {
+                        const QTextLine line = pLayout->lineAt(i);
+                        const QString before =
+                            line.textStart() > 0 ? block.text().mid(line.textStart() - 1, 1) : QString();
+                        lines.push_back(before.toStdString() + "|" +
+                                        block.text().mid(line.textStart(), line.textLength()).toStdString());
+                    }
+        }
+        pModal->grab().save(QString::fromStdString((CheckTestArtifacts() / "advisor_many_names.png").string()));
+        qobject_cast<QDialog*>(pModal)->reject();
+    });
+    app.GetMainFrame()->OnCommand(36943);
+    ASSERT_NE(text.find(rok.m_lstUcitelia.GetAt(1)->GetShortName()), std::string::npos) << text;
+    int nWrapped = 0;
+    for (const std::string& line : lines) {
+        const std::size_t bar = line.find('|');
+        const std::string before = line.substr(0, bar), shown = line.substr(bar + 1);
+        EXPECT_FALSE(!shown.empty() && shown[0] == ',') << "a line begins with a comma: " << shown;
+        // A line that continues its paragraph starts after a blank.
+        if (!before.empty()) {
+            ++nWrapped;
+            EXPECT_EQ(before, " ") << "a line begins inside a name: " << shown;
+        }
+    }
+    EXPECT_GT(nWrapped, 0) << "the names fit one line: nothing wrapped\n" << text;
+}
 
 TEST_F(CheckWindowTest, TheAdvisorsFixActionsOpenTheirEditors) {
     CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
