@@ -63,7 +63,11 @@ std::string JoinCaptions(const CFastObList& list, int nNameMode) {
 /// week (with several weeks) and day captions joined with " ", then ":" and the period.
 std::string GetKartaTimeText(const CKarta* pKarta, int nNameMode) {
     if (!pKarta) return {};
-    if (!pKarta->IsPlaced()) return "Pending";
+    if (!pKarta->IsPlaced()) {
+        // The language file's text; the plain English one where no language file is read.
+        const std::string pending = TranslateText("#6134");
+        return ParseTextId(pending) >= 0 ? std::string("Pending") : pending;
+    }
     const CRok* pRok = pKarta->m_pRok ? pKarta->m_pRok : (pKarta->m_pHodina ? pKarta->m_pHodina->m_pRok : nullptr);
     if (!pRok) return IntToStr(pKarta->m_nPeriod);
     const std::string period = pRok->GetPeriodOrBreakName(pKarta->m_nPeriod, false, nNameMode == 1);

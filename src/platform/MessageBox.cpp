@@ -27,6 +27,12 @@ std::atomic<bool> s_bQuiet{false};
 
 }  // namespace
 
+unsigned GetBoxIcon(unsigned style) {
+    if (const unsigned icon = style & MB_ICONMASK; icon != 0) return icon;
+    const unsigned type = style & MB_TYPEMASK;
+    return type == MB_YESNO || type == MB_YESNOCANCEL ? MB_ICONQUESTION : MB_ICONINFORMATION;
+}
+
 int GetDefaultButton(unsigned style) {
     static const std::vector<int> kButtons[] = {
         {IDOK},                     // MB_OK

@@ -58,6 +58,10 @@ int MessageBoxId(int resourceId, unsigned style = MB_OK);
 /// third with MB_DEFBUTTON2/3 when the box has that many.
 int GetDefaultButton(unsigned style);
 
+/// The icon a box of that style shows (MB_ICONERROR, ...): the style's own icon bits; without
+/// them a box of Yes and No asks a question and any other box informs.
+unsigned GetBoxIcon(unsigned style);
+
 /// Installs the presenter; null returns to the headless scripted responder.
 void SetMessageBoxPresenter(std::shared_ptr<IMessageBoxPresenter> presenter);
 /// Quiet mode: every box takes its default button at once, presenter or not.

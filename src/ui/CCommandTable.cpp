@@ -174,7 +174,7 @@ const SCommandTableRow kCommandTableRows[] = {
     {57609, "#1592", "print_preview", ""},
     {57612, "#1594", "email", "#2676"}, {57643, "#2629", "undo", "", "", ECommandTableKey::Undo},
     {57644, "#2630", "redo", "", "", ECommandTableKey::Redo},
-    {57649, "#1628", "", ""}, {57664, "#1630", "about", ""}, {57665, "#1200", "", "", "", ECommandTableKey::Quit},
+    {57649, "#1628", "", ""}, {57664, "#1630", "about", ""}, {57665, "#6136", "", "", "", ECommandTableKey::Quit},
     {59393, "#2633", "", ""},
     {42704, "#3621", "", "", "", ECommandTableKey::Find}, {42732, "", "", "", "Ctrl+I"},
     {41023, "", "", "", "Ctrl+Alt+Shift+E"},

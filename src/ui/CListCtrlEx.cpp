@@ -740,6 +740,16 @@ void CListCtrlEx::OnPaint(CDC& dc, const CRect& client) {
                            (GetItemState(i, LVIS_FOCUSED) ? ODS_FOCUS : 0u);
         DrawItem(dis);
     }
+    // The cells whose texts did not fit (4 pixels in at each side): their tooltips.
+    m_cutCells.clear();
+    nTop = m_nHeaderHeight;
+    for (int i = m_nTopIndex; i < GetItemCount() && nTop < client.Height() && !m_toolTipColumns.empty();
+         nTop += GetItemHeight(i), ++i)
+        for (const int nCol : m_toolTipColumns)
+            if (nCol >= 0 && nCol < GetColumnCount())
+                if (const std::string text = GetItemText(i, nCol);
+                    !text.empty() && dc.GetTextExtent(text).cx + 8 > ShownColumnWidth(nCol))
+                    m_cutCells.emplace_back(i, nCol);
     if (GetItemCount() == 0 && !m_strEmptyText.empty()) {
         // An empty list says so, centred below the header and 5 pixels inside, wrapped.
         const CRect rc(client.left + 5, client.top + m_nHeaderHeight + 5, client.right - 5, client.bottom - 5);
@@ -847,7 +857,14 @@ void CListCtrlEx::OnHScroll(int nPos) {
 }
 
 std::string CListCtrlEx::GetToolTipText(const CPoint& point) const {
-    if (point.y < 0 || point.y >= m_nHeaderHeight) return {};
+    if (point.y >= m_nHeaderHeight) {
+        int nCol = -1;
+        const int nItem = HitTest(point, &nCol);
+        if (nItem < 0 || std::find(m_cutCells.begin(), m_cutCells.end(), std::pair(nItem, nCol)) == m_cutCells.end())
+            return {};
+        return GetItemText(nItem, nCol);
+    }
+    if (point.y < 0) return {};
     CHeaderToolInfo info;
     return m_header.OnToolHitTest(point, &info) >= 0 ? info.m_strText : std::string();
 }

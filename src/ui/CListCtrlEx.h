@@ -109,6 +109,9 @@ public:
     /// The last column takes the width the others leave of the client (never less than its
     /// own width), so the header and the rows reach the right edge.
     bool m_bFillLastColumn = false;
+    /// Columns whose texts, when the column is too narrow for them (they end in "..."), show
+    /// whole in the tooltip over the cell.
+    std::vector<int> m_toolTipColumns;
 
     static constexpr int kDecreasing = 1000;
     static constexpr int kMaxItemText = 259;
@@ -244,7 +247,8 @@ public:
     /// A horizontal scroll bar when the columns are wider than the control.
     bool GetHScrollInfo(CScrollInfo& info) const override;
     void OnHScroll(int nPos) override;
-    /// The header's tooltip over a heading (the full heading text); empty elsewhere.
+    /// The header's tooltip over a heading (the full heading text); over a cell of one of
+    /// m_toolTipColumns that the last paint cut, the cell's whole text; empty elsewhere.
     std::string GetToolTipText(const CPoint& point) const override;
     /// Rows that fit whole below the header from the first row shown (at least 1), each of its
     /// own height (GetItemHeight).
@@ -277,6 +281,9 @@ private:
     };
 
     int ColumnLeft(int nCol) const;
+    /// The cells (row, column) of m_toolTipColumns the last paint showed cut.
+    std::vector<std::pair<int, int>> m_cutCells;
+
 protected:
     /// Sets the width a layout computed (the column stays free: IsColumnWidthSet unchanged).
     void PlaceColumnWidth(int nCol, int nWidth);

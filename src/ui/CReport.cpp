@@ -64,6 +64,11 @@ int CReport::AddColumn(int nId, const std::string& caption, int nKind, bool bAut
     return n;
 }
 
+void CReport::SetColumnMaxPercent(int nCol, int nPercent) {
+    if (nCol >= 0 && nCol < static_cast<int>(m_reportColumns.size()))
+        m_reportColumns[static_cast<std::size_t>(nCol)].nMaxPercent = std::clamp(nPercent, 1, 100);
+}
+
 void CReport::SetColumnObject(int nCol, const CObject* pObject) {
     if (nCol >= 0 && nCol < static_cast<int>(m_reportColumns.size()))
         m_reportColumns[static_cast<std::size_t>(nCol)].pObject = pObject;
@@ -136,7 +141,8 @@ void CReport::FitColumns(const CDC& dc) {
         m_fittedWidths.size() != static_cast<std::size_t>(GetColumnCount()) || m_nFittedWidth != nClient) {
         m_fittedWidths.assign(static_cast<std::size_t>(GetColumnCount()), -1);
         for (int c : autoColumns)
-            m_fittedWidths[static_cast<std::size_t>(c)] = MeasureAutoColumn(dc, c, std::max(nClient, 1));
+            m_fittedWidths[static_cast<std::size_t>(c)] = MeasureAutoColumn(
+                dc, c, std::max(nClient * m_reportColumns[static_cast<std::size_t>(c)].nMaxPercent / 100, 1));
         m_nFittedTexts = GetTextsVersion();
         m_nFittedProbe = nProbe;
         m_nFittedWidth = nClient;

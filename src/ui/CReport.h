@@ -44,6 +44,9 @@ public:
         /// user's drag) or the columns are made again.
         bool bAutoSize = false;
         int nGivenWidth = 100;  ///< the width AddColumn was given: an auto-size column's least
+        /// An auto-size column's most, in percent of the grid's width (its longer texts end
+        /// in "..." and the columns after it stay in view).
+        int nMaxPercent = 100;
         const CObject* pObject = nullptr;
     };
     struct SRowInfo {
@@ -79,6 +82,8 @@ public:
     int AddColumn(int nId, const std::string& caption, int nKind = ReportCellText, bool bAutoSize = false,
                   int nWidth = 100);
     const SColumn& GetReportColumn(int nCol) const { return m_reportColumns[static_cast<std::size_t>(nCol)]; }
+    /// An auto-size column grows to at most that share of the grid's width (percent).
+    void SetColumnMaxPercent(int nCol, int nPercent);
     /// Sets the object a column stands for (the subject of a seminar column).
     void SetColumnObject(int nCol, const CObject* pObject);
     /// Replaces the columns by those of the layout (widths in percent of the grid's width).

@@ -74,8 +74,8 @@ std::string PlaceHelpLink(const std::string& content, const std::string& helpLin
 }
 
 int ShowMessage(CWnd* pOwner, bool bCommandLinks, const std::string& title, const std::string& text,
-                const std::string& helpLink, const std::vector<CMessageButton>& buttons,
-                const std::string& checkText, bool* pCheckResult) {
+                const std::string& helpLink, const std::vector<CMessageButton>& buttons, const std::string& checkText,
+                bool* pCheckResult, unsigned nIcon) {
     CTyvBox box(pOwner);
     CTaskDialogData& data = box.m_data;
     data.m_bEnableHyperlinks = true;
@@ -94,7 +94,7 @@ int ShowMessage(CWnd* pOwner, bool bCommandLinks, const std::string& title, cons
             data.m_buttons.emplace_back(buttons[i].first, TranslateText(buttons[i].second));
     data.m_strVerificationText = checkText;
     data.m_bVerificationChecked = false;
-    data.m_nIcon = MB_ICONINFORMATION;
+    data.m_nIcon = static_cast<int>(nIcon);
 
     bool bAutomatic = IsAnsweredAutomatically();
     int nResult = box.DoModal();
@@ -119,23 +119,24 @@ int ShowMessage(CWnd* pOwner, bool bCommandLinks, const std::string& title, cons
 
 int ShowMessageButtons(CWnd* pOwner, const std::string& title, const std::string& text, const std::string& helpLink,
                        int nId1, const std::string& text1, int nId2, const std::string& text2, int nId3,
-                       const std::string& text3, bool bCommandLinks) {
-    return ShowMessage(pOwner, bCommandLinks, title, text, helpLink, nId1, text1, nId2, text2, nId3, text3, -1, {},
-                       -1, {});
+                       const std::string& text3, bool bCommandLinks, unsigned nIcon) {
+    return ShowMessage(pOwner, bCommandLinks, title, text, helpLink, {{nId1, text1}, {nId2, text2}, {nId3, text3}}, {},
+                       nullptr, nIcon);
 }
 
 int ShowMessageBoxTitled(CWnd* pOwner, unsigned nType, const std::string& title, const std::string& text,
                          const std::string& helpLink) {
     const std::string ok = "OK";
+    const unsigned nIcon = GetBoxIcon(nType);
     switch (nType & MB_TYPEMASK) {
-    case MB_OK:
-        return ShowMessageButtons(pOwner, title, text, helpLink, IDOK, ok);
+    case MB_OK: return ShowMessageButtons(pOwner, title, text, helpLink, IDOK, ok, -1, {}, -1, {}, false, nIcon);
     case MB_OKCANCEL:
-        return ShowMessageButtons(pOwner, title, text, helpLink, IDOK, ok, IDCANCEL, "#1007");
+        return ShowMessageButtons(pOwner, title, text, helpLink, IDOK, ok, IDCANCEL, "#1007", -1, {}, false, nIcon);
     case MB_YESNOCANCEL:
-        return ShowMessageButtons(pOwner, title, text, helpLink, IDYES, "#2917", IDNO, "#2918", IDCANCEL, "#1007");
+        return ShowMessageButtons(pOwner, title, text, helpLink, IDYES, "#2917", IDNO, "#2918", IDCANCEL, "#1007",
+                                  false, nIcon);
     case MB_YESNO:
-        return ShowMessageButtons(pOwner, title, text, helpLink, IDYES, "#2917", IDNO, "#2918");
+        return ShowMessageButtons(pOwner, title, text, helpLink, IDYES, "#2917", IDNO, "#2918", -1, {}, false, nIcon);
     default:
         return AfxMessageBox(text, nType);
     }

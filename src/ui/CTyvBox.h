@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/DialogModel.h"
+#include "platform/MessageBox.h"
 
 /// Button ids of message boxes beyond those of MessageBox.h.
 inline constexpr int IDHELP = 9;
@@ -47,17 +48,18 @@ int ShowMessageBoxFor(CWnd* pOwner, unsigned nType, const std::string& text, con
 /// Any other type shows the standard message box with the text unchanged and the whole type.
 int ShowMessageBoxTitled(CWnd* pOwner, unsigned nType, const std::string& title, const std::string& text,
                          const std::string& helpLink = {});
-/// Up to three buttons of the caller's; ids of -1 leave a button out.
+/// Up to three buttons of the caller's; ids of -1 leave a button out. nIcon is the box's icon
+/// (MB_ICONINFORMATION, MB_ICONQUESTION, ...).
 int ShowMessageButtons(CWnd* pOwner, const std::string& title, const std::string& text, const std::string& helpLink,
-                       int nId1, const std::string& text1, int nId2 = -1, const std::string& text2 = {},
-                       int nId3 = -1, const std::string& text3 = {}, bool bCommandLinks = false);
+                       int nId1, const std::string& text1, int nId2 = -1, const std::string& text2 = {}, int nId3 = -1,
+                       const std::string& text3 = {}, bool bCommandLinks = false, unsigned nIcon = MB_ICONINFORMATION);
 /// The full form: five (id, text) pairs (the first always shown, the others when their id
 /// is not negative), an untranslated check-box text and where its final state goes.
 int ShowMessage(CWnd* pOwner, bool bCommandLinks, const std::string& title, const std::string& text,
                 const std::string& helpLink, int nId1, const std::string& text1, int nId2, const std::string& text2,
                 int nId3, const std::string& text3, int nId4, const std::string& text4, int nId5,
                 const std::string& text5, const std::string& checkText = {}, bool* pCheckResult = nullptr);
-/// The same with the buttons as a list.
+/// The same with the buttons as a list and the box's icon.
 int ShowMessage(CWnd* pOwner, bool bCommandLinks, const std::string& title, const std::string& text,
                 const std::string& helpLink, const std::vector<CMessageButton>& buttons,
-                const std::string& checkText = {}, bool* pCheckResult = nullptr);
+                const std::string& checkText = {}, bool* pCheckResult = nullptr, unsigned nIcon = MB_ICONINFORMATION);

@@ -9,17 +9,24 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QHelpEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QTimer>
+#include <QToolTip>
 
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -33,6 +40,7 @@
 #include "generation_ui/dlg/CErrorItemCollector.h"
 #include "generation_ui/dlg/CGenerStartDlg.h"
 #include "generation_ui/dlg/GenerationTest.h"
+#include "gui/GuiTestUtil.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "lessons/dlg/CHodinaDlg.h"
@@ -42,6 +50,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
 #include "platform/qt/QtApp.h"
+#include "platform/qt/QtDialogWindow.h"
 #include "records/CTrieda.h"
 #include "records/CUcitel.h"
 #include "records/CVolno.h"
@@ -50,6 +59,7 @@
 #include "records/dlg/CVolnoDlg.h"
 #include "students/dlg/CStudentsDlg.h"
 #include "ui/CMainFrame.h"
+#include "ui/CReport.h"
 
 namespace {
 
@@ -195,6 +205,118 @@ TEST_F(CheckWindowTest, TheCheckNamesTheTeacherWithTwoLessonsAtOnce) {
 
 namespace {
 
+// A place with a long name ("Where") ends in "..." within a third of the report: the points and
+// the description stay in view without a sideways scroll bar, and the cell's tooltip gives the
+// whole name.
+TEST_F(CheckWindowTest, ALongPlaceEndsShortAndShowsWholeInItsTooltip) {
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    CPuxDoc* pDoc = app.OpenDocumentFile(GetProgramFolder() + "demos/demo.pux");
+    ASSERT_NE(pDoc, nullptr);
+    CRok& rok = *pDoc->m_pRok;
+    // Two lessons of one teacher locked at Monday's first period: the check names the teacher.
+    CUcitel* pTeacher = nullptr;
+    std::vector<CKarta*> cards;
+    for (CUcitel* pUcitel : rok.m_lstUcitelia) {
+        cards.clear();
+        for (CKarta* pKarta : rok.m_lstKarty)
+            if (pKarta->m_pHodina && pKarta->m_pHodina->m_lstUcitelia.Contains(pUcitel) &&
+                (cards.empty() || (cards.size() == 1 && pKarta->m_pHodina != cards[0]->m_pHodina)))
+                cards.push_back(pKarta);
+        if (cards.size() == 2) {
+            pTeacher = pUcitel;
+            break;
+        }
+    }
+    ASSERT_NE(pTeacher, nullptr);
+    for (CKarta* pKarta : cards) {
+        if (pKarta->IsPlaced()) UnplaceKarta(pKarta);
+        ASSERT_TRUE(PlaceKarta(pKarta, 1, 1, 1, 1));
+        pKarta->m_nLocked = 1;
+    }
+    pTeacher->m_strName = "Maximiliana Konstantinopolska-Wiesenthalova von Hohenberg und Liechtenstein";
+    pDoc->UpdateAllViews(0);
+    QCoreApplication::processEvents();
+    bool bSeen = false, bSideways = false;
+    int nPlaceRight = -1, nPointsRight = -1, nReportWidth = -1;
+    std::string placeTip, placeShown;
+    gui_test::WhenModalShown([&](QWidget* pModal) {
+        auto* pWindow = dynamic_cast<pux_qt::CQtDialogWindow*>(pModal);
+        auto* pCheck = pWindow ? dynamic_cast<CCheckDlg*>(&pWindow->GetDialog()) : nullptr;
+        QWidget* pReport = gui_test::Ctl<QWidget>(pModal, IDC_CHECK_REPORT);
+        if (!pCheck || !pReport) {
+            qobject_cast<QDialog*>(pModal)->reject();
+            return;
+        }
+        bSeen = true;
+        pModal->resize(1024, 700);
+        QCoreApplication::processEvents();
+        pReport->repaint();
+        CReport& report = pCheck->m_report;
+        int nRow = -1;
+        for (int i = 0; i < report.GetItemCount() && nRow < 0; ++i)
+            if (report.GetItemText(i, 2) == pTeacher->m_strName) nRow = i;
+        ASSERT_GE(nRow, 0) << "the teacher's row";
+        report.EnsureVisible(nRow);
+        pReport->repaint();
+        for (QScrollBar* p : pReport->findChildren<QScrollBar*>())
+            if (p->orientation() == Qt::Horizontal && p->isVisible()) bSideways = true;
+        int x = 0;
+        for (int c = 0; c < report.GetColumnCount(); ++c) {
+            int w = 0;
+            report.GetColumn(c, nullptr, &w);
+            x += w;
+            if (c == 2) nPlaceRight = x;
+            if (c == 4) nPointsRight = x;
+        }
+        nReportWidth = pReport->width();
+        const CRect cell = report.GetItemRect(nRow, LVIR_BOUNDS);
+        const QPoint at(nPlaceRight - 20, cell.CenterPoint().y);
+        placeShown = report.GetItemText(nRow, 2);
+        QToolTip::hideText();
+        QHelpEvent help(QEvent::ToolTip, at, pReport->mapToGlobal(at));
+        QApplication::sendEvent(pReport, &help);
+        QCoreApplication::processEvents();
+        placeTip = QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string();
+        pModal->grab().save(QString::fromStdString((CheckTestArtifacts() / "check_long_place.png").string()));
+        qobject_cast<QDialog*>(pModal)->reject();
+    });
+    app.GetMainFrame()->OnCommand(35935);
+    ASSERT_TRUE(bSeen) << "the check's report opened";
+    EXPECT_FALSE(bSideways) << "a long place pushes the columns off the report";
+    EXPECT_LE(nPlaceRight, nReportWidth / 2) << "the place keeps to its share";
+    EXPECT_LE(nPointsRight, nReportWidth) << "the points stay in view";
+    EXPECT_EQ(placeTip, pTeacher->m_strName) << "the tooltip gives the whole place";
+}
+
+// The timetable statistics from the Generation tab: the figures read as a user reads them (the
+// average of the teachers' gaps with at most two decimals, never "0.000000").
+TEST_F(CheckWindowTest, TheStatisticsShowTheirFiguresAsAUserReadsThem) {
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    CPuxDoc* pDoc = app.OpenDocumentFile(GetProgramFolder() + "demos/demo.pux");
+    ASSERT_NE(pDoc, nullptr);
+    QCoreApplication::processEvents();
+    std::vector<std::string> figures;
+    std::string average;
+    gui_test::WhenModalShown([&](QWidget* pModal) {
+        for (int nId : {1136, 1137, 1138, 1139, 1140, 1143, 1144, 1149, 1150, 1145, 1146})
+            if (auto* pEdit = gui_test::Ctl<QLineEdit>(pModal, nId)) figures.push_back(pEdit->text().toStdString());
+        if (auto* pEdit = gui_test::Ctl<QLineEdit>(pModal, 1144)) average = pEdit->text().toStdString();
+        pModal->grab().save(QString::fromStdString((CheckTestArtifacts() / "statistics.png").string()));
+        qobject_cast<QDialog*>(pModal)->accept();
+    });
+    app.GetMainFrame()->OnCommand(41149);
+    ASSERT_EQ(figures.size(), 11u) << "the statistics dialog and its figures";
+    const std::regex plain("-?[0-9]+(\\.[0-9]?[1-9])?");
+    for (const std::string& figure : figures) EXPECT_TRUE(std::regex_match(figure, plain)) << "\"" << figure << "\"";
+    // The average is the total of the gaps over the teachers.
+    const double dTotal = std::stod(figures[5]);
+    const double dTeachers = std::stod(figures[0]);
+    ASSERT_GT(dTeachers, 0);
+    EXPECT_NEAR(std::stod(average), dTotal / dTeachers, 0.005) << average;
+}
+
 // A class taught outside its block: the check's finding carries the block's importance and
 // points, as the other broken rules do.
 TEST_F(CheckWindowTest, ABrokenClassBlockShowsItsImportanceAndPoints) {
@@ -339,6 +461,57 @@ TEST_F(CheckWindowTest, TheAdvisorStopsAGenerationAndNamesTheTeacher) {
 }  // namespace
 
 namespace {
+
+// Many teachers without enough free positions: the advisor's description pane lists them all,
+// and where the list wraps it wraps between the names, after their commas; no line of the
+// pane begins with a comma or in the middle of a name.
+TEST_F(CheckWindowTest, TheAdvisorsDescriptionWrapsBetweenTheNames) {
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    CPuxDoc* pDoc = app.OpenDocumentFile(GetProgramFolder() + "demos/demo.pux");
+    ASSERT_NE(pDoc, nullptr);
+    CRok& rok = *pDoc->m_pRok;
+    for (CUcitel* pTeacher : rok.m_lstUcitelia)
+        for (int d = 0; d < rok.GetDenCount(); ++d)
+            for (int h = rok.GetFirstPeriod(); h < rok.GetPeriodCount(); ++h)
+                pTeacher->m_pVolno->AccessCellsAt(
+                    0, 0, d, h, nullptr,
+                    CVolno::OpSet(d == 0 && h < rok.GetFirstPeriod() + 2 ? kVolnoAvailable : kVolnoUnavailable));
+    QCoreApplication::processEvents();
+    std::vector<std::string> lines;
+    std::string text;
+    gui_test::WhenModalShown([&](QWidget* pModal) {
+        auto* pPane = gui_test::Ctl<QPlainTextEdit>(pModal, IDC_ADVISOR_TEXT);
+        if (pPane) {
+            text = pPane->toPlainText().toStdString();
+            for (QTextBlock block = pPane->document()->begin(); block.isValid(); block = block.next())
+                if (QTextLayout* pLayout = block.layout())
+                    for (int i = 0; i < pLayout->lineCount(); ++i) {
+                        const QTextLine line = pLayout->lineAt(i);
+                        const QString before =
+                            line.textStart() > 0 ? block.text().mid(line.textStart() - 1, 1) : QString();
+                        lines.push_back(before.toStdString() + "|" +
+                                        block.text().mid(line.textStart(), line.textLength()).toStdString());
+                    }
+        }
+        pModal->grab().save(QString::fromStdString((CheckTestArtifacts() / "advisor_many_names.png").string()));
+        qobject_cast<QDialog*>(pModal)->reject();
+    });
+    app.GetMainFrame()->OnCommand(36943);
+    ASSERT_NE(text.find(rok.m_lstUcitelia.GetAt(1)->GetShortName()), std::string::npos) << text;
+    int nWrapped = 0;
+    for (const std::string& line : lines) {
+        const std::size_t bar = line.find('|');
+        const std::string before = line.substr(0, bar), shown = line.substr(bar + 1);
+        EXPECT_FALSE(!shown.empty() && shown[0] == ',') << "a line begins with a comma: " << shown;
+        // A line that continues its paragraph starts after a blank.
+        if (!before.empty()) {
+            ++nWrapped;
+            EXPECT_EQ(before, " ") << "a line begins inside a name: " << shown;
+        }
+    }
+    EXPECT_GT(nWrapped, 0) << "the names fit one line: nothing wrapped\n" << text;
+}
 
 TEST_F(CheckWindowTest, TheAdvisorsFixActionsOpenTheirEditors) {
     CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});

@@ -253,6 +253,10 @@ TEST_F(ClassEditorsWindowTest, ClassesCommandAddsADividedClassWithItsRules) {
          {"dialog158",
           [](QWidget* p) {
               EXPECT_EQ(ClassEditorRows(p, IDC_DD_LIST).value(1), QStringLiteral("Boys, Girls"));
+              // The new division stands selected, ready to edit, delete or copy.
+              EXPECT_EQ(gui_test::Ctl<QListWidget>(p, IDC_DD_LIST)->currentRow(), 1);
+              EXPECT_TRUE(gui_test::Ctl<QAbstractButton>(p, IDC_DD_DELETE)->isEnabled());
+              ClassEditorShot(p, "divisions_new_selected.png");
               ClassEditorClick(p, IDOK);
           }},
          OnClass("9.Z", IDC_RECORDLIST_CONSTRAINTS),

@@ -1500,6 +1500,20 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
         }));
         user.SetAnswer(nullptr);
         EXPECT_TRUE(std::filesystem::exists(typed));
+        // The file menu tells closing the timetable ("Close") from ending the program ("Exit").
+        {
+            const auto menuText = [pWindow](int nId) {
+                for (QAction* pAction : pWindow->findChildren<QAction*>(QStringLiteral("cmd_%1").arg(nId)))
+                    if (!pAction->text().isEmpty())  // the text before its key ("Exit\tCtrl+Q")
+                        return QString(pAction->text())
+                            .remove(QLatin1Char('&'))
+                            .section(QLatin1Char('\t'), 0, 0)
+                            .toStdString();
+                return std::string();
+            };
+            EXPECT_EQ(menuText(kJourneyFileClose), "Close");
+            EXPECT_EQ(menuText(57665), "Exit");
+        }
         ASSERT_TRUE(JourneyFileMenu(pWindow, user, kJourneyFileClose, [&] {
             return !app.GetActiveFrameDocument() && !QApplication::activeModalWidget();
         }));
@@ -1753,7 +1767,9 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
                              }});
             steps.push_back({"box", [](QWidget* p) {
                                  for (QAbstractButton* b : p->findChildren<QAbstractButton*>())
-                                     if (b->isVisible() && b->text().startsWith(QStringLiteral("Add one student"))) {
+                                     if (b->isVisible() && QString(b->text())
+                                                               .remove(QLatin1Char('&'))
+                                                               .startsWith(QStringLiteral("Add one student"))) {
                                          QTimer::singleShot(0, b, [b] { b->click(); });
                                          return;
                                      }

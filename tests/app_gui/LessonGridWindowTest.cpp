@@ -219,7 +219,7 @@ TEST_F(LessonGridWindowTest, TypingInTheGridMakesLessonsAndTheBarOpensItsDialogs
             bAsked = true;
             pModal->grab().save(QString::fromStdString((out / "delete_question.png").string()));
             for (QAbstractButton* pButton : pModal->findChildren<QAbstractButton*>())
-                if (pButton->text() == QStringLiteral("Cancel"))
+                if (QString(pButton->text()).remove(QLatin1Char('&')) == QStringLiteral("Cancel"))
                     QTimer::singleShot(0, pButton, [pButton] { pButton->click(); });
         }
     };

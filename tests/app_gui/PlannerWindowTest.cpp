@@ -18,6 +18,7 @@
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QFileDialog>
+#include <QHelpEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -31,6 +32,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cstdio>
@@ -1728,6 +1730,129 @@ TEST_F(PlannerWindowGuiTest, ADeputyHeadsMorningWithTwoTeachersAwayPrinted) {
         EXPECT_NE(text.find("Tyv"), std::string::npos) << "the footer\n" << text;
         EXPECT_NE(text.find(TranslateText("#6601") + ":"), std::string::npos) << "the time of printing\n" << text;
     }
+    app.ExitInstance();
+}
+
+// A lesson given a substitute and then cancelled from its row's menu keeps nobody: the panel
+// neither marks the former substitute as chosen nor suggests anyone, and the lesson's title,
+// cut at the panel's width, shows whole in its tooltip.
+TEST_F(PlannerWindowGuiTest, ALessonCancelledFromItsRowMenuLosesItsSubstituteAndItsCutTitleShowsWhole) {
+    const std::filesystem::path supl = m_root / "user" / "supl";
+    std::filesystem::create_directories(supl);
+    for (const auto& entry : std::filesystem::directory_iterator(GetProgramFolder() + "demos/supl"))
+        std::filesystem::copy_file(entry.path(), supl / entry.path().filename());
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({"-Z1"}));
+    QMainWindow* pWindow = PlannerGuiMainWindow();
+    ASSERT_NE(pWindow, nullptr);
+    pWindow->showNormal();
+    pWindow->resize(1024, 768);
+    QCoreApplication::processEvents();
+    CZWnd* pPlanner = app.GetPlannerWindow();
+    CSuplDoc* pDoc = app.GetSubstitutionDocument();
+    CQtViewWidget* pWidget = PlannerGuiWidget();
+    ASSERT_NE(pPlanner, nullptr);
+    ASSERT_NE(pWidget, nullptr);
+    for (int i = 0; i < 7 && PlannerGuiTeacherOfTheDay(*pDoc).empty(); ++i)
+        ASSERT_TRUE(PlannerGuiRibbon(pWindow, 2199));
+    const std::string teacher = PlannerGuiTeacherOfTheDay(*pDoc);
+    ASSERT_FALSE(teacher.empty());
+    PlannerGuiUser user;
+    user.Then([&](QWidget* pModal) {
+        if (pModal->objectName() != QStringLiteral("dialog265")) return false;
+        auto* pCombo = PlannerGuiControl<QComboBox>(pModal, 1306);
+        if (!pCombo || !pCombo->lineEdit()) return false;
+        pCombo->lineEdit()->setText(QString::fromStdString(teacher));
+        return PlannerGuiClickButton(pModal, IDOK);
+    });
+    ASSERT_TRUE(PlannerGuiRibbon(pWindow, 2200));
+    ASSERT_TRUE(PlannerGuiWait([&] { return user.Done() && !QApplication::activeModalWidget(); }));
+    int nRow = -1;
+    for (int i = 0; i < pPlanner->m_list.GetRowCount() && nRow < 0; ++i)
+        if (const auto* r = static_cast<const CRurazuriziAbstract*>(pPlanner->m_list.GetItemData(i));
+            r && !r->IsDuty() && r->m_pAbsence && !r->m_nCancelled)
+            nRow = i;
+    ASSERT_GE(nRow, 0);
+    auto* pRecord = static_cast<CRurazuriziAbstract*>(pPlanner->m_list.GetItemData(nRow));
+    // The best candidate, chosen by a double click and confirmed.
+    PlannerGuiMouse(pWidget, pPlanner->m_pTable->GetCellRect(nRow, 2).CenterPoint(), false);
+    ASSERT_FALSE(pPlanner->m_candidateRows.empty());
+    user.Then([&](QWidget* pModal) {
+        if (pModal->objectName() != QStringLiteral("dialog332")) return false;
+        return PlannerGuiClickButton(pModal, IDOK);
+    });
+    const CRect candidates = pPlanner->m_pCandidates->m_listRect;
+    PlannerGuiMouse(pWidget, CPoint(candidates.left + 10, candidates.top + 10), true);
+    ASSERT_TRUE(PlannerGuiWait([&] { return user.Done() && !QApplication::activeModalWidget(); }));
+    ASSERT_NE(pRecord->m_pSubstitute, nullptr);
+    ASSERT_TRUE(pPlanner->m_candidateRows.front().m_bChosen) << "the substitute heads the candidates";
+    // Cancelled from the row's menu.
+    const QString cancelEntry = QStringLiteral("Set: ") + QString::fromStdString(TranslateText("#1476"));
+    bool bChosen = false;
+    QTimer menuUser;
+    QObject::connect(&menuUser, &QTimer::timeout, [&] {
+        auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!pMenu || bChosen) return;
+        for (QAction* pAction : pMenu->actions())
+            if (pAction->text() == cancelEntry) {
+                bChosen = true;
+                pMenu->setActiveAction(pAction);
+                QCoreApplication::postEvent(pMenu, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+                QCoreApplication::postEvent(pMenu, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier));
+                return;
+            }
+    });
+    menuUser.start(20);
+    {
+        const CPoint c = pPlanner->m_pTable->GetCellRect(nRow, 2).CenterPoint();
+        const QPointF at(c.x, c.y);
+        QMouseEvent press(QEvent::MouseButtonPress, at, pWidget->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(pWidget, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, pWidget->mapToGlobal(at), Qt::RightButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(pWidget, &release);
+    }
+    ASSERT_TRUE(PlannerGuiWait([&] { return pRecord->m_nCancelled != 0; }, 5000)) << "the lesson is not cancelled";
+    menuUser.stop();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pRecord->m_pSubstitute, nullptr) << "a cancelled lesson keeps its former substitute";
+    EXPECT_EQ(pRecord->m_nState, SuplSettled);
+    ASSERT_EQ(pPlanner->GetSelectedRecord(), pRecord);
+    for (const CSuplCandidate& row : pPlanner->m_candidateRows)
+        EXPECT_FALSE(row.m_bChosen) << (row.m_pUcitel ? row.m_pUcitel->m_strName : std::string()) << " still chosen";
+    EXPECT_FALSE(pPlanner->m_candidateRows.empty()) << "the candidates stay listed";
+    EXPECT_EQ(pPlanner->m_nCandidate, -1) << "a cancelled lesson is given no suggestion";
+    pWidget->repaint();
+    EXPECT_TRUE(
+        pWindow->grab().save(QString::fromStdString((PlannerGuiArtifacts() / "cancelled_lesson.png").string())));
+
+    // The title: whole where it fits; cut in a narrower window, with the whole text in its tooltip.
+    const std::string title = pPlanner->m_pTitle->GetTitleText();
+    ASSERT_NE(title.find(TranslateText("#1476")), std::string::npos) << title;
+    const auto tipAt = [&](const CPoint& at) {
+        QToolTip::hideText();
+        QHelpEvent help(QEvent::ToolTip, QPoint(at.x, at.y), pWidget->mapToGlobal(QPoint(at.x, at.y)));
+        QApplication::sendEvent(pWidget, &help);
+        QCoreApplication::processEvents();
+        return QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string();
+    };
+    for (const int nWidth : {1024, 900, 800, 700, 640, 560, 480}) {
+        pWindow->resize(nWidth, 768);
+        QCoreApplication::processEvents();
+        pWidget->repaint();
+        if (pPlanner->m_pTitle->m_bTitleCut) break;
+        // (a point without a tooltip leaves the last one fading out: the window itself is asked)
+        EXPECT_EQ(pPlanner->GetToolTipText(pPlanner->m_pTitle->GetRect().CenterPoint()), "")
+            << "a title shown whole needs no tooltip";
+    }
+    ASSERT_TRUE(pPlanner->m_pTitle->m_bTitleCut) << "the title \"" << title << "\" fits every width";
+    EXPECT_TRUE(
+        pWindow->grab().save(QString::fromStdString((PlannerGuiArtifacts() / "cancelled_lesson_narrow.png").string())));
+    EXPECT_EQ(tipAt(pPlanner->m_pTitle->GetRect().CenterPoint()), title);
+    const CRect& list = pPlanner->m_pCandidates->m_listRect;
+    EXPECT_EQ(pPlanner->GetToolTipText(CPoint(list.left + 5, list.bottom - 5)), "")
+        << "the candidates have no tooltip of the title";
     app.ExitInstance();
 }
 

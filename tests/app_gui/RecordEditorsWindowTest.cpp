@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -1289,6 +1290,12 @@ TEST_F(RecordEditorsWindowTest, TheSettingsSheetWritesTheBasicDataAndTheSchoolsC
               auto* pTabs = p->findChild<QTabBar*>(QStringLiteral("sheetTabs"));
               ASSERT_NE(pTabs, nullptr);
               ASSERT_GE(pTabs->count(), 4);
+              // Each tab names its own page: the location and the school-type questions apart.
+              std::vector<std::string> names;
+              for (int i = 0; i < pTabs->count(); ++i) names.push_back(pTabs->tabText(i).toStdString());
+              EXPECT_EQ(names[1], "School location");
+              EXPECT_EQ(names[2], "School type");
+              EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size()) << "two tabs alike";
               pTabs->setCurrentIndex(1);
           }},
          {"dialog770",

@@ -131,7 +131,7 @@ void SectionsGuiClick(QWidget* pWindow, int nId) {
 
 void SectionsGuiClickText(QWidget* pBox, const QString& text) {
     for (QAbstractButton* p : pBox->findChildren<QAbstractButton*>())
-        if (p->isVisible() && p->text().startsWith(text)) {
+        if (p->isVisible() && QString(p->text()).remove(QLatin1Char('&')).startsWith(text)) {
             QTimer::singleShot(0, p, [p] { p->click(); });
             return;
         }

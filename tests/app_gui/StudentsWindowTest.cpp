@@ -31,6 +31,8 @@
 #include "document/CPuxDoc.h"
 #include "document/RecordEditors.h"
 #include "gui/GuiTestUtil.h"
+#include "lessons/CHodina.h"
+#include "lessons/CKarta.h"
 #include "model/CRok.h"
 #include "platform/MainWindowHost.h"
 #include "platform/MessageBox.h"
@@ -119,7 +121,7 @@ void StudentsGuiClick(QWidget* pWindow, int nId) {
 /// Clicks the message box's button whose text starts with the given one.
 void StudentsGuiClickText(QWidget* pBox, const QString& text) {
     for (QAbstractButton* p : pBox->findChildren<QAbstractButton*>())
-        if (p->text().startsWith(text)) {
+        if (QString(p->text()).remove(QLatin1Char('&')).startsWith(text)) {
             QTimer::singleShot(0, p, [p] { p->click(); });
             return;
         }
@@ -184,6 +186,55 @@ TEST_F(StudentsWindowTest, TheRibbonEntersAStudentWithARequest) {
     ASSERT_EQ(pGina->m_lstZiakPredmety.GetCount(), 1);
     EXPECT_EQ(static_cast<CZiakPredmet*>(pGina->m_lstZiakPredmety.GetAt(0))->m_pPredmet, pSubject);
     EXPECT_TRUE(m_pDoc->IsModified());
+}
+
+// The request dialog's group text gives the times of the section's cards; a card not placed yet
+// reads in the user's language (Slovak here), never in English.
+TEST_F(StudentsWindowTest, TheRequestsGroupTextNamesAnUnplacedCardInTheUsersLanguage) {
+    CRok& rok = *m_pDoc->m_pRok;
+    const CHodina* pSection = nullptr;
+    for (const CHodina* h : rok.m_lstHodiny)
+        if (!pSection && h->m_pPredmet && h->m_nSeminarGroup >= 1) pSection = h;
+    ASSERT_NE(pSection, nullptr) << "the demo has lessons in sections";
+    // The section's cards not placed yet.
+    for (CKarta* k : rok.m_lstKarty)
+        if (k->m_pHodina == pSection && k->IsPlaced()) UnplaceKarta(k);
+    m_pApp->SetLanguage('s');
+    const std::string pending = TranslateText("#6134");
+    ASSERT_EQ(pending, "Neumiestnená");
+    const QString subject = QString::fromStdString(pSection->m_pPredmet->GetName());
+    const QString className = QString::fromStdString(rok.m_lstTriedy.GetAt(0)->GetName());
+    const int nGroup = pSection->m_nSeminarGroup;
+    QString groupText;
+    const std::vector<std::string> left = RunStudentsGuiScript(
+        kYearCommandStudents,
+        {{"dialog703", [](QWidget* p) { StudentsGuiClick(p, IDC_STUDENTS_ADD); }},
+         {"box", [](QWidget* p) { StudentsGuiClickText(p, QString::fromStdString(TranslateText("#3392"))); }},
+         {"dialog482",
+          [className](QWidget* p) {
+              gui_test::TypeText(p, IDC_ZIAK_FIRST, QStringLiteral("Gina"), true);
+              gui_test::TypeText(p, IDC_ZIAK_LAST, QStringLiteral("Rowe"), true);
+              gui_test::ChooseText(p, IDC_ZIAK_CLASS, className);
+              StudentsGuiClick(p, IDC_ZIAK_ADD);
+          }},
+         {"dialog705",
+          [&](QWidget* p) {
+              gui_test::ChooseText(p, IDC_ZP_SUBJECT, subject);
+              auto* pGroups = gui_test::Ctl<QComboBox>(p, IDC_ZP_GROUP);
+              ASSERT_NE(pGroups, nullptr);
+              ASSERT_GT(pGroups->count(), nGroup);
+              pGroups->setCurrentIndex(nGroup);  // after the no-group entry, group 1 first
+              emit pGroups->activated(nGroup);
+              groupText = gui_test::Ctl<QLabel>(p, IDC_ZP_GROUP_TEXT)->text();
+              StudentsGuiShot(p, "request_pending.png");
+              StudentsGuiClick(p, IDCANCEL);
+          }},
+         {"dialog482", [](QWidget* p) { StudentsGuiClick(p, IDOK); }},
+         {"dialog703", [](QWidget* p) { StudentsGuiClick(p, IDOK); }}});
+    m_pApp->SetLanguage('e');
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_TRUE(groupText.contains(QString::fromStdString(pending))) << groupText.toStdString();
+    EXPECT_FALSE(groupText.contains(QStringLiteral("Pending"))) << groupText.toStdString();
 }
 
 /// Where the student pane and the class pane start in the dialog, and the bottom of the rows

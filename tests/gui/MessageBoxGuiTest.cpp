@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 
 #include "GuiTestUtil.h"
 #include "platform/DialogModel.h"
@@ -67,9 +68,19 @@ TEST(MessageBoxPlanTest, ButtonsDefaultsAndCancelByStyle) {
     }
     // Untranslated button ids never show as "#1007".
     EXPECT_EQ(PlanMessageBox("", MB_OKCANCEL).buttons[1].second, "Cancel");
-    // The task-dialog styles always carry the information icon; the others their own.
-    EXPECT_EQ(PlanMessageBox("", MB_YESNO | MB_ICONERROR).icon, MessageBoxPlan::Icon::Information);
-    EXPECT_EQ(PlanMessageBox("", MB_RETRYCANCEL | MB_ICONERROR).icon, MessageBoxPlan::Icon::Error);
+    // The icon the caller asks for; without one a Yes/No box asks a question, any other informs.
+    const std::pair<unsigned, MessageBoxPlan::Icon> icons[] = {
+        {MB_YESNO | MB_ICONERROR, MessageBoxPlan::Icon::Error},
+        {MB_RETRYCANCEL | MB_ICONERROR, MessageBoxPlan::Icon::Error},
+        {MB_OK | MB_ICONWARNING, MessageBoxPlan::Icon::Warning},
+        {MB_YESNO, MessageBoxPlan::Icon::Question},
+        {MB_YESNOCANCEL | MB_DEFBUTTON2, MessageBoxPlan::Icon::Question},
+        {MB_OKCANCEL | MB_ICONQUESTION, MessageBoxPlan::Icon::Question},
+        {MB_YESNO | MB_ICONINFORMATION, MessageBoxPlan::Icon::Information},
+        {MB_OK, MessageBoxPlan::Icon::Information},
+        {MB_OKCANCEL, MessageBoxPlan::Icon::Information},
+    };
+    for (const auto& [style, icon] : icons) EXPECT_EQ(PlanMessageBox("", style).icon, icon) << "style " << style;
 }
 
 TEST(TaskContentTest, EscapesTextAndKeepsOnlyAnchors) {
@@ -154,6 +165,86 @@ TEST_F(MessageBoxGuiTest, TaskDialogWithCommandLinksCheckBoxAndLinks) {
     data.m_bCommandLinks = false;
     gui_test::WhenModalShown([](QWidget* pBox) { SendMessageBoxKey(pBox, Qt::Key_Escape); });
     EXPECT_EQ(ShowTaskDialog(data), IDCANCEL);
+}
+
+// Each button underlines a letter of its own, and that letter, typed with or without Alt, answers
+// as the button does; the box shows the icon of its question. Both kinds of message box and
+// both kinds of task dialog.
+TEST_F(MessageBoxGuiTest, LetterKeysAnswerAndQuestionsShowTheQuestionIcon) {
+    gui_test::LoadEnglishTexts();
+    const auto press = [](QWidget* pBox, QChar c, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QWidget* pTarget = pBox->focusWidget() ? pBox->focusWidget() : pBox;
+        QKeyEvent key(QEvent::KeyPress, QKeySequence(QString(c))[0].key(), mods, QString(c));
+        QApplication::sendEvent(pTarget, &key);
+    };
+    const auto iconOf = [](QWidget* pBox) {
+        auto* pMessage = qobject_cast<QMessageBox*>(pBox);
+        return pMessage ? pMessage->icon() : QMessageBox::NoIcon;
+    };
+    struct Case {
+        std::function<int()> ask;
+        QChar letter;
+        Qt::KeyboardModifiers mods;
+        int nExpected;
+        QMessageBox::Icon icon;
+    };
+    const Case cases[] = {
+        {[] { return tyvBox("Save the changes?", "", MB_YESNOCANCEL); }, 'n', Qt::NoModifier, IDNO,
+         QMessageBox::Question},
+        {[] { return tyvBox("Save the changes?", "", MB_YESNOCANCEL); }, 'c', Qt::NoModifier, IDCANCEL,
+         QMessageBox::Question},
+        {[] { return tyvBox("Delete it?", "", MB_YESNO | MB_DEFBUTTON2); }, 'y', Qt::AltModifier, IDYES,
+         QMessageBox::Question},
+        {[] { return tyvBox("The file is saved.", "", MB_OKCANCEL); }, 'c', Qt::NoModifier, IDCANCEL,
+         QMessageBox::Information},
+        {[] { return tyvBox("Cannot read the file.", "", MB_OKCANCEL | MB_ICONERROR); }, 'o', Qt::NoModifier, IDOK,
+         QMessageBox::Critical},
+        {[] { return ShowMessageBox(MB_YESNO, "Delete the teacher?"); }, 'n', Qt::NoModifier, IDNO,
+         QMessageBox::Question},
+        {[] { return ShowMessageBox(MB_YESNOCANCEL, "Save the timetable?"); }, 'y', Qt::NoModifier, IDYES,
+         QMessageBox::Question},
+        {[] { return ShowMessageBox(MB_OK, "Done."); }, 'o', Qt::NoModifier, IDOK, QMessageBox::Information},
+        // The caller's own buttons: the second "Keep" underlines its next free letter.
+        {[] {
+             return ShowMessageButtons(nullptr, "", "Which cards?", "", 101, "Keep all", 102, "Keep placed", 103,
+                                       "&Drop");
+         },
+         'e', Qt::NoModifier, 102, QMessageBox::Information},
+        {[] {
+             return ShowMessageButtons(nullptr, "", "Which cards?", "", 101, "Keep all", 102, "Keep placed", 103,
+                                       "&Drop");
+         },
+         'd', Qt::NoModifier, 103, QMessageBox::Information},
+    };
+    int nCase = 0;
+    for (const Case& c : cases) {
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QStringList texts;
+        gui_test::WhenModalShown([&](QWidget* pBox) {
+            pBox->grab().save(QString::fromStdString(
+                (gui_test::ArtifactDir() / ("messagebox-letters-" + std::to_string(++nCase) + ".png")).string()));
+            icon = iconOf(pBox);
+            for (QAbstractButton* p : pBox->findChildren<QAbstractButton*>()) texts << p->text();
+            press(pBox, c.letter, c.mods);
+            // A key that answered nothing leaves the box open: close it as Esc would (a button's
+            // Alt shortcut clicks it a moment later).
+            QTimer::singleShot(1000, pBox, [pBox] { SendMessageBoxKey(pBox, Qt::Key_Escape); });
+        });
+        EXPECT_EQ(c.ask(), c.nExpected) << "letter " << QString(c.letter).toStdString();
+        EXPECT_EQ(icon, c.icon) << "letter " << QString(c.letter).toStdString();
+        for (const QString& text : texts) EXPECT_EQ(text.count(QLatin1Char('&')), 1) << text.toStdString();
+    }
+
+    // A task dialog of command links answers its letters too.
+    CTaskDialogData data;
+    data.m_buttons = {{101, "Continue\nKeep the placed cards"}, {102, "Start again"}};
+    data.m_bCommandLinks = true;
+    gui_test::WhenModalShown([&](QWidget* pBox) {
+        press(pBox, 's');
+        QTimer::singleShot(1000, pBox, [pBox] { SendMessageBoxKey(pBox, Qt::Key_Escape); });
+    });
+    EXPECT_EQ(ShowTaskDialog(data), 102);
+    ClearTranslations();
 }
 
 // Without a language file the kit's Yes/No box shows the platform's own button texts, never

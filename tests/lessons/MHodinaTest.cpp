@@ -430,6 +430,10 @@ TEST(MHodinaTest, TextsOverTheSchool) {
     }
     EXPECT_EQ(m.GetTextById(28007), "SM, JO");
     EXPECT_EQ(m.GetTextById(28018), "1");
+    // An unplaced card's time reads in the user's language.
+    RegisterTranslation("#6134", "Neumiestnená");
+    EXPECT_EQ(m.GetText(8, 0), "T1 Mo:" + period3 + ", Neumiestnená, T2 Tu:" + period4);
+    ClearTranslations();
 
     // Cards: only the placed cards' rooms, and no card times.
     CMHodina cards;

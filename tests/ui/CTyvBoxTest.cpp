@@ -55,18 +55,19 @@ TEST_F(TyvBoxTest, ButtonsByType) {
     struct Case {
         unsigned type;
         Buttons buttons;
+        unsigned icon;  ///< the type's own, else a question for Yes and No
     };
     const Case cases[] = {
-        {MB_OK, {{IDOK, "OK"}}},
-        {MB_OKCANCEL | MB_ICONERROR, {{IDOK, "OK"}, {IDCANCEL, "Cancel"}}},
-        {MB_YESNOCANCEL, {{IDYES, "Yes"}, {IDNO, "No"}, {IDCANCEL, "Cancel"}}},
-        {MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2, {{IDYES, "Yes"}, {IDNO, "No"}}},
+        {MB_OK, {{IDOK, "OK"}}, MB_ICONINFORMATION},
+        {MB_OKCANCEL | MB_ICONERROR, {{IDOK, "OK"}, {IDCANCEL, "Cancel"}}, MB_ICONERROR},
+        {MB_YESNOCANCEL, {{IDYES, "Yes"}, {IDNO, "No"}, {IDCANCEL, "Cancel"}}, MB_ICONQUESTION},
+        {MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2, {{IDYES, "Yes"}, {IDNO, "No"}}, MB_ICONWARNING},
     };
     for (const auto& c : cases) {
         ShowMessageBox(c.type, "#5000");
         const CTaskDialogData& d = p->m_shown.back();
         EXPECT_EQ(d.m_buttons, c.buttons) << c.type;
-        EXPECT_EQ(d.m_nIcon, static_cast<int>(MB_ICONINFORMATION)) << c.type;  // whatever the type asks
+        EXPECT_EQ(d.m_nIcon, static_cast<int>(c.icon)) << c.type;
         EXPECT_EQ(d.m_strContent, "Delete the room?");
         EXPECT_EQ(d.m_strWindowTitle, "Timetable");
         EXPECT_EQ(d.m_strMainInstruction, "");

@@ -189,7 +189,8 @@ std::string CAdvisorTask::GetSeverityText() const {
 void CAdvisorTask::GetFixActions(CXList& /*out*/) const {}
 
 void CAdvisorTask::AppendObject(const std::string& strItem) {
-    if (!m_strObjects.empty()) m_strObjects += ",";
+    // ", " between the names: a wrapped line breaks after a comma, never before one.
+    if (!m_strObjects.empty()) m_strObjects += ", ";
     m_strObjects += strItem;
 }
 
@@ -677,7 +678,7 @@ void CAdvisorTaskKurzyBezSectionov::Evaluate() {
     if (!m_pRok) return;
     for (CPredmet* pPredmet : m_pRok->m_lstPredmety)
         if (AdvisorHasRequestWithoutSection(*pPredmet))
-            m_strObjects += (m_strObjects.empty() ? "" : ",") + pPredmet->GetName();
+            m_strObjects += (m_strObjects.empty() ? "" : ", ") + pPredmet->GetName();
     if (m_strObjects.empty()) return;
     m_strMessage = TranslateText("#4452");
     m_bFound = true;
@@ -691,7 +692,7 @@ void CAdvisorTaskKurzyOverbooked::Evaluate() {
     for (CPredmet* pPredmet : m_pRok->m_lstPredmety) {
         const int nCapacity = AdvisorSeminarCapacity(*pPredmet);
         if (nCapacity != -1 && nCapacity < pPredmet->GetMaxZiak())
-            m_strObjects += (m_strObjects.empty() ? "" : ",") + pPredmet->GetName();
+            m_strObjects += (m_strObjects.empty() ? "" : ", ") + pPredmet->GetName();
     }
     if (m_strObjects.empty()) return;
     m_strMessage = TranslateText("#4451");
@@ -715,7 +716,7 @@ void CAdvisorTaskZiakViacKurzovAkoHodin::Evaluate() {
             if (totals[i] <= nWeek) continue;
             m_bFound = true;
             if (m_strObjects.size() >= 150) continue;
-            m_strObjects += (m_strObjects.empty() ? "" : ",") + pZiak->GetName() + ":" + std::to_string(totals[i]);
+            m_strObjects += (m_strObjects.empty() ? "" : ", ") + pZiak->GetName() + ":" + std::to_string(totals[i]);
             if (terms.size() >= 2) m_strObjects += "(" + terms[i]->GetShortName() + ")";
         }
     }

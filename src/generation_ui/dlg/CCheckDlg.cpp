@@ -96,6 +96,11 @@ bool CCheckDlg::OnInitDialog() {
     m_report.m_nPictureNameColumn2 = kPlaceKindColumn;
     m_report.m_nPictureNameColumn3 = kStateColumn;
     m_report.m_bFillLastColumn = true;
+    // A long place ("a class - its subject - its group - ...") keeps to a third of the report and
+    // ends in "...": the points and the description stay in view, no sideways scrolling; the
+    // tooltip over the cell and the description pane show it whole.
+    m_report.SetColumnMaxPercent(kPlaceColumn, 33);
+    m_report.m_toolTipColumns = {kPlaceColumn, kDescriptionColumn};
     FillReport();
     return true;
 }

@@ -47,8 +47,9 @@ public:
     /// The items listed, in report order (owned by the document's error list).
     std::vector<CErrorListEntry*> m_rows;
     int m_nSelected = -1;
-    /// Place, points and description are auto-size columns: each as wide as its longest text,
-    /// the description at least the room the others leave (wider texts scroll sideways).
+    /// Place, points and description are auto-size columns: each as wide as its longest text
+    /// (the place at most a third of the report), the description the room the others leave;
+    /// a cut place or description shows whole in its cell's tooltip.
     CReport m_report;
 
 private:

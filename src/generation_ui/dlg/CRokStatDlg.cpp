@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "core/StringUtil.h"
 #include "document/CPuxDoc.h"
 #include "engine/TeacherGaps.h"
 #include "lessons/CHodina.h"
@@ -133,7 +134,8 @@ bool CRokStatDlg::OnInitDialog() {
     set(1140, std::to_string(m_stat.nUnplaced));
     set(IDC_ROK_STAT_FORBIDDEN, std::to_string(m_stat.nForbidden));
     set(1143, std::to_string(m_stat.nTotalB));
-    set(1144, std::to_string(static_cast<float>(m_stat.dAverageB)));
+    // The average as a user reads it: at most two decimals, none that are zero ("2.5", "0").
+    set(1144, FormatDecimal2(static_cast<float>(m_stat.dAverageB)));
     set(1149, std::to_string(m_stat.nMaxB));
     set(1150, std::to_string(m_stat.nAtMaxB));
     set(1145, std::to_string(m_stat.nMaxA));

@@ -42,14 +42,11 @@ MessageBoxPlan PlanMessageBox(const std::string& caption, unsigned style) {
     case MB_ABORTRETRYIGNORE:
         plan.buttons = {{IDABORT, "Abort"}, {IDRETRY, "Retry"}, {IDIGNORE, "Ignore"}};
         plan.bEscCancels = false;  // no way out but the three answers
-        plan.icon = IconOfStyle(style);
         break;
-    case MB_RETRYCANCEL:
-        plan.buttons = {{IDRETRY, "Retry"}, {IDCANCEL, cancel}};
-        plan.icon = IconOfStyle(style);
-        break;
+    case MB_RETRYCANCEL: plan.buttons = {{IDRETRY, "Retry"}, {IDCANCEL, cancel}}; break;
     default: plan.buttons = {{IDOK, ok}}; break;  // MB_OK and unknown types
     }
+    plan.icon = IconOfStyle(GetBoxIcon(style));
     plan.nDefault = GetDefaultButton(style);
     plan.strTitle = caption.empty() ? TranslateOr("#1079", "pux") : TranslateText(caption);
     return plan;

@@ -40,6 +40,16 @@ QMessageBox::Icon ToQtIcon(int nIcon) {
     }
 }
 
+/// The lower-case letter after the single "&" of a button text, a null character without one.
+QChar MnemonicOf(const QString& text) {
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text.at(i) != QLatin1Char('&')) continue;
+        if (text.at(i + 1) != QLatin1Char('&')) return text.at(i + 1).toLower();
+        ++i;  // "&&" stands for a plain "&"
+    }
+    return {};
+}
+
 QString EscapeLines(const QString& text) { return text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")); }
 
 /// Esc and the close button answer "cancelled" only where the box allows it; never by
@@ -61,6 +71,17 @@ protected:
             }
             pEvent->accept();
             return;
+        }
+        // A button's underlined letter answers with that button, with Alt or without.
+        if (!(pEvent->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) && !pEvent->text().isEmpty()) {
+            const QChar letter = pEvent->text().at(0).toLower();
+            for (QAbstractButton* pButton : this->template findChildren<QAbstractButton*>())
+                if (pButton->isVisible() && pButton->isEnabled() && !qobject_cast<QCheckBox*>(pButton) &&
+                    MnemonicOf(pButton->text()) == letter) {
+                    pEvent->accept();
+                    pButton->click();
+                    return;
+                }
         }
         Base::keyPressEvent(pEvent);
     }
@@ -130,6 +151,32 @@ QString ButtonTextOrStandard(int nId, const QString& text) {
 
 namespace {
 
+/// The texts of the buttons as shown, each with an underlined letter: a text that marks its own
+/// keeps it; the others underline their first letter that no button before them underlines.
+std::vector<QString> ButtonCaptions(const ButtonList& buttons) {
+    std::vector<QString> captions;
+    QString taken;
+    for (const auto& [nId, strText] : buttons) {
+        QString text = ButtonTextOrStandard(nId, ToQString(strText));
+        if (const QChar own = MnemonicOf(text); !own.isNull()) taken += own;
+        captions.push_back(text);
+    }
+    for (QString& text : captions) {
+        if (!MnemonicOf(text).isNull()) continue;
+        // The title line of a command link ("Title\nexplanation") carries the letter.
+        const qsizetype nBreak = text.indexOf(QLatin1Char('\n'));
+        const qsizetype nEnd = nBreak < 0 ? text.size() : nBreak;
+        for (qsizetype i = 0; i < nEnd; ++i) {
+            const QChar c = text.at(i).toLower();
+            if (!c.isLetterOrNumber() || taken.contains(c)) continue;
+            taken += c;
+            text.insert(i, QLatin1Char('&'));
+            break;
+        }
+    }
+    return captions;
+}
+
 int RunPushButtons(CTaskDialogData& data, const ButtonList& buttons, QWidget* pOwner, int nDefaultId) {
     CCancelGuard<QMessageBox> box(data.m_bAllowCancel, pOwner);
     box.setWindowTitle(ToQString(data.m_strWindowTitle));
@@ -138,9 +185,11 @@ int RunPushButtons(CTaskDialogData& data, const ButtonList& buttons, QWidget* pO
     box.setTextInteractionFlags(data.m_bEnableHyperlinks ? Qt::TextBrowserInteraction : Qt::TextSelectableByMouse);
     box.setIcon(ToQtIcon(data.m_nIcon));
     std::map<QAbstractButton*, int> ids;
-    for (const auto& [nId, strText] : buttons) {
+    const std::vector<QString> captions = ButtonCaptions(buttons);
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const int nId = buttons[i].first;
         // One role for all keeps the buttons in the order given on every platform layout.
-        QPushButton* pButton = box.addButton(ButtonTextOrStandard(nId, ToQString(strText)), QMessageBox::ActionRole);
+        QPushButton* pButton = box.addButton(captions[i], QMessageBox::ActionRole);
         pButton->setObjectName(QStringLiteral("button%1").arg(nId));
         ids[pButton] = nId;
         if (nId == nDefaultId || (nDefaultId == 0 && ids.size() == 1)) box.setDefaultButton(pButton);
@@ -186,9 +235,11 @@ int RunCommandLinks(CTaskDialogData& data, const ButtonList& buttons, QWidget* p
     pLayout->addLayout(pTop);
     int nAnswer = 0;
     bool bFirst = true;
-    for (const auto& [nId, strText] : buttons) {
+    const std::vector<QString> captions = ButtonCaptions(buttons);
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const int nId = buttons[i].first;
         // "Title\nexplanation": the second part is the link's description.
-        const QString text = ButtonTextOrStandard(nId, ToQString(strText));
+        const QString& text = captions[i];
         const qsizetype nBreak = text.indexOf(QLatin1Char('\n'));
         auto* pButton = nBreak < 0 ? new QCommandLinkButton(text) : new QCommandLinkButton(text.left(nBreak), text.mid(nBreak + 1));
         pButton->setObjectName(QStringLiteral("button%1").arg(nId));

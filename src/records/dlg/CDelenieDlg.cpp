@@ -370,14 +370,16 @@ bool CDeleniaDefDlg::OnInitDialog() {
     return true;
 }
 
-void CDeleniaDefDlg::FillList() {
+void CDeleniaDefDlg::FillList(int nSelect) {
     CDialogControl* pList = GetDlgItem(IDC_DD_LIST);
     pList->ResetContent();
     for (int d = 0; d < m_pTrieda->m_nDeleniaCount; ++d) {
         // The names the user sees: the demo's default groups keep their text ids.
         const std::string text = m_pTrieda->GetDelenieShownText(d);
         if (text.empty()) continue;
-        pList->SetItemData(pList->AddString(text), static_cast<std::uintptr_t>(d));
+        const int nItem = pList->AddString(text);
+        pList->SetItemData(nItem, static_cast<std::uintptr_t>(d));
+        if (d == nSelect) pList->SetCurSel(nItem);
     }
     OnSelChange();
 }
@@ -395,8 +397,10 @@ void CDeleniaDefDlg::OnSelChange() {
 
 void CDeleniaDefDlg::OnNew() {
     CDelenieDlg dlg(m_pTrieda, -1, this);
-    if (dlg.DoModal() == IDOK) m_bChanged = true;
-    FillList();
+    const bool bOk = dlg.DoModal() == IDOK;
+    if (bOk) m_bChanged = true;
+    // The new division is the one selected, ready to edit or copy.
+    FillList(bOk ? dlg.GetDelenie() : SelectedDelenie());
 }
 
 void CDeleniaDefDlg::OnEdit() {
@@ -410,12 +414,13 @@ void CDeleniaDefDlg::OnEdit() {
         if (dlg.DoModal() != IDOK) return;
         pEntire->SetZiakCountText(text);
         m_bChanged = true;
-        FillList();
+        FillList(0);
         return;
     }
-    CDelenieDlg dlg(m_pTrieda, SelectedDelenie(), this);
+    const int nDelenie = SelectedDelenie();
+    CDelenieDlg dlg(m_pTrieda, nDelenie, this);
     if (dlg.DoModal() == IDOK) m_bChanged = true;
-    FillList();
+    FillList(nDelenie);
 }
 
 void CDeleniaDefDlg::OnDelete() {

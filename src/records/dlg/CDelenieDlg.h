@@ -141,7 +141,8 @@ public:
     bool Changed() const { return m_bChanged; }
 
 private:
-    void FillList();
+    /// Fills the list and selects the entry of that division (none for -1 or an unlisted one).
+    void FillList(int nSelect = -1);
     /// The division of the selected entry, or -1.
     int SelectedDelenie() const;
 

@@ -442,7 +442,8 @@ void CZWnd::UpdatePanels() {
     } else {
         m_doc.UpdateTeacherSubstitutionStats();
         m_candidateRows = BuildCandidatesFor(m_doc, *pRecord);
-        if (!m_candidateRows.empty()) m_nCandidate = 0;
+        // A cancelled lesson needs nobody: no candidate is suggested (a click still shows one's figures).
+        if (!m_candidateRows.empty() && !pRecord->m_nCancelled) m_nCandidate = 0;
         m_pCandidates->m_strMessage.clear();
     }
     // The related timetables: one grid per class of the record's lesson, at most three.
@@ -1367,6 +1368,14 @@ void CZWnd::ShowRowMenu(int nRow, CPoint point) {
         }
         if (nId == 10) {
             r->m_nCancelled = r->m_nCancelled ? 0 : 1;
+            // A cancelled lesson needs nobody: its substitute and substitution type go, as they
+            // do when the lesson is cancelled in its dialog (a closed room's lesson gives its
+            // room back too), so the panels rank the candidates afresh.
+            if (r->m_nCancelled) {
+                r->m_pSubstitute = nullptr;
+                r->m_pType = nullptr;
+                if (WantsRoomCandidates(*r)) r->m_pUcebna = nullptr;
+            }
             r->UpdateState();
             m_doc.MarkDayChanged(r->m_nDay);
             Save();
@@ -1581,6 +1590,11 @@ void CZWnd::OnRButtonUp(unsigned nFlags, CPoint point) {
         return;
     }
     if (m_pRoot->HitTest(point.x, point.y)) m_pRoot->OnRButtonUp(nFlags, point.x, point.y);
+}
+
+std::string CZWnd::GetToolTipText(CPoint point) const {
+    if (IsPrintPreviewShown() || !m_pTitle || !m_pTitle->m_bTitleCut || !m_pTitle->GetRect().PtInRect(point)) return {};
+    return m_pTitle->GetTitleText();
 }
 
 void CZWnd::OnMouseMove(unsigned nFlags, CPoint point) {

@@ -244,6 +244,8 @@ public:
     void OnRButtonDown(unsigned nFlags, CPoint point) override;
     void OnRButtonUp(unsigned nFlags, CPoint point) override;
     void OnMouseMove(unsigned nFlags, CPoint point) override;
+    /// Over a lesson title cut at the panel's width: the whole title.
+    std::string GetToolTipText(CPoint point) const override;
     void OnMouseWheel(unsigned nFlags, int nDelta, CPoint point) override;
     void OnKeyDown(unsigned nChar, unsigned nRepCnt, unsigned nFlags) override;
 

@@ -489,17 +489,26 @@ void CZNazovHodiny::CalcMinSize() {
     m_minSize = m_configuredMin.cx > 0 && m_configuredMin.cy > 0 ? m_configuredMin : CSize(150, 24);
 }
 
+std::string CZNazovHodiny::GetTitleText() const {
+    if (!m_pRecord) return {};
+    std::string text = m_pRecord->GetDescription();
+    if (const CSuplUcitel* t = m_pRecord->GetOriginalTeacher()) text = t->m_strName + ": " + text;
+    return text;
+}
+
 void CZNazovHodiny::Paint(CDC& dc) {
+    m_bTitleCut = false;
     if (!m_pRecord) return;
     CFont bold;
     bold.CreateFont(14, 700, false, "Arial");
     const CFont* pOld = dc.SelectObject(&bold);
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(0x511E1A);
-    std::string text = m_pRecord->GetDescription();
-    if (const CSuplUcitel* t = m_pRecord->GetOriginalTeacher()) text = t->m_strName + ": " + text;
+    const std::string text = GetTitleText();
     const CSize size = dc.GetTextExtent(text);
     const int x = std::max(m_rect.left + 4, (m_rect.left + m_rect.right - size.cx) / 2 - 6);
+    // A title wider than the panel ends in "..."; the window's tooltip shows it whole.
+    m_bTitleCut = x + size.cx > m_rect.right - 4;
     dc.DrawText(text, CRect(x, m_rect.top, m_rect.right - 4, m_rect.bottom),
                 DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
     dc.SetTextColor(0);

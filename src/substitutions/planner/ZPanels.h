@@ -117,8 +117,12 @@ public:
     /// The right button: the timetable of the record's absent teacher, class or room in the
     /// floating timetable window.
     void OnRButtonUp(unsigned nFlags, int x, int y) override;
+    /// The whole title: the absent teacher's name and the lesson; empty without a record.
+    std::string GetTitleText() const;
     CZWnd* m_pWnd;
     CRurazuriziAbstract* m_pRecord = nullptr;
+    /// The last paint cut the title at the panel's width (its end shown as "...").
+    bool m_bTitleCut = false;
 };
 
 /// The selected candidate's criteria and substitution statistics.

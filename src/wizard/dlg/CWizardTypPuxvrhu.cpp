@@ -11,7 +11,7 @@ void RegisterLocationTemplate() {
     static const bool bDone = [] {
         CDialogTemplate t;
         t.m_nId = IDD_WIZARD_LOCATION;
-        t.m_strCaption = "#6501";
+        t.m_strCaption = "#6135";
         t.m_controls.push_back({-1, EControlKind::Static, "#4154"});
         t.m_controls.push_back({IDC_LOCATION_CONTINENT, EControlKind::DropDownList, "", "", 0, DCS_OWNERDRAWITEMS});
         t.m_controls.push_back(
@@ -21,7 +21,7 @@ void RegisterLocationTemplate() {
         t.m_controls.push_back({IDC_LOCATION_MAP, EControlKind::OwnerDraw});
         t.m_controls.push_back({IDC_REF_COMBO, EControlKind::DropDownList, "", "", 0, DCS_HIDDEN});
         RegisterDialogTemplate(t);
-        RegisterStringResource(IDS_WIZARD_SCHOOL_TYPE, "#6501");
+        RegisterStringResource(IDS_WIZARD_SCHOOL_LOCATION, "#6135");
         return true;
     }();
     (void)bDone;
@@ -71,7 +71,7 @@ void FillRegionCombo(CComboBoxPux& combo, CLocationEntries& entries, const std::
 }
 
 CWizardTypPuxvrhu::CWizardTypPuxvrhu(CPuxDoc& doc)
-    : CPuxPage(IDD_WIZARD_LOCATION, IDS_WIZARD_SCHOOL_TYPE, kPuxPageTimetableType), m_doc(doc) {
+    : CPuxPage(IDD_WIZARD_LOCATION, IDS_WIZARD_SCHOOL_LOCATION, kPuxPageTimetableType), m_doc(doc) {
     RegisterLocationTemplate();
     OnCommandHandler(IDC_LOCATION_CONTINENT, CBN_SELCHANGE, [this] { OnContinentChanged(); });
     OnCommandHandler(IDC_LOCATION_COUNTRY, CBN_SELCHANGE, [this] { OnCountryChanged(); });

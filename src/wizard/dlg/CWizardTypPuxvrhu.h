@@ -23,6 +23,9 @@ inline constexpr int IDC_LOCATION_REGION = 1021;
 inline constexpr int IDC_LOCATION_MAP = 2293;
 /// The page's caption string ("School type").
 inline constexpr int IDS_WIZARD_SCHOOL_TYPE = 62479;
+/// The location page's own tab name ("School location"): beside the questions page, whose
+/// tab reads "School type", the two tabs are told apart.
+inline constexpr int IDS_WIZARD_SCHOOL_LOCATION = 62474;
 
 /// The entries a location list offers; the combo box's items point at them.
 using CLocationEntries = std::vector<std::unique_ptr<CLocationObject>>;
