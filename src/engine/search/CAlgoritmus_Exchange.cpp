@@ -260,7 +260,6 @@ public:
         inTheWay.clear();
         const SExchangeCard& pending = m_cards[static_cast<std::size_t>(nCard)];
         ClearChain();
-        const bool bTeachers = m_bTeachers;
         std::vector<int> chain;
         for (int o = 0; o < nLength; ++o)
             for (int e : m_cells[Cell(T.nDay, T.nPeriod + o)])
@@ -270,7 +269,7 @@ public:
                 }
         if (chain.empty()) return false;
         // The closure over the students only: the lanes of the classes the seed touches.
-        m_bTeachers = false;
+        m_bStudentsOnly = true;
         bool bTaken = true;
         for (bool bGrown = true; bGrown && bTaken;) {
             bGrown = false;
@@ -301,7 +300,7 @@ public:
                         bGrown = true;
                     }
         }
-        m_bTeachers = bTeachers;
+        m_bStudentsOnly = false;
         if (!bTaken) return false;
         for (int e : chain) {
             const SExchangeCard& card = m_cards[static_cast<std::size_t>(e)];
@@ -548,7 +547,7 @@ private:
         return false;
     }
     bool MeetsChain(const SExchangeCard& card) const {
-        if (m_bTeachers)
+        if (m_bTeachers && !m_bStudentsOnly)
             for (int t : card.teachers)
                 if (m_inTeachers[static_cast<std::size_t>(t)]) return true;
         for (int g : card.groups) {
@@ -612,6 +611,9 @@ private:
     std::vector<char> m_inTeachers;
     std::vector<int> m_teachersTouched;
     bool m_bTeachers = false;
+    /// While set (the lane move's closure), the sets are closed over the students alone whatever
+    /// m_bTeachers says of the pending card's meetings.
+    bool m_bStudentsOnly = false;
     std::vector<std::uint32_t> m_classDivisions;
     std::vector<int> m_chainTouched;
     std::vector<int> m_groupsTouched;
