@@ -697,6 +697,16 @@ public:
     /// card's length for the closed set of cards in its way (CAlgoritmus_Exchange.cpp); true when
     /// it stands placed with no check violated, else everything is as it was.
     bool TryExchangeForUnit(CPriebeznyProblem* pUnit, bool bTeachers = false);
+    /// The repair's lane move (CAlgoritmus_Exchange.cpp): where no exchange of two windows places
+    /// the pending card cleanly, one that leaves at most nWide cards in the way (named by the
+    /// checks it breaks, or moved cards that do not fit at their new place) is made, those cards
+    /// taken off and placed again by their own placement (budget nBudget) or an ejection chain;
+    /// kept only when the pending card and every card it moved stand, else everything is as it
+    /// was. Up to nTries such exchanges, the fewest cards in the way first.
+    bool TryLaneMoveForUnit(CPriebeznyProblem* pUnit, std::size_t nWide, int nTries, int nBudget,
+                            std::int64_t nDeadlineUs);
+    /// The lane move's most cards in the way: "lanewide" where the exchange is on; 0 (off) by default.
+    int LaneWide();
     /// The exchange's form: "exchange" when set (0 off, 1 over the students, 2 closed over the
     /// teachers too); below 0 by the rule, 2 where nearly every group's week is full, else 0.
     int ExchangeForm();
@@ -906,6 +916,12 @@ public:
     std::int64_t m_nExchangeChainTried = 0;  ///< chains of two exchanges tried (a card in the way moved)
     std::int64_t m_nExchangeChainMoved = 0;  ///< chains whose cards in the way all moved
     std::int64_t m_nExchangeChainMade = 0;   ///< chains kept (the pending card placed)
+    std::int64_t m_nLaneAsked = 0;           ///< pending cards the lane move looked at
+    std::int64_t m_nLaneTried = 0;           ///< lane moves made and their cards in the way placed again
+    std::int64_t m_nLaneMade = 0;            ///< lane moves kept (the pending card and every moved card stand)
+    std::int64_t m_nLaneUs = 0;              ///< time in the lane moves (microseconds)
+    std::int64_t m_nLaneRefused = 0;         ///< lane moves whose cards or pending card did not fit at their new places
+    std::int64_t m_nLaneAgain = 0;           ///< cards the other lane moves placed again
     std::int64_t m_nTeacherWeekTried = 0;  ///< teacher-week moves searched
     std::int64_t m_nTeacherWeekMade = 0;   ///< teacher-week moves that laid the week
     std::int64_t m_nGroupDaysTried = 0;    ///< group-day moves made

@@ -92,6 +92,17 @@ struct SEngineSettings {
     int m_nengine_evicttabu = -1;      ///< the units of the latest eviction steps none takes off; below 0: 8
     /// The tries of a chain's unit's own placement below the chain's first level; 0: the step's.
     int m_nengine_ejectbudget = 0;
+    /// The repair's lane move: an exchange of two periods' lanes that leaves at most so many cards
+    /// in the way, those taken off and placed again; 0 off (LaneWide).
+    int m_nengine_lanewide = 0;
+    int m_nengine_lanetries = 0;    ///< the lane moves one pending card tries; 0: 4
+    int m_nengine_lanestall = 100;  ///< the repair's steps without a gain before the lane moves start; 0: at once
+    /// 2: a card of the other window that shares students with the pending card is in the way
+    /// too (taken off and placed again) instead of refusing the exchange; 1: only the cards that
+    /// hold a moved card's teacher.
+    int m_nengine_laneform = 2;
+    int m_nengine_lanechain =
+        1;  ///< 1: a lane move's card in the way its placement cannot put back goes through an ejection chain; 0: not
     int m_nengine_repairrounds = 1;    ///< repairs of a pass's end, each from the placement loop's end state
     int m_nengine_repairstall = 1500;  ///< the repair ends so many steps after it last left fewer units pending
     int m_nengine_repairmax = -1;      ///< the repair runs for a pass that gave up at most so many units; below 0:

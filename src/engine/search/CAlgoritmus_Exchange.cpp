@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <chrono>
 #include <cstdint>
 #include <set>
 #include <unordered_map>
@@ -47,6 +48,7 @@ constexpr std::int32_t kExchangeChainSalt = 0x3c6ef372;
 /// moves; the most cards in the way of such a window.
 constexpr int kExchangeChainBlockers = 12;
 constexpr std::size_t kExchangeChainMaxBlockers = 3;
+constexpr std::int32_t kLaneSalt = 0x5be0cd19;
 /// "exchange" below 0: the exchange is on where at least this share (percent) of the groups have
 /// full weeks.
 constexpr double kExchangeFullPercent = 90.0;
@@ -241,6 +243,95 @@ public:
             for (int o = 0; o < nLength; ++o) {
                 const int nAtT = m_teacherCells[TeacherCell(t, T.nDay, T.nPeriod + o)];
                 if (nAtT >= 0 && !m_inChain[static_cast<std::size_t>(nAtT)]) return false;
+                const int nAtC = m_teacherCells[TeacherCell(t, C.nDay, C.nPeriod + o)];
+                if (nAtC >= 0 && m_inChain[static_cast<std::size_t>(nAtC)]) return false;
+            }
+        return true;
+    }
+
+    /// The lane move's exchange of windows T and C for card nCard (after MarkMeetsPending with
+    /// the teachers): seeded with the cards that share students or a teacher with it at T, closed
+    /// over the students alone (whole lanes of the classes concerned). A card that stays and holds
+    /// the teacher of a moved card at its new cells, or of the pending card at T, is in the way
+    /// (inTheWay, at most nWide of them, each movable); false when the exchange cannot be made so.
+    bool ProposeLane(int nCard, SExchangeWindow T, SExchangeWindow C, int nLength, std::size_t nWide,
+                     bool bStudentsInWay, std::vector<std::pair<int, int>>& moves, std::vector<int>& inTheWay) {
+        moves.clear();
+        inTheWay.clear();
+        const SExchangeCard& pending = m_cards[static_cast<std::size_t>(nCard)];
+        ClearChain();
+        std::vector<int> chain;
+        for (int o = 0; o < nLength; ++o)
+            for (int e : m_cells[Cell(T.nDay, T.nPeriod + o)])
+                if (e != nCard && !m_inChain[static_cast<std::size_t>(e)] && MeetsPending(e)) {
+                    // A card in the way at T that reaches outside the window cannot change places.
+                    if (!Take(e, T, C, nLength, chain)) return false;
+                }
+        if (chain.empty()) return false;
+        // The closure over the students only: the lanes of the classes the seed touches.
+        m_bStudentsOnly = true;
+        bool bTaken = true;
+        for (bool bGrown = true; bGrown && bTaken;) {
+            bGrown = false;
+            for (const SExchangeWindow& W : {T, C})
+                for (int o = 0; o < nLength && bTaken; ++o)
+                    for (int e : m_cells[Cell(W.nDay, W.nPeriod + o)]) {
+                        if (e == nCard || m_inChain[static_cast<std::size_t>(e)] ||
+                            !MeetsChain(m_cards[static_cast<std::size_t>(e)]))
+                            continue;
+                        // A card of C that shares students with the pending card would come to T.
+                        if (bStudentsInWay && W.nDay == C.nDay && MeetsPending(e) &&
+                            InWindow(m_cards[static_cast<std::size_t>(e)], C, nLength)) {
+                            if (!m_cards[static_cast<std::size_t>(e)].bMovable) {
+                                bTaken = false;
+                                break;
+                            }
+                            if (std::find(inTheWay.begin(), inTheWay.end(), e) == inTheWay.end()) inTheWay.push_back(e);
+                            if (inTheWay.size() > nWide) {
+                                bTaken = false;
+                                break;
+                            }
+                            continue;
+                        }
+                        if (!Take(e, T, C, nLength, chain)) {
+                            bTaken = false;
+                            break;
+                        }
+                        bGrown = true;
+                    }
+        }
+        m_bStudentsOnly = false;
+        if (!bTaken) return false;
+        for (int e : chain) {
+            const SExchangeCard& card = m_cards[static_cast<std::size_t>(e)];
+            if (card.nDay == C.nDay && card.nPeriod >= C.nPeriod && card.nPeriod < C.nPeriod + nLength &&
+                Meets(card.groups, pending.groups))
+                return false;
+        }
+        const auto inWay = [&](int nHolder) {
+            if (nHolder < 0 || m_inChain[static_cast<std::size_t>(nHolder)] || nHolder == nCard) return true;
+            // A card in the way already comes off.
+            if (!m_cards[static_cast<std::size_t>(nHolder)].bMovable) return false;
+            if (std::find(inTheWay.begin(), inTheWay.end(), nHolder) == inTheWay.end()) inTheWay.push_back(nHolder);
+            return inTheWay.size() <= nWide;
+        };
+        for (int e : chain) {
+            const SExchangeCard& card = m_cards[static_cast<std::size_t>(e)];
+            const bool bFromT = InWindow(card, T, nLength);
+            const SExchangeWindow from = bFromT ? T : C;
+            const SExchangeWindow to = bFromT ? C : T;
+            const int nNewPeriod = card.nPeriod - from.nPeriod + to.nPeriod;
+            for (int t : card.teachers)
+                for (int q = nNewPeriod; q < nNewPeriod + card.nLength; ++q)
+                    if (!inWay(m_teacherCells[TeacherCell(t, to.nDay, q)])) return false;
+            const int nValue =
+                card.pHelper->m_pHodinaHelper->PositionIndexOf(card.pHelper->GetWeekKey(), 1 << to.nDay, nNewPeriod);
+            if (nValue < 0) return false;
+            moves.emplace_back(e, nValue);
+        }
+        for (int t : pending.teachers)
+            for (int o = 0; o < nLength; ++o) {
+                if (!inWay(m_teacherCells[TeacherCell(t, T.nDay, T.nPeriod + o)])) return false;
                 const int nAtC = m_teacherCells[TeacherCell(t, C.nDay, C.nPeriod + o)];
                 if (nAtC >= 0 && m_inChain[static_cast<std::size_t>(nAtC)]) return false;
             }
@@ -456,7 +547,7 @@ private:
         return false;
     }
     bool MeetsChain(const SExchangeCard& card) const {
-        if (m_bTeachers)
+        if (m_bTeachers && !m_bStudentsOnly)
             for (int t : card.teachers)
                 if (m_inTeachers[static_cast<std::size_t>(t)]) return true;
         for (int g : card.groups) {
@@ -520,6 +611,9 @@ private:
     std::vector<char> m_inTeachers;
     std::vector<int> m_teachersTouched;
     bool m_bTeachers = false;
+    /// While set (the lane move's closure), the sets are closed over the students alone whatever
+    /// m_bTeachers says of the pending card's meetings.
+    bool m_bStudentsOnly = false;
     std::vector<std::uint32_t> m_classDivisions;
     std::vector<int> m_chainTouched;
     std::vector<int> m_groupsTouched;
@@ -701,6 +795,7 @@ bool CAlgoritmus::TryExchangeForUnit(CPriebeznyProblem* pUnit, bool bTeachers) {
             ++m_nExchangeMade;
             return true;
         }
+
         // Undone exactly: every value back, the pending card unplaced again.
         m_bCollectKolizie = true;
         ClearCollisions();
@@ -788,6 +883,122 @@ bool CAlgoritmus::TryExchangeChainForUnit(CPriebeznyProblem* pUnit, int nWindows
                 ++m_nExchangeChainMade;
                 return true;
             }
+        }
+        before.Restore();
+        RequireAssignedNow();
+    }
+    return false;
+}
+
+int CAlgoritmus::LaneWide() {
+    // Off unless asked for: on the Malta school, where a card's only free period is held for its
+    // teacher by a card of another lane, the lane moves close too seldom to pay for their time
+    // (the cards they take off have no free place either).
+    return m_nengine_lanewide > 0 && ExchangeForm() > 0 ? m_nengine_lanewide : 0;
+}
+
+bool CAlgoritmus::TryLaneMoveForUnit(CPriebeznyProblem* pUnit, std::size_t nWide, int nTries, int nBudget,
+                                     std::int64_t nDeadlineUs) {
+    using namespace exchange_detail;
+    if (!m_pBacktrack || nWide == 0 || nTries <= 0 || ExchangeForm() <= 0) return false;
+    CParameter* pVariable = pUnit->m_pParameter;
+    if (pVariable->m_nTyp != ParameterTypeKartaPozicia || pVariable->GetValue() >= 0 || pVariable->IsLocked())
+        return false;
+    auto* pHelper = DynamicDowncast<CKartaHelper>(pVariable->GetHelper());
+    if (!pHelper || !ExchangeState()->bUsable) return false;
+    CExchangePicture& picture = m_pExchange->picture;
+    const int nCard = picture.CardOf(pHelper);
+    if (nCard < 0) return false;
+    const auto nowUs = [] {
+        return std::chrono::duration_cast<std::chrono::microseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    };
+    const std::int64_t nFromUs = nowUs();
+    struct STimer {
+        std::int64_t& n;
+        std::int64_t nFrom;
+        std::int64_t (*now)();
+        ~STimer() { n += now() - nFrom; }
+    } timer{m_nLaneUs, nFromUs, +nowUs};
+    ++m_nLaneAsked;
+    picture.Refresh();
+    const int nLength = pHelper->m_nExtraPeriods + 1;
+    std::vector<std::pair<SExchangeWindow, int>> windows;
+    CardWindows(picture, static_cast<CParameterKartaPozicia*>(pVariable), nCard, nLength, windows);
+    struct SLane {
+        std::size_t nInTheWay;
+        std::size_t nMoves;
+        std::uint32_t nRandom;
+        int nValue;
+        std::vector<std::pair<int, int>> moves;
+        std::vector<int> inTheWay;
+    };
+    std::vector<SLane> lanes;
+    std::vector<std::pair<int, int>> moves;
+    std::vector<int> inTheWay;
+    picture.MarkMeetsPending(nCard, true);
+    for (const auto& [T, nValue] : windows) {
+        for (const auto& [C, nOther] : windows) {
+            if (nOther == nValue) continue;
+            if (C.nDay == T.nDay && C.nPeriod < T.nPeriod + nLength && T.nPeriod < C.nPeriod + nLength) continue;
+            if (!picture.ProposeLane(nCard, T, C, nLength, nWide, m_nengine_laneform == 2, moves, inTheWay)) continue;
+            const auto nRandom = static_cast<std::uint32_t>(
+                MixRandom(static_cast<std::int32_t>(m_nSeed),
+                          static_cast<std::int32_t>(static_cast<std::uint32_t>(kLaneSalt) + m_nRandomCounter++)));
+            lanes.push_back({inTheWay.size(), moves.size(), nRandom, nValue, moves, inTheWay});
+        }
+    }
+    if (lanes.empty()) return false;
+    // The fewest cards in the way first, then the fewest moved.
+    std::sort(lanes.begin(), lanes.end(), [](const SLane& a, const SLane& b) {
+        if (a.nInTheWay != b.nInTheWay) return a.nInTheWay < b.nInTheWay;
+        if (a.nMoves != b.nMoves) return a.nMoves < b.nMoves;
+        return a.nRandom < b.nRandom;
+    });
+    std::vector<CPriebeznyProblem*> movedUnits;
+    std::vector<CPriebeznyProblem*> again;
+    int nTried = 0;
+    for (const SLane& lane : lanes) {
+        if (nTried >= nTries || m_bAbort || (nDeadlineUs > 0 && nowUs() > nDeadlineUs)) break;
+        movedUnits.clear();
+        again.clear();
+        bool bOk = true;
+        for (const auto& [e, nNew] : lane.moves) {
+            CPriebeznyProblem* pMoved = picture.Card(e).pVariable->m_pPriebeznyProblem;
+            if (!pMoved || pMoved->m_pParameter->GetValue() < 0) bOk = false;
+            movedUnits.push_back(pMoved);
+        }
+        for (int e : lane.inTheWay) {
+            CPriebeznyProblem* pOther = picture.Card(e).pVariable->m_pPriebeznyProblem;
+            if (!pOther || pOther->m_pParameter->GetValue() < 0 || pOther->m_pParameter->IsLocked()) bOk = false;
+            again.push_back(pOther);
+        }
+        if (!bOk) continue;
+        ++nTried;
+        ++m_nLaneTried;
+        CAlgRiesenie before(this);
+        // The cards in the way and every card of the lanes off; the lanes at their new places, each
+        // card only where it breaks nothing (one that does not fit is placed again with the cards
+        // in the way), then the pending card.
+        for (CPriebeznyProblem* pOther : again) TakeOffUnit(pOther);
+        for (CPriebeznyProblem* pMoved : movedUnits) TakeOffUnit(pMoved);
+        for (std::size_t k = 0; k < movedUnits.size(); ++k)
+            if (!PlaceAtValueIfClean(movedUnits[k], lane.moves[k].second)) again.push_back(movedUnits[k]);
+        bOk = again.size() <= nWide && PlaceAtValueIfClean(pUnit, lane.nValue);
+        if (!bOk) ++m_nLaneRefused;
+        m_nLaneAgain += bOk ? static_cast<std::int64_t>(again.size()) : 0;
+        for (std::size_t i = 0; bOk && i < again.size(); ++i) {
+            if (again[i]->m_pParameter->GetValue() >= 0) continue;
+            bOk = again[i]->Place(*m_pBacktrack, nBudget, true, false) ||
+                  (m_nengine_lanechain > 0 && EjectDepth() > 0 && EjectChain(again[i], nBudget, nDeadlineUs));
+        }
+        // A placement may move cards that stood: the pending card and every card of the lanes stand.
+        const auto stands = [](const CPriebeznyProblem* p) { return p->m_pParameter->GetValue() >= 0; };
+        if (bOk && stands(pUnit) && std::all_of(movedUnits.begin(), movedUnits.end(), stands) &&
+            std::all_of(again.begin(), again.end(), stands)) {
+            ++m_nLaneMade;
+            return true;
         }
         before.Restore();
         RequireAssignedNow();

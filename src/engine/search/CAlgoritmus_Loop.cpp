@@ -88,6 +88,8 @@ constexpr int kLoopRepairReplaceDivisor = 5;
 constexpr int kLoopRepairMinBudget = 50;
 /// The repair goes back to its best state when so many more units are pending than there.
 constexpr std::size_t kLoopRepairDrift = 2;
+/// The lane moves one pending card of the repair tries unless "lanetries" says otherwise.
+constexpr int kLoopLaneTries = 4;
 /// Steps without a gain after which the walk that followed a group-day move stalls.
 constexpr int kLoopGroupDaysStall = 300;
 /// Values a group-day move's exact lay may look at.
@@ -1649,6 +1651,8 @@ bool CAlgoritmus::RepairGivenUp(std::int64_t nDeadlineUs, int nRound) {
     // pending card for another, and the time left goes to a new pass from nothing that the limit
     // cuts off (Malta).
     const int nChainBlockers = ExchangeChainBlockers();
+    const int nLaneWide = LaneWide();
+    const int nLaneTries = m_nengine_lanetries > 0 ? m_nengine_lanetries : kLoopLaneTries;
     // Back to the best state, the pending units those it left unplaced.
     auto backToBest = [&] {
         best.Restore();
@@ -1677,9 +1681,14 @@ bool CAlgoritmus::RepairGivenUp(std::int64_t nDeadlineUs, int nRound) {
                 pending.size();
             CPriebeznyProblem* pUnit = pending[nPick];
             std::vector<CPriebeznyProblem*> taken;
+            // "lanewide": once the walk has gone "lanestall" steps without a gain, the exchange
+            // may leave a few cards in the way, taken off and placed again (the lane move).
+            const bool bLane = nLaneWide > 0 && nStep - nBestStep >= m_nengine_lanestall;
             // "teacherweek": the card's teacher's whole week laid again around it, the class cards in
             // its way taken off (and placed again below).
             if (!placeOne(pUnit, nFirstBudget) && !TryExchangeForUnit(pUnit, ExchangeForm() >= 2) &&
+                !(bLane && TryLaneMoveForUnit(pUnit, static_cast<std::size_t>(nLaneWide), nLaneTries, nReplaceBudget,
+                                              nDeadlineUs)) &&
                 !(bChainStage && TryExchangeChainForUnit(pUnit, nChainBlockers, nFirstBudget)) &&
                 !(m_nengine_ejectpending > 0 && EjectDepth() > 0 && EjectChain(pUnit, nFirstBudget, nDeadlineUs)) &&
                 !(m_nengine_teacherweek > 0 && TeacherWeekMove(pUnit, m_nengine_teacherweek, taken))) {
@@ -1805,6 +1814,12 @@ bool CAlgoritmus::RepairGivenUp(std::int64_t nDeadlineUs, int nRound) {
                         std::to_string(nChainStagePending) + " pending, " + std::to_string(m_nExchangeChainTried) +
                         " tried, " + std::to_string(m_nExchangeChainMoved) + " moved, " +
                         std::to_string(m_nExchangeChainMade) + " made\n");
+    if (m_nLaneAsked > 0)
+        AddDeveloperLog("lane moves: " + std::to_string(m_nLaneAsked) + " cards looked at, " +
+                        std::to_string(m_nLaneTried) + " tried (" + std::to_string(m_nLaneRefused) +
+                        " refused by the model, " + std::to_string(m_nLaneAgain) +
+                        " cards to place again in the others), " + std::to_string(m_nLaneMade) + " made in " +
+                        std::to_string(m_nLaneUs / 1000) + " ms\n");
     if (m_nExchangeAsked > 0)
         AddDeveloperLog("exchange: " + std::to_string(m_nExchangeAsked) + " cards looked at, " +
                         std::to_string(m_nExchangeTried) + " exchanges checked, " + std::to_string(m_nExchangeMade) +
