@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #if defined(__linux__) && defined(__GLIBC__)
@@ -31,10 +33,34 @@ bool WantsWarmPool(const std::vector<std::string>& files) {
     return nLargest >= kWarmPoolDocumentBytes;
 }
 
+bool HugePagesStayBackedUnder(const std::filesystem::path& root) {
+    // The smallest block the balloon reports: a huge page is order 9 (2 MiB of 4 KiB pages); at
+    // order 10 a freed huge page goes back with its free neighbour; above 10 no block is that
+    // large, so nothing is reported.
+    std::ifstream order(root / "sys/module/page_reporting/parameters/page_reporting_order");
+    int nOrder = 0;
+    if (!(order >> nOrder) || nOrder > 10) return true;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(root / "sys/bus/virtio/drivers/virtio_balloon", ec)) {
+        if (entry.path().filename().string().rfind("virtio", 0) != 0) continue;
+        std::ifstream features(entry.path() / "features");
+        std::string strBits;
+        // One character a feature bit, the lowest first; bit 5 is the free page reporting.
+        if (features >> strBits && strBits.size() > 5 && strBits[5] == '1') return false;
+    }
+    return true;
+}
+
+bool HugePagesStayBacked() {
+    static const bool s_bBacked = HugePagesStayBackedUnder("/");
+    return s_bBacked;
+}
+
 void PrepareBatchHeap(bool bWarmPool) {
+    const bool bHuge = HugePagesStayBacked();
     // Operator new's small blocks from a pool of their own from here on (SmallBlockPool.h),
     // whatever becomes of the heap's reserve below.
-    small_block_pool::ReserveProcessPool();
+    small_block_pool::ReserveProcessPool(bHuge);
     if (bWarmPool) small_block_pool::StartProcessPoolWarming();
 #if defined(__linux__) && defined(__GLIBC__) && defined(MADV_HUGEPAGE)
     constexpr std::size_t kReserve = std::size_t{256} << 20;  // address space only until touched
@@ -66,7 +92,7 @@ void PrepareBatchHeap(bool bWarmPool) {
     g_pBatchHeapGrow = nullptr;
     const auto nEnd = reinterpret_cast<std::uintptr_t>(sbrk(0));
     if (nEnd == static_cast<std::uintptr_t>(-1) || nEnd <= nBoundary) return;
-    madvise(reinterpret_cast<void*>(nBoundary), nEnd - nBoundary, MADV_HUGEPAGE);
+    if (bHuge) madvise(reinterpret_cast<void*>(nBoundary), nEnd - nBoundary, MADV_HUGEPAGE);
     g_pBatchHeapFiller = std::malloc(nBoundary - nTop - 8);
 #endif
 }

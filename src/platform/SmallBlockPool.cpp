@@ -61,7 +61,7 @@ std::int64_t CSmallBlockPool::BytesInUse() const {
 
 constinit CSmallBlockPool g_processPool;
 
-bool ReserveProcessPool() {
+bool ReserveProcessPool(bool bHugePages) {
 #if defined(__linux__) && defined(MAP_NORESERVE) && !SMALL_BLOCK_POOL_SANITIZED
     if (g_processPool.IsActive()) return true;
     // Address space only: pages are backed as blocks are carved, on huge pages where the
@@ -83,11 +83,14 @@ bool ReserveProcessPool() {
     const auto nRaw = reinterpret_cast<std::uintptr_t>(pRaw);
     const std::uintptr_t nBase = (nRaw + kHuge - 1) & ~(kHuge - 1);
 #if defined(MADV_HUGEPAGE)
-    madvise(reinterpret_cast<void*>(nBase), kReserve, MADV_HUGEPAGE);
+    if (bHugePages) madvise(reinterpret_cast<void*>(nBase), kReserve, MADV_HUGEPAGE);
+#else
+    (void)bHugePages;
 #endif
     g_processPool.Attach(reinterpret_cast<char*>(nBase), kReserve, static_cast<std::uint16_t*>(pTable));
     return g_processPool.IsActive();
 #else
+    (void)bHugePages;
     return false;
 #endif
 }

@@ -138,8 +138,9 @@ private:
 extern constinit CSmallBlockPool g_processPool;
 
 /// Reserves the process's pool; once, early, in a batch process. False where the system gives
-/// no such range (everything stays as it was).
-bool ReserveProcessPool();
+/// no such range (everything stays as it was). With bHugePages the range is advised for huge
+/// pages (BatchHeap.h, HugePagesStayBacked), else it stays on small pages.
+bool ReserveProcessPool(bool bHugePages = true);
 /// Starts a thread that backs the process pool's pages (huge pages where the system gives
 /// them) a few megabytes ahead of the chunks carved so far, so that the document's read and the
 /// model's build find them backed instead of waiting for each fresh page to be zeroed; the thread

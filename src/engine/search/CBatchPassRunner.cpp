@@ -34,6 +34,7 @@
 #include "engine/model/ProcessorCores.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
+#include "platform/BatchHeap.h"
 #include "platform/ProcessorLoad.h"
 #include "platform/SmallBlockPool.h"
 
@@ -366,7 +367,8 @@ int CBatchPassRunner::CountFreeCores() {
 }
 
 void CBatchPassRunner::TakeOwnPagesAfterFork() {
-    PassRunnerTakeOwnHugeBlocks();
+    // Where fresh huge pages come cold from the host the helper keeps small pages, as the caller.
+    if (HugePagesStayBacked()) PassRunnerTakeOwnHugeBlocks();
     PassRunnerTakeOwnPages();
 }
 
