@@ -21,6 +21,10 @@ namespace {
 // Through volatile pointers: the compiler may not drop blocks nobody reads.
 void* volatile g_pBatchHeapGrow = nullptr;
 void* volatile g_pBatchHeapFiller = nullptr;  ///< never freed
+bool g_bBatchHeapHuge = true;
+/// The processor time beyond which the pool's first huge page counts as backed afresh by the
+/// host: 0.1-0.3 ms for a page still backed, 7-70 ms for one the host had taken back.
+constexpr std::int64_t kColdHugePageMicros = 2000;
 }  // namespace
 
 bool WantsWarmPool(const std::vector<std::string>& files) {
@@ -56,11 +60,20 @@ bool HugePagesStayBacked() {
     return s_bBacked;
 }
 
+bool BatchHeapOnHugePages() { return g_bBatchHeapHuge; }
+
 void PrepareBatchHeap(bool bWarmPool) {
-    const bool bHuge = HugePagesStayBacked();
+    // Asked before the pool exists: reading the files allocates.
+    const bool bBackedSurely = HugePagesStayBacked();
     // Operator new's small blocks from a pool of their own from here on (SmallBlockPool.h),
     // whatever becomes of the heap's reserve below.
-    small_block_pool::ReserveProcessPool(bHuge);
+    const bool bPool = small_block_pool::ReserveProcessPool();
+    // Where the host may have taken the free blocks back, the pool's first huge page tells
+    // whether they still are backed (no block is carved yet). Measured here, the blocks a
+    // process freed a moment before come first, then those the host took back.
+    if (bPool && !bBackedSurely)
+        g_bBatchHeapHuge = small_block_pool::KeepProcessPoolOnHugePagesIfBacked(kColdHugePageMicros);
+    const bool bHuge = g_bBatchHeapHuge;
     if (bWarmPool) small_block_pool::StartProcessPoolWarming();
 #if defined(__linux__) && defined(__GLIBC__) && defined(MADV_HUGEPAGE)
     constexpr std::size_t kReserve = std::size_t{256} << 20;  // address space only until touched

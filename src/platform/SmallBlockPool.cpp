@@ -9,6 +9,7 @@
 
 #if defined(__linux__)
 #include <sys/mman.h>
+#include <time.h>
 #endif
 
 namespace small_block_pool {
@@ -61,7 +62,7 @@ std::int64_t CSmallBlockPool::BytesInUse() const {
 
 constinit CSmallBlockPool g_processPool;
 
-bool ReserveProcessPool(bool bHugePages) {
+bool ReserveProcessPool() {
 #if defined(__linux__) && defined(MAP_NORESERVE) && !SMALL_BLOCK_POOL_SANITIZED
     if (g_processPool.IsActive()) return true;
     // Address space only: pages are backed as blocks are carved, on huge pages where the
@@ -83,15 +84,34 @@ bool ReserveProcessPool(bool bHugePages) {
     const auto nRaw = reinterpret_cast<std::uintptr_t>(pRaw);
     const std::uintptr_t nBase = (nRaw + kHuge - 1) & ~(kHuge - 1);
 #if defined(MADV_HUGEPAGE)
-    if (bHugePages) madvise(reinterpret_cast<void*>(nBase), kReserve, MADV_HUGEPAGE);
-#else
-    (void)bHugePages;
+    madvise(reinterpret_cast<void*>(nBase), kReserve, MADV_HUGEPAGE);
 #endif
     g_processPool.Attach(reinterpret_cast<char*>(nBase), kReserve, static_cast<std::uint16_t*>(pTable));
     return g_processPool.IsActive();
 #else
-    (void)bHugePages;
     return false;
+#endif
+}
+
+bool KeepProcessPoolOnHugePagesIfBacked(std::int64_t nColdMicros) {
+#if defined(__linux__) && defined(MADV_NOHUGEPAGE) && !SMALL_BLOCK_POOL_SANITIZED
+    if (!g_processPool.IsActive()) return true;
+    constexpr int kPopulateWrite = 23;  // MADV_POPULATE_WRITE (Linux 5.14)
+    constexpr std::size_t kHuge = std::size_t{2} << 20;
+    // The thread's processor time: a wait for the core is no cost of the page's, the host's
+    // backing is (the zeroing stalls on it).
+    timespec start{};
+    timespec end{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+    if (madvise(g_processPool.Base(), kHuge, kPopulateWrite) != 0) return true;  // an older kernel
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+    const std::int64_t nMicros = (end.tv_sec - start.tv_sec) * 1000000 + (end.tv_nsec - start.tv_nsec) / 1000;
+    if (nMicros <= nColdMicros) return true;
+    madvise(g_processPool.Base() + kHuge, g_processPool.Bytes() - kHuge, MADV_NOHUGEPAGE);
+    return false;
+#else
+    (void)nColdMicros;
+    return true;
 #endif
 }
 

@@ -138,9 +138,13 @@ private:
 extern constinit CSmallBlockPool g_processPool;
 
 /// Reserves the process's pool; once, early, in a batch process. False where the system gives
-/// no such range (everything stays as it was). With bHugePages the range is advised for huge
-/// pages (BatchHeap.h, HugePagesStayBacked), else it stays on small pages.
-bool ReserveProcessPool(bool bHugePages = true);
+/// no such range (everything stays as it was). The range is advised for huge pages.
+bool ReserveProcessPool();
+/// Backs the reserved pool's first huge page now and measures the processor time it took: more
+/// than nColdMicros, and the rest of the pool is advised for small pages (false); true when it
+/// came quicker, or where the system cannot back a page on request. Call right after
+/// ReserveProcessPool, before any block is carved.
+bool KeepProcessPoolOnHugePagesIfBacked(std::int64_t nColdMicros);
 /// Starts a thread that backs the process pool's pages (huge pages where the system gives
 /// them) a few megabytes ahead of the chunks carved so far, so that the document's read and the
 /// model's build find them backed instead of waiting for each fresh page to be zeroed; the thread

@@ -367,8 +367,8 @@ int CBatchPassRunner::CountFreeCores() {
 }
 
 void CBatchPassRunner::TakeOwnPagesAfterFork() {
-    // Where fresh huge pages come cold from the host the helper keeps small pages, as the caller.
-    if (HugePagesStayBacked()) PassRunnerTakeOwnHugeBlocks();
+    // A caller on small pages (the host had taken the free blocks back) has helpers on small pages.
+    if (BatchHeapOnHugePages()) PassRunnerTakeOwnHugeBlocks();
     PassRunnerTakeOwnPages();
 }
 
