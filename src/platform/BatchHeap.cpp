@@ -60,7 +60,7 @@ bool HugePagesStayBacked() {
     return s_bBacked;
 }
 
-bool BatchHeapOnHugePages() { return g_bBatchHeapHuge; }
+bool BatchHeapOnHugePages() { return g_bBatchHeapHuge && !small_block_pool::ProcessPoolOnSmallPages(); }
 
 void PrepareBatchHeap(bool bWarmPool) {
     // Asked before the pool exists: reading the files allocates.
@@ -74,7 +74,7 @@ void PrepareBatchHeap(bool bWarmPool) {
     if (bPool && !bBackedSurely)
         g_bBatchHeapHuge = small_block_pool::KeepProcessPoolOnHugePagesIfBacked(kColdHugePageMicros);
     const bool bHuge = g_bBatchHeapHuge;
-    if (bWarmPool) small_block_pool::StartProcessPoolWarming();
+    if (bWarmPool) small_block_pool::StartProcessPoolWarming(bBackedSurely || !bHuge ? 0 : kColdHugePageMicros);
 #if defined(__linux__) && defined(__GLIBC__) && defined(MADV_HUGEPAGE)
     constexpr std::size_t kReserve = std::size_t{256} << 20;  // address space only until touched
     constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;

@@ -93,21 +93,36 @@ bool ReserveProcessPool() {
 #endif
 }
 
-bool KeepProcessPoolOnHugePagesIfBacked(std::int64_t nColdMicros) {
-#if defined(__linux__) && defined(MADV_NOHUGEPAGE) && !SMALL_BLOCK_POOL_SANITIZED
-    if (!g_processPool.IsActive()) return true;
-    constexpr int kPopulateWrite = 23;  // MADV_POPULATE_WRITE (Linux 5.14)
-    constexpr std::size_t kHuge = std::size_t{2} << 20;
-    // The thread's processor time: a wait for the core is no cost of the page's, the host's
-    // backing is (the zeroing stalls on it).
+namespace {
+
+#if defined(__linux__) && !SMALL_BLOCK_POOL_SANITIZED
+/// Backs the pages of p..p+n now (MADV_POPULATE_WRITE, Linux 5.14) and answers the processor
+/// time it took this thread in microseconds: a wait for the core is no cost of the pages', the
+/// host's backing is (the zeroing stalls on it). -1 where the kernel cannot.
+std::int64_t PopulateMicros(char* p, std::size_t n) {
+    constexpr int kPopulateWrite = 23;
     timespec start{};
     timespec end{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
-    if (madvise(g_processPool.Base(), kHuge, kPopulateWrite) != 0) return true;  // an older kernel
+    if (madvise(p, n, kPopulateWrite) != 0) return -1;
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
-    const std::int64_t nMicros = (end.tv_sec - start.tv_sec) * 1000000 + (end.tv_nsec - start.tv_nsec) / 1000;
-    if (nMicros <= nColdMicros) return true;
+    return (end.tv_sec - start.tv_sec) * 1000000 + (end.tv_nsec - start.tv_nsec) / 1000;
+}
+#endif
+
+std::atomic<bool> g_bPoolOnSmallPages{false};
+
+}  // namespace
+
+bool ProcessPoolOnSmallPages() { return g_bPoolOnSmallPages.load(std::memory_order_acquire); }
+
+bool KeepProcessPoolOnHugePagesIfBacked(std::int64_t nColdMicros) {
+#if defined(__linux__) && defined(MADV_NOHUGEPAGE) && !SMALL_BLOCK_POOL_SANITIZED
+    if (!g_processPool.IsActive()) return true;
+    constexpr std::size_t kHuge = std::size_t{2} << 20;
+    if (PopulateMicros(g_processPool.Base(), kHuge) <= nColdMicros) return true;  // -1: an older kernel
     madvise(g_processPool.Base() + kHuge, g_processPool.Bytes() - kHuge, MADV_NOHUGEPAGE);
+    g_bPoolOnSmallPages.store(true, std::memory_order_release);
     return false;
 #else
     (void)nColdMicros;
@@ -115,14 +130,13 @@ bool KeepProcessPoolOnHugePagesIfBacked(std::int64_t nColdMicros) {
 #endif
 }
 
-void StartProcessPoolWarming() {
+void StartProcessPoolWarming(std::int64_t nColdMicros) {
 #if defined(__linux__) && !SMALL_BLOCK_POOL_SANITIZED
     if (!g_processPool.IsActive()) return;
-    const auto warm = [] {
-        // A fresh huge page costs this machine 0.1-6 ms to back (zeroed by the kernel, often
-        // given back by the host first); done here, beside the read and the build, instead of
-        // in them. Backing a page already touched changes nothing in it.
-        constexpr int kPopulateWrite = 23;  // MADV_POPULATE_WRITE (Linux 5.14)
+    const auto warm = [nColdMicros] {
+        // A fresh huge page costs this machine 0.1-0.3 ms to back (zeroed by the kernel), 7-70
+        // ms where the host had taken the block back; done here, beside the read and the build,
+        // instead of in them. Backing a page already touched changes nothing in it.
         constexpr std::size_t kStep = std::size_t{2} << 20;
         constexpr std::size_t kLead = std::size_t{4} << 20;
         constexpr auto kIdleEnd = std::chrono::milliseconds(50);
@@ -134,8 +148,14 @@ void StartProcessPoolWarming() {
             const std::size_t nUsed = g_processPool.UsedBytes();
             const std::size_t nWant = std::min(((nUsed + kStep - 1) & ~(kStep - 1)) + kLead, nBytes);
             if (nDone < nWant) {
-                if (madvise(pBase + nDone, kStep, kPopulateWrite) != 0) return;  // an older kernel
+                const std::int64_t nMicros = PopulateMicros(pBase + nDone, kStep);
+                if (nMicros < 0) return;  // an older kernel
                 nDone += kStep;
+                // A huge page the host had to back again: the blocks freed a moment before are
+                // used up, and the rest of the pool goes on small pages.
+                if (nColdMicros > 0 && nMicros > nColdMicros && nDone < nBytes &&
+                    !g_bPoolOnSmallPages.exchange(true, std::memory_order_acq_rel))
+                    madvise(pBase + nDone, nBytes - nDone, MADV_NOHUGEPAGE);
                 idleSince = std::chrono::steady_clock::now();
                 continue;
             }
@@ -147,6 +167,8 @@ void StartProcessPoolWarming() {
     try {
         std::thread(warm).detach();
     } catch (const std::system_error&) {}
+#else
+    (void)nColdMicros;
 #endif
 }
 

@@ -148,8 +148,13 @@ bool KeepProcessPoolOnHugePagesIfBacked(std::int64_t nColdMicros);
 /// Starts a thread that backs the process pool's pages (huge pages where the system gives
 /// them) a few megabytes ahead of the chunks carved so far, so that the document's read and the
 /// model's build find them backed instead of waiting for each fresh page to be zeroed; the thread
-/// ends once the pool has not grown for 50 ms. Nothing when the pool is not reserved.
-void StartProcessPoolWarming();
+/// ends once the pool has not grown for 50 ms. Nothing when the pool is not reserved. With
+/// nColdMicros above 0, a huge page that takes the thread more processor time than that turns
+/// the rest of the pool to small pages (KeepProcessPoolOnHugePagesIfBacked).
+void StartProcessPoolWarming(std::int64_t nColdMicros = 0);
+/// Whether the pool was turned to small pages (KeepProcessPoolOnHugePagesIfBacked, or the
+/// warming thread).
+bool ProcessPoolOnSmallPages();
 /// The process pool's blocks in use (0 when not reserved), counted as the system allocator
 /// would count them.
 std::int64_t ProcessPoolBytesInUse();
