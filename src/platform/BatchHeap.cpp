@@ -3,10 +3,15 @@
 #include "platform/SmallBlockPool.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
+#include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #if defined(__linux__) && defined(__GLIBC__)
@@ -19,23 +24,16 @@ namespace {
 // Through volatile pointers: the compiler may not drop blocks nobody reads.
 void* volatile g_pBatchHeapGrow = nullptr;
 void* volatile g_pBatchHeapFiller = nullptr;  ///< never freed
-}  // namespace
+std::atomic<bool> g_bBatchHeapHuge{true};
+/// The heap's range advised for huge pages once they are known to come backed.
+std::uintptr_t g_nBatchHeapAdviseFrom = 0;
+std::uintptr_t g_nBatchHeapAdviseTo = 0;
+/// The processor time beyond which a huge page counts as backed afresh by the host: 0.1-0.3 ms
+/// for a page still backed, 7-70 ms for one the host had taken back.
+constexpr std::int64_t kColdHugePageMicros = 2000;
 
-bool WantsWarmPool(const std::vector<std::string>& files) {
-    std::uintmax_t nLargest = 0;
-    for (const std::string& file : files) {
-        std::error_code ec;
-        const std::uintmax_t n = std::filesystem::file_size(file, ec);
-        if (!ec) nLargest = std::max(nLargest, n);
-    }
-    return nLargest >= kWarmPoolDocumentBytes;
-}
-
-void PrepareBatchHeap(bool bWarmPool) {
-    // Operator new's small blocks from a pool of their own from here on (SmallBlockPool.h),
-    // whatever becomes of the heap's reserve below.
-    small_block_pool::ReserveProcessPool();
-    if (bWarmPool) small_block_pool::StartProcessPoolWarming();
+/// The heap's reserve (PrepareBatchHeap), advised for huge pages with bHuge.
+void ReserveBatchHeap(bool bHuge) {
 #if defined(__linux__) && defined(__GLIBC__) && defined(MADV_HUGEPAGE)
     constexpr std::size_t kReserve = std::size_t{256} << 20;  // address space only until touched
     constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
@@ -66,9 +64,82 @@ void PrepareBatchHeap(bool bWarmPool) {
     g_pBatchHeapGrow = nullptr;
     const auto nEnd = reinterpret_cast<std::uintptr_t>(sbrk(0));
     if (nEnd == static_cast<std::uintptr_t>(-1) || nEnd <= nBoundary) return;
-    madvise(reinterpret_cast<void*>(nBoundary), nEnd - nBoundary, MADV_HUGEPAGE);
+    if (bHuge) madvise(reinterpret_cast<void*>(nBoundary), nEnd - nBoundary, MADV_HUGEPAGE);
     g_pBatchHeapFiller = std::malloc(nBoundary - nTop - 8);
+    g_nBatchHeapAdviseFrom = nBoundary;
+    g_nBatchHeapAdviseTo = nEnd;
+#else
+    (void)bHuge;
 #endif
+}
+
+}  // namespace
+
+bool WantsWarmPool(const std::vector<std::string>& files) {
+    std::uintmax_t nLargest = 0;
+    for (const std::string& file : files) {
+        std::error_code ec;
+        const std::uintmax_t n = std::filesystem::file_size(file, ec);
+        if (!ec) nLargest = std::max(nLargest, n);
+    }
+    return nLargest >= kWarmPoolDocumentBytes;
+}
+
+bool HugePagesStayBackedUnder(const std::filesystem::path& root) {
+    // The smallest block the balloon reports: a huge page is order 9 (2 MiB of 4 KiB pages); at
+    // order 10 a freed huge page goes back with its free neighbour; above 10 no block is that
+    // large, so nothing is reported.
+    std::ifstream order(root / "sys/module/page_reporting/parameters/page_reporting_order");
+    int nOrder = 0;
+    if (!(order >> nOrder) || nOrder > 10) return true;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(root / "sys/bus/virtio/drivers/virtio_balloon", ec)) {
+        if (entry.path().filename().string().rfind("virtio", 0) != 0) continue;
+        std::ifstream features(entry.path() / "features");
+        std::string strBits;
+        // One character a feature bit, the lowest first; bit 5 is the free page reporting.
+        if (features >> strBits && strBits.size() > 5 && strBits[5] == '1') return false;
+    }
+    return true;
+}
+
+bool HugePagesStayBacked() {
+    static const bool s_bBacked = HugePagesStayBackedUnder("/");
+    return s_bBacked;
+}
+
+bool BatchHeapOnHugePages() {
+    return g_bBatchHeapHuge.load(std::memory_order_acquire) && !small_block_pool::ProcessPoolOnSmallPages();
+}
+
+void PrepareBatchHeap(bool bWarmPool) {
+    // Asked before the pool exists: reading the files allocates.
+    const bool bBackedSurely = HugePagesStayBacked();
+    // Operator new's small blocks from a pool of their own from here on (SmallBlockPool.h),
+    // whatever becomes of the heap's reserve below. Where the host may have taken the free blocks
+    // back, the pool and the heap start on small pages, and a thread of its own (below) tells
+    // whether a huge page comes backed.
+    const bool bPool = small_block_pool::ReserveProcessPool(bBackedSurely);
+    if (!bBackedSurely) g_bBatchHeapHuge.store(false, std::memory_order_release);
+    if (bWarmPool) small_block_pool::StartProcessPoolWarming(bBackedSurely ? 0 : kColdHugePageMicros);
+    ReserveBatchHeap(bBackedSurely);
+    if (!bPool || bBackedSurely) return;
+    // A huge page backed and timed beside the start-up: one still backed (0.1-0.3 ms, a block a
+    // process freed a moment before) turns the pool's and the heap's untouched blocks to huge
+    // pages; one backed afresh by the host (7-70 ms) leaves them on small pages, and the run
+    // never waited for it. Where the system gives no thread, small pages.
+    try {
+        std::thread([] {
+            if (!small_block_pool::HugePageComesBacked(kColdHugePageMicros)) return;
+            small_block_pool::AdviseProcessPoolHugeAbove();
+#if defined(__linux__) && defined(__GLIBC__) && defined(MADV_HUGEPAGE)
+            if (g_nBatchHeapAdviseTo > g_nBatchHeapAdviseFrom)
+                madvise(reinterpret_cast<void*>(g_nBatchHeapAdviseFrom), g_nBatchHeapAdviseTo - g_nBatchHeapAdviseFrom,
+                        MADV_HUGEPAGE);
+#endif
+            g_bBatchHeapHuge.store(true, std::memory_order_release);
+        }).detach();
+    } catch (const std::system_error&) {}
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,8 +16,30 @@
 /// With bWarmPool a thread backs the pool's pages ahead of the blocks carved
 /// (StartProcessPoolWarming): it pays on a large school's model (tens of megabytes) and costs a
 /// small one a few milliseconds of processor time for pages it never needs.
+/// Where the machine's balloon may take free blocks back (HugePagesStayBacked false), the pool
+/// and the heap start on small pages, and a thread backs a huge page of its own and times it:
+/// within 2 ms of processor time (the page was still backed) the blocks of the pool and the heap
+/// not touched yet are advised for huge pages; slower, everything stays on small pages and the
+/// run never waited for the page.
 void PrepareBatchHeap(bool bWarmPool = true);
 
+/// Whether the batch heap and the pool ask for huge pages (true before PrepareBatchHeap and in
+/// every other process): a helper forked from a batch run takes huge pages of its own only then.
+bool BatchHeapOnHugePages();
+
+/// Whether a fresh 2 MiB huge page surely comes from memory the machine still backs: false on a
+/// virtual machine whose balloon takes free memory back (free page reporting) in blocks of 2 or
+/// 4 MiB. There every block of a huge page's size that stays free goes back to the host within
+/// seconds, and a huge page taken from it is backed afresh by the host while the kernel zeroes it
+/// (7-70 ms a page measured on the development machine, against 0.2 ms for a page still backed,
+/// as one freed by a process that ended a moment before), whereas small pages come from the
+/// smaller free blocks the guest keeps (1.4 ms per 2 MiB). Read once from the system's files
+/// under "/" (HugePagesStayBackedUnder); true where they cannot be read.
+bool HugePagesStayBacked();
+/// The same answer from the files under root: the order of the blocks reported
+/// (sys/module/page_reporting/parameters/page_reporting_order, at most 10) and a virtio balloon
+/// bound with the reporting feature (bit 5 of sys/bus/virtio/drivers/virtio_balloon/*/features).
+bool HugePagesStayBackedUnder(const std::filesystem::path& root);
 /// Whether a batch run of a document of this many bytes has the pool warmed: documents of
 /// kWarmPoolDocumentBytes and more (about a thousand cards and up; the converted schools'
 /// small ones lie below, their large ones above).

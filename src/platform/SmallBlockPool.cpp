@@ -9,6 +9,7 @@
 
 #if defined(__linux__)
 #include <sys/mman.h>
+#include <time.h>
 #endif
 
 namespace small_block_pool {
@@ -61,7 +62,29 @@ std::int64_t CSmallBlockPool::BytesInUse() const {
 
 constinit CSmallBlockPool g_processPool;
 
-bool ReserveProcessPool() {
+namespace {
+
+#if defined(__linux__) && !SMALL_BLOCK_POOL_SANITIZED
+/// Backs the pages of p..p+n now (MADV_POPULATE_WRITE, Linux 5.14) and answers the processor
+/// time it took this thread in microseconds: a wait for the core is no cost of the pages', the
+/// host's backing is (the zeroing stalls on it). -1 where the kernel cannot.
+std::int64_t PopulateMicros(char* p, std::size_t n) {
+    constexpr int kPopulateWrite = 23;
+    timespec start{};
+    timespec end{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+    if (madvise(p, n, kPopulateWrite) != 0) return -1;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+    return (end.tv_sec - start.tv_sec) * 1000000 + (end.tv_nsec - start.tv_nsec) / 1000;
+}
+#endif
+
+std::atomic<bool> g_bPoolOnSmallPages{false};
+std::atomic<bool> g_bPoolAdvisedHuge{false};
+
+}  // namespace
+
+bool ReserveProcessPool(bool bHugePages) {
 #if defined(__linux__) && defined(MAP_NORESERVE) && !SMALL_BLOCK_POOL_SANITIZED
     if (g_processPool.IsActive()) return true;
     // Address space only: pages are backed as blocks are carved, on huge pages where the
@@ -83,23 +106,55 @@ bool ReserveProcessPool() {
     const auto nRaw = reinterpret_cast<std::uintptr_t>(pRaw);
     const std::uintptr_t nBase = (nRaw + kHuge - 1) & ~(kHuge - 1);
 #if defined(MADV_HUGEPAGE)
-    madvise(reinterpret_cast<void*>(nBase), kReserve, MADV_HUGEPAGE);
+    if (bHugePages) madvise(reinterpret_cast<void*>(nBase), kReserve, MADV_HUGEPAGE);
 #endif
     g_processPool.Attach(reinterpret_cast<char*>(nBase), kReserve, static_cast<std::uint16_t*>(pTable));
+    g_bPoolAdvisedHuge.store(bHugePages, std::memory_order_release);
     return g_processPool.IsActive();
 #else
+    (void)bHugePages;
     return false;
 #endif
 }
 
-void StartProcessPoolWarming() {
+bool ProcessPoolOnSmallPages() { return g_bPoolOnSmallPages.load(std::memory_order_acquire); }
+
+bool HugePageComesBacked(std::int64_t nColdMicros) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE) && !SMALL_BLOCK_POOL_SANITIZED
+    constexpr std::size_t kHuge = std::size_t{2} << 20;
+    void* pRaw = mmap(nullptr, 2 * kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pRaw == MAP_FAILED) return false;
+    char* const pPage = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(pRaw) + kHuge - 1) & ~(kHuge - 1));
+    madvise(pPage, kHuge, MADV_HUGEPAGE);
+    const std::int64_t nMicros = PopulateMicros(pPage, kHuge);
+    // Given back at once: a page still backed goes to the next huge page asked for.
+    munmap(pRaw, 2 * kHuge);
+    return nMicros >= 0 && nMicros <= nColdMicros;
+#else
+    (void)nColdMicros;
+    return false;
+#endif
+}
+
+void AdviseProcessPoolHugeAbove() {
+#if defined(__linux__) && defined(MADV_HUGEPAGE) && !SMALL_BLOCK_POOL_SANITIZED
+    if (!g_processPool.IsActive()) return;
+    constexpr std::size_t kHuge = std::size_t{2} << 20;
+    // From the block after the one being carved: the blocks touched so far stay on small pages.
+    const std::size_t nFrom = ((g_processPool.UsedBytes() + kHuge - 1) & ~(kHuge - 1)) + kHuge;
+    if (nFrom >= g_processPool.Bytes()) return;
+    madvise(g_processPool.Base() + nFrom, g_processPool.Bytes() - nFrom, MADV_HUGEPAGE);
+    g_bPoolAdvisedHuge.store(true, std::memory_order_release);
+#endif
+}
+
+void StartProcessPoolWarming(std::int64_t nColdMicros) {
 #if defined(__linux__) && !SMALL_BLOCK_POOL_SANITIZED
     if (!g_processPool.IsActive()) return;
-    const auto warm = [] {
-        // A fresh huge page costs this machine 0.1-6 ms to back (zeroed by the kernel, often
-        // given back by the host first); done here, beside the read and the build, instead of
-        // in them. Backing a page already touched changes nothing in it.
-        constexpr int kPopulateWrite = 23;  // MADV_POPULATE_WRITE (Linux 5.14)
+    const auto warm = [nColdMicros] {
+        // A fresh huge page costs this machine 0.1-0.3 ms to back (zeroed by the kernel), 7-70
+        // ms where the host had taken the block back; done here, beside the read and the build,
+        // instead of in them. Backing a page already touched changes nothing in it.
         constexpr std::size_t kStep = std::size_t{2} << 20;
         constexpr std::size_t kLead = std::size_t{4} << 20;
         constexpr auto kIdleEnd = std::chrono::milliseconds(50);
@@ -111,8 +166,15 @@ void StartProcessPoolWarming() {
             const std::size_t nUsed = g_processPool.UsedBytes();
             const std::size_t nWant = std::min(((nUsed + kStep - 1) & ~(kStep - 1)) + kLead, nBytes);
             if (nDone < nWant) {
-                if (madvise(pBase + nDone, kStep, kPopulateWrite) != 0) return;  // an older kernel
+                const std::int64_t nMicros = PopulateMicros(pBase + nDone, kStep);
+                if (nMicros < 0) return;  // an older kernel
                 nDone += kStep;
+                // A huge page the host had to back again: the blocks freed a moment before are
+                // used up, and the rest of the pool goes on small pages.
+                if (nColdMicros > 0 && nMicros > nColdMicros && nDone < nBytes &&
+                    g_bPoolAdvisedHuge.load(std::memory_order_acquire) &&
+                    !g_bPoolOnSmallPages.exchange(true, std::memory_order_acq_rel))
+                    madvise(pBase + nDone, nBytes - nDone, MADV_NOHUGEPAGE);
                 idleSince = std::chrono::steady_clock::now();
                 continue;
             }
@@ -124,6 +186,8 @@ void StartProcessPoolWarming() {
     try {
         std::thread(warm).detach();
     } catch (const std::system_error&) {}
+#else
+    (void)nColdMicros;
 #endif
 }
 

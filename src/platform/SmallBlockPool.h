@@ -138,13 +138,24 @@ private:
 extern constinit CSmallBlockPool g_processPool;
 
 /// Reserves the process's pool; once, early, in a batch process. False where the system gives
-/// no such range (everything stays as it was).
-bool ReserveProcessPool();
+/// no such range (everything stays as it was). With bHugePages the range is advised for huge
+/// pages, else it starts on small pages (AdviseProcessPoolHugeAbove).
+bool ReserveProcessPool(bool bHugePages = true);
+/// Backs a huge page of a mapping of its own, measures the processor time it took this thread
+/// and gives the page back: true when it took at most nColdMicros (the page was still backed).
+/// False where the system cannot back a page on request.
+bool HugePageComesBacked(std::int64_t nColdMicros);
+/// Advises the pool for huge pages from the 2 MiB block after the one being carved on.
+void AdviseProcessPoolHugeAbove();
 /// Starts a thread that backs the process pool's pages (huge pages where the system gives
 /// them) a few megabytes ahead of the chunks carved so far, so that the document's read and the
 /// model's build find them backed instead of waiting for each fresh page to be zeroed; the thread
-/// ends once the pool has not grown for 50 ms. Nothing when the pool is not reserved.
-void StartProcessPoolWarming();
+/// ends once the pool has not grown for 50 ms. Nothing when the pool is not reserved. With
+/// nColdMicros above 0, a huge page that takes the thread more processor time than that turns
+/// the rest of the pool, while it is advised for huge pages, to small pages.
+void StartProcessPoolWarming(std::int64_t nColdMicros = 0);
+/// Whether the warming thread turned the pool to small pages.
+bool ProcessPoolOnSmallPages();
 /// The process pool's blocks in use (0 when not reserved), counted as the system allocator
 /// would count them.
 std::int64_t ProcessPoolBytesInUse();

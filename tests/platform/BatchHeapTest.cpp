@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 
 #include "platform/BatchHeap.h"
 
@@ -28,6 +31,51 @@ TEST(BatchHeapTest, LeftObjectsLiveToTheProcessEndOnlyWhenChosen) {
     LeaveToProcessEnd(std::unique_ptr<SBatchHeapCounted>());
     EXPECT_EQ(s_nKeptDestroyed, bLeft ? 0 : 1);
     SetFreeingLeftToProcessEnd(false);
+}
+
+}  // namespace
+
+namespace {
+
+// A system's files as HugePagesStayBackedUnder reads them, under a folder of the test's own.
+struct SHugePageSystem {
+    const char* pszOrder;     ///< page_reporting_order's text; null: no such file
+    const char* pszFeatures;  ///< the balloon's features; null: no balloon bound
+    bool bBacked;
+};
+
+TEST(BatchHeapTest, HugePagesStayBackedUnlessABalloonReportsBlocksOfTheirSize) {
+    const SHugePageSystem cases[] = {
+        {nullptr, nullptr, true},                // no reporting at all (a machine of its own)
+        {"9\n", nullptr, true},                  // reporting built in, no balloon bound
+        {"9\n", "0110010100000000\n", false},    // the development machine's balloon
+        {"10\n", "0000010000000000\n", false},   // 4 MiB blocks: a freed huge page goes with its neighbour
+        {"11\n", "0110010100000000\n", true},    // no block that large: nothing reported
+        {"9\n", "0110000100000000\n", true},     // a balloon without the reporting feature
+        {"9\n", "01100", true},                  // too short to say
+        {"nine\n", "0110010100000000\n", true},  // an order that is no number
+    };
+    const std::filesystem::path base = std::filesystem::path(testing::TempDir()) / "hugepages";
+    int nCase = 0;
+    for (const SHugePageSystem& c : cases) {
+        const std::filesystem::path root = base / std::to_string(nCase++);
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root);
+        if (c.pszOrder) {
+            std::filesystem::create_directories(root / "sys/module/page_reporting/parameters");
+            std::ofstream(root / "sys/module/page_reporting/parameters/page_reporting_order") << c.pszOrder;
+        }
+        if (c.pszFeatures) {
+            const std::filesystem::path drivers = root / "sys/bus/virtio/drivers/virtio_balloon";
+            std::filesystem::create_directories(drivers / "virtio0");
+            std::filesystem::create_directories(drivers / "module");  // not a device
+            std::ofstream(drivers / "virtio0/features") << c.pszFeatures;
+        }
+        EXPECT_EQ(HugePagesStayBackedUnder(root), c.bBacked)
+            << "order " << (c.pszOrder ? c.pszOrder : "none") << ", features "
+            << (c.pszFeatures ? c.pszFeatures : "none");
+    }
+    std::filesystem::remove_all(base);
 }
 
 }  // namespace

@@ -34,6 +34,7 @@
 #include "engine/model/ProcessorCores.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
+#include "platform/BatchHeap.h"
 #include "platform/ProcessorLoad.h"
 #include "platform/SmallBlockPool.h"
 
@@ -366,7 +367,8 @@ int CBatchPassRunner::CountFreeCores() {
 }
 
 void CBatchPassRunner::TakeOwnPagesAfterFork() {
-    PassRunnerTakeOwnHugeBlocks();
+    // A caller on small pages (the host had taken the free blocks back) has helpers on small pages.
+    if (BatchHeapOnHugePages()) PassRunnerTakeOwnHugeBlocks();
     PassRunnerTakeOwnPages();
 }
 
