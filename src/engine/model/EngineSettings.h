@@ -92,6 +92,7 @@ struct SEngineSettings {
     /// The tries of a short chain asked before the unit's larger-budget search where the loop's chain
     /// runs after it (the full chain still follows a failed search); 0: none.
     int m_nengine_evictfirst = 0;
+    int m_nengine_evictfirstlate = 0;  ///< 1: "evictfirst" only once the pass has widened its budgets
     /// The tries of a chain's unit's own placement below the chain's first level; 0: the step's.
     int m_nengine_ejectbudget = 0;
     int m_nengine_repairrounds = 1;    ///< repairs of a pass's end, each from the placement loop's end state

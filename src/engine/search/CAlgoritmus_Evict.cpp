@@ -69,9 +69,9 @@ int CAlgoritmus::EvictLoopMode() {
 }
 
 int CAlgoritmus::EvictFirstTries() const {
-    // Off unless asked for: on Pireus it places a third of the units whose larger-budget search
-    // would follow and a pass needs a sixth fewer kick-out steps, but each step costs as much more
-    // (bench/RESULTS.md, branch s42-pireus).
+    // Off unless asked for: on Pireus it places one in six of the units whose direct placement
+    // fails and a pass needs a sixth fewer kick-out steps, but the searches it spares would mostly
+    // have placed the unit too, and a step costs more (bench/RESULTS.md, branch s42-pireus).
     return std::max(0, m_nengine_evictfirst);
 }
 
@@ -82,6 +82,9 @@ bool CAlgoritmus::EvictFirstForUnit(CPriebeznyProblem* pUnit) {
         return false;
     const int nTries = EvictFirstTries();
     if (nTries <= 0) return false;
+    // "evictfirstlate": only once the pass has widened its budgets. A pass's first, narrow searches
+    // run under a learnt cap and fail within a few hundred tries, about what the chain would cost.
+    if (m_nengine_evictfirstlate > 0 && !m_bPassWidened) return false;
     SLentChainSettings lent(*this);
     if (EjectDepth() <= 0) return false;
     m_nEjectTriesEnd = m_nTries + nTries;

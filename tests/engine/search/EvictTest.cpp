@@ -91,17 +91,19 @@ TEST(Evict, TheShortChainBeforeTheSearchPlacesEveryCardWithinItsTriesOrNothing) 
     // The same year: the chain before the card's larger-budget search closes as the chain after it
     // does when its tries allow, and leaves the timetable as it stood when they run out first (one
     // try: the first card it moves finds no place within it). It is asked only where the chain
-    // runs after the search.
+    // runs after the search, and with "evictfirstlate" only once the pass has widened.
     struct Case {
         const char* pszCase;
         const char* pszKeys;
         bool bDone;
         std::vector<int> values;  // A, W, B, X, Y
-    } cases[] = {{"within its tries", "t0=1 evictloop=10 evictfirst=1000", true, {0, 1, 0, 0, 1}},
-                 {"out of tries", "t0=1 evictloop=10 evictfirst=1", false, {-1, 0, 1, 1, 0}},
-                 {"off", "t0=1 evictloop=10 evictfirst=0", false, {-1, 0, 1, 1, 0}},
-                 {"the chain before the search already", "t0=1 evictloop=14 evictfirst=1000", false, {-1, 0, 1, 1, 0}},
-                 {"no chain", "t0=1 evictloop=1 evictfirst=1000", false, {-1, 0, 1, 1, 0}}};
+    } cases[] = {
+        {"within its tries", "t0=1 evictloop=10 evictfirst=1000", true, {0, 1, 0, 0, 1}},
+        {"out of tries", "t0=1 evictloop=10 evictfirst=1", false, {-1, 0, 1, 1, 0}},
+        {"in a pass not widened", "t0=1 evictloop=10 evictfirst=1000 evictfirstlate=1", false, {-1, 0, 1, 1, 0}},
+        {"off", "t0=1 evictloop=10 evictfirst=0", false, {-1, 0, 1, 1, 0}},
+        {"the chain before the search already", "t0=1 evictloop=14 evictfirst=1000", false, {-1, 0, 1, 1, 0}},
+        {"no chain", "t0=1 evictloop=1 evictfirst=1000", false, {-1, 0, 1, 1, 0}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszCase);
         SPendingWholeClassYear year;
