@@ -612,6 +612,11 @@ public:
     /// (CAlgoritmus_Evict.cpp): the unit placed at the value whose collisions name the fewest
     /// placed units, those taken off and placed next; false where no value is free that way.
     bool EvictForUnit(CPriebeznyProblem* pUnit);
+    /// The short chain before the unit's larger-budget search ("evictfirst", where the loop's chain
+    /// runs after it): places the unit and every unit it moves within EvictFirstTries() tries, or
+    /// leaves the timetable as it stood.
+    bool EvictFirstForUnit(CPriebeznyProblem* pUnit);
+    int EvictFirstTries() const;
     /// "evictloop" as set, or by the rule where it is below 0 (CAlgoritmus_Evict.cpp).
     int EvictLoopMode();
     /// The chains' levels: "ejectdepth" when set (0: no chains), else by the rule 4 where the
@@ -940,6 +945,7 @@ public:
     std::int64_t m_nEvictMade = 0;         ///< eviction steps that placed their unit
     std::int64_t m_nEvictChains = 0;       ///< eviction steps an ejection chain made
     std::vector<CPriebeznyProblem*> m_EvictTabu;  ///< the units the latest eviction steps placed
+    std::int64_t m_nEjectTriesEnd = 0;     ///< a chain stops at so many tries of the run (0: never)
     std::int64_t m_nEjectMade = 0;         ///< ejection chains that placed every unit they moved
     std::int64_t m_nEjectUs = 0;           ///< time in the chains (microseconds)
     std::int64_t m_nEjectScanUs = 0;       ///< of it, in their scans of a unit's values

@@ -111,6 +111,8 @@ const SEngineKey kEngineKeyTable[] = {
     EngineInt("m_nengine_evictloop", "evictloop", nullptr, &CAlgoritmus::m_nengine_evictloop),
     EngineInt("m_nengine_evictwide", "evictwide", nullptr, &CAlgoritmus::m_nengine_evictwide),
     EngineInt("m_nengine_evicttabu", "evicttabu", nullptr, &CAlgoritmus::m_nengine_evicttabu),
+    EngineInt("m_nengine_evictfirst", "evictfirst", nullptr, &CAlgoritmus::m_nengine_evictfirst),
+    EngineInt("m_nengine_evictfirstlate", "evictfirstlate", nullptr, &CAlgoritmus::m_nengine_evictfirstlate),
     EngineInt("m_nengine_repairmax", "repairmax", nullptr, &CAlgoritmus::m_nengine_repairmax),
     EngineInt("m_nengine_widenafter", "widenafter", nullptr, &CAlgoritmus::m_nengine_widenafter),
     EngineInt("m_nengine_t2cap", "t2cap", nullptr, &CAlgoritmus::m_nengine_t2cap),

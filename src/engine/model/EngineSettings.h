@@ -90,6 +90,10 @@ struct SEngineSettings {
     int m_nengine_evictloop = -1;
     int m_nengine_evictwide = 0;       ///< the units an eviction step may take off, and a narrow collision's; 0: 3
     int m_nengine_evicttabu = -1;      ///< the units of the latest eviction steps none takes off; below 0: 8
+    /// The tries of a short chain asked before the unit's larger-budget search where the loop's chain
+    /// runs after it (the full chain still follows a failed search); 0: none.
+    int m_nengine_evictfirst = 0;
+    int m_nengine_evictfirstlate = 0;  ///< 1: "evictfirst" only once the pass has widened its budgets
     /// The tries of a chain's unit's own placement below the chain's first level; 0: the step's.
     int m_nengine_ejectbudget = 0;
     /// The repair's lane move: an exchange of two periods' lanes that leaves at most so many cards

@@ -150,7 +150,9 @@ bool CAlgoritmus::EjectPlace(CPriebeznyProblem* pUnit, int nLevel, std::vector<C
         if (bPlaced) return true;
     }
     const int nMaxCalls = m_nengine_ejectcalls > 0 ? m_nengine_ejectcalls : kEjectDefaultCalls;
-    if (nLevel >= EjectDepth() || nCalls >= nMaxCalls || m_bAbort || (nDeadlineUs > 0 && EjectNowUs() > nDeadlineUs))
+    const auto spent = [this]() { return m_nEjectTriesEnd > 0 && m_nTries >= m_nEjectTriesEnd; };
+    if (nLevel >= EjectDepth() || nCalls >= nMaxCalls || m_bAbort || spent() ||
+        (nDeadlineUs > 0 && EjectNowUs() > nDeadlineUs))
         return false;
     const std::size_t nWide =
         m_nengine_ejectwide > 0 ? static_cast<std::size_t>(m_nengine_ejectwide) : kEjectDefaultWide;
@@ -167,7 +169,7 @@ bool CAlgoritmus::EjectPlace(CPriebeznyProblem* pUnit, int nLevel, std::vector<C
     std::stable_sort(values.begin(), values.end(),
                      [](const SValueUnits& a, const SValueUnits& b) { return a.dCost < b.dCost; });
     for (std::size_t k = 0; k < values.size() && k < static_cast<std::size_t>(nBranch); ++k) {
-        if (nCalls++ >= nMaxCalls) return false;
+        if (nCalls++ >= nMaxCalls || spent()) return false;
         SValueUnits& value = values[k];
         std::sort(value.units.begin(), value.units.end(),
                   [](const CPriebeznyProblem* a, const CPriebeznyProblem* b) { return a->m_nIndex < b->m_nIndex; });

@@ -7,7 +7,9 @@
 // are placed next, right after it in the order. Unlike a kick-out step it takes off only the units
 // in the unit's way at one value, not the units the walk back through the order finds. The units
 // taken off count towards the unit's kick-out total, so a unit that keeps failing is still given
-// up; a unit with no such value goes on to the kick-out step as before.
+// up; a unit with no such value goes on to the kick-out step as before. With "evictfirst" a chain
+// of at most that many tries is asked once more before the unit's larger-budget search, where the
+// chain runs after it; the full chain still follows a failed search.
 
 #include <algorithm>
 #include <cstdint>
@@ -32,6 +34,29 @@ constexpr int kEvictChainDepth = 4;
 /// The cheapest values a step tries before it leaves the unit to the kick-out step.
 constexpr std::size_t kEvictValues = 4;
 
+/// The settings a chain or a step of the placement loop lends its probes, given back when it ends:
+/// the value probes count a rule over a teacher's whole week (which names all 16-19 of her cards)
+/// only where it is still broken with the value's other collisions off (CollectValueUnits), and the
+/// chain has its own depth where the repair has none.
+struct SLentChainSettings {
+    CAlgoritmus& alg;
+    int nRepairWide;
+    int nEjectDepth;
+    explicit SLentChainSettings(CAlgoritmus& a)
+        : alg(a), nRepairWide(a.m_nengine_repairwide), nEjectDepth(a.m_nengine_ejectdepth) {
+        if (alg.m_nengine_repairwide <= 0)
+            alg.m_nengine_repairwide =
+                alg.m_nengine_evictwide > 0 ? alg.m_nengine_evictwide : static_cast<int>(kEvictDefaultWide);
+        if (alg.m_nengine_ejectdepth < 0) alg.m_nengine_ejectdepth = kEvictChainDepth;
+    }
+    ~SLentChainSettings() {
+        alg.m_nengine_repairwide = nRepairWide;
+        alg.m_nengine_ejectdepth = nEjectDepth;
+    }
+    SLentChainSettings(const SLentChainSettings&) = delete;
+    SLentChainSettings& operator=(const SLentChainSettings&) = delete;
+};
+
 }  // namespace
 
 int CAlgoritmus::EvictLoopMode() {
@@ -43,6 +68,34 @@ int CAlgoritmus::EvictLoopMode() {
     return HardFirstWeight() > 0 ? kEvictRuleMode : 0;
 }
 
+int CAlgoritmus::EvictFirstTries() const {
+    // Off unless asked for: on Pireus it places one in six of the units whose direct placement
+    // fails and a pass needs a sixth fewer kick-out steps, but the searches it spares would mostly
+    // have placed the unit too, and a step costs more (bench/RESULTS.md, branch s42-pireus).
+    return std::max(0, m_nengine_evictfirst);
+}
+
+bool CAlgoritmus::EvictFirstForUnit(CPriebeznyProblem* pUnit) {
+    const int nMode = EvictLoopMode();
+    if (!(nMode & 2) || (nMode & 4) || !m_pBacktrack || pUnit->m_bMrtvy || pUnit->m_pParameter->GetValue() >= 0 ||
+        pUnit->GetKickRatio() >= 1.0)
+        return false;
+    const int nTries = EvictFirstTries();
+    if (nTries <= 0) return false;
+    // "evictfirstlate": only once the pass has widened its budgets. A pass's first, narrow searches
+    // run under a learnt cap and fail within a few hundred tries, about what the chain would cost.
+    if (m_nengine_evictfirstlate > 0 && !m_bPassWidened) return false;
+    SLentChainSettings lent(*this);
+    if (EjectDepth() <= 0) return false;
+    m_nEjectTriesEnd = m_nTries + nTries;
+    const bool bPlaced = EjectChain(pUnit, m_nEngine_t0, 0);
+    m_nEjectTriesEnd = 0;
+    if (!bPlaced) return false;
+    ++m_nEvictChains;
+    ++m_nDepth;
+    return true;
+}
+
 bool CAlgoritmus::EvictForUnit(CPriebeznyProblem* pUnit) {
     const int nMode = EvictLoopMode();
     if (nMode <= 0 || !m_pBacktrack || pUnit->m_pParameter->GetValue() >= 0) return false;
@@ -52,18 +105,7 @@ bool CAlgoritmus::EvictForUnit(CPriebeznyProblem* pUnit) {
     const std::size_t nTabu =
         m_nengine_evicttabu >= 0 ? static_cast<std::size_t>(m_nengine_evicttabu) : kEvictDefaultTabu;
     ++m_nEvictTried;
-    // The chain's and the step's value probes count a rule over a teacher's whole week only where it
-    // is still broken with the value's other collisions off (CollectValueUnits), and the chain has
-    // its own depth where the repair has none.
-    struct SScoped {
-        int& nSetting;
-        int nOld;
-        ~SScoped() { nSetting = nOld; }
-    };
-    SScoped wide{m_nengine_repairwide, m_nengine_repairwide};
-    SScoped depth{m_nengine_ejectdepth, m_nengine_ejectdepth};
-    if (m_nengine_repairwide <= 0) m_nengine_repairwide = static_cast<int>(nWide);
-    if (m_nengine_ejectdepth < 0) m_nengine_ejectdepth = kEvictChainDepth;
+    SLentChainSettings lent(*this);
     // 2: an ejection chain first, which places every unit it moves or nothing.
     if ((nMode & 2) && EjectDepth() > 0 && EjectChain(pUnit, m_nEngine_t0, 0)) {
         ++m_nEvictChains;

@@ -477,6 +477,11 @@ bool CAlgoritmus::RunMainLoop() {
             ReportProgress(false);
             continue;
         }
+        // "evictfirst": a short chain before that search, where the loop's chain runs after it.
+        if (EvictFirstForUnit(pUnit)) {
+            ReportProgress(false);
+            continue;
+        }
         if (PlaceWithTries()) continue;
         if (m_bAbort) {
             bAborted = true;

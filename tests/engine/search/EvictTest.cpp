@@ -87,15 +87,72 @@ TEST(Evict, TheCardsInTheWayComeOffAndFollowTheCardOrAChainPlacesThemAll) {
     }
 }
 
+TEST(Evict, TheShortChainBeforeTheSearchPlacesEveryCardWithinItsTriesOrNothing) {
+    // The same year: the chain before the card's larger-budget search closes as the chain after it
+    // does when its tries allow, and leaves the timetable as it stood when they run out first (one
+    // try: the first card it moves finds no place within it). It is asked only where the chain
+    // runs after the search, and with "evictfirstlate" only once the pass has widened.
+    struct Case {
+        const char* pszCase;
+        const char* pszKeys;
+        bool bDone;
+        std::vector<int> values;  // A, W, B, X, Y
+    } cases[] = {
+        {"within its tries", "t0=1 evictloop=10 evictfirst=1000", true, {0, 1, 0, 0, 1}},
+        {"out of tries", "t0=1 evictloop=10 evictfirst=1", false, {-1, 0, 1, 1, 0}},
+        {"in a pass not widened", "t0=1 evictloop=10 evictfirst=1000 evictfirstlate=1", false, {-1, 0, 1, 1, 0}},
+        {"off", "t0=1 evictloop=10 evictfirst=0", false, {-1, 0, 1, 1, 0}},
+        {"the chain before the search already", "t0=1 evictloop=14 evictfirst=1000", false, {-1, 0, 1, 1, 0}},
+        {"no chain", "t0=1 evictloop=1 evictfirst=1000", false, {-1, 0, 1, 1, 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszCase);
+        SPendingWholeClassYear year;
+        TinyYear& y = year.y;
+        CHodina *pW = year.pW, *pA = year.pA, *pB = year.pB, *pX = year.pX, *pY = year.pY;
+
+        auto host = MakeQuietHost();
+        CAlgoritmus alg(&y.rok, c.pszKeys, false, nullptr, false, host.get());
+        const auto position = [&](const CHodina* pHodina) { return CardPosition(alg, pHodina); };
+        PlaceTinyYearsOwnCards(alg, y.rok);
+        position(pW)->SetValue(0);
+        position(pB)->SetValue(1);
+        position(pX)->SetValue(1);
+        position(pY)->SetValue(0);
+        PrepareThePass(alg, 7);
+        CPriebeznyProblem* pUnit = position(pA)->m_pPriebeznyProblem;
+        ASSERT_NE(pUnit, nullptr);
+        alg.m_nDepth = EvictOrderIndex(alg, pUnit);
+
+        EXPECT_EQ(alg.EvictFirstForUnit(pUnit), c.bDone);
+        const std::vector<int> values{position(pA)->GetValue(), position(pW)->GetValue(), position(pB)->GetValue(),
+                                      position(pX)->GetValue(), position(pY)->GetValue()};
+        EXPECT_EQ(values, c.values) << "A, W, B, X, Y";
+        if (c.bDone) {
+            EXPECT_EQ(alg.m_nDepth, EvictOrderIndex(alg, pUnit) + 1);
+        }
+        ExpectPlacedCleanly(alg, y.rok, c.bDone ? 8 : 7);
+        // The chain's settings and its tries' end are given back.
+        EXPECT_EQ(alg.m_nengine_repairwide, 0);
+        EXPECT_EQ(alg.m_nengine_ejectdepth, -1);
+        EXPECT_EQ(alg.m_nEjectTriesEnd, 0);
+    }
+}
+
 TEST(Evict, TheStepIsOnByTheRuleOnlyWhereTheGroupsTaughtApartOrderTheCards) {
     // The small year's class is taught together (a whole-class card): the rule leaves the step off.
-    for (const auto& [pszKeys, nMode] :
-         {std::pair{"", 0}, std::pair{"evictloop=10", 10}, std::pair{"evictloop=0", 0}}) {
-        SCOPED_TRACE(pszKeys);
+    // The short chain before the search is off unless asked for.
+    struct Case {
+        const char* pszKeys;
+        int nMode;
+        int nFirstTries;
+    } cases[] = {{"", 0, 0}, {"evictloop=10", 10, 0}, {"evictloop=0", 0, 0}, {"evictloop=10 evictfirst=300", 10, 300}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszKeys);
         SPendingWholeClassYear year;
         auto host = MakeQuietHost();
-        CAlgoritmus alg(&year.y.rok, pszKeys, false, nullptr, false, host.get());
-        EXPECT_EQ(alg.EvictLoopMode(), nMode);
+        CAlgoritmus alg(&year.y.rok, c.pszKeys, false, nullptr, false, host.get());
+        EXPECT_EQ(alg.EvictLoopMode(), c.nMode);
+        EXPECT_EQ(alg.EvictFirstTries(), c.nFirstTries);
     }
 }
 
