@@ -7,13 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "CheckTestDoubles.h"
@@ -217,6 +215,9 @@ struct RealJitFixture : ::testing::Test {
         alg.m_pJitCompiler = ProcessCompiler();
         alg.m_nEngine_JitCompileCount = 5;
         alg.m_nEngine_JitCompileCountListeners = 3;
+        // The compiling thread is shared by the process: an earlier test's jobs still on it
+        // would come back (or be released) in the middle of this one.
+        ASSERT_TRUE(ProcessCompiler()->WaitUntilWorkerIdle(10000));
     }
     /// A node with one class per period (6 classes).
     CSInteger* Leaf() {
@@ -322,13 +323,12 @@ TEST_F(RealJitFixture, TwoSumsIntoOneNodeMakeTheSecondReferenceACall) {
 
 namespace {
 
-/// Waits (at most 10 s) until the compiling thread handed the generator a finished step.
+/// Waits (at most 10 s) until every step handed to the compiling thread so far is made and
+/// back, and the generator's finished list holds some. A list that is merely not empty may
+/// hold an earlier job's step while the one the test waits for is still queued.
 bool WaitForFinishedJit(CAlgoritmusBase& alg) {
-    for (int i = 0; i < 10000; ++i) {
-        if (alg.GetJitFinishedList() && !alg.GetJitFinishedList()->IsEmpty()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
+    return ProcessCompiler()->WaitUntilWorkerIdle(10000) && alg.GetJitFinishedList() &&
+           !alg.GetJitFinishedList()->IsEmpty();
 }
 
 }  // namespace
@@ -391,13 +391,16 @@ TEST_F(RealJitFixture, StepsMadeOneAfterAnotherOnTheCompilingThreadEachHaveTheir
     // be its own walk's alone, and the memory in use must follow code placed on the compiling
     // thread and code released here.
     alg.m_nEngine_JitWorker = 2;
+    // Every sum inlined: a called sum would get code of its own on the compiling thread, and
+    // its change in the leaf's fifth could install the leaf's code before it is looked at.
+    alg.m_nEngine_JitCompileCountListeners = 4;
     const std::size_t nBefore = ProcessCompiler()->GetAllocatedSize();
     std::vector<CSInteger*> leaves;
     std::vector<CTestSum*> sums;
     for (int n = 0; n < 12; ++n) {
         leaves.push_back(Leaf());
         sums.push_back(SumOf(leaves.back(), n % 2 == 0 ? STypH : STypD));
-        for (int k = 0; k < n % 3; ++k) SumOf(leaves.back());  // walks of different lengths
+        for (int k = 0; k < n % 3; ++k) SumOf(leaves.back());  // walks of different lengths, one to three sums
     }
     for (std::size_t n = 0; n < leaves.size(); ++n) {
         for (int i = 0; i < 5; ++i) leaves[n]->ApplyChange(static_cast<int>(n % 6), 1);
