@@ -87,6 +87,15 @@ void CSuplEditDlg::OnOK() {
                            : nullptr;
     m_record.m_nCancelled = IsDlgButtonChecked(IDC_SUPL_EDIT_CANCELLED) == BST_CHECKED ? 1 : 0;
     m_record.m_strNote = GetDlgItemText(IDC_SUPL_EDIT_NOTE);
+    // The lesson is taught in its own room unless it has another; a lesson that does not take
+    // place, or an absent teacher's lesson that nobody takes, is in none.
+    if (!m_record.IsDuty()) {
+        const bool bTeacherAway = m_record.m_pAbsence && m_record.m_pAbsence->m_nKind == AbsentTeacher;
+        if (m_record.m_nCancelled || (bTeacherAway && !m_record.m_pSubstitute))
+            m_record.m_pUcebna = nullptr;
+        else if (m_record.m_pSubstitute)
+            m_doc.TakeLessonRoom(m_record);
+    }
     m_doc.EvaluateRecord(m_record);
     CMLDialog::OnOK();
 }
