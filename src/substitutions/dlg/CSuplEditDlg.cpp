@@ -88,13 +88,17 @@ void CSuplEditDlg::OnOK() {
     m_record.m_nCancelled = IsDlgButtonChecked(IDC_SUPL_EDIT_CANCELLED) == BST_CHECKED ? 1 : 0;
     m_record.m_strNote = GetDlgItemText(IDC_SUPL_EDIT_NOTE);
     // The lesson is taught in its own room unless it has another; a lesson that does not take
-    // place, or an absent teacher's lesson that nobody takes, is in none.
+    // place, or an absent teacher's lesson that nobody takes, is in none, and a lesson moved to
+    // a period in which its room is closed leaves that room.
     if (!m_record.IsDuty()) {
         const bool bTeacherAway = m_record.m_pAbsence && m_record.m_pAbsence->m_nKind == AbsentTeacher;
-        if (m_record.m_nCancelled || (bTeacherAway && !m_record.m_pSubstitute))
+        if (m_record.m_nCancelled || (bTeacherAway && !m_record.m_pSubstitute)) {
             m_record.m_pUcebna = nullptr;
-        else if (m_record.m_pSubstitute)
-            m_doc.TakeLessonRoom(m_record);
+        } else {
+            if (m_record.m_pUcebna && m_doc.IsRoomClosed(m_record.m_nDay, m_record.m_pUcebna, m_record.m_nPeriod))
+                m_record.m_pUcebna = nullptr;
+            if (m_record.m_pSubstitute) m_doc.TakeLessonRoom(m_record);
+        }
     }
     m_doc.EvaluateRecord(m_record);
     CMLDialog::OnOK();

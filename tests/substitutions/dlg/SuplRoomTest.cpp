@@ -135,7 +135,7 @@ TEST_F(SuplRoomTest, EveryWayOfTakingASubstituteKeepsTheLessonInItsOwnRoomUnless
     }
 }
 
-TEST_F(SuplRoomTest, CancellingGivesTheRoomUpAndOldRecordsWithoutRoomReadAsTheyWere) {
+TEST_F(SuplRoomTest, OldRecordsReadAsStoredAndAMovedOrCancelledLessonLeavesAClosedRoom) {
     SuplYear y(5, true);
     y.doc.m_nCurrentDay = kMonday;
     y.Absent("T2", kMonday);
@@ -154,9 +154,24 @@ TEST_F(SuplRoomTest, CancellingGivesTheRoomUpAndOldRecordsWithoutRoomReadAsTheyW
     EXPECT_NE(reread.m_records.Day(kMonday).front()->m_pSubstitute, nullptr);
     EXPECT_EQ(reread.m_records.Day(kMonday).front()->m_pUcebna, nullptr) << "read as stored";
 
-    // Cancelled in the edit dialog: a lesson that does not take place is in no room.
+    // Moved in the edit dialog to a period in which its room is closed, it leaves the room.
     y.doc.SetSubstitute(&r, y.T("T3"));
     ASSERT_NE(r.m_pUcebna, nullptr);
+    y.RoomClosed("R3", kMonday, 2, 2);
+    ASSERT_NE(r.m_pUcebna, nullptr) << "closed in another period";
+    QueueSelect(IDC_SUPL_EDIT_PERIOD, 2);
+    QueueClick(IDOK);
+    CSuplEditDlg moved(y.doc, r);
+    ASSERT_EQ(moved.DoModal(), IDOK);
+    EXPECT_EQ(r.m_nPeriod, 2);
+    EXPECT_EQ(r.m_pUcebna, nullptr);
+    QueueSelect(IDC_SUPL_EDIT_PERIOD, 1);
+    QueueClick(IDOK);
+    CSuplEditDlg back(y.doc, r);
+    ASSERT_EQ(back.DoModal(), IDOK);
+    EXPECT_EQ(r.m_pUcebna, y.doc.FindSuplUcebnaByName("R3")) << "back in its period, back in its room";
+
+    // Cancelled in the edit dialog: a lesson that does not take place is in no room.
     QueueCheck(IDC_SUPL_EDIT_CANCELLED, 1);
     QueueClick(IDOK);
     CSuplEditDlg dlg(y.doc, r);
