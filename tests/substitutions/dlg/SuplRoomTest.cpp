@@ -12,6 +12,7 @@
 #include "core/XMLNode.h"
 #include "platform/DialogRunner.h"
 #include "platform/MessageBox.h"
+#include "platform/Translate.h"
 #include "spreadsheet/CExcelExport.h"
 #include "substitutions/SuplFixture.h"
 #include "substitutions/SuplPrint.h"
@@ -178,6 +179,39 @@ TEST_F(SuplRoomTest, OldRecordsReadAsStoredAndAMovedOrCancelledLessonLeavesAClos
     ASSERT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(r.m_pUcebna, nullptr);
     EXPECT_EQ(SuplRoomSeen(y).m_strXml, "");
+}
+
+TEST_F(SuplRoomTest, EditDialogOffersTheRoomsWithTheLessonsOwnFirstAndTakesAnother) {
+    SuplYear y(5, true);
+    y.doc.m_nCurrentDay = kMonday;
+    y.Absent("T2", kMonday);
+    CRurazuriziAbstract& r = *y.doc.m_records.Day(kMonday).front();
+    // Moved to period 3, where T1's lesson is held in R2.
+    r.m_nPeriod = 3;
+    QueueCall([](CDialog& d) {
+        EXPECT_EQ(d.GetDlgItemText(IDC_SUPL_EDIT_ROOM_TEXT), "R3");
+        const CDialogControl* pRoom = d.GetDlgItem(IDC_SUPL_EDIT_ROOM);
+        ASSERT_EQ(pRoom->GetCount(), 4);
+        EXPECT_EQ(pRoom->GetItemText(0), "-");
+        EXPECT_EQ(pRoom->GetItemText(1), "R3") << "its own room first, chosen";
+        EXPECT_EQ(pRoom->GetCurSel(), 1);
+        EXPECT_EQ(pRoom->GetItemText(2), "R1");
+        EXPECT_EQ(pRoom->GetItemText(3), "R2 (" + TranslateText("#6398") + ")");
+    });
+    QueueSelect(IDC_SUPL_EDIT_SUBSTITUTE, 1);
+    QueueSelect(IDC_SUPL_EDIT_ROOM, 2);
+    QueueClick(IDOK);
+    CSuplEditDlg dlg(y.doc, r);
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(r.m_pUcebna, y.doc.FindSuplUcebnaByName("R1"));
+    EXPECT_NE(r.GetDescription().find("R1"), std::string::npos) << r.GetDescription();
+    EXPECT_EQ(SuplRoomSeen(y).m_strXml, "R1");
+    // "-" chosen: no room, as the user says.
+    QueueSelect(IDC_SUPL_EDIT_ROOM, 0);
+    QueueClick(IDOK);
+    CSuplEditDlg none(y.doc, r);
+    ASSERT_EQ(none.DoModal(), IDOK);
+    EXPECT_EQ(r.m_pUcebna, nullptr);
 }
 
 TEST_F(SuplRoomTest, TwoSubstituteLessonsInOneRoomAtATimeClash) {
