@@ -261,8 +261,16 @@ public:
     bool CheckSubstitution(const CRurazuriziAbstract& record, std::string& text) const;
     /// The record's state: open, settled, or a conflict with the check's text as its warning.
     void EvaluateRecord(CRurazuriziAbstract& record) const;
-    /// The substitute becomes the teacher; the day is marked changed and logged.
+    /// The substitute becomes the teacher; the day is marked changed and logged. A lesson
+    /// record given a teacher and no room yet takes its lesson's own room (TakeLessonRoom).
     void SetSubstitute(CRurazuriziAbstract* pRecord, CSuplUcitel* pUcitel);
+    /// The room a lesson record without room is taught in: for a teacher's absence the room
+    /// the record replaces (the card's first room), otherwise the card's room when it has
+    /// exactly one; none when that room is not in the record's day's timetable or is closed
+    /// at the record's period, for a duty, a cancelled record or one that has a room already.
+    CSuplUcebna* GetLessonRoom(const CRurazuriziAbstract& record) const;
+    /// Gives the record GetLessonRoom's room when there is one; true when it did.
+    bool TakeLessonRoom(CRurazuriziAbstract& record);
     /// The lesson record is taught in the room, with the type: another record of the day and
     /// period in that room loses its substitute and its room first; a record without
     /// substitute gets the teacher it replaces, unless that teacher is away then (a closed

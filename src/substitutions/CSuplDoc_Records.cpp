@@ -128,6 +128,7 @@ void CSuplDoc::RemoveSubstitution(int nDay, CRurazuriziAbstract* pRecord) {
 void CSuplDoc::SetSubstitute(CRurazuriziAbstract* pRecord, CSuplUcitel* pUcitel) {
     MarkDayChanged(pRecord->m_nDay);
     pRecord->m_pSubstitute = pUcitel;
+    if (pUcitel) TakeLessonRoom(*pRecord);
     EvaluateRecord(*pRecord);
     WriteDailyLog("Substitute: " + pRecord->GetDescription());
     UpdateTeacherSubstitutionStats();
@@ -153,6 +154,37 @@ void CSuplDoc::SetRecordRoom(CRurazuriziAbstract* pRecord, CSuplUcebna* pRoom, C
     EvaluateRecord(*pRecord);
     WriteDailyLog("Room: " + pRecord->GetDescription());
     UpdateTeacherSubstitutionStats();
+}
+
+CSuplUcebna* CSuplDoc::GetLessonRoom(const CRurazuriziAbstract& record) const {
+    if (record.IsDuty() || record.m_nCancelled || record.m_pUcebna) return nullptr;
+    const auto& r = static_cast<const CRurazuriziSKartou&>(record);
+    const CKarta* k = r.GetKarta();
+    const CRok* pRok = GetRokForDay(record.m_nDay);
+    if (!k || !pRok) return nullptr;
+    CSuplUcebna* pRoom = nullptr;
+    if (record.m_pAbsence && record.m_pAbsence->m_nKind == AbsentTeacher) {
+        pRoom = r.GetOriginalRoom();
+    } else {
+        CFastObList rooms;
+        k->GetUcebna(rooms);
+        if (rooms.GetCount() == 1) {
+            const std::string& name = static_cast<CUcebna*>(rooms.GetAt(0))->m_strName;
+            if (name != "-") pRoom = FindSuplUcebnaByName(name);
+        }
+    }
+    if (!pRoom || !pRoom->Resolve(pRok)) return nullptr;
+    const int nPeriod = record.m_nPeriod >= 0 ? record.m_nPeriod : r.GetOriginalPeriod();
+    if (IsRoomClosed(ResolveDay(record.m_nDay), pRoom, nPeriod)) return nullptr;
+    return pRoom;
+}
+
+bool CSuplDoc::TakeLessonRoom(CRurazuriziAbstract& record) {
+    CSuplUcebna* pRoom = GetLessonRoom(record);
+    if (!pRoom) return false;
+    MarkDayChanged(record.m_nDay);
+    record.m_pUcebna = pRoom;
+    return true;
 }
 
 bool CSuplDoc::CardTakesPlace(int nDay, const CKarta& karta) const {

@@ -97,6 +97,17 @@ CSuplUcitel* CRurazuriziSKartou::GetOriginalTeacher() const {
     return m_pDoc->FindTeacher(static_cast<CUcitel*>(k->m_pHodina->m_lstUcitelia.GetHead())->m_strName);
 }
 
+CSuplUcebna* CRurazuriziSKartou::GetOriginalRoom() const {
+    if (!m_pAbsence || !m_pDoc) return nullptr;
+    if (m_pAbsence->m_nKind == AbsentRoom) return m_pAbsence->m_pUcebna;
+    if (m_pAbsence->m_nKind != AbsentTeacher) return nullptr;
+    const CKarta* k = GetKarta();
+    const CUcebna* u = nullptr;
+    for (int slot = 0; k && slot < CKarta::kSlotCount && !u; ++slot) u = k->GetUcebnaInSlot(slot);
+    if (!u || u->m_strName == "-") return nullptr;
+    return m_pDoc->FindSuplUcebnaByName(u->m_strName);
+}
+
 std::string CRurazuriziSKartou::GetPeriodText() const {
     const int nOriginal = GetOriginalPeriod();
     if (m_nPeriod == nOriginal || m_nPeriod < 0) return std::to_string(nOriginal);
@@ -122,7 +133,7 @@ std::string CRurazuriziSKartou::GetDescription() const {
     std::string change;
     if (m_nPeriod >= 0 && m_nPeriod != GetOriginalPeriod()) change += std::to_string(m_nPeriod) + ". ";
     if (m_pSubstitute && m_pSubstitute != GetOriginalTeacher()) change += m_pSubstitute->m_strName + " ";
-    if (m_pUcebna) change += m_pUcebna->m_strShortName;
+    if (IsRoomChanged()) change += m_pUcebna->m_strShortName;
     if (!change.empty()) text += "-> " + change;
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;

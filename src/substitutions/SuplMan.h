@@ -73,6 +73,11 @@ public:
     CKarta* GetKarta() const;
     int GetOriginalPeriod() const override;
     CSuplUcitel* GetOriginalTeacher() const override;
+    /// The room the record replaces: the closed room of a room's absence; for a teacher's
+    /// absence the card's first room (none for "-"); otherwise none.
+    CSuplUcebna* GetOriginalRoom() const;
+    /// The record has a room other than the one it replaces.
+    bool IsRoomChanged() const { return m_pUcebna && m_pUcebna != GetOriginalRoom(); }
     /// The original period label; after a move "2->5".
     std::string GetPeriodText() const;
     std::string GetDescription() const override;

@@ -1,9 +1,9 @@
 // A substitution planner's day in the real window: the program starts in substitution mode on
 // the demo school's substitution data, the user records a teacher absent for the day through
-// the ribbon's new-absence dialog, opens the day's list, takes the best ranked substitute,
-// prints the day to a PDF file, closes the program and starts it again: the substitution is
-// there. Everything goes through the ribbon, the dialogs' controls and the file dialog; the
-// substitution document is only read.
+// the ribbon's new-absence dialog, opens the day's list, takes the best ranked substitute (who
+// teaches in the lesson's own room), prints the day to a PDF file, closes the program and
+// starts it again: the substitution is there. Everything goes through the ribbon, the dialogs'
+// controls and the file dialog; the substitution document is only read.
 
 #include <gtest/gtest.h>
 
@@ -34,8 +34,10 @@
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
 #include "platform/Dialog.h"
+#include "records/CUcebna.h"
 #include "records/CUcitel.h"
 #include "substitutions/CSuplDoc.h"
+#include "substitutions/SuplMan.h"
 
 namespace {
 
@@ -244,6 +246,15 @@ TEST_F(SubstitutionJourneyTest, AbsentTeacherRankedSubstitutePrintedSavedAndReop
         ASSERT_NE(record.m_pSubstitute, nullptr);
         EXPECT_EQ(record.m_pSubstitute->m_strName, substitute);
         EXPECT_NE(record.m_pSubstitute->m_strName, teacher);
+        // Taught by the substitute in the lesson's own room.
+        std::string room;
+        if (record.m_pUcebna) room = record.m_pUcebna->m_strName;
+        const auto* pCard = dynamic_cast<const CRurazuriziSKartou*>(&record);
+        ASSERT_NE(pCard, nullptr);
+        ASSERT_NE(pCard->GetKarta(), nullptr);
+        const CUcebna* pCardRoom = pCard->GetKarta()->GetUcebnaInSlot(0);
+        ASSERT_NE(pCardRoom, nullptr) << "the demo's lessons have their rooms";
+        EXPECT_EQ(room, pCardRoom->m_strName);
         // The printed day.
         std::ifstream in(pdf, std::ios::binary);
         std::string head(5, '\0');
@@ -264,6 +275,7 @@ TEST_F(SubstitutionJourneyTest, AbsentTeacherRankedSubstitutePrintedSavedAndReop
     const CRurazuriziAbstract& record = *pDoc->m_records.Day(nDay).front();
     ASSERT_NE(record.m_pSubstitute, nullptr);
     EXPECT_EQ(record.m_pSubstitute->m_strName, substitute);
+    ASSERT_NE(record.m_pUcebna, nullptr) << "the room was stored with the substitute";
     // Closing made an automatic backup.
     bool bBackup = false;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(m_root / "user"))

@@ -4,7 +4,8 @@
 // in 1A on Monday periods 3-4, single lessons of T2 (2A, Monday 1) and T3 (1A, Monday 6),
 // and one supervision duty of T1 in R1 in the break before period 3 on Monday. The
 // substitution document starts on 1 September 2023 (a Friday; day 3 is Monday 4 September)
-// with two timetable versions from days 0 and 100.
+// with two timetable versions from days 0 and 100. With rooms, the double lesson is held in
+// R2 and T2's lesson in R3 (T3's lesson has no room).
 
 #include <unistd.h>
 
@@ -30,7 +31,7 @@ namespace suplfix {
 inline constexpr int kMonday = 3;  ///< Monday 4 September 2023
 
 /// The timetable of the fixture as a document of its own.
-inline std::unique_ptr<CPuxDoc> MakeTimetable(int nDays = 5) {
+inline std::unique_ptr<CPuxDoc> MakeTimetable(int nDays = 5, bool bRooms = false) {
     auto pDoc = std::make_unique<CPuxDoc>();
     CRok& rok = *pDoc->m_pRok;
     rok.SetObdobieCounts(1, 1, nDays);
@@ -74,9 +75,19 @@ inline std::unique_ptr<CPuxDoc> MakeTimetable(int nDays = 5) {
         PlaceKarta(static_cast<CKarta*>(h->m_lstKarty.GetAt(0)), 1, nPeriod, 1, 1);
         return h;
     };
-    lesson(t1, c1, 1, 3);  // the double lesson: card 0, periods 3 and 4
-    lesson(t2, c2, 0, 1);  // card 1
-    lesson(t3, c1, 0, 6);  // card 2
+    CHodina* pDouble = lesson(t1, c1, 1, 3);  // the double lesson: card 0, periods 3 and 4
+    CHodina* pSecond = lesson(t2, c2, 0, 1);  // card 1
+    lesson(t3, c1, 0, 6);                     // card 2
+    if (bRooms)
+        for (auto [h, name] : {std::pair{pDouble, "R2"}, std::pair{pSecond, "R3"}}) {
+            auto* u = new CUcebna;
+            u->m_strName = u->m_strShortName = name;
+            rok.AddUcebna(u);
+            h->m_nSlotCount = 1;
+            h->GetSlotList(0).AddTail(u);
+            h->RebuildSlotUcebna();
+            static_cast<CKarta*>(h->m_lstKarty.GetAt(0))->AssignUcebna(u, 0);
+        }
     CDozor* d = rok.FindOrAddDozor(room, -1, -1, 0, 3, true);
     d->m_pUcitel = t1;
     return pDoc;
@@ -85,7 +96,7 @@ inline std::unique_ptr<CPuxDoc> MakeTimetable(int nDays = 5) {
 /// The substitution document over two versions of the fixture's timetable.
 struct SuplYear {
     CSuplDoc doc;
-    explicit SuplYear(int nDays = 5) {
+    explicit SuplYear(int nDays = 5, bool bRooms = false) {
         static int s_nFolder = 0;
         doc.m_folder = std::filesystem::temp_directory_path() /
                        ("pux_supl_" + std::to_string(::getpid()) + "_" + std::to_string(++s_nFolder));
@@ -103,7 +114,7 @@ struct SuplYear {
             v->m_nStartDay = start;
             v->m_nLastDay = doc.m_nDayCount - 1;
             v->m_strFileName = CSuplPuxvrh::MakeFileName(1000 + start, "school.pux");
-            v->AdoptDocument(MakeTimetable(nDays));
+            v->AdoptDocument(MakeTimetable(nDays, bRooms));
             v->SaveDocument();
             std::string error;
             doc.ApplyTimetableVersion(std::move(v), error);
@@ -117,6 +128,16 @@ struct SuplYear {
     CChybajuci* Absent(const std::string& teacher, int nDay, int nFirst = 0, int nLast = 32) {
         auto a = std::make_unique<CChybajuci>();
         a->m_pUcitel = T(teacher);
+        a->m_nFirstDay = a->m_nLastDay = nDay;
+        a->m_nWholeDay = nFirst == 0 && nLast == 32 ? 1 : 0;
+        a->m_nFirstPeriod = nFirst;
+        a->m_nLastPeriod = nLast;
+        return doc.AddAbsence(std::move(a));
+    }
+    CChybajuci* RoomClosed(const std::string& room, int nDay, int nFirst = 0, int nLast = 32) {
+        auto a = std::make_unique<CChybajuci>();
+        a->m_nKind = AbsentRoom;
+        a->m_pUcebna = doc.FindSuplUcebnaByName(room);
         a->m_nFirstDay = a->m_nLastDay = nDay;
         a->m_nWholeDay = nFirst == 0 && nLast == 32 ? 1 : 0;
         a->m_nFirstPeriod = nFirst;

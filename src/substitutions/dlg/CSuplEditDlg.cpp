@@ -1,6 +1,8 @@
 #include "substitutions/dlg/CSuplEditDlg.h"
 
+#include "lessons/CKarta.h"
 #include "platform/Translate.h"
+#include "records/CUcebna.h"
 #include "substitutions/CSuplDoc.h"
 
 IMPLEMENT_DYNAMIC(CSuplEditDlg, CMLDialog)
@@ -16,6 +18,8 @@ void RegisterSuplEditTemplate() {
             {IDC_SUPL_EDIT_LESSON, EControlKind::Static, "", "", 0, DCS_NOTRANSLATE},
             {IDC_SUPL_EDIT_TEACHER, EControlKind::Edit, "", "#1071", 0, DCS_NOTRANSLATE | DCS_READONLY},
             {IDC_SUPL_EDIT_SUBSTITUTE, EControlKind::DropDownList, "", "#6393"},
+            {IDC_SUPL_EDIT_ROOM_TEXT, EControlKind::Edit, "", "#6241", 0, DCS_NOTRANSLATE | DCS_READONLY},
+            {IDC_SUPL_EDIT_ROOM, EControlKind::DropDownList, "", "->"},
             {IDC_SUPL_EDIT_PERIOD_TEXT, EControlKind::Edit, "", "#6394", 0, DCS_NOTRANSLATE | DCS_READONLY},
             {IDC_SUPL_EDIT_PERIOD, EControlKind::DropDownList, "", "->"},
             {IDC_SUPL_EDIT_TYPE, EControlKind::DropDownList, "", "#1483"},
@@ -54,11 +58,34 @@ bool CSuplEditDlg::OnInitDialog() {
         if (m_candidates[i].m_pUcitel == m_record.m_pSubstitute) nSel = static_cast<int>(i) + 1;
     }
     pSubstitute->SetCurSel(nSel);
+    // The room: the lesson's rooms in the timetable, and the rooms it can be taught in, the
+    // record's own first; a lesson without one is offered its own room (not when it is closed).
+    CDialogControl* pRoom = GetDlgItem(IDC_SUPL_EDIT_ROOM);
+    pRoom->AddString("-");
+    int nRoom = 0;
+    if (const auto* pCard = dynamic_cast<const CRurazuriziSKartou*>(&m_record)) {
+        const CKarta* k = pCard->GetKarta();
+        SetDlgItemText(IDC_SUPL_EDIT_ROOM_TEXT, k ? k->GetUcebnaNames(",", false) : std::string());
+        CSuplUcebna* pProposed = m_record.m_pUcebna ? m_record.m_pUcebna : m_doc.GetLessonRoom(m_record);
+        CSuplUcebna* pKept = m_record.m_pUcebna;
+        m_record.m_pUcebna = pProposed;  // ranked as the record's room, as it is once taken
+        m_rooms = BuildRoomCandidateList(m_doc, m_record);
+        m_record.m_pUcebna = pKept;
+        for (std::size_t i = 0; i < m_rooms.size(); ++i) {
+            const CSuplCandidate& c = m_rooms[i];
+            pRoom->AddString(c.m_pUcebna->m_strName + (c.m_bBusy ? " (" + TranslateText("#6398") + ")" : ""));
+            if (c.m_pUcebna == pProposed) nRoom = static_cast<int>(i) + 1;
+        }
+    } else {
+        pRoom->EnableWindow(false);
+    }
+    pRoom->SetCurSel(nRoom);
     const int nOriginal = m_record.GetOriginalPeriod();
     SetDlgItemText(IDC_SUPL_EDIT_PERIOD_TEXT, std::to_string(nOriginal));
     CDialogControl* pPeriod = GetDlgItem(IDC_SUPL_EDIT_PERIOD);
     for (int p = 0; p <= 32; ++p) pPeriod->AddString(std::to_string(p));
-    pPeriod->SetCurSel(m_record.m_nPeriod >= 0 ? m_record.m_nPeriod : nOriginal);
+    m_nInitialPeriod = m_record.m_nPeriod >= 0 ? m_record.m_nPeriod : nOriginal;
+    pPeriod->SetCurSel(m_nInitialPeriod);
     if (m_record.IsDuty()) pPeriod->EnableWindow(false);
     // Every type of the document: the record's is chosen, else the first, the type a substitute
     // chosen from the candidates' menu or by the generation gets.
@@ -87,6 +114,25 @@ void CSuplEditDlg::OnOK() {
                            : nullptr;
     m_record.m_nCancelled = IsDlgButtonChecked(IDC_SUPL_EDIT_CANCELLED) == BST_CHECKED ? 1 : 0;
     m_record.m_strNote = GetDlgItemText(IDC_SUPL_EDIT_NOTE);
+    // The room chosen; a lesson that does not take place, or an absent teacher's lesson that
+    // nobody takes, is in none, and a lesson moved to a period in which the room is closed
+    // leaves it for its own room when that one is open.
+    if (!m_record.IsDuty()) {
+        const int nRoom = GetDlgItem(IDC_SUPL_EDIT_ROOM)->GetCurSel();
+        m_record.m_pUcebna =
+            nRoom > 0 && nRoom <= static_cast<int>(m_rooms.size()) ? m_rooms[static_cast<std::size_t>(nRoom - 1)].m_pUcebna
+                                                                   : nullptr;
+        const bool bTeacherAway = m_record.m_pAbsence && m_record.m_pAbsence->m_nKind == AbsentTeacher;
+        if (m_record.m_nCancelled || (bTeacherAway && !m_record.m_pSubstitute)) {
+            m_record.m_pUcebna = nullptr;
+        } else if (m_record.m_pUcebna &&
+                   m_doc.IsRoomClosed(m_record.m_nDay, m_record.m_pUcebna, m_record.m_nPeriod)) {
+            m_record.m_pUcebna = nullptr;
+            if (m_record.m_pSubstitute) m_doc.TakeLessonRoom(m_record);
+        } else if (!m_record.m_pUcebna && m_record.m_pSubstitute && m_record.m_nPeriod != m_nInitialPeriod) {
+            m_doc.TakeLessonRoom(m_record);  // the rooms were offered for the period it leaves
+        }
+    }
     m_doc.EvaluateRecord(m_record);
     CMLDialog::OnOK();
 }

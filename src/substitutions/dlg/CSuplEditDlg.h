@@ -1,7 +1,7 @@
 #pragma once
 // The substitution edit dialog of one record: the lesson as the timetable has it beside what
-// the substitution makes of it (the substitute from the ranked candidates, the period, the
-// type, cancelled, the note). It edits the record it is given; the caller saves.
+// the substitution makes of it (the substitute from the ranked candidates, the room from the
+// ranked rooms, the period, the type, cancelled, the note). It edits the record it is given; the caller saves.
 
 #include <vector>
 
@@ -15,6 +15,8 @@ inline constexpr int IDD_SUPL_EDIT = 332;
 inline constexpr int IDC_SUPL_EDIT_TEACHER = 1119;
 inline constexpr int IDC_SUPL_EDIT_SUBSTITUTE = 1300;
 inline constexpr int IDC_SUPL_EDIT_LESSON = 1907;
+inline constexpr int IDC_SUPL_EDIT_ROOM_TEXT = 656;
+inline constexpr int IDC_SUPL_EDIT_ROOM = 1301;
 inline constexpr int IDC_SUPL_EDIT_PERIOD_TEXT = 1906;
 inline constexpr int IDC_SUPL_EDIT_PERIOD = 1901;
 inline constexpr int IDC_SUPL_EDIT_TYPE = 1096;
@@ -29,9 +31,13 @@ public:
     void OnOK() override;
     /// The candidates in the order of the substitute combo (after its first entry "-").
     const std::vector<CSuplCandidate>& GetCandidates() const { return m_candidates; }
+    /// The rooms in the order of the room combo (after its first entry "-"); none for a duty.
+    const std::vector<CSuplCandidate>& GetRoomCandidates() const { return m_rooms; }
 
 private:
     CSuplDoc& m_doc;
     CRurazuriziAbstract& m_record;
     std::vector<CSuplCandidate> m_candidates;
+    std::vector<CSuplCandidate> m_rooms;
+    int m_nInitialPeriod = -1;
 };

@@ -771,7 +771,12 @@ void CZWnd::GenerateSubstitutions() {
         auto* r = static_cast<CRurazuriziAbstract*>(m_list.GetItemData(row));
         if (!r) continue;
         if (nAnswer == 12) {
+            // Made again: a teacher's lesson gives up the room it took with its substitute, a
+            // closed room's lesson the room it moved to.
             r->m_pSubstitute = nullptr;
+            if (!r->IsDuty() && r->m_pAbsence &&
+                (r->m_pAbsence->m_nKind == AbsentTeacher || r->m_pAbsence->m_nKind == AbsentRoom))
+                r->m_pUcebna = nullptr;
             r->m_pType = nullptr;
             r->m_nCancelled = 0;
             r->m_nState = SuplCleared;
@@ -832,11 +837,14 @@ void CZWnd::AcceptCandidate(int nRow) {
         return;
     }
     CSuplUcitel* pBefore = pRecord->m_pSubstitute;
+    CSuplUcebna* pRoomBefore = pRecord->m_pUcebna;
     m_doc.SetSubstitute(pRecord, row.m_pUcitel);
     if (m_actions.EditRecord(*pRecord)) {
         Save();
     } else {
-        m_doc.SetSubstitute(pRecord, pBefore);  // the candidate was only proposed
+        // The candidate was only proposed, and the lesson's room with him.
+        pRecord->m_pUcebna = pRoomBefore;
+        m_doc.SetSubstitute(pRecord, pBefore);
     }
     Refresh(true);
 }
@@ -1370,11 +1378,12 @@ void CZWnd::ShowRowMenu(int nRow, CPoint point) {
             r->m_nCancelled = r->m_nCancelled ? 0 : 1;
             // A cancelled lesson needs nobody: its substitute and substitution type go, as they
             // do when the lesson is cancelled in its dialog (a closed room's lesson gives its
-            // room back too), so the panels rank the candidates afresh.
+            // room back too), so the panels rank the candidates afresh. A lesson that does not
+            // take place is in no room.
             if (r->m_nCancelled) {
                 r->m_pSubstitute = nullptr;
                 r->m_pType = nullptr;
-                if (WantsRoomCandidates(*r)) r->m_pUcebna = nullptr;
+                if (!r->IsDuty()) r->m_pUcebna = nullptr;
             }
             r->UpdateState();
             m_doc.MarkDayChanged(r->m_nDay);
