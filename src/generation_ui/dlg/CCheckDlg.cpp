@@ -197,6 +197,9 @@ CObject* FindCheckItemRecord(const CErrorItemView& item) {
     if (opens(item.GetPlace())) return item.GetPlace();
     for (CObject* pRecord : item.GetRowRecords())
         if (opens(pRecord)) return pRecord;
+    // A group of alike items opens its first member's record.
+    for (const CErrorItemView& member : item.GetMembers())
+        if (CObject* pRecord = FindCheckItemRecord(member)) return pRecord;
     return nullptr;
 }
 
