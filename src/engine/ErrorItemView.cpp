@@ -105,9 +105,20 @@ namespace {
 /// The check's list over a built model: every broken rule of the present timetable (report
 /// kind 5), grouped, with the points summary first.
 std::vector<CErrorItemView> CheckWithModel(const std::shared_ptr<CAlgoritmus>& pGenerator, CRok& rok, int nOption,
-                                           CErrorItemView (*pfnAdopt)(std::shared_ptr<CAlgoritmus>, CChybaItem*)) {
+                                           CErrorItemView (*pfnAdopt)(std::shared_ptr<CAlgoritmus>, CChybaItem*),
+                                           const SErrorSelection* pSelection) {
     CFastObList items;
-    pGenerator->CollectErrors(items, 5, nOption);
+    if (pSelection && pSelection->nMode != 0) {
+        // The chosen records filter the list; the model (perhaps kept) forgets them afterwards.
+        pGenerator->m_nSelectorMode = pSelection->nMode;
+        pGenerator->m_lstSelectorObjects.Clear();
+        for (CObject* pRecord : pSelection->records) pGenerator->m_lstSelectorObjects.Add(pRecord);
+        pGenerator->CollectErrors(items, 5, 1);
+        pGenerator->m_nSelectorMode = 0;
+        pGenerator->m_lstSelectorObjects.Clear();
+    } else {
+        pGenerator->CollectErrors(items, 5, nOption);
+    }
     GroupErrorItemRuns(items);
     auto* pSummary = new CChybaItem(pGenerator->GetEkvivalenciaPool());
     pSummary->m_pRok = &rok;
@@ -165,10 +176,11 @@ std::vector<const void*> KeptCheckRecordAddresses(const CRok& rok) {
 
 }  // namespace
 
-std::vector<CErrorItemView> CheckTimetable(CRok& rok, const std::string& strParameters, int nOption) {
+std::vector<CErrorItemView> CheckTimetable(CRok& rok, const std::string& strParameters, int nOption,
+                                           const SErrorSelection* pSelection) {
     // An auxiliary generator reads the year; it changes nothing in the document.
     auto pGenerator = std::make_shared<CAlgoritmus>(&rok, strParameters, true, nullptr, false);
-    return CheckWithModel(pGenerator, rok, nOption, &CErrorItemView::Adopt);
+    return CheckWithModel(pGenerator, rok, nOption, &CErrorItemView::Adopt, pSelection);
 }
 
 struct CKeptCheckModel::SKey {
@@ -192,7 +204,7 @@ void CKeptCheckModel::Release() {
 }
 
 std::vector<CErrorItemView> CKeptCheckModel::Check(CRok& rok, const std::string& strParameters, int nOption,
-                                                   std::uint64_t nChangeMark) {
+                                                   std::uint64_t nChangeMark, const SErrorSelection* pSelection) {
     auto pKey = std::make_unique<SKey>();
     pKey->pRok = &rok;
     pKey->nChangeMark = nChangeMark;
@@ -209,7 +221,7 @@ std::vector<CErrorItemView> CKeptCheckModel::Check(CRok& rok, const std::string&
         ++m_nBuilds;
         m_pKey = std::move(pKey);
     }
-    return CheckWithModel(m_pGenerator, rok, nOption, &CErrorItemView::Adopt);
+    return CheckWithModel(m_pGenerator, rok, nOption, &CErrorItemView::Adopt, pSelection);
 }
 
 void SetErrorItemPaneModeQuery(bool (*pfnQuery)(const CRok* pRok)) { SetErrorPaneModeQuery(pfnQuery); }

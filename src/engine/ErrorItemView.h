@@ -18,6 +18,14 @@ class CChybaItem;
 class CObject;
 class CRok;
 
+/// With a selection (a selector mode 1 classes .. 6 students and its records) only the items
+/// of those records stay: an item about a chosen record, about a student of a chosen class, or
+/// one whose rule covers a lesson of the chosen records (the constraints of the record).
+struct SErrorSelection {
+    int nMode = 0;
+    std::vector<CObject*> records;
+};
+
 /// One error item of a timetable check (or a member of a group item). Copies share the item.
 class CErrorItemView {
 public:
@@ -75,7 +83,8 @@ private:
     std::shared_ptr<SOwner> m_pOwner;  ///< the top item (and through it the generator)
     CChybaItem* m_pItem = nullptr;     ///< the top item or one of its members
 
-    friend std::vector<CErrorItemView> CheckTimetable(CRok& rok, const std::string& strParameters, int nOption);
+    friend std::vector<CErrorItemView> CheckTimetable(CRok& rok, const std::string& strParameters, int nOption,
+                                                      const SErrorSelection* pSelection);
     friend class CKeptCheckModel;
     friend class CObjectGeneration;
 };
@@ -84,8 +93,9 @@ private:
 /// document is not changed) collects every broken rule of the present timetable (report
 /// kind 5, nOption the filter of the error pane), groups runs of alike items and sorts them
 /// for display. The list holds the points summary first (settings key "points", "#4457",
-/// the points per week), then the items.
-std::vector<CErrorItemView> CheckTimetable(CRok& rok, const std::string& strParameters, int nOption);
+/// the points per week), then the items; a selection keeps only its records' items.
+std::vector<CErrorItemView> CheckTimetable(CRok& rok, const std::string& strParameters, int nOption,
+                                           const SErrorSelection* pSelection = nullptr);
 
 /// The check's model kept while the year stays as it was: the check, the advisor and the
 /// generation dialog each list the error items of the present timetable, and the generator's
@@ -104,7 +114,7 @@ public:
 
     /// CheckTimetable's list, from the kept model when it still stands for the year.
     std::vector<CErrorItemView> Check(CRok& rok, const std::string& strParameters, int nOption,
-                                      std::uint64_t nChangeMark);
+                                      std::uint64_t nChangeMark, const SErrorSelection* pSelection = nullptr);
     /// Lets the model go (the error items shown still keep theirs alive).
     void Release();
     bool IsKept() const { return m_pGenerator != nullptr; }

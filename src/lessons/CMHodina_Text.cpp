@@ -141,10 +141,17 @@ std::string CMHodina::GetText(int nCode, int nNameMode) {
     }
     case 8: {
         if (m_nFocus != ObjectTypeLesson) return {};
+        // Each time once: the lessons of a section in several classes stand at the same times.
+        // Every unplaced card still says so.
         std::vector<std::string> parts;
         for (CObject* p : m_lstHodina)
-            for (CObject* q : static_cast<const CHodina*>(p)->m_lstKarty)
-                parts.push_back(GetKartaTimeText(DynamicDowncast<CKarta>(q), nNameMode));
+            for (CObject* q : static_cast<const CHodina*>(p)->m_lstKarty) {
+                const auto* pKarta = DynamicDowncast<CKarta>(q);
+                std::string time = GetKartaTimeText(pKarta, nNameMode);
+                if (pKarta && pKarta->IsPlaced() && std::find(parts.begin(), parts.end(), time) != parts.end())
+                    continue;
+                parts.push_back(std::move(time));
+            }
         return Join(parts, ", ");
     }
     case 9: {

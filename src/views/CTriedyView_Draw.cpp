@@ -72,9 +72,8 @@ CardViewStyle CTriedyView::MakeCardStyle(const CPohlad* pPohlad) {
     // Colour kinds 1, 2, 3, 5 and 6 are the descriptor's colouring modes of the same number;
     // no colour (0 or negative) and group names (4, which has no colours of its own) fill plain.
     const int nKind = pPohlad->m_nCardColor[0];
-    style.m_nFillMode = nKind == 1 || nKind == 2 || nKind == 3 || nKind == 5 || nKind == 6 || nKind == 7 || nKind == 8
-                            ? nKind
-                            : 4;
+    style.m_nFillMode =
+        nKind == 1 || nKind == 2 || nKind == 3 || nKind == 5 || nKind == 6 || nKind == 7 || nKind == 8 ? nKind : 4;
     return style;
 }
 
@@ -164,8 +163,10 @@ void CTriedyView::OnDraw(CDC& dc) {
             const int left = static_cast<int>(nWidth * pFirst->m_dStart + 1) + m_nTitleWidth;
             int right = 0;
             int dummy = 0;
-            if (j < nCells) GetCellSpan(m_design.GetCell(j), right, dummy);
-            else GetCellSpan(m_design.GetCell(j - 1), dummy, right);
+            if (j < nCells)
+                GetCellSpan(m_design.GetCell(j), right, dummy);
+            else
+                GetCellSpan(m_design.GetCell(j - 1), dummy, right);
             DrawDayBand(dc, left, right, pFirst);
             i = j;
         }
@@ -184,7 +185,8 @@ void CTriedyView::OnDraw(CDC& dc) {
         auto* pRow = static_cast<CVRiadok*>(m_rows.GetAt(r));
         const CRect rowRect(m_nTitleWidth, top, client.right, bottom);
         if (rowRect.top < clip.bottom && rowRect.bottom > clip.top && rowRect.right > clip.left) {
-            if (m_bSubjectColumns) DrawSubjectCells(dc, pRow, top, bottom);
+            if (m_bSubjectColumns)
+                DrawSubjectCells(dc, pRow, top, bottom);
             else {
                 DrawErrorMarks(dc, pRow, top, bottom, false);
                 pRow->DrawCards(this, &dc, nullptr, m_nTitleWidth, top + 1, client.right, bottom);
@@ -245,7 +247,10 @@ void CTriedyView::DrawPeriodHeader(CDC& dc, const CVPolicko* pCell) {
         pCell->m_nPeriod >= 0 && pCell->m_nPeriod < 32) {
         const CPohlad* pPohlad = GetPohlad();
         const int nType = pPohlad ? pPohlad->GetRowObjectType() : 0;
-        const int nTable = nType == ObjectTypeClass ? 0 : nType == ObjectTypeTeacher ? 1 : nType == ObjectTypeRoom ? 2 : -1;
+        const int nTable = nType == ObjectTypeClass     ? 0
+                           : nType == ObjectTypeTeacher ? 1
+                           : nType == ObjectTypeRoom    ? 2
+                                                        : -1;
         const auto value = [&](int t) {
             return m_pDoc->m_AnalysisHeat[static_cast<std::size_t>(t * 320 + pCell->m_nDay * 32 + pCell->m_nPeriod)];
         };
@@ -261,7 +266,7 @@ void CTriedyView::DrawPeriodHeader(CDC& dc, const CVPolicko* pCell) {
         // While cards are held each column tells whether they can go there.
         const CPohlad* pPohlad = GetPohlad();
         const int nState = pPohlad ? pPohlad->GetSlotState(m_pDoc->m_PickedHodina, pCell->m_nTerm, pCell->m_nWeek,
-                                                             pCell->m_nDay, pCell->m_nPeriod, m_nLessonFlags)
+                                                           pCell->m_nDay, pCell->m_nPeriod, m_nLessonFlags)
                                    : 0;
         crFill = nState == 2 ? 0x02FF4444 : nState == 4 ? RGB(0, 255, 0) : nState == 100 ? RGB(255, 0, 0) : m_crBack;
     }
@@ -274,9 +279,24 @@ void CTriedyView::DrawPeriodHeader(CDC& dc, const CVPolicko* pCell) {
         caption = pPeriod ? pPeriod->GetShortName() : std::to_string(pCell->m_nPeriod) + "???";
     }
     dc.SelectObject(&m_headerFont);
+    // A name wider than its narrow column (two digits over two weeks) is drawn in a smaller,
+    // narrower font until it fits, rather than cut.
+    CFont smaller;
+    if (dc.GetTextExtent(caption).cx > rect.Width()) {
+        FontSpec spec = m_headerFont.GetSpec();
+        const int nStart = std::abs(spec.nHeight) > 0 ? std::abs(spec.nHeight) : 13;
+        for (int nHeight = nStart - 1; nHeight >= 6; --nHeight) {
+            spec.nHeight = nHeight;
+            spec.nWeight = FW_NORMAL;
+            if (!smaller.CreateFontIndirect(spec)) break;
+            dc.SelectObject(&smaller);
+            if (dc.GetTextExtent(caption).cx <= rect.Width()) break;
+        }
+    }
     dc.SetTextColor(kTriedyGrey);
     dc.SetBkMode(TRANSPARENT);
     dc.DrawText(caption, rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    dc.SelectObject(&m_headerFont);
     if (pCell->m_pRok && pCell->m_pRok->FindPeriod(pCell->m_nPeriod + 1, true)) {
         CPen black(PS_SOLID, 1, RGB(0, 0, 0));
         TriedyLine(dc, black, x1, rect.top, x1, rect.bottom);

@@ -864,6 +864,75 @@ TEST_F(CheckWindowTest, AFaultMendedFromItsSettingsLeavesNoMarkInTheGrid) {
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 
+TEST_F(CheckWindowTest, ADoubleClickOnARuleWithoutSettingsOpensItsRecord) {
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    CPuxDoc* pDoc = app.OpenDocumentFile(GetProgramFolder() + "demos/demo.pux");
+    ASSERT_NE(pDoc, nullptr);
+    // The demo's check lists rules that have no settings page ("Even distribution of lessons",
+    // "Home classroom"): a double click on one opens the dialog of the item's record.
+    const std::vector<std::string> names = {TranslateText("#2994"), TranslateText("#1067")};
+    std::string clicked;
+    std::string opened;
+    bool bDone = false;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&]() {
+        QWidget* pModal = QApplication::activeModalWidget();
+        if (!pModal) return;
+        if (pModal->objectName().toStdString() != "dialog" + std::to_string(IDD_CHECK)) {
+            opened = pModal->objectName().toStdString();
+            if (auto* pDialog = qobject_cast<QDialog*>(pModal)) pDialog->reject();
+            return;
+        }
+        if (bDone || !clicked.empty()) {
+            bDone = true;
+            qobject_cast<QDialog*>(pModal)->reject();
+            return;
+        }
+        int nRow = -1;
+        int nIndex = 0;
+        for (CObject* p : pDoc->m_ErrorList) {
+            auto* pEntry = dynamic_cast<CErrorListEntry*>(p);
+            if (!pEntry || pEntry->GetSettingsKey() == "advanced") continue;
+            const std::string text = pEntry->Item().GetColumnText(23202);
+            if (nRow < 0 && pEntry->GetSettingsKey().empty() &&
+                std::find(names.begin(), names.end(), text) != names.end()) {
+                nRow = nIndex;
+                clicked = text;
+            }
+            ++nIndex;
+        }
+        QWidget* pReport = nullptr;
+        for (QWidget* p : pModal->findChildren<QWidget*>())
+            if (p->property("puxControlId").toInt() == IDC_CHECK_REPORT) pReport = p;
+        if (nRow < 0 || !pReport) {
+            bDone = true;
+            qobject_cast<QDialog*>(pModal)->reject();
+            return;
+        }
+        // The double click comes from the event loop, so the record's dialog it opens is
+        // answered by this driver.
+        QTimer::singleShot(0, pReport, [pReport, nRow] {
+            const QPointF at(200, 20 + nRow * 20 + 10);
+            for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                      QEvent::MouseButtonRelease}) {
+                QMouseEvent event(type, at, pReport->mapToGlobal(at), Qt::LeftButton,
+                                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(pReport, &event);
+            }
+        });
+    });
+    driver.start(100);
+    app.GetMainFrame()->OnCommand(35935);
+    driver.stop();
+
+    ASSERT_FALSE(clicked.empty()) << "the demo's check lists a rule without settings";
+    EXPECT_FALSE(opened.empty()) << "the double click on \"" << clicked << "\" opened no dialog";
+    EXPECT_NE(opened, "dialog" + std::to_string(IDD_CHECK));
+    pDoc->SetModifiedFlag(false);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
 }  // namespace
 
 #include "platform/qt/CQtViewWidget.h"
@@ -1009,8 +1078,7 @@ TEST_F(CheckWindowTest, AClassLessonMovedOntoAStudentsSectionIsNamedByStudentAnd
     // The student (or, for a group of them, each) with the day and the two subjects.
     EXPECT_NE(clashDescription.find(day), std::string::npos) << clashDescription;
     EXPECT_NE(clashDescription.find(pKarta->m_pHodina->GetPredmetText(false)), std::string::npos) << clashDescription;
-    EXPECT_NE(clashDescription.find(pSection->m_pHodina->GetPredmetText(false)), std::string::npos)
-        << clashDescription;
+    EXPECT_NE(clashDescription.find(pSection->m_pHodina->GetPredmetText(false)), std::string::npos) << clashDescription;
 }
 
 }  // namespace

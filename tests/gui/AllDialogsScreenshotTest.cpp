@@ -67,9 +67,9 @@
 #include "records/dlg/CSettingsNameFormatDlg.h"
 #include "records/dlg/CTriedaDlg.h"
 #include "records/dlg/CUcebnaDlg.h"
-#include "records/dlg/CVolnoDlg.h"
 #include "records/dlg/CUcitelDetailsDlg.h"
 #include "records/dlg/CUcitelDlg.h"
+#include "records/dlg/CVolnoDlg.h"
 #include "students/CSeminareKombinacia.h"
 #include "students/CZiak.h"
 #include "students/dlg/CSeminareAdvancedDlg.h"
@@ -410,6 +410,30 @@ TEST_F(AllDialogsScreenshotTest, ThePeriodsAndTheSetsLookRightInSlovak) {
     }
 }
 
+// The weeks' definitions are a list and its buttons: the window is as wide as the list needs,
+// not the screen's width with its right half empty.
+TEST_F(AllDialogsScreenshotTest, TheWeeksDialogIsAsWideAsItsList) {
+    CRok& rok = Rok();
+    ASSERT_TRUE(rok.SetObdobieCounts(rok.GetTermCount(), 2, rok.GetDenCount()));
+    QSize size;
+    QRect list;
+    gui_test::WhenModalShown([&](QWidget* pWindow) {
+        size = pWindow->size();
+        for (QWidget* p : pWindow->findChildren<QWidget*>())
+            if (p->property("puxControlId").toInt() == IDC_OBDOBIA_LIST)
+                list = QRect(p->mapTo(pWindow, QPoint(0, 0)), p->size());
+        pWindow->grab().save(QString::fromStdString((gui_test::ArtifactDir() / "dialog-weeks-width.png").string()));
+        pWindow->close();
+    });
+    CObdobiaDefDlg dlg(&rok, ObdobieWeeks);
+    dlg.DoModal();
+    ASSERT_TRUE(size.isValid());
+    ASSERT_FALSE(list.isEmpty());
+    EXPECT_LE(size.width(), 640);
+    EXPECT_GE(list.right(), size.width() * 3 / 4)
+        << "the list leaves " << size.width() - list.right() << " of " << size.width() << " pixels empty at its right";
+}
+
 // The lesson dialog's owner-drawn lists (teacher, subject, class) show their chosen item in
 // the box's own font, as the lists beside them do, and so whole in the width the box measured
 // for it: a long teacher's name ("Lovelace Ada (AL)") is not cut at the box's arrow.
@@ -455,13 +479,15 @@ TEST_F(AllDialogsScreenshotTest, LessonDialogsOwnerDrawnListsShowTheirItemWholeI
             const QImage image = pCombo->grab().toImage();
             for (int x = field.left(); x <= field.right(); ++x)
                 for (int y = field.top(); y <= field.bottom(); ++y)
-                    if (qGray(image.pixel(x * image.width() / pCombo->width(), y * image.height() / pCombo->height())) < 110) {
+                    if (qGray(image.pixel(x * image.width() / pCombo->width(), y * image.height() / pCombo->height())) <
+                        110) {
                         if (s.nInkLeft < 0) s.nInkLeft = x;
                         s.nInkRight = x;
                         break;
                     }
         }
-        pWindow->grab().save(QString::fromStdString((gui_test::ArtifactDir() / "dialog-lesson-long-names.png").string()));
+        pWindow->grab().save(
+            QString::fromStdString((gui_test::ArtifactDir() / "dialog-lesson-long-names.png").string()));
         pWindow->close();
     });
     dlg.DoModal();
@@ -489,7 +515,8 @@ TEST_F(AllDialogsScreenshotTest, LessonDialogNamesAllItsRoomsAndSpacesItsButtons
     copy.InitFrom(rok.m_lstHodiny.GetAt(0));
     copy.m_nSlotCount = std::max(copy.m_nSlotCount, 1);
     copy.GetSlotList(0).RemoveAll();
-    for (int i = 0; i < 10 && i < rok.m_lstUcebne.GetCount(); ++i) copy.GetSlotList(0).AddTail(rok.m_lstUcebne.GetAt(i));
+    for (int i = 0; i < 10 && i < rok.m_lstUcebne.GetCount(); ++i)
+        copy.GetSlotList(0).AddTail(rok.m_lstUcebne.GetAt(i));
     copy.RebuildSlotUcebna();
     const std::string rooms = copy.GetSlotUcebnaText(0, false);
     CHodinaDlg dlg(&copy, nullptr, 0);
@@ -502,16 +529,17 @@ TEST_F(AllDialogsScreenshotTest, LessonDialogNamesAllItsRoomsAndSpacesItsButtons
             nRoomsText = p->fontMetrics().horizontalAdvance(p->text());
             nRoomsWidth = p->width();
         }
-        for (const auto& [nField, nButton] : {std::pair{IDC_HODINA_TEACHER, IDC_HODINA_TEACHERS},
-                                              std::pair{IDC_HODINA_CLASS, IDC_HODINA_JOINED},
-                                              std::pair{IDC_HODINA_GROUP, IDC_HODINA_DIVIDE}}) {
+        for (const auto& [nField, nButton] :
+             {std::pair{IDC_HODINA_TEACHER, IDC_HODINA_TEACHERS}, std::pair{IDC_HODINA_CLASS, IDC_HODINA_JOINED},
+              std::pair{IDC_HODINA_GROUP, IDC_HODINA_DIVIDE}}) {
             QWidget* pField = gui_test::Ctl<QWidget>(pWindow, nField);
             QWidget* pButton = gui_test::Ctl<QWidget>(pWindow, nButton);
             if (pField && pButton && pField->isVisible() && pButton->isVisible())
                 gaps[nButton] = ScreensRectIn(pButton, pWindow).left() - ScreensRectIn(pField, pWindow).right() - 1;
         }
         nWindowWidth = pWindow->width();
-        pWindow->grab().save(QString::fromStdString((gui_test::ArtifactDir() / "dialog-lesson-many-rooms.png").string()));
+        pWindow->grab().save(
+            QString::fromStdString((gui_test::ArtifactDir() / "dialog-lesson-many-rooms.png").string()));
         pWindow->close();
     });
     dlg.DoModal();
@@ -532,9 +560,9 @@ TEST_F(AllDialogsScreenshotTest, GenerationStartsButtonsAreAlikeAndItsLevelNames
         for (int nId : {IDOK, IDC_GSTART_TEST, IDC_GSTART_DEFAULTS, IDCANCEL}) {
             QWidget* p = gui_test::Ctl<QWidget>(pWindow, nId);
             ASSERT_NE(p, nullptr) << nId;
-            kinds[nId] = qobject_cast<QPushButton*>(p) ? "push button"
+            kinds[nId] = qobject_cast<QPushButton*>(p)                ? "push button"
                          : dynamic_cast<pux_qt::COwnerDrawWidget*>(p) ? "owner-drawn"
-                                                                       : "other";
+                                                                      : "other";
             heights[nId] = p->height();
         }
         if (QWidget* p = gui_test::Ctl<QWidget>(pWindow, IDC_GSTART_LEVEL)) slider = ScreensRectIn(p, pWindow);
@@ -595,8 +623,10 @@ TEST_F(AllDialogsScreenshotTest, GenerationDialogsFitASmallScreen) {
                 QWidget* pList = gui_test::Ctl<QWidget>(pWindow, nId);
                 QLabel* pLabel = nullptr;
                 for (QLabel* p : pWindow->findChildren<QLabel*>())
-                    if (p->buddy() == pList || (pList && p->isVisible() && ScreensRectIn(p, pWindow).right() < ScreensRectIn(pList, pWindow).left() &&
-                                                 ScreensRectIn(p, pWindow).top() == ScreensRectIn(pList, pWindow).top()))
+                    if (p->buddy() == pList ||
+                        (pList && p->isVisible() &&
+                         ScreensRectIn(p, pWindow).right() < ScreensRectIn(pList, pWindow).left() &&
+                         ScreensRectIn(p, pWindow).top() == ScreensRectIn(pList, pWindow).top()))
                         pLabel = p;
                 labels.push_back(pLabel ? pLabel->text().toStdString() : "");
             }
@@ -831,14 +861,17 @@ TEST_F(AllDialogsScreenshotTest, EvenDistributionDialogWithEveryPartSwitchedOn) 
             pCheck->click();
             for (int n = 0; n < 5; ++n) QCoreApplication::processEvents();
         }
-        for (const std::string& fault : ScreensCheckWindow(pWindow, "relationship-even-every-part")) faults.push_back(fault);
+        for (const std::string& fault : ScreensCheckWindow(pWindow, "relationship-even-every-part"))
+            faults.push_back(fault);
         for (QComboBox* pCombo : pWindow->findChildren<QComboBox*>()) {
             if (!pCombo->isVisible()) continue;
             QStyleOptionComboBox option;
             option.initFrom(pCombo);
-            const QRect text = pCombo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, pCombo);
+            const QRect text =
+                pCombo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, pCombo);
             if (pCombo->fontMetrics().horizontalAdvance(pCombo->currentText()) > text.width())
-                faults.push_back(pCombo->objectName().toStdString() + " cuts \"" + pCombo->currentText().toStdString() + "\"");
+                faults.push_back(pCombo->objectName().toStdString() + " cuts \"" + pCombo->currentText().toStdString() +
+                                 "\"");
         }
         pWindow->close();
     });

@@ -12,10 +12,10 @@
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "lessons/CMHodina.h"
-#include "records/CDozor.h"
 #include "model/CObdobie.h"
 #include "model/CRok.h"
 #include "platform/Translate.h"
+#include "records/CDozor.h"
 #include "records/CPredmet.h"
 #include "records/CSkupina.h"
 #include "records/CTrieda.h"
@@ -388,6 +388,22 @@ TEST(MHodinaTest, DutiesAreListedEachTimeAndAddTheirRoomAndTeacher) {
     CObList duties;
     duties.AddTail(withRoom);
     EXPECT_EQ(GetDozoryText(duties), "JO");
+}
+
+TEST(MHodinaTest, TheCardTimesNameEachTimeOnce) {
+    // A section taught to two groups at once: one time, however many lessons stand there.
+    School s;
+    CHodina* pBoys = s.Lesson({s.Group(s.c1A, "Boys")}, {s.smith}, 2, 0, {s.r1});
+    CHodina* pGirls = s.Lesson({s.Group(s.c1A, "Girls")}, {s.jones}, 2, 0, {s.lab});
+    ASSERT_TRUE(PlaceKarta(School::Card(pBoys, 0), 1, 3, 1, 1));
+    ASSERT_TRUE(PlaceKarta(School::Card(pGirls, 0), 1, 3, 1, 1));
+    ASSERT_TRUE(PlaceKarta(School::Card(pGirls, 1), 2, 4, 1, 1));
+    CMHodina m;
+    m.AddHodina(pBoys);
+    m.AddHodina(pGirls);
+    const std::string mo3 = "T1 Mo:" + s.rok.GetPeriodOrBreakName(3, false, false);
+    const std::string tu4 = "T1 Tu:" + s.rok.GetPeriodOrBreakName(4, false, false);
+    EXPECT_EQ(m.GetText(8, 0), mo3 + ", Pending, " + tu4) << "the boys' second card is not placed";
 }
 
 TEST(MHodinaTest, TextsOverTheSchool) {

@@ -102,7 +102,9 @@ int TimerOf(const CViewWindow& window, int nId) {
 }  // namespace
 
 TEST(GridLayout, HeaderAndRowHeightFollowTheDisplaySize) {
-    struct Case { int nSize, nHeader, nRow; };
+    struct Case {
+        int nSize, nHeader, nRow;
+    };
     for (const Case& c : {Case{12, 26, 27}, Case{15, 33, 34}, Case{18, 40, 42}, Case{21, 47, 53}}) {
         GridFixture f;
         f.view.SetDisplaySize(c.nSize);
@@ -140,6 +142,34 @@ TEST(GridLayout, ADisplaySizeGivenBeforeTheFirstUpdateSetsTheHeaderFont) {
         EXPECT_NE(expected, headerTexts(normal.view)) << "the normal size draws otherwise";
         EXPECT_EQ(headerTexts(view), expected);
     }
+}
+
+// Two weeks of twelve periods in one view: the period names of two digits stand whole in
+// their narrow columns (a smaller font); the one-digit names keep the header's font.
+TEST(GridLayout, TwoDigitPeriodNamesFitTheirNarrowColumns) {
+    GridFixture f;
+    CRok& rok = f.Rok();
+    ASSERT_TRUE(rok.SetPeriodCount(12));
+    ASSERT_TRUE(rok.SetObdobieCounts(rok.GetTermCount(), 2, rok.GetDenCount()));
+    CTriedyView view;
+    view.Create(nullptr, CRect(0, 0, 1100, 400), 1000);
+    view.OnInitialUpdate(&f.doc);
+    CRecordingDC dc;
+    view.OnPaint(dc);
+    int nTwoDigits = 0;
+    for (const DrawEntry* e : dc.GetEntries(DrawKind::DrawText)) {
+        if (e->rect.bottom > view.GetHeaderHeight() || e->text.empty() ||
+            e->text.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        SCOPED_TRACE(e->text);
+        const int nWidth = CRecordingDC::CharWidth(e->font.nHeight) * static_cast<int>(e->text.size());
+        EXPECT_LE(nWidth, e->rect.Width()) << "cut: " << nWidth << " pixels in a column of " << e->rect.Width();
+        if (e->text.size() > 1)
+            ++nTwoDigits;
+        else
+            EXPECT_EQ(e->font, view.m_headerFont.GetSpec());
+    }
+    EXPECT_GT(nTwoDigits, 0) << "the header names periods 10 to 12";
 }
 
 /// A context that measures every text some pixels wider than the headless one, as a screen's
@@ -194,7 +224,9 @@ TEST(GridLayout, APaintThatFindsANewTitleWidthDrawsWithItAndAsksForTheRestOnlyWh
 TEST(GridLayout, RowHeightLimits) {
     GridFixture f;
     CPohlad* pPohlad = f.view.GetPohlad();
-    struct Case { int nPercent, nClientHeight, nExpected; };
+    struct Case {
+        int nPercent, nClientHeight, nExpected;
+    };
     // 10 % of 27 is 2, raised to 4; 1000 % is limited to 90 % of the client; -1 shares the height.
     for (const Case& c : {Case{10, 400, 4}, Case{1000, 100, 90}, Case{-1, 400, (400 - 26) / 3}}) {
         pPohlad->m_nRowHeightPercent = c.nPercent;
@@ -234,7 +266,9 @@ TEST(GridLayout, ScrollingKeepsWholeRowsAndShowsTheLastRow) {
 }
 
 TEST(GridLayout, SubjectColumnParts) {
-    struct Case { int nSubjects, nParts; };
+    struct Case {
+        int nSubjects, nParts;
+    };
     for (const Case& c : {Case{60, 1}, Case{61, 2}, Case{500, 10}}) {
         GridFixture f(2, 4);
         ASSERT_LE(f.Rok().m_lstPredmety.GetCount(), c.nSubjects);
@@ -285,9 +319,9 @@ TEST(GridPaint, HeatColour) {
     EXPECT_EQ(GetGridHeatColour(0.0), RGB(0xC0, 0xC0, 0xC0));
     EXPECT_EQ(GetGridHeatColour(1.0), RGB(0xFF, 0x44, 0x00));
     // v = 0.5: factor 1 - 0.5^4 = 0.9375.
-    EXPECT_EQ(GetGridHeatColour(0.5), RGB(static_cast<int>(0xC0 + (0xFF - 0xC0) * 0.9375 + 0.5),
-                                          static_cast<int>(0xC0 + (0x44 - 0xC0) * 0.9375 + 0.5),
-                                          static_cast<int>(0xC0 * 0.0625 + 0.5)));
+    EXPECT_EQ(GetGridHeatColour(0.5),
+              RGB(static_cast<int>(0xC0 + (0xFF - 0xC0) * 0.9375 + 0.5),
+                  static_cast<int>(0xC0 + (0x44 - 0xC0) * 0.9375 + 0.5), static_cast<int>(0xC0 * 0.0625 + 0.5)));
 }
 
 // The semantic picture of a small class view: header captions, row titles, one box per
@@ -349,13 +383,18 @@ TEST(GridPaint, GoldenClassView) {
     f.view.GetCellSpan(f.Cell(0, nOffPeriod), x0, x1);
     const int cx = (x0 + x1) / 2;
     const int cy = top + static_cast<int>(0.5 * (f.view.m_nRowHeight - 1));
-    struct Stroke { CPoint from, to; COLORREF colour; };
+    struct Stroke {
+        CPoint from, to;
+        COLORREF colour;
+    };
     const Stroke expected[] = {{{cx - 2, cy - 2}, {cx + 3, cy + 3}, RGB(0x28, 0x28, 0x28)},
                                {{cx - 2, cy + 2}, {cx + 3, cy - 3}, RGB(0x28, 0x28, 0x28)},
                                {{cx - 2, cy - 1}, {cx + 3, cy + 4}, RGB(0xE6, 0xE6, 0xE6)},
                                {{cx - 2, cy + 3}, {cx + 3, cy - 2}, RGB(0xE6, 0xE6, 0xE6)}};
     const auto lines = dc.GetEntries(DrawKind::Line);
-    const auto it = std::find_if(lines.begin(), lines.end(), [&](const DrawEntry* e) { return e->from == expected[0].from && e->to == expected[0].to; });
+    const auto it = std::find_if(lines.begin(), lines.end(), [&](const DrawEntry* e) {
+        return e->from == expected[0].from && e->to == expected[0].to;
+    });
     ASSERT_NE(it, lines.end()) << dc.Describe();
     for (std::size_t k = 0; k < 4; ++k) {
         ASSERT_LT(static_cast<std::size_t>(it - lines.begin()) + k, lines.size());
@@ -750,11 +789,11 @@ TEST(GridPaint, ADutyBoxNamesTheOtherSideFittedAndClippedAndItsHoverTextSaysWhoW
     const int nPeriod = rok.GetFirstPeriod() + 2;
     struct Case {
         const char* pszWhat;
-        int nView;             ///< rooms or teachers
-        CUcitel* pUcitel;      ///< the duty's teacher
-        bool bDarkPlace;       ///< a place whose colour (a room row's fill) is dark
-        std::string strText;   ///< what the box shows
-        bool bWhole;           ///< centred whole, else its beginning from the left
+        int nView;            ///< rooms or teachers
+        CUcitel* pUcitel;     ///< the duty's teacher
+        bool bDarkPlace;      ///< a place whose colour (a room row's fill) is dark
+        std::string strText;  ///< what the box shows
+        bool bWhole;          ///< centred whole, else its beginning from the left
     };
     const Case cases[] = {
         {"room row: the teacher", PohladRooms, pShort, false, "Ab", true},
@@ -824,11 +863,11 @@ TEST(GridPaint, ADutyBoxNamesTheOtherSideFittedAndClippedAndItsHoverTextSaysWhoW
 
         // The hover text: who (or nobody), where, and the day's break with its minutes.
         ASSERT_TRUE(!c.pUcitel || !c.pUcitel->GetName().empty());
-        const std::string strWho = c.pUcitel ? c.pUcitel->GetShortName() + " - " + c.pUcitel->GetName()
-                                             : TranslateText("#3118");
-        EXPECT_EQ(f.view.GetToolTipText(box.CenterPoint()),
-                  strWho + "\nR1 - Hall\n" + rok.GetDenNameByIndex(0) + " " + pDozor->GetBreakName() + " (" +
-                      std::to_string(pDozor->GetDurationMinutes()) + ")");
+        const std::string strWho =
+            c.pUcitel ? c.pUcitel->GetShortName() + " - " + c.pUcitel->GetName() : TranslateText("#3118");
+        EXPECT_EQ(f.view.GetToolTipText(box.CenterPoint()), strWho + "\nR1 - Hall\n" + rok.GetDenNameByIndex(0) + " " +
+                                                                pDozor->GetBreakName() + " (" +
+                                                                std::to_string(pDozor->GetDurationMinutes()) + ")");
         // Under the mouse the duty is the highlighted item, which the card pane describes.
         f.view.OnMouseMove(0, box.CenterPoint());
         EXPECT_TRUE(f.doc.m_HighlightedHodina.m_lstDozor.Contains(pDozor));
@@ -854,13 +893,19 @@ TEST(GridTimers, AutomaticBackupOnlyForALongUnsavedChangeWithNothingHeld) {
     EXPECT_EQ(TimerOf(f.view, CTriedyView::kBackupTimer), 900000);
     f.doc.SetTitle("grid-backup");
     const CTime now = CTime::GetCurrentTime();
-    struct Case { std::int64_t nAgo; bool bModified; bool bHold; bool bWritten; };
+    struct Case {
+        std::int64_t nAgo;
+        bool bModified;
+        bool bHold;
+        bool bWritten;
+    };
     for (const Case& c : {Case{1400, true, false, false}, Case{2000, false, false, false},
                           Case{2000, true, true, false}, Case{2000, true, false, true}}) {
         f.doc.m_timeSaved = CTime(now.GetTime() - c.nAgo);
         f.doc.m_timeOpened = f.doc.m_timeSaved;
         f.doc.SetModifiedFlag(c.bModified);
-        if (c.bHold) f.view.OnLButtonDown(0, f.PointAt(0, f.Cell(f.LoneCard(0)->GetDenIndex(), f.LoneCard(0)->m_nPeriod)));
+        if (c.bHold)
+            f.view.OnLButtonDown(0, f.PointAt(0, f.Cell(f.LoneCard(0)->GetDenIndex(), f.LoneCard(0)->m_nPeriod)));
         f.doc.SetModifiedFlag(c.bModified);
         const auto before = count();
         f.view.OnTimer(CTriedyView::kBackupTimer);
@@ -919,8 +964,10 @@ TEST(GridPaint, HeldCardsColourThePeriodHeaders) {
         const CVPolicko* pCell = f.view.m_design.GetCell(i);
         const int nState = f.view.GetPohlad()->GetSlotState(f.doc.m_PickedHodina, pCell->m_nTerm, pCell->m_nWeek,
                                                             pCell->m_nDay, pCell->m_nPeriod, f.view.m_nLessonFlags);
-        const COLORREF expected = nState == 2 ? 0x02FF4444 : nState == 4 ? RGB(0, 255, 0)
-                                  : nState == 100 ? RGB(255, 0, 0) : RGB(255, 255, 255);
+        const COLORREF expected = nState == 2     ? 0x02FF4444
+                                  : nState == 4   ? RGB(0, 255, 0)
+                                  : nState == 100 ? RGB(255, 0, 0)
+                                                  : RGB(255, 255, 255);
         EXPECT_EQ(headerFill(pCell), expected) << "column " << i << " state " << nState;
     }
     // The card's own slot is free again.
@@ -978,13 +1025,15 @@ TEST(GridPaint, RowTitlesCountUnplacedCardsAndOpenRequests) {
         if (!pKarta->IsPlaced() && pKarta->m_pHodina && pRow->m_pTrieda->IsInLesson(pKarta->m_pHodina, 1)) ++nUnplaced;
     int nOpen = 0;
     for (CZiakPredmet* pRequest : doc.m_pRok->m_lstZiakPredmety)
-        if (pRequest->m_pZiak && pRequest->m_pZiak->m_pTrieda == pRow->m_pTrieda && !pRequest->IsFulfilled(false)) ++nOpen;
+        if (pRequest->m_pZiak && pRequest->m_pZiak->m_pTrieda == pRow->m_pTrieda && !pRequest->IsFulfilled(false))
+            ++nOpen;
     CRecordingDC dc(CSize(900, 400));
     view.OnDraw(dc);
     const auto shownIn = [&](int n, unsigned nVertical) {
         return std::any_of(dc.GetEntries().begin(), dc.GetEntries().end(), [&](const DrawEntry& e) {
-            return e.kind == DrawKind::DrawText && e.text == std::to_string(n) && (e.nFormat & (DT_BOTTOM | DT_TOP)) == nVertical &&
-                   e.rect.right == view.m_nTitleWidth - 1 && e.rect.top == view.GetRowTop(0) + 1;
+            return e.kind == DrawKind::DrawText && e.text == std::to_string(n) &&
+                   (e.nFormat & (DT_BOTTOM | DT_TOP)) == nVertical && e.rect.right == view.m_nTitleWidth - 1 &&
+                   e.rect.top == view.GetRowTop(0) + 1;
         });
     };
     if (nUnplaced > 0) {

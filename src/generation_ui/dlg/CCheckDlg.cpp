@@ -2,8 +2,12 @@
 
 #include "core/CXList.h"
 #include "document/CPuxDoc.h"
+#include "document/RecordEditors.h"
 #include "engine/ErrorItemView.h"
 #include "generation_ui/dlg/CErrorItemCollector.h"
+#include "lessons/CHodina.h"
+#include "lessons/CKarta.h"
+#include "model/RokTypes.h"
 #include "platform/Translate.h"
 #include "ui/HelpLinks.h"
 
@@ -71,7 +75,7 @@ CCheckDlg::CCheckDlg(CPuxDoc* pDoc, CWnd* pParent) : CMLDialog(IDD_CHECK, pParen
         const std::vector<int> selected = m_report.GetSelectedItems();
         if (!selected.empty()) SelectRow(selected.front());
     });
-    OnCommandHandler(IDC_CHECK_REPORT, NM_DBLCLK, [this] { OnSettings(); });
+    OnCommandHandler(IDC_CHECK_REPORT, NM_DBLCLK, [this] { OnOpenItem(); });
     OnCommandHandler(IDC_CHECK_HELP, BN_CLICKED, [this] { OnHelp(); });
     OnCommandHandler(IDC_CHECK_SETTINGS, BN_CLICKED, [this] { OnSettings(); });
 }
@@ -171,6 +175,54 @@ void CCheckDlg::OnHelp() {
         OpenHelpLink("?" + m_rows[static_cast<std::size_t>(m_nSelected)]->Item().GetHelpId());
     else
         OpenHelpLink("?verification");
+}
+
+CObject* FindCheckItemRecord(const CErrorItemView& item) {
+    // The item's own records first (a rule of relations, a course group), then its place, then
+    // the records of its rows; the school year is no record to open.
+    const auto opens = [](CObject* pRecord) {
+        switch (pRecord ? GetObjectTypeCode(pRecord) : ObjectTypeNone) {
+        case ObjectTypeTeacher:
+        case ObjectTypeClass:
+        case ObjectTypeSubject:
+        case ObjectTypeRoom:
+        case ObjectTypeLesson:
+        case ObjectTypeCard:
+        case ObjectTypeRelations:
+        case ObjectTypeCourseGroup: return true;
+        default: return false;
+        }
+    };
+    if (opens(item.GetSettingsRecord())) return item.GetSettingsRecord();
+    if (opens(item.GetPlace())) return item.GetPlace();
+    for (CObject* pRecord : item.GetRowRecords())
+        if (opens(pRecord)) return pRecord;
+    // A group of alike items opens its first member's record.
+    for (const CErrorItemView& member : item.GetMembers())
+        if (CObject* pRecord = FindCheckItemRecord(member)) return pRecord;
+    return nullptr;
+}
+
+bool CCheckDlg::OnOpenItem() {
+    if (OnSettings()) return true;
+    if (m_nSelected < 0 || !m_pDoc) return false;
+    CObject* pRecord = FindCheckItemRecord(m_rows[static_cast<std::size_t>(m_nSelected)]->Item());
+    if (!pRecord) return false;
+    IRecordEditors* pEditors = GetRecordEditors();
+    if (!pEditors) return false;
+    // A card opens its lesson, a lesson the lesson dialog, any other record its own dialog.
+    if (auto* pKarta = dynamic_cast<CKarta*>(pRecord)) pRecord = pKarta->m_pHodina;
+    bool bChanged;
+    if (auto* pHodina = dynamic_cast<CHodina*>(pRecord))
+        bChanged = pEditors->EditLesson(*m_pDoc, pHodina, nullptr);
+    else
+        bChanged = pEditors->RunRecordCommand(*m_pDoc, pRecord, kRecordCommandEdit);
+    if (bChanged) {
+        m_pDoc->SaveUndoAndSetModified();
+        m_pDoc->UpdateAllViews(0);
+        FillReport();
+    }
+    return true;
 }
 
 bool CCheckDlg::OnSettings() {

@@ -8,11 +8,12 @@
 
 #include <vector>
 
-#include "ui/CReport.h"
 #include "ui/CMLDialog.h"
+#include "ui/CReport.h"
 
 class CErrorItemView;
 class CErrorListEntry;
+class CObject;
 class CPuxDoc;
 
 inline constexpr int IDD_CHECK = 30910;
@@ -43,6 +44,9 @@ public:
     void OnHelp();
     /// Opens the editor of the selected item; true when one opened.
     bool OnSettings();
+    /// A double click: the item's settings, or, for a rule that has none, the dialog of the
+    /// item's record (its lesson for a card); true when a dialog opened.
+    bool OnOpenItem();
 
     /// The items listed, in report order (owned by the document's error list).
     std::vector<CErrorListEntry*> m_rows;
@@ -59,3 +63,6 @@ private:
 /// The description of an item as plain lines: its text, then its detail lines with their
 /// marks spelt out.
 std::string DescribeCheckItem(const CErrorItemView& item);
+/// The record a double click on an item without settings opens: a teacher, class, subject,
+/// room, lesson, card, relation or course group of the item (null when it has none).
+CObject* FindCheckItemRecord(const CErrorItemView& item);

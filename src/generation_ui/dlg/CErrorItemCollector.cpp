@@ -44,12 +44,19 @@ struct SKeptCheck final : IKeptCheckState {
 
 }  // namespace
 
-void CErrorItemCollector::CollectErrorItems(CRok& rok, const std::string& params, int /*nMode*/, int nOption,
-                                            CXList& out) {
+void CErrorItemCollector::CollectErrorItems(CRok& rok, const std::string& params, int nMode, int nOption, CXList& out) {
     auto* pDoc = dynamic_cast<CPuxDoc*>(rok.m_pDocument);
+    // The constraints of the record (mode 1): only the items of the records chosen in the grid.
+    SErrorSelection selection;
+    if (nMode == 1 && pDoc && pDoc->m_pRok == &rok)
+        if (const CObList* pChosen = pDoc->m_Selector.GetListByMode(); pChosen && !pChosen->IsEmpty()) {
+            selection.nMode = pDoc->m_Selector.m_nMode;
+            for (CObject* pRecord : *pChosen) selection.records.push_back(pRecord);
+        }
+    const SErrorSelection* pSelection = selection.nMode != 0 ? &selection : nullptr;
     // A year without its document (a working copy's) is checked by a model of its own.
     if (!pDoc || pDoc->m_pRok != &rok) {
-        for (CErrorItemView& item : CheckTimetable(rok, params, nOption))
+        for (CErrorItemView& item : CheckTimetable(rok, params, nOption, pSelection))
             out.AddTail(new CErrorListEntry(std::move(item)));
         return;
     }
@@ -58,7 +65,8 @@ void CErrorItemCollector::CollectErrorItems(CRok& rok, const std::string& params
     std::unique_ptr<IKeptCheckState> pHeld = std::move(pDoc->m_pKeptCheck);
     if (!dynamic_cast<SKeptCheck*>(pHeld.get())) pHeld = std::make_unique<SKeptCheck>();
     const std::uint64_t nMark = pDoc->GetChangeMark();
-    for (CErrorItemView& item : static_cast<SKeptCheck*>(pHeld.get())->model.Check(rok, params, nOption, nMark))
+    for (CErrorItemView& item :
+         static_cast<SKeptCheck*>(pHeld.get())->model.Check(rok, params, nOption, nMark, pSelection))
         out.AddTail(new CErrorListEntry(std::move(item)));
     if (pDoc->GetChangeMark() == nMark) pDoc->m_pKeptCheck = std::move(pHeld);
 }

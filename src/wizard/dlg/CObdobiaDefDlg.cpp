@@ -110,9 +110,11 @@ CObdobiaDefDlg::CObdobiaDefDlg(CRok* pRok, int nKind, CWnd* pParent)
         // The list is as wide as the field column: the count's list gives the column its width.
         {IDC_OBDOBIA_COUNT, EControlKind::DropDownList, "", texts.pszCount, 0, 0, counts, CRect(0, 0, 360, 0)},
         {IDC_OBDOBIA_LIST, EControlKind::ListBox, "", "#6730", 0, 0, {}, CRect(0, 0, 360, 260)},
-        {IDC_OBDOBIA_NEW, EControlKind::Button, "#1401", "", 0, DCS_NEWCOLUMN},
-        {IDC_OBDOBIA_EDIT, EControlKind::Button, "#1402"},
-        {IDC_OBDOBIA_DELETE, EControlKind::Button, "#1403"},
+        // The list's buttons in a row under it: a column of their own beside the list took a
+        // share of the width as large as the list's, and the dialog ran across the screen.
+        {IDC_OBDOBIA_NEW, EControlKind::Button, "#1401"},
+        {IDC_OBDOBIA_EDIT, EControlKind::Button, "#1402", "", 0, DCS_SAMEROW},
+        {IDC_OBDOBIA_DELETE, EControlKind::Button, "#1403", "", 0, DCS_SAMEROW},
         {IDOK, EControlKind::Button, "#1200", "", 0, DCS_DEFAULT},
     };
     RegisterDialogTemplate(t);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
 #include "platform/Translate.h"
+#include "students/CZiak.h"
 #include "ui/DialogKitFixture.h"
 
 namespace {
@@ -197,6 +199,77 @@ TEST_F(KeptCheckModelTest, TheDemoSchoolsListsFromTheKeptModelAreAFreshModelsLis
     EXPECT_EQ(CountKeptCheckModelBuilds(demo), 1);
     EXPECT_EQ(DescribeErrorList(demo), first);
     EXPECT_EQ(Describe(CheckTimetable(*demo.m_pRok, kQuickCheckParams, 0)), first);
+}
+
+}  // namespace
+
+namespace {
+
+/// The items the check lists about a record, as Describe shows them (the members left out).
+std::vector<std::string> PlacedAt(const CPuxDoc& doc, const CObject* pRecord, bool bClassOfStudents) {
+    std::vector<std::string> lines;
+    for (CObject* p : doc.m_ErrorList) {
+        const auto* pEntry = dynamic_cast<const CErrorListEntry*>(p);
+        if (!pEntry) continue;
+        CObject* pPlace = pEntry->Item().GetPlace();
+        const auto* pZiak = dynamic_cast<const CZiak*>(pPlace);
+        if (pPlace == pRecord || (bClassOfStudents && pZiak && pZiak->m_pTrieda == pRecord))
+            lines.push_back(Describe({pEntry->Item()}).front());
+    }
+    return lines;
+}
+
+/// The single items of the error list (a group's members in its place), as Describe shows them.
+std::vector<std::string> SingleItems(const CPuxDoc& doc) {
+    std::vector<std::string> lines;
+    for (CObject* p : doc.m_ErrorList)
+        if (const auto* pEntry = dynamic_cast<const CErrorListEntry*>(p)) {
+            if (!pEntry->Item().IsGroup()) lines.push_back(Describe({pEntry->Item()}).front());
+            for (const CErrorItemView& member : pEntry->Item().GetMembers())
+                lines.push_back(Describe({member}).front());
+        }
+    return lines;
+}
+
+TEST_F(KeptCheckModelTest, TheConstraintsOfTheRecordListTheChosenRecordsItemsOnly) {
+    const char* pszData = std::getenv("PUX_DATA_DIR");
+    if (!pszData) GTEST_SKIP() << "PUX_DATA_DIR names no data folder";
+    CPuxDoc demo;
+    ASSERT_TRUE(demo.OnOpenDocument(std::string(pszData) + "/demos/demo.pux"));
+    demo.m_nErrorPaneMode = 0;
+    demo.RebuildErrorList();
+    const std::vector<std::string> whole = DescribeErrorList(demo);
+    const std::vector<std::string> wholeSingle = SingleItems(demo);
+    CRok& rok = *demo.m_pRok;
+    struct SCase {
+        const char* pszName;
+        int nMode;
+        CObject* pRecord;
+    };
+    const SCase cases[] = {
+        {"a teacher", 2, rok.m_lstUcitelia.GetAt(0)},
+        {"a class", 1, rok.m_lstTriedy.GetAt(0)},
+        {"a student", 6, rok.m_lstZiaci.GetAt(0)},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        // Every item about the record stays (a class keeps its students' items too) ...
+        const std::vector<std::string> own = PlacedAt(demo, c.pRecord, c.nMode == 1);
+        demo.m_Selector.SelectOnly(c.nMode, c.pRecord);
+        demo.m_bErrorPaneOpen = true;
+        demo.m_nErrorPaneMode = 1;
+        demo.RebuildErrorList();
+        EXPECT_EQ(PlacedAt(demo, c.pRecord, c.nMode == 1), own);
+        // ... and the list is the whole school's check less the other records' items.
+        const std::vector<std::string> listed = SingleItems(demo);
+        EXPECT_LT(listed.size(), wholeSingle.size());
+        for (std::size_t i = 1; i < listed.size(); ++i)
+            EXPECT_NE(std::find(wholeSingle.begin(), wholeSingle.end(), listed[i]), wholeSingle.end()) << listed[i];
+        demo.m_nErrorPaneMode = 0;
+        demo.m_bErrorPaneOpen = false;
+        demo.RebuildErrorList();
+        EXPECT_EQ(DescribeErrorList(demo), whole) << "the check itself still lists everything";
+    }
 }
 
 }  // namespace
