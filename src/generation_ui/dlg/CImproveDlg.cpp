@@ -103,6 +103,7 @@ void CImproveDlg::OnStart() {
     m_nT2 = 100;
     m_bNothingLeft = false;
     m_bStopped = false;
+    m_bStopAsked = false;
     StartPass();
     GetDlgItem(IDC_IMPROVE_START)->EnableWindow(false);
     GetDlgItem(IDC_IMPROVE_STOP)->ShowWindow(SW_SHOW);
@@ -123,12 +124,19 @@ void CImproveDlg::StartPass() {
     m_pChild = std::make_unique<CGenerProgressDlg>(m_pDoc ? m_pDoc->m_pRok : nullptr, 0, nullptr, this);
     m_pChild->m_strEngineParams = m_strRunParams;
     m_pChild->m_bImprove = true;
+    // The pass window covers this dialog's own Stop: its Stop ends the improvement as this one does.
+    m_pChild->m_fnStopAll = [this] { m_bStopAsked = true; };
     ++m_nPasses;
     m_pChild->Create();
 }
 
 void CImproveDlg::OnTimer(int nId) {
     if (nId != 1 || !m_pChild) return;
+    if (m_bStopAsked) {
+        m_bStopAsked = false;
+        OnStop();
+        return;
+    }
     if (m_pChild->m_bDone.load()) {
         m_pChild->StopGeneration(false);
         DeleteChild();
