@@ -579,9 +579,7 @@ bool CAlgoritmus::RunMainLoop() {
     ReportProgress(true);
     const std::int64_t nCountedUs = LoopNowUs();
     m_RunPartsUs.nEndCounts += nCountedUs - nRepairEndUs;
-    // A pass without placement (the improve command's) runs only this: it lowers the points of
-    // the cards as they stand.
-    if (optimize && !m_bStoppedByLimit && !bAborted && !m_bAbort && !m_bFinish) {
+    if (optimize && !m_bStoppedByLimit && !bAborted && !m_bAbort && !m_bFinish && !bSkipPlacement) {
         const std::int64_t nTriesBefore = m_nTries;
         OptimizeByTightening();
         if (m_nEngine_OptimalizujBody == 1)

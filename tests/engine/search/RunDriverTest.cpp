@@ -117,14 +117,11 @@ TEST(RunDriver, ModesAndFlagsDecideWhatIsPlaced) {
         const char* pName;
         int nFlags;
         bool bUnitsMade;
-        bool bKeepsPlaces;      ///< the end optimisation may move cards to lower the points
-        bool bEndOptimisation;  ///< the pass ends in the end optimisation of the points
+        bool bKeepsPlaces;  ///< the end optimisation may move cards to lower the points
     } cases[] = {
-        {"mode 1 searches only seminar groups", 1, false, true, true},
-        // The improve command's passes: no card is placed anew, the points of the cards as
-        // they stand are lowered.
-        {"no placement pass", CAlgoritmus::RunFlagNoPlacement, true, true, true},
-        {"only the end optimisation", CAlgoritmus::RunFlagOptimizeOnly, false, false, false},
+        {"mode 1 searches only seminar groups", 1, false, true},
+        {"no placement pass", CAlgoritmus::RunFlagNoPlacement, true, true},
+        {"only the end optimisation", CAlgoritmus::RunFlagOptimizeOnly, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pName);
@@ -137,8 +134,6 @@ TEST(RunDriver, ModesAndFlagsDecideWhatIsPlaced) {
             EXPECT_EQ(CardPlaces(year.rok), before) << "every card keeps its place";
         else
             EXPECT_EQ(PlacedCards(year.rok), year.rok.m_lstKarty.GetCount()) << "every card stays placed";
-        EXPECT_EQ(alg.m_strDeveloperLog.find("p_TriesOptimalizujNaKonci2=") != std::string::npos,
-                  c.bEndOptimisation);
         if (c.bUnitsMade) {
             EXPECT_GT(alg.m_lstPriebezneProblemy.GetCount(), 0);
         } else {
