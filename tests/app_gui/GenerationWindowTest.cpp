@@ -12,6 +12,8 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QScrollBar>
 #include <QMainWindow>
 #include <QTimer>
 
@@ -251,6 +253,7 @@ TEST_F(GenerationWindowTest, ImprovePassesSayWhatTheyDoAndTheirStopEndsTheImprov
     bool bQuestionAsked = false;
     bool bPassAfterStop = false;
     bool bStartEnabledAfterStop = false;
+    bool bListCut = false;
     QElapsedTimer afterStop;
     QTimer driver;
     QObject::connect(&driver, &QTimer::timeout, [&]() {
@@ -277,6 +280,9 @@ TEST_F(GenerationWindowTest, ImprovePassesSayWhatTheyDoAndTheirStopEndsTheImprov
                 for (QAbstractButton* p : pModal->findChildren<QAbstractButton*>())
                     if (p->property("puxControlId").toInt() == 2263) bStartEnabledAfterStop = p->isEnabled();
                 pModal->grab().save(QString::fromStdString((out / "improve_stopped.png").string()));
+                // The problems' lines are read whole, without scrolling sideways.
+                for (QListWidget* pList : pModal->findChildren<QListWidget*>())
+                    bListCut |= pList->horizontalScrollBar()->isVisible();
                 GenerationTestClick(pModal, 2);
             }
         } else if (name == "dialog336") {
@@ -303,6 +309,57 @@ TEST_F(GenerationWindowTest, ImprovePassesSayWhatTheyDoAndTheirStopEndsTheImprov
     EXPECT_TRUE(bStopMessage) << "the pass window's Stop did not end the improvement";
     EXPECT_FALSE(bPassAfterStop) << "a new pass started after the stop";
     EXPECT_TRUE(bStartEnabledAfterStop);
+    EXPECT_FALSE(bListCut) << "the problems' lines end cut";
+    EXPECT_FALSE(pDoc->m_bGenerating.load());
+
+    SetQuietMode(true);
+    GetMainWindowHost()->CloseMainWindow();
+    SetQuietMode(false);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+
+// Generation with Draft chosen in the start dialog opens the draft panel: every group's name
+// and state are read whole, without scrolling.
+TEST_F(GenerationWindowTest, TheDraftPanelShowsEveryGroupWhole) {
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    CPuxDoc* pDoc = app.OpenDocumentFile(GetProgramFolder() + "demos/demo.pux");
+    ASSERT_NE(pDoc, nullptr);
+    QCoreApplication::processEvents();
+
+    const std::filesystem::path out = GenerationTestArtifacts();
+    bool bPanel = false;
+    int nRows = 0;
+    bool bCut = true;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&]() {
+        QWidget* pModal = QApplication::activeModalWidget();
+        if (!pModal) return;
+        const QString name = pModal->objectName();
+        if (name == "dialog563") {
+            for (QAbstractButton* p : pModal->findChildren<QAbstractButton*>())
+                if (p->property("puxControlId").toInt() == 1278) p->click();
+            GenerationTestClick(pModal, 1);
+        } else if (name == "dialog30757") {
+            bPanel = true;
+            pModal->grab().save(QString::fromStdString((out / "draft.png").string()));
+            for (QListWidget* pList : pModal->findChildren<QListWidget*>()) {
+                nRows = pList->count();
+                bCut = pList->horizontalScrollBar()->isVisible() || pList->verticalScrollBar()->isVisible();
+            }
+            GenerationTestClick(pModal, 2);
+        } else if (auto* pDialog = qobject_cast<QDialog*>(pModal)) {
+            pDialog->reject();
+        }
+    });
+    driver.start(100);
+    app.GetMainFrame()->OnCommand(32772);
+    driver.stop();
+
+    EXPECT_TRUE(bPanel);
+    EXPECT_EQ(nRows, 19) << "the nineteen groups";
+    EXPECT_FALSE(bCut) << "a group's line is cut or hidden below";
     EXPECT_FALSE(pDoc->m_bGenerating.load());
 
     SetQuietMode(true);

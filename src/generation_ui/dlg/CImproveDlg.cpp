@@ -25,6 +25,8 @@ void RegisterImproveTemplate() {
         t.m_controls.push_back({IDC_IMPROVE_START, EControlKind::Button, "#4336"});
         t.m_controls.push_back({IDC_IMPROVE_STOP, EControlKind::Button, "#4335", "", 0, DCS_SAMEROW});
         t.m_controls.push_back({IDCANCEL, EControlKind::Button, "#1200"});
+        // Wide enough for a problem's place, rule and figures on one line.
+        t.m_size = CSize(960, 480);
         RegisterDialogTemplate(t);
         return true;
     }();
