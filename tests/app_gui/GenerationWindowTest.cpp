@@ -12,6 +12,8 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QScrollBar>
 #include <QMainWindow>
 #include <QTimer>
 
@@ -29,6 +31,7 @@
 #include "platform/MainWindowHost.h"
 #include "platform/MessageBox.h"
 #include "platform/qt/QtApp.h"
+#include "platform/Translate.h"
 #include "records/CTrieda.h"
 #include "records/CUcitel.h"
 #include "ui/CMainFrame.h"
@@ -204,6 +207,162 @@ TEST_F(GenerationWindowTest, DemoSchoolGeneratedFromTheRibbon) {
     EXPECT_FALSE(pDoc->m_bGenerating.load());
 
     SetQuietMode(true);  // closing asks nothing: the generated timetable is not saved
+    GetMainWindowHost()->CloseMainWindow();
+    SetQuietMode(false);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+
+/// The visible text of the dialog's control of that id ("" when there is none).
+QString GenerationTestControlText(QWidget* pDialog, int nId) {
+    for (QWidget* p : pDialog->findChildren<QWidget*>())
+        if (p->property("puxControlId").toInt() == nId && p->isVisible()) {
+            if (auto* pLabel = qobject_cast<QLabel*>(p)) return pLabel->text();
+            if (auto* pButton = qobject_cast<QAbstractButton*>(p)) return pButton->text().remove('&');
+        }
+    return {};
+}
+
+/// The visible modeless window of that name, or none.
+QWidget* GenerationTestVisibleWindow(const QString& name) {
+    for (QWidget* pTop : QApplication::topLevelWidgets()) {
+        if (pTop->objectName() == name && pTop->isVisible()) return pTop;
+        for (QWidget* p : pTop->findChildren<QWidget*>(name))
+            if (p->isVisible()) return p;
+    }
+    return nullptr;
+}
+
+// Generation > Improve > "reduce the broken rules of the placed cards" on the demo (some of
+// its cards unplaced): each pass runs in the progress window that lies over the improve
+// dialog. The pass lowers the points of the cards as they stand, and its window says so; its
+// Stop ends the whole improvement with the stop message, and no further pass starts.
+TEST_F(GenerationWindowTest, ImprovePassesSayWhatTheyDoAndTheirStopEndsTheImprovement) {
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    CPuxDoc* pDoc = app.OpenDocumentFile(GetProgramFolder() + "demos/demo.pux");
+    ASSERT_NE(pDoc, nullptr);
+    QCoreApplication::processEvents();
+
+    const std::filesystem::path out = GenerationTestArtifacts();
+    QElapsedTimer clock;
+    QString passStatus;
+    QString passStop;
+    bool bStopClicked = false;
+    bool bStopMessage = false;
+    bool bQuestionAsked = false;
+    bool bPassAfterStop = false;
+    bool bStartEnabledAfterStop = false;
+    bool bListCut = false;
+    QElapsedTimer afterStop;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&]() {
+        QWidget* pPass = GenerationTestVisibleWindow("dialog148");
+        if (pPass && !bStopClicked && !GenerationTestControlText(pPass, 1821).isEmpty() &&
+            GenerationTestControlText(pPass, 1821) != QString::fromStdString(TranslateText("#6301"))) {
+            passStatus = GenerationTestControlText(pPass, 1821);
+            passStop = GenerationTestControlText(pPass, 1064);
+            pPass->window()->grab().save(QString::fromStdString((out / "improve_pass.png").string()));
+            bStopClicked = GenerationTestClick(pPass, 1064);
+            return;
+        }
+        if (bStopMessage && pPass) bPassAfterStop = true;
+        QWidget* pModal = QApplication::activeModalWidget();
+        if (!pModal) return;
+        const QString name = pModal->objectName();
+        if (auto* pChoice = pModal->findChild<QAbstractButton*>(QStringLiteral("button12"))) {
+            QTimer::singleShot(0, pChoice, [pChoice] { pChoice->click(); });
+        } else if (name == "dialog803") {
+            const bool bTimedOut = clock.elapsed() > 90000;
+            if (!bStopClicked && !bTimedOut) {
+                GenerationTestClick(pModal, 2263);  // start improving (once; it greys out)
+            } else if ((bStopMessage && afterStop.elapsed() > 2500) || bTimedOut) {
+                for (QAbstractButton* p : pModal->findChildren<QAbstractButton*>())
+                    if (p->property("puxControlId").toInt() == 2263) bStartEnabledAfterStop = p->isEnabled();
+                pModal->grab().save(QString::fromStdString((out / "improve_stopped.png").string()));
+                // The problems' lines are read whole, without scrolling sideways.
+                for (QListWidget* pList : pModal->findChildren<QListWidget*>())
+                    bListCut |= pList->horizontalScrollBar()->isVisible();
+                GenerationTestClick(pModal, 2);
+            }
+        } else if (name == "dialog336") {
+            bQuestionAsked = true;  // the pass's own question: its Stop now ends only the pass
+            GenerationTestClick(pModal, 6);
+        } else if (auto* pBox = qobject_cast<QDialog*>(pModal)) {
+            for (QLabel* pLabel : pBox->findChildren<QLabel*>())
+                if (pLabel->text().contains("Improved was stopped.")) {
+                    bStopMessage = true;
+                    afterStop.start();
+                }
+            pBox->reject();
+        }
+    });
+    driver.start(100);
+    clock.start();
+    app.GetMainFrame()->OnCommand(37958);
+    driver.stop();
+
+    EXPECT_TRUE(bStopClicked) << "no improve pass showed its window";
+    EXPECT_EQ(passStatus.toStdString(), TranslateText("#6281"));
+    EXPECT_EQ(passStop.toStdString(), TranslateText("#1783"));
+    EXPECT_FALSE(bQuestionAsked);
+    EXPECT_TRUE(bStopMessage) << "the pass window's Stop did not end the improvement";
+    EXPECT_FALSE(bPassAfterStop) << "a new pass started after the stop";
+    EXPECT_TRUE(bStartEnabledAfterStop);
+    EXPECT_FALSE(bListCut) << "the problems' lines end cut";
+    EXPECT_FALSE(pDoc->m_bGenerating.load());
+
+    SetQuietMode(true);
+    GetMainWindowHost()->CloseMainWindow();
+    SetQuietMode(false);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+
+// Generation with Draft chosen in the start dialog opens the draft panel: every group's name
+// and state are read whole, without scrolling.
+TEST_F(GenerationWindowTest, TheDraftPanelShowsEveryGroupWhole) {
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    CPuxDoc* pDoc = app.OpenDocumentFile(GetProgramFolder() + "demos/demo.pux");
+    ASSERT_NE(pDoc, nullptr);
+    QCoreApplication::processEvents();
+
+    const std::filesystem::path out = GenerationTestArtifacts();
+    bool bPanel = false;
+    int nRows = 0;
+    bool bCut = true;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&]() {
+        QWidget* pModal = QApplication::activeModalWidget();
+        if (!pModal) return;
+        const QString name = pModal->objectName();
+        if (name == "dialog563") {
+            for (QAbstractButton* p : pModal->findChildren<QAbstractButton*>())
+                if (p->property("puxControlId").toInt() == 1278) p->click();
+            GenerationTestClick(pModal, 1);
+        } else if (name == "dialog30757") {
+            bPanel = true;
+            pModal->grab().save(QString::fromStdString((out / "draft.png").string()));
+            for (QListWidget* pList : pModal->findChildren<QListWidget*>()) {
+                nRows = pList->count();
+                bCut = pList->horizontalScrollBar()->isVisible() || pList->verticalScrollBar()->isVisible();
+            }
+            GenerationTestClick(pModal, 2);
+        } else if (auto* pDialog = qobject_cast<QDialog*>(pModal)) {
+            pDialog->reject();
+        }
+    });
+    driver.start(100);
+    app.GetMainFrame()->OnCommand(32772);
+    driver.stop();
+
+    EXPECT_TRUE(bPanel);
+    EXPECT_EQ(nRows, 19) << "the nineteen groups";
+    EXPECT_FALSE(bCut) << "a group's line is cut or hidden below";
+    EXPECT_FALSE(pDoc->m_bGenerating.load());
+
+    SetQuietMode(true);
     GetMainWindowHost()->CloseMainWindow();
     SetQuietMode(false);
     EXPECT_EQ(app.ExitInstance(), 0);

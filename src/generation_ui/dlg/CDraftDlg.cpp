@@ -22,6 +22,8 @@ void RegisterDraftTemplate() {
                                 CRect(0, 0, 360, 300)});
         t.m_controls.push_back({IDOK, EControlKind::Button, "#3333", "", 0, DCS_DEFAULT});
         t.m_controls.push_back({IDCANCEL, EControlKind::Button, "#1007"});
+        // Wide enough for the longest group's name and its state on one line.
+        t.m_size = CSize(560, 420);
         RegisterDialogTemplate(t);
         return true;
     }();

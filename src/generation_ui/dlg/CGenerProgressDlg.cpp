@@ -199,7 +199,12 @@ CGenerProgressDlg::CGenerProgressDlg(CRok* pRok, int nMode, const CFastObList* p
     RegisterGenerProgressTemplate();
     if (pObjects)
         for (CObject* p : *pObjects) m_listObjects.Add(p);
-    OnCommandHandler(IDC_GENER_STOP, BN_CLICKED, [this] { StopGeneration(true); });
+    OnCommandHandler(IDC_GENER_STOP, BN_CLICKED, [this] {
+        if (m_fnStopAll)
+            m_fnStopAll();
+        else
+            StopGeneration(true);
+    });
     OnCommandHandler(IDC_GENER_FINISH_LATER, BN_CLICKED, [this] { OnFinishLater(); });
     OnCommandHandler(IDC_GENER_UPDATE, BN_CLICKED, [this] { UpdateProgress(); });
     // The developer's button asks for the generator's data dialog once the run has ended.
@@ -335,9 +340,11 @@ std::string CGenerProgressDlg::FormatCardText(const CKarta* pKarta, int nDen, in
     return strFirst + "\n" + strSubject + "\n" + strLabels + "\n" + strTeachers;
 }
 
-std::string CGenerProgressDlg::FormatStatusLine(const SGenerFigures& f) {
+std::string CGenerProgressDlg::FormatStatusLine(const SGenerFigures& f, bool bImprove) {
     if (!f.strStatus.empty()) return f.strStatus;
     if (f.nProgressMax <= 0) return TranslateText("#6301");
+    // An improve pass places no card: it lowers the points of the cards as they stand.
+    if (bImprove) return TranslateText("#6281");
     if (f.bOptimizing) return TranslateText("#6315");
     return TranslateText("#6314") + ": " + std::to_string(std::clamp(f.nProgressPos, 0, f.nProgressMax)) + " / " +
            std::to_string(f.nProgressMax);
@@ -360,9 +367,9 @@ void CGenerProgressDlg::UpdateProgress() {
     const std::int64_t nStart = f.nStartMs > 0 ? f.nStartMs : m_nUiStartMs;
     const std::int64_t nElapsed = GenerProgressNowMs() - nStart;
     m_nTriesPerSecond = nElapsed > 0 ? static_cast<int>(f.nTries * 1000 / nElapsed) : 0;
-    if (f.bOptimizing) SetDlgItemText(IDC_GENER_STOP, "#1783");
+    if (f.bOptimizing || m_bImprove) SetDlgItemText(IDC_GENER_STOP, "#1783");
     m_strStatus = f.strStatus;
-    SetDlgItemText(IDC_GENER_STATUS, FormatStatusLine(f));
+    SetDlgItemText(IDC_GENER_STATUS, FormatStatusLine(f, m_bImprove));
 
     if (f.nProgressPos != m_barMain.nShownPos) {
         m_barMain.nMax = std::clamp(f.nProgressMax, 0, 0xFFFF);

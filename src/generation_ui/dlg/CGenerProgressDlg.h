@@ -115,7 +115,7 @@ public:
     /// The card panel's four lines: the card's place (nDen -1: not placed) and its lesson.
     static std::string FormatCardText(const CKarta* pKarta, int nDen, int nPeriod);
     /// The status line: the generator's own text, else what the run is doing by its figures.
-    static std::string FormatStatusLine(const SGenerFigures& f);
+    static std::string FormatStatusLine(const SGenerFigures& f, bool bImprove = false);
     /// The translated caption of indicator row 0..4 (tries per second, unplaced cards, broken
     /// rules of high, normal and low importance).
     static std::string IndicatorCaption(int nRow);
@@ -126,6 +126,9 @@ public:
     std::string m_strEngineParams;
     bool m_bKeepPlacement = false;    ///< run flag 0x100
     bool m_bImprove = false;          ///< run flag 0x800; Esc and the close box are ignored
+    /// The improve dialog's stop: in improve mode the Stop button ends the whole improvement,
+    /// not only this pass (the dialog would start the next one).
+    std::function<void()> m_fnStopAll;
     /// Runs the generator on the worker (the default builds one over the year and runs it).
     /// A caller may put in a scripted run; it gets the context and answers the result.
     std::function<bool(CProgressInfo&)> m_fnRun;

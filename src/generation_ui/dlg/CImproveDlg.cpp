@@ -25,6 +25,8 @@ void RegisterImproveTemplate() {
         t.m_controls.push_back({IDC_IMPROVE_START, EControlKind::Button, "#4336"});
         t.m_controls.push_back({IDC_IMPROVE_STOP, EControlKind::Button, "#4335", "", 0, DCS_SAMEROW});
         t.m_controls.push_back({IDCANCEL, EControlKind::Button, "#1200"});
+        // Wide enough for a problem's place, rule and figures on one line.
+        t.m_size = CSize(960, 480);
         RegisterDialogTemplate(t);
         return true;
     }();
@@ -103,6 +105,7 @@ void CImproveDlg::OnStart() {
     m_nT2 = 100;
     m_bNothingLeft = false;
     m_bStopped = false;
+    m_bStopAsked = false;
     StartPass();
     GetDlgItem(IDC_IMPROVE_START)->EnableWindow(false);
     GetDlgItem(IDC_IMPROVE_STOP)->ShowWindow(SW_SHOW);
@@ -123,12 +126,19 @@ void CImproveDlg::StartPass() {
     m_pChild = std::make_unique<CGenerProgressDlg>(m_pDoc ? m_pDoc->m_pRok : nullptr, 0, nullptr, this);
     m_pChild->m_strEngineParams = m_strRunParams;
     m_pChild->m_bImprove = true;
+    // The pass window covers this dialog's own Stop: its Stop ends the improvement as this one does.
+    m_pChild->m_fnStopAll = [this] { m_bStopAsked = true; };
     ++m_nPasses;
     m_pChild->Create();
 }
 
 void CImproveDlg::OnTimer(int nId) {
     if (nId != 1 || !m_pChild) return;
+    if (m_bStopAsked) {
+        m_bStopAsked = false;
+        OnStop();
+        return;
+    }
     if (m_pChild->m_bDone.load()) {
         m_pChild->StopGeneration(false);
         DeleteChild();

@@ -41,6 +41,9 @@ public:
     int m_nT2 = 100;
     bool m_bNothingLeft = false;
     bool m_bStopped = false;
+    /// The pass window's Stop was clicked: the next tick stops the improvement (the pass window
+    /// cannot delete itself from its own button).
+    bool m_bStopAsked = false;
     int m_nPasses = 0;
     std::unique_ptr<CGenerProgressDlg> m_pChild;
 
