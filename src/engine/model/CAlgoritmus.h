@@ -497,6 +497,11 @@ public:
     /// By m_nEngine_OptimalizujBody: 0 tightening, 1 penalty, 2 or 3 weight, else nothing.
     void OptimizePoints();
     void OptimizeByTightening();
+    /// The points per week as the timetable check counts them over the present values.
+    std::int64_t CheckedPointsNow();
+    /// A pass without placement: the end optimisation over the placed timetable, kept only when
+    /// the check's points do not rise (else every variable goes back to its value before).
+    void ImprovePlacedTimetable();
     void OptimizeByPenalty();
     void OptimizeByWeight();
     /// Every variable must be assigned.

@@ -589,6 +589,11 @@ bool CAlgoritmus::RunMainLoop() {
         m_nTriesOptimization = m_nTries - nTriesBefore;
         AddDeveloperLog("p_TriesOptimalizujNaKonci2=" + std::to_string(m_nTriesOptimization) + "\n");
         ReportProgress(true);
+    } else if (bSkipPlacement && !m_bStoppedByLimit && !bAborted && !m_bAbort && !m_bFinish) {
+        const std::int64_t nTriesBefore = m_nTries;
+        ImprovePlacedTimetable();
+        m_nTriesOptimization = m_nTries - nTriesBefore;
+        ReportProgress(true);
     }
     const std::int64_t nOptimizedUs = LoopNowUs();
     m_RunPartsUs.nOptimize += nOptimizedUs - nCountedUs;

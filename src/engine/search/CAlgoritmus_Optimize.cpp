@@ -176,25 +176,55 @@ void CAlgoritmus::TightenAllowances(const CFastObList& records, int nTries, bool
 }
 
 void CAlgoritmus::OptimizeByTightening() {
-    const bool bKeepLevel = (m_nSearchFlags & RunFlagNoPlacement) != 0;
+    // A pass without placement starts from a timetable the user already has: its searches are
+    // held to the rules that timetable keeps (relaxation level 0, no allowance beyond the
+    // violations it already has), so a step may lower a violation but never break a rule kept.
     m_nRelaxLevel = 0;
     RequireAssignedNow();
-    if (bKeepLevel) {
-        RequireAll();
-        for (CObject* p : m_lstParametre) {
-            auto* pParameter = static_cast<CParameter*>(p);
-            if (pParameter->m_nTyp == ParameterTypeSeminarZiakPredmet && pParameter->GetValue() < 0)
-                pParameter->SetValue(0);
-        }
-        m_nRelaxLevel = 10;
-    }
-    RefreshChecks(!bKeepLevel);
+    RefreshChecks(true);
     CFastObList records;
     RelaxChecks(&records);
     if (m_pMCMaster) m_pMCMaster->SyncValues();
-    TightenAllowances(records, m_nEngine_t2, true, bKeepLevel);
+    TightenAllowances(records, m_nEngine_t2, true, false);
     m_nRelaxLevel = 0;
     records.DeleteAll();
+}
+
+std::int64_t CAlgoritmus::CheckedPointsNow() {
+    // As the timetable check counts them: relaxation level 0 and the checks' own allowances.
+    const int nRelaxLevel = m_nRelaxLevel;
+    m_nRelaxLevel = 0;
+    RequireAssignedNow();
+    RefreshChecks(false);
+    const std::int64_t nPoints = PointsPerWeek();
+    m_nRelaxLevel = nRelaxLevel;
+    return nPoints;
+}
+
+void CAlgoritmus::ImprovePlacedTimetable() {
+    std::vector<int> before;
+    before.reserve(static_cast<std::size_t>(m_lstParametre.GetCount()));
+    for (CObject* p : m_lstParametre) before.push_back(static_cast<CParameter*>(p)->GetValue());
+    const std::int64_t nBefore = CheckedPointsNow();
+    OptimizeByTightening();
+    if (m_nEngine_OptimalizujBody == 1)
+        OptimizeByPenalty();
+    else if (m_nEngine_OptimalizujBody == 2 || m_nEngine_OptimalizujBody == 3)
+        OptimizeByWeight();
+    const std::int64_t nAfter = CheckedPointsNow();
+    AddDeveloperLog("improve: points " + std::to_string(nBefore) + " -> " + std::to_string(nAfter) + "\n");
+    if (nAfter <= nBefore) return;
+    // Worse by the check's count: the timetable goes back to where the pass found it.
+    std::size_t i = 0;
+    for (CObject* p : m_lstParametre) {
+        auto* pParameter = static_cast<CParameter*>(p);
+        const int nValue = before[i++];
+        if (pParameter->IsLocked() || pParameter->GetValue() == nValue) continue;
+        pParameter->SetValue(-1);
+        pParameter->SetValue(nValue);
+    }
+    if (m_pMCMaster) m_pMCMaster->SyncValues();
+    AddDeveloperLog("improve: taken back, points " + std::to_string(CheckedPointsNow()) + "\n");
 }
 
 void CAlgoritmus::OptimizeByPenalty() {
