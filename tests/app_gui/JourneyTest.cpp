@@ -2480,23 +2480,9 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
     // the grid shows the classes with that class selected.
     {
         SCOPED_TRACE("8c. find from the card menu");
-        // The teachers' grid again once the check's window has gone (a loaded machine shows it
-        // a moment later).
-        ASSERT_TRUE(JourneyWaitFor([&] {
-            auto [pShown, pShownWidget] = JourneyGrid(pWindow);
-            return pShown && pShown->m_rows.GetCount() > 0 &&
-                   static_cast<CVRiadok*>(pShown->m_rows.GetAt(0))->m_pUcitel != nullptr;
-        })) << [&] {
-            auto [pShown, pShownWidget] = JourneyGrid(pWindow);
-            if (!pShown) return std::string("no grid");
-            if (pShown->m_rows.GetCount() == 0) return std::string("no rows");
-            const auto* pRow = static_cast<CVRiadok*>(pShown->m_rows.GetAt(0));
-            return "rows " + std::to_string(pShown->m_rows.GetCount()) + ", first: class " +
-                   std::to_string(pRow->m_pTrieda != nullptr) + " room " + std::to_string(pRow->m_pUcebna != nullptr) +
-                   " subject " + std::to_string(pRow->m_pPredmet != nullptr) + " student " +
-                   std::to_string(pRow->m_pZiak != nullptr) + " year " + std::to_string(pRow->m_pRok != nullptr) +
-                   ", modal " + std::to_string(QApplication::activeModalWidget() != nullptr);
-        }();
+        // The teachers' view again: the check's window of the step before may have shown the
+        // record of its first finding (a class) in the grid.
+        ASSERT_TRUE(JourneyShowView(pWindow, reopened, PohladTeachers));
         auto [pGrid, pGridWidget] = JourneyGrid(pWindow);
         ASSERT_NE(pGrid, nullptr);
         const CUcitel* pUcitel = static_cast<CVRiadok*>(pGrid->m_rows.GetAt(0))->m_pUcitel;
