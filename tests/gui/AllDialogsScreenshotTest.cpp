@@ -62,6 +62,7 @@
 #include "records/CTrieda.h"
 #include "records/CUcebna.h"
 #include "records/CUcitel.h"
+#include "records/dlg/CDelenieDlg.h"
 #include "records/dlg/CDozorGenerDlg.h"
 #include "records/dlg/CPredmetDetailsDlg.h"
 #include "records/dlg/CSettingsNameFormatDlg.h"
@@ -432,6 +433,35 @@ TEST_F(AllDialogsScreenshotTest, TheWeeksDialogIsAsWideAsItsList) {
     EXPECT_LE(size.width(), 640);
     EXPECT_GE(list.right(), size.width() * 3 / 4)
         << "the list leaves " << size.width() - list.right() << " of " << size.width() << " pixels empty at its right";
+}
+
+// The class's divisions dialog: its buttons' column keeps its own width, so the window is as
+// wide as the list and its buttons (it ran across the screen, its right half empty).
+TEST_F(AllDialogsScreenshotTest, TheDivisionsDialogIsAsWideAsItsListAndButtons) {
+    CRok& rok = Rok();
+    ASSERT_GT(rok.m_lstTriedy.GetCount(), 0);
+    QSize size;
+    QRect list;
+    int nButtonsRight = 0;
+    gui_test::WhenModalShown([&](QWidget* pWindow) {
+        size = pWindow->size();
+        for (QWidget* p : pWindow->findChildren<QWidget*>()) {
+            const int nId = p->property("puxControlId").toInt();
+            const QRect at(p->mapTo(pWindow, QPoint(0, 0)), p->size());
+            if (nId == IDC_DD_LIST) list = at;
+            if (nId == IDC_DD_NEW) nButtonsRight = at.right();
+        }
+        pWindow->grab().save(QString::fromStdString((gui_test::ArtifactDir() / "dialog-divisions-width.png").string()));
+        pWindow->close();
+    });
+    CDeleniaDefDlg dlg(rok.m_lstTriedy.GetAt(0));
+    dlg.DoModal();
+    ASSERT_TRUE(size.isValid());
+    ASSERT_FALSE(list.isEmpty());
+    EXPECT_LE(size.width(), 700);
+    EXPECT_GT(nButtonsRight, list.right());
+    EXPECT_GE(nButtonsRight, size.width() * 3 / 4) << "the buttons leave " << size.width() - nButtonsRight << " of "
+                                                   << size.width() << " pixels empty at their right";
 }
 
 // The lesson dialog's owner-drawn lists (teacher, subject, class) show their chosen item in

@@ -555,8 +555,14 @@ void CQtDialogWindow::UpdateBodyColumnStretch() {
         const bool bShown = column.empty() || std::any_of(column.begin(), column.end(),
                                                           [](const CDialogControl* p) { return p->IsWindowVisible(); });
         bool bWraps = false;
+        // A column of push buttons only (a list's New, Edit, Delete beside it) keeps its own
+        // width: sharing the body's width as a list's column does, it ran the dialog across the
+        // screen with its buttons alone in the right half.
+        bool bButtonsOnly = !column.empty();
         for (const CDialogControl* pControl : column) {
             const View* pView = FindView(pControl->GetDlgCtrlID());
+            const auto* pButton = pView ? qobject_cast<const QPushButton*>(pView->pWidget) : nullptr;
+            bButtonsOnly = bButtonsOnly && pButton && !pButton->isCheckable();
             const auto* pLabel = pView ? qobject_cast<const QLabel*>(pView->pWidget) : nullptr;
             // A text its natural width would wrap onto more lines than it needs.
             bWraps = bWraps || (pControl->IsWindowVisible() && pLabel && pLabel->wordWrap() &&
@@ -566,7 +572,7 @@ void CQtDialogWindow::UpdateBodyColumnStretch() {
         const int nWeight = static_cast<std::size_t>(i) < m_bodyColumnWeights.size()
                                 ? m_bodyColumnWeights[static_cast<std::size_t>(i)]
                                 : 1;
-        const int nStretch = bShown && (!m_bNaturalColumns || bWraps) ? nWeight : 0;
+        const int nStretch = bShown && !bButtonsOnly && (!m_bNaturalColumns || bWraps) ? nWeight : 0;
         bAnyStretch = bAnyStretch || nStretch > 0;
         if (m_pBodyColumns->stretch(i) != nStretch) m_pBodyColumns->setStretch(i, nStretch);
     }
@@ -630,6 +636,7 @@ void CQtDialogWindow::StartBodyColumn() {
     pGrid->setColumnStretch(1, 1);
     Container next{pGrid};
     next.bHasLabels = old.bHasLabels;
+    next.bNewColumn = true;
     AddBodyColumn(pGrid);
     m_containers[0] = next;
 }
@@ -760,6 +767,14 @@ void CQtDialogWindow::PlaceControl(CDialogControl& control, const CDialogControl
         return;
     }
     case EControlKind::Button: {
+        // A column that starts with a button is a list's buttons beside it (New, Edit,
+        // Delete): one below another, as such a column reads, not a row across the screen.
+        if (box.bNewColumn && box.nRow == 0 && !box.pButtonRow) box.bButtonColumn = true;
+        if (box.bButtonColumn) {
+            NoteLast(box, pWidget, box.nRow, 0, 2);
+            pGrid->addWidget(pWidget, box.nRow++, 0, 1, 2);
+            return;
+        }
         if (!box.pButtonRow) {
             box.pButtonRow = new QHBoxLayout;
             box.pButtonRow->addStretch(1);

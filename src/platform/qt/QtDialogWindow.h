@@ -87,6 +87,8 @@ private:
         bool bHasLabels = false;
         bool bStretches = false;       ///< a row takes extra height
         QHBoxLayout* pButtonRow = nullptr;  ///< the row the last buttons went into
+        bool bNewColumn = false;     ///< a body column after the first
+        bool bButtonColumn = false;  ///< it starts with a button: its buttons one below another
         QWidget* pLast = nullptr;      ///< the control placed last in the grid, alone in its cell
         int nLastRow = 0, nLastColumn = 0, nLastSpan = 1;
         QHBoxLayout* pRowBox = nullptr;     ///< the cell's row of controls once one joined it
