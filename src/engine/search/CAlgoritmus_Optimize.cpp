@@ -13,6 +13,7 @@
 #include "engine/expressions/CSInteger.h"
 #include "engine/model/CAlgoritmus.h"
 #include "engine/model/CParameter.h"
+#include "engine/search/CAlgRiesenie.h"
 #include "engine/search/CBacktrack.h"
 #include "engine/search/CMCMaster.h"
 
@@ -202,10 +203,8 @@ std::int64_t CAlgoritmus::CheckedPointsNow() {
 }
 
 void CAlgoritmus::ImprovePlacedTimetable() {
-    std::vector<int> before;
-    before.reserve(static_cast<std::size_t>(m_lstParametre.GetCount()));
-    for (CObject* p : m_lstParametre) before.push_back(static_cast<CParameter*>(p)->GetValue());
     const std::int64_t nBefore = CheckedPointsNow();
+    CAlgRiesenie before(this);
     OptimizeByTightening();
     if (m_nEngine_OptimalizujBody == 1)
         OptimizeByPenalty();
@@ -215,14 +214,7 @@ void CAlgoritmus::ImprovePlacedTimetable() {
     AddDeveloperLog("improve: points " + std::to_string(nBefore) + " -> " + std::to_string(nAfter) + "\n");
     if (nAfter <= nBefore) return;
     // Worse by the check's count: the timetable goes back to where the pass found it.
-    std::size_t i = 0;
-    for (CObject* p : m_lstParametre) {
-        auto* pParameter = static_cast<CParameter*>(p);
-        const int nValue = before[i++];
-        if (pParameter->IsLocked() || pParameter->GetValue() == nValue) continue;
-        pParameter->SetValue(-1);
-        pParameter->SetValue(nValue);
-    }
+    before.Restore();
     if (m_pMCMaster) m_pMCMaster->SyncValues();
     AddDeveloperLog("improve: taken back, points " + std::to_string(CheckedPointsNow()) + "\n");
 }
