@@ -1029,12 +1029,20 @@ bool JourneyShowView(QMainWindow* pWindow, const CRok& rok, int nKind) {
     if (nItem < 0) return false;
     pViews->setCurrentIndex(nItem);
     emit pViews->activated(nItem);
-    return JourneyWaitFor(
-        [&] {
-            const CTriedyView* pGrid = JourneyGrid(pWindow).first;
-            return pGrid && pGrid->GetPohlad() && pGrid->GetPohlad()->m_nType == nKind;
-        },
-        20000);
+    if (!JourneyWaitFor(
+            [&] {
+                const CTriedyView* pGrid = JourneyGrid(pWindow).first;
+                return pGrid && pGrid->GetPohlad() && pGrid->GetPohlad()->m_nType == nKind;
+            },
+            20000))
+        return false;
+    // The grid keeps its scroll position over a change of view, and a step before may have
+    // scrolled a record's row into sight: the scroll bar is taken to the top, as a user does
+    // before pointing at the first row.
+    CTriedyView* pGrid = JourneyGrid(pWindow).first;
+    pGrid->OnScroll(SB_TOP, 0);
+    QCoreApplication::processEvents();
+    return JourneyWaitFor([&] { return pGrid->GetScrollPos() == 0; });
 }
 
 /// Periods with at most two decimals, trailing zeros dropped.
