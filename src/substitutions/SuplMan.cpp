@@ -98,6 +98,7 @@ CSuplUcitel* CRurazuriziSKartou::GetOriginalTeacher() const {
 }
 
 CSuplUcebna* CRurazuriziSKartou::GetOriginalRoom() const {
+    if (m_pReplacedUcebna) return m_pReplacedUcebna;
     if (!m_pAbsence || !m_pDoc) return nullptr;
     if (m_pAbsence->m_nKind == AbsentRoom) return m_pAbsence->m_pUcebna;
     if (m_pAbsence->m_nKind != AbsentTeacher) return nullptr;
@@ -106,6 +107,27 @@ CSuplUcebna* CRurazuriziSKartou::GetOriginalRoom() const {
     for (int slot = 0; k && slot < CKarta::kSlotCount && !u; ++slot) u = k->GetUcebnaInSlot(slot);
     if (!u || u->m_strName == "-") return nullptr;
     return m_pDoc->FindSuplUcebnaByName(u->m_strName);
+}
+
+bool CRurazuriziSKartou::HasOriginalRoomChoice(std::vector<CSuplUcebna*>* pRooms) const {
+    if (pRooms) pRooms->clear();
+    if (m_pAbsence && m_pAbsence->m_nKind == AbsentRoom && m_pAbsence->m_pUcebna) return false;
+    const CKarta* k = GetKarta();
+    if (!k || !m_pDoc) return false;
+    int nRooms = 0;
+    for (int slot = 0; slot < CKarta::kSlotCount; ++slot) {
+        const CUcebna* u = k->GetUcebnaInSlot(slot);
+        if (!u) continue;
+        ++nRooms;
+        if (pRooms) pRooms->push_back(u->m_strName == "-" ? nullptr : m_pDoc->FindSuplUcebnaByName(u->m_strName));
+    }
+    return nRooms > 1;
+}
+
+void CRurazuriziSKartou::SetOriginalRoom(CSuplUcebna* pRoom) {
+    if (m_pDoc) m_pDoc->MarkDayChanged(m_nDay);
+    m_pReplacedUcebna =
+        m_pAbsence && m_pAbsence->m_nKind == AbsentRoom && m_pAbsence->m_pUcebna == pRoom ? nullptr : pRoom;
 }
 
 std::string CRurazuriziSKartou::GetPeriodText() const {
@@ -143,7 +165,12 @@ void CRurazuriziSKartou::Serialize(CArchive& ar, int nVersion) {
     CRurazuriziAbstract::Serialize(ar, nVersion);
     ar.ExchangeInt(m_nOffset);
     ar.ExchangeInt(m_nCardId);
-    ar.ExchangeInt(m_nExtra);
+    // The replaced room as its position in the document's rooms + 1 (0 none), in the int the
+    // card part always had (always 0 before, so older data read as none).
+    const std::vector<std::unique_ptr<CSuplUcebna>>& rooms = m_pDoc->m_rooms;
+    int nReplaced = ar.IsStoring() ? SuplManIndexOf(rooms, m_pReplacedUcebna) + 1 : 0;
+    ar.ExchangeInt(nReplaced);
+    if (!ar.IsStoring()) m_pReplacedUcebna = SuplManAt(rooms, nReplaced - 1);
 }
 
 // --- duty records ------------------------------------------------------------------------

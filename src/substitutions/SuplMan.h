@@ -67,15 +67,25 @@ public:
     explicit CRurazuriziSKartou(CSuplDoc* pDoc) : CRurazuriziAbstract(pDoc) { m_nKind = SuplKindCard; }
     int m_nOffset = 0;   ///< which period of a multi-period card
     int m_nCardId = -1;  ///< the card's position in its timetable version's card list
-    int m_nExtra = 0;
+    /// Which of the card's rooms the record replaces, when the user chose it (the edit
+    /// dialog); null: the default of GetOriginalRoom.
+    CSuplUcebna* m_pReplacedUcebna = nullptr;
 
     /// The card in the timetable version valid on the record's day (null when gone).
     CKarta* GetKarta() const;
     int GetOriginalPeriod() const override;
     CSuplUcitel* GetOriginalTeacher() const override;
-    /// The room the record replaces: the closed room of a room's absence; for a teacher's
-    /// absence the card's first room (none for "-"); otherwise none.
+    /// The room the record replaces: the replaced room when chosen; the closed room of a
+    /// room's absence; for a teacher's absence the card's first room (none for "-");
+    /// otherwise none.
     CSuplUcebna* GetOriginalRoom() const;
+    /// The substitution-side rooms named like the card's rooms, in slot order (a name
+    /// without one, as "-", gives null). True when the user chooses which one is replaced:
+    /// the card has more than one and the record is no closed room's.
+    bool HasOriginalRoomChoice(std::vector<CSuplUcebna*>* pRooms = nullptr) const;
+    /// The room becomes the replaced room; the closed room of the record's absence is stored
+    /// as none (it is replaced anyway). Marks the day changed.
+    void SetOriginalRoom(CSuplUcebna* pRoom);
     /// The record has a room other than the one it replaces.
     bool IsRoomChanged() const { return m_pUcebna && m_pUcebna != GetOriginalRoom(); }
     /// The original period label; after a move "2->5".

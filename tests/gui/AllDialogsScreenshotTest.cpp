@@ -443,11 +443,14 @@ TEST_F(AllDialogsScreenshotTest, TheDivisionsDialogIsAsWideAsItsListAndButtons) 
     QSize size;
     QRect list;
     int nButtonsRight = 0;
+    QRect classLabel, className;
     gui_test::WhenModalShown([&](QWidget* pWindow) {
         size = pWindow->size();
         for (QWidget* p : pWindow->findChildren<QWidget*>()) {
             const int nId = p->property("puxControlId").toInt();
             const QRect at(p->mapTo(pWindow, QPoint(0, 0)), p->size());
+            if (nId == 1099) classLabel = at;
+            if (nId == IDC_DD_CLASS) className = at;
             if (nId == IDC_DD_LIST) list = at;
             if (nId == IDC_DD_NEW) nButtonsRight = at.right();
         }
@@ -462,6 +465,10 @@ TEST_F(AllDialogsScreenshotTest, TheDivisionsDialogIsAsWideAsItsListAndButtons) 
     EXPECT_GT(nButtonsRight, list.right());
     EXPECT_GE(nButtonsRight, size.width() * 3 / 4) << "the buttons leave " << size.width() - nButtonsRight << " of "
                                                    << size.width() << " pixels empty at their right";
+    // "Class:" and the class's name read as one line: the name right after the label.
+    ASSERT_FALSE(classLabel.isEmpty());
+    ASSERT_FALSE(className.isEmpty());
+    EXPECT_LT(className.left() - classLabel.right(), 20) << "the name stands far from its label";
 }
 
 // The lesson dialog's owner-drawn lists (teacher, subject, class) show their chosen item in

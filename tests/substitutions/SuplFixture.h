@@ -5,7 +5,8 @@
 // and one supervision duty of T1 in R1 in the break before period 3 on Monday. The
 // substitution document starts on 1 September 2023 (a Friday; day 3 is Monday 4 September)
 // with two timetable versions from days 0 and 100. With rooms, the double lesson is held in
-// R2 and T2's lesson in R3 (T3's lesson has no room).
+// R2 and T2's lesson in R3 (T3's lesson has no room); with two rooms, T2's lesson is held in
+// R3 and R4 (two room slots).
 
 #include <unistd.h>
 
@@ -31,7 +32,7 @@ namespace suplfix {
 inline constexpr int kMonday = 3;  ///< Monday 4 September 2023
 
 /// The timetable of the fixture as a document of its own.
-inline std::unique_ptr<CPuxDoc> MakeTimetable(int nDays = 5, bool bRooms = false) {
+inline std::unique_ptr<CPuxDoc> MakeTimetable(int nDays = 5, bool bRooms = false, bool bTwoRooms = false) {
     auto pDoc = std::make_unique<CPuxDoc>();
     CRok& rok = *pDoc->m_pRok;
     rok.SetObdobieCounts(1, 1, nDays);
@@ -88,6 +89,15 @@ inline std::unique_ptr<CPuxDoc> MakeTimetable(int nDays = 5, bool bRooms = false
             h->RebuildSlotUcebna();
             static_cast<CKarta*>(h->m_lstKarty.GetAt(0))->AssignUcebna(u, 0);
         }
+    if (bRooms && bTwoRooms) {
+        auto* u = new CUcebna;
+        u->m_strName = u->m_strShortName = "R4";
+        rok.AddUcebna(u);
+        pSecond->m_nSlotCount = 2;
+        pSecond->GetSlotList(1).AddTail(u);
+        pSecond->RebuildSlotUcebna();
+        static_cast<CKarta*>(pSecond->m_lstKarty.GetAt(0))->AssignUcebna(u, 1);
+    }
     CDozor* d = rok.FindOrAddDozor(room, -1, -1, 0, 3, true);
     d->m_pUcitel = t1;
     return pDoc;
@@ -96,7 +106,7 @@ inline std::unique_ptr<CPuxDoc> MakeTimetable(int nDays = 5, bool bRooms = false
 /// The substitution document over two versions of the fixture's timetable.
 struct SuplYear {
     CSuplDoc doc;
-    explicit SuplYear(int nDays = 5, bool bRooms = false) {
+    explicit SuplYear(int nDays = 5, bool bRooms = false, bool bTwoRooms = false) {
         static int s_nFolder = 0;
         doc.m_folder = std::filesystem::temp_directory_path() /
                        ("pux_supl_" + std::to_string(::getpid()) + "_" + std::to_string(++s_nFolder));
@@ -114,7 +124,7 @@ struct SuplYear {
             v->m_nStartDay = start;
             v->m_nLastDay = doc.m_nDayCount - 1;
             v->m_strFileName = CSuplPuxvrh::MakeFileName(1000 + start, "school.pux");
-            v->AdoptDocument(MakeTimetable(nDays, bRooms));
+            v->AdoptDocument(MakeTimetable(nDays, bRooms, bTwoRooms));
             v->SaveDocument();
             std::string error;
             doc.ApplyTimetableVersion(std::move(v), error);

@@ -495,7 +495,10 @@ void CQtDialogWindow::PlaceInSameRow(Container& box, CDialogControl& control, QW
         if (box.bHeadingRow) return 1;
         // A text that wraps takes the row's free width: squeezed to its smallest width it
         // would stand as a narrow column of words cut at the row's height.
-        if (auto* pLabel = qobject_cast<QLabel*>(p); pLabel && pLabel->wordWrap()) return 1;
+        // A label that names what stands beside it ("Class:") keeps its own width, so that the
+        // name stands right after it rather than at the row's far end.
+        if (auto* pLabel = qobject_cast<QLabel*>(p); pLabel && pLabel->wordWrap())
+            return pControl && ShownText(*pControl).trimmed().endsWith(QLatin1Char(':')) ? 0 : 1;
         return pControl && IsFieldKind(pControl->GetKind()) && p->sizePolicy().horizontalPolicy() != QSizePolicy::Fixed ? 1 : 0;
     };
     if (!box.pRowBox) {

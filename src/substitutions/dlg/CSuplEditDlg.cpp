@@ -19,6 +19,7 @@ void RegisterSuplEditTemplate() {
             {IDC_SUPL_EDIT_TEACHER, EControlKind::Edit, "", "#1071", 0, DCS_NOTRANSLATE | DCS_READONLY},
             {IDC_SUPL_EDIT_SUBSTITUTE, EControlKind::DropDownList, "", "#6393"},
             {IDC_SUPL_EDIT_ROOM_TEXT, EControlKind::Edit, "", "#6241", 0, DCS_NOTRANSLATE | DCS_READONLY},
+            {IDC_SUPL_EDIT_REPLACED_ROOM, EControlKind::DropDownList, "", "#6241", 0, DCS_NOTRANSLATE},
             {IDC_SUPL_EDIT_ROOM, EControlKind::DropDownList, "", "->"},
             {IDC_SUPL_EDIT_PERIOD_TEXT, EControlKind::Edit, "", "#6394", 0, DCS_NOTRANSLATE | DCS_READONLY},
             {IDC_SUPL_EDIT_PERIOD, EControlKind::DropDownList, "", "->"},
@@ -58,28 +59,36 @@ bool CSuplEditDlg::OnInitDialog() {
         if (m_candidates[i].m_pUcitel == m_record.m_pSubstitute) nSel = static_cast<int>(i) + 1;
     }
     pSubstitute->SetCurSel(nSel);
-    // The room: the lesson's rooms in the timetable, and the rooms it can be taught in, the
-    // record's own first; a lesson without one is offered its own room (not when it is closed).
-    CDialogControl* pRoom = GetDlgItem(IDC_SUPL_EDIT_ROOM);
-    pRoom->AddString("-");
-    int nRoom = 0;
-    if (const auto* pCard = dynamic_cast<const CRurazuriziSKartou*>(&m_record)) {
+    // The room: the lesson's rooms in the timetable (which of them is replaced, when it has
+    // more than one), and the rooms it can be taught in, the record's own first; a lesson
+    // without one is offered the room it replaces (not when that one is closed).
+    CDialogControl* pReplaced = GetDlgItem(IDC_SUPL_EDIT_REPLACED_ROOM);
+    pReplaced->ShowWindow(SW_HIDE);
+    if (auto* pCard = dynamic_cast<CRurazuriziSKartou*>(&m_record)) {
         const CKarta* k = pCard->GetKarta();
         SetDlgItemText(IDC_SUPL_EDIT_ROOM_TEXT, k ? k->GetUcebnaNames(",", false) : std::string());
-        CSuplUcebna* pProposed = m_record.m_pUcebna ? m_record.m_pUcebna : m_doc.GetLessonRoom(m_record);
-        CSuplUcebna* pKept = m_record.m_pUcebna;
-        m_record.m_pUcebna = pProposed;  // ranked as the record's room, as it is once taken
-        m_rooms = BuildRoomCandidateList(m_doc, m_record);
-        m_record.m_pUcebna = pKept;
-        for (std::size_t i = 0; i < m_rooms.size(); ++i) {
-            const CSuplCandidate& c = m_rooms[i];
-            pRoom->AddString(c.m_pUcebna->m_strName + (c.m_bBusy ? " (" + TranslateText("#6398") + ")" : ""));
-            if (c.m_pUcebna == pProposed) nRoom = static_cast<int>(i) + 1;
+        if (pCard->HasOriginalRoomChoice(&m_replacedRooms)) {
+            pReplaced->AddString("-");
+            int nReplaced = 0;
+            CSuplUcebna* pOriginalRoom = pCard->GetOriginalRoom();
+            for (std::size_t i = 0; i < m_replacedRooms.size(); ++i) {
+                pReplaced->AddString(m_replacedRooms[i] ? m_replacedRooms[i]->m_strName : std::string("-"));
+                if (nReplaced == 0 && m_replacedRooms[i] && m_replacedRooms[i] == pOriginalRoom)
+                    nReplaced = static_cast<int>(i) + 1;
+            }
+            pReplaced->SetCurSel(nReplaced);
+            pReplaced->ShowWindow(SW_SHOW);
+            GetDlgItem(IDC_SUPL_EDIT_ROOM_TEXT)->ShowWindow(SW_HIDE);
+            OnCommandHandler(IDC_SUPL_EDIT_REPLACED_ROOM, CBN_SELCHANGE, [this] { OnReplacedRoomChanged(); });
         }
+        m_pProposedRoom = m_record.m_pUcebna ? m_record.m_pUcebna : m_doc.GetLessonRoom(m_record);
+        FillRooms(m_pProposedRoom);
     } else {
+        CDialogControl* pRoom = GetDlgItem(IDC_SUPL_EDIT_ROOM);
+        pRoom->AddString("-");
+        pRoom->SetCurSel(0);
         pRoom->EnableWindow(false);
     }
-    pRoom->SetCurSel(nRoom);
     const int nOriginal = m_record.GetOriginalPeriod();
     SetDlgItemText(IDC_SUPL_EDIT_PERIOD_TEXT, std::to_string(nOriginal));
     CDialogControl* pPeriod = GetDlgItem(IDC_SUPL_EDIT_PERIOD);
@@ -102,6 +111,47 @@ bool CSuplEditDlg::OnInitDialog() {
     return true;
 }
 
+void CSuplEditDlg::FillRooms(CSuplUcebna* pProposed) {
+    CDialogControl* pRoom = GetDlgItem(IDC_SUPL_EDIT_ROOM);
+    pRoom->ResetContent();
+    pRoom->AddString("-");
+    int nRoom = 0;
+    CSuplUcebna* pKept = m_record.m_pUcebna;
+    m_record.m_pUcebna = pProposed;  // ranked as the record's room, as it is once taken
+    m_rooms = BuildRoomCandidateList(m_doc, m_record);
+    m_record.m_pUcebna = pKept;
+    for (std::size_t i = 0; i < m_rooms.size(); ++i) {
+        const CSuplCandidate& c = m_rooms[i];
+        pRoom->AddString(c.m_pUcebna->m_strName + (c.m_bBusy ? " (" + TranslateText("#6398") + ")" : ""));
+        if (pProposed && c.m_pUcebna == pProposed) nRoom = static_cast<int>(i) + 1;
+    }
+    pRoom->SetCurSel(nRoom);
+}
+
+CSuplUcebna* CSuplEditDlg::GetChosenReplacedRoom() const {
+    const int nSel = GetDlgItem(IDC_SUPL_EDIT_REPLACED_ROOM)->GetCurSel();
+    return nSel > 0 && nSel <= static_cast<int>(m_replacedRooms.size())
+               ? m_replacedRooms[static_cast<std::size_t>(nSel - 1)]
+               : nullptr;
+}
+
+void CSuplEditDlg::OnReplacedRoomChanged() {
+    // The room the lesson is proposed (the one it replaces) follows the choice, unless the
+    // user has chosen another room meanwhile or the record already has one of its own.
+    if (m_record.m_pUcebna) return;
+    const int nRoom = GetDlgItem(IDC_SUPL_EDIT_ROOM)->GetCurSel();
+    CSuplUcebna* pShown = nRoom > 0 && nRoom <= static_cast<int>(m_rooms.size())
+                              ? m_rooms[static_cast<std::size_t>(nRoom - 1)].m_pUcebna
+                              : nullptr;
+    if (pShown != m_pProposedRoom) return;
+    auto& card = static_cast<CRurazuriziSKartou&>(m_record);
+    CSuplUcebna* pKept = card.m_pReplacedUcebna;
+    card.m_pReplacedUcebna = GetChosenReplacedRoom();
+    m_pProposedRoom = m_doc.GetLessonRoom(m_record);
+    card.m_pReplacedUcebna = pKept;
+    FillRooms(m_pProposedRoom);
+}
+
 void CSuplEditDlg::OnOK() {
     m_doc.MarkDayChanged(m_record.m_nDay);
     const int nSubstitute = GetDlgItem(IDC_SUPL_EDIT_SUBSTITUTE)->GetCurSel();
@@ -118,6 +168,9 @@ void CSuplEditDlg::OnOK() {
     // nobody takes, is in none, and a lesson moved to a period in which the room is closed
     // leaves it for its own room when that one is open.
     if (!m_record.IsDuty()) {
+        // Which of the card's rooms the absent teacher's part used, as the user chose it.
+        auto& card = static_cast<CRurazuriziSKartou&>(m_record);
+        if (!m_replacedRooms.empty() && card.HasOriginalRoomChoice()) card.SetOriginalRoom(GetChosenReplacedRoom());
         const int nRoom = GetDlgItem(IDC_SUPL_EDIT_ROOM)->GetCurSel();
         m_record.m_pUcebna =
             nRoom > 0 && nRoom <= static_cast<int>(m_rooms.size()) ? m_rooms[static_cast<std::size_t>(nRoom - 1)].m_pUcebna

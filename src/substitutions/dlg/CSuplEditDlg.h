@@ -16,6 +16,7 @@ inline constexpr int IDC_SUPL_EDIT_TEACHER = 1119;
 inline constexpr int IDC_SUPL_EDIT_SUBSTITUTE = 1300;
 inline constexpr int IDC_SUPL_EDIT_LESSON = 1907;
 inline constexpr int IDC_SUPL_EDIT_ROOM_TEXT = 656;
+inline constexpr int IDC_SUPL_EDIT_REPLACED_ROOM = 1303;
 inline constexpr int IDC_SUPL_EDIT_ROOM = 1301;
 inline constexpr int IDC_SUPL_EDIT_PERIOD_TEXT = 1906;
 inline constexpr int IDC_SUPL_EDIT_PERIOD = 1901;
@@ -35,9 +36,20 @@ public:
     const std::vector<CSuplCandidate>& GetRoomCandidates() const { return m_rooms; }
 
 private:
+    /// Lists the room candidates, ranked with the proposed room as the record's room, and
+    /// selects it (none: "-").
+    void FillRooms(CSuplUcebna* pProposed);
+    /// The replaced room chosen: a room still at its proposal follows it.
+    void OnReplacedRoomChanged();
+    CSuplUcebna* GetChosenReplacedRoom() const;
+
     CSuplDoc& m_doc;
     CRurazuriziAbstract& m_record;
     std::vector<CSuplCandidate> m_candidates;
     std::vector<CSuplCandidate> m_rooms;
+    /// The card's rooms in the replaced-room combo (after its first entry "-"); empty when
+    /// the record offers no choice.
+    std::vector<CSuplUcebna*> m_replacedRooms;
+    CSuplUcebna* m_pProposedRoom = nullptr;
     int m_nInitialPeriod = -1;
 };

@@ -190,6 +190,7 @@ TEST_F(SuplRoomTest, EditDialogOffersTheRoomsWithTheLessonsOwnFirstAndTakesAnoth
     r.m_nPeriod = 3;
     QueueCall([](CDialog& d) {
         EXPECT_EQ(d.GetDlgItemText(IDC_SUPL_EDIT_ROOM_TEXT), "R3");
+        EXPECT_FALSE(d.GetDlgItem(IDC_SUPL_EDIT_REPLACED_ROOM)->IsWindowVisible()) << "one room: nothing to choose";
         const CDialogControl* pRoom = d.GetDlgItem(IDC_SUPL_EDIT_ROOM);
         ASSERT_EQ(pRoom->GetCount(), 4);
         EXPECT_EQ(pRoom->GetItemText(0), "-");
@@ -212,6 +213,76 @@ TEST_F(SuplRoomTest, EditDialogOffersTheRoomsWithTheLessonsOwnFirstAndTakesAnoth
     CSuplEditDlg none(y.doc, r);
     ASSERT_EQ(none.DoModal(), IDOK);
     EXPECT_EQ(r.m_pUcebna, nullptr);
+}
+
+TEST_F(SuplRoomTest, TheReplacedRoomOfATwoRoomLessonIsChosenKeptAndTaken) {
+    // T2's lesson is held in R3 and R4; T2 taught in R4.
+    SuplYear y(5, true, true);
+    y.doc.m_nCurrentDay = kMonday;
+    y.Absent("T2", kMonday);
+    auto& r = static_cast<CRurazuriziSKartou&>(*y.doc.m_records.Day(kMonday).front());
+    CSuplUcebna* r3 = y.doc.FindSuplUcebnaByName("R3");
+    CSuplUcebna* r4 = y.doc.FindSuplUcebnaByName("R4");
+    ASSERT_TRUE(r3 && r4);
+    EXPECT_EQ(r.GetOriginalRoom(), r3) << "the card's first room until the user says otherwise";
+    QueueCall([](CDialog& d) {
+        const CDialogControl* pReplaced = d.GetDlgItem(IDC_SUPL_EDIT_REPLACED_ROOM);
+        ASSERT_TRUE(pReplaced->IsWindowVisible());
+        EXPECT_FALSE(d.GetDlgItem(IDC_SUPL_EDIT_ROOM_TEXT)->IsWindowVisible());
+        ASSERT_EQ(pReplaced->GetCount(), 3);
+        EXPECT_EQ(pReplaced->GetItemText(1), "R3");
+        EXPECT_EQ(pReplaced->GetItemText(2), "R4");
+        EXPECT_EQ(pReplaced->GetCurSel(), 1);
+        EXPECT_EQ(d.GetDlgItem(IDC_SUPL_EDIT_ROOM)->GetItemText(d.GetDlgItem(IDC_SUPL_EDIT_ROOM)->GetCurSel()), "R3");
+    });
+    QueueSelect(IDC_SUPL_EDIT_REPLACED_ROOM, 2);
+    QueueCall([](CDialog& d) {
+        const CDialogControl* pRoom = d.GetDlgItem(IDC_SUPL_EDIT_ROOM);
+        EXPECT_EQ(pRoom->GetItemText(pRoom->GetCurSel()), "R4") << "the proposed room follows the replaced one";
+    });
+    QueueSelect(IDC_SUPL_EDIT_SUBSTITUTE, 1);
+    QueueClick(IDOK);
+    CSuplEditDlg dlg(y.doc, r);
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(r.m_pReplacedUcebna, r4);
+    EXPECT_EQ(r.GetOriginalRoom(), r4);
+    EXPECT_EQ(r.m_pUcebna, r4) << "the substitute teaches where T2 taught";
+    EXPECT_FALSE(r.IsRoomChanged());
+    EXPECT_EQ(SuplRoomSeen(y).m_strXml, "R4");
+
+    // Stored and read again, the choice is kept and the dialog shows it.
+    CSuplCommands commands(y.doc, y.doc.m_folder / "backup");
+    ASSERT_TRUE(commands.Save());
+    std::ifstream in(y.doc.GetMainFile(), std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    CSuplDoc reread;
+    reread.m_folder = y.doc.m_folder;
+    std::string error;
+    ASSERT_TRUE(reread.LoadFromBytes(bytes, error)) << error;
+    auto& back = static_cast<CRurazuriziSKartou&>(*reread.m_records.Day(kMonday).front());
+    EXPECT_EQ(back.m_pReplacedUcebna, reread.FindSuplUcebnaByName("R4"));
+    EXPECT_EQ(back.m_pUcebna, reread.FindSuplUcebnaByName("R4"));
+    QueueCall([](CDialog& d) { EXPECT_EQ(d.GetDlgItem(IDC_SUPL_EDIT_REPLACED_ROOM)->GetCurSel(), 2); });
+    QueueEndDialog(IDCANCEL);
+    CSuplEditDlg again(reread, back);
+    again.DoModal();
+
+    // A substitute taken later (the day's list, the planner) goes to the chosen room too;
+    // choosing the first room again stores the default.
+    r.m_pSubstitute = nullptr;
+    r.m_pUcebna = nullptr;
+    y.doc.SetSubstitute(&r, y.T("T3"));
+    EXPECT_EQ(r.m_pUcebna, r4);
+    r.SetOriginalRoom(r3);
+    EXPECT_EQ(r.GetOriginalRoom(), r3);
+    // A closed room's record offers no choice: the closed room is the one replaced.
+    SuplYear closed(5, true, true);
+    closed.doc.m_nCurrentDay = kMonday;
+    closed.RoomClosed("R4", kMonday);
+    ASSERT_FALSE(closed.doc.m_records.Day(kMonday).empty());
+    auto& rc = static_cast<CRurazuriziSKartou&>(*closed.doc.m_records.Day(kMonday).front());
+    EXPECT_FALSE(rc.HasOriginalRoomChoice());
+    EXPECT_EQ(rc.GetOriginalRoom(), closed.doc.FindSuplUcebnaByName("R4"));
 }
 
 TEST_F(SuplRoomTest, TwoSubstituteLessonsInOneRoomAtATimeClash) {
