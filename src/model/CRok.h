@@ -642,6 +642,7 @@ private:
     void SerializePohlady(CArchive& ar);        // CRok_Pohlady.cpp: views, seminar views, current view
     void SerializeOwnParts(CArchive& ar);       // CRok_Serialize.cpp: the parts this program adds
     void SerializeSettingsPart(CArchive& ar);   // CRok_Serialize.cpp: default day, timetable type
+    void SerializeCalendarChoice(CArchive& ar);  // CRok_Serialize.cpp: the current term, week and day
     void SerializeZlavaTable(CArchive& ar);     // CRok_Zlava.cpp: the draft relaxation table
     void EnsurePohladyAfterLoad(CArchive& ar);
 

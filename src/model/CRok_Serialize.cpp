@@ -6,6 +6,7 @@
 // format version does not carry. After loading, the post-load steps resolve
 // what could only be resolved once all lists were in.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -173,6 +174,7 @@ constexpr std::uint8_t kRokOwnPartsMark[4] = {'P', 'U', 'X', 'Y'};
 constexpr int kRokPartViews = 1;       ///< the view lists and the current view (SerializePohlady)
 constexpr int kRokPartZlavaTable = 2;  ///< the draft relaxation table (SerializeZlavaTable)
 constexpr int kRokPartSettings = 3;    ///< the settings pages' default day and timetable type
+constexpr int kRokPartCalendarChoice = 4;  ///< the term, week and day the grid shows (SerializeCalendarChoice)
 
 bool RokOwnPartsFollow(const CArchive& ar) {
     return std::memcmp(ar.GetBuffer().data() + ar.GetPosition(), kRokOwnPartsMark, sizeof kRokOwnPartsMark) == 0;
@@ -192,16 +194,26 @@ void CRok::SerializeOwnParts(CArchive& ar) {
     };
     static const Part parts[] = {{kRokPartViews, &CRok::SerializePohlady},
                                  {kRokPartZlavaTable, &CRok::SerializeZlavaTable},
-                                 {kRokPartSettings, &CRok::SerializeSettingsPart}};
+                                 {kRokPartSettings, &CRok::SerializeSettingsPart},
+                                 {kRokPartCalendarChoice, &CRok::SerializeCalendarChoice}};
     if (ar.IsStoring()) {
         // The settings part is written only when it holds more than a new year's values, so a
         // file that never had it saves as it loaded.
         const bool bSettingsPart = m_nDefaultDenId != -1 || m_nTimetableType != 0 || m_bPreviewRows ||
                                    m_nPreviewRowCount != 1 || m_bPreviewRowsOption;
+        // The calendar choice likewise, only while the grid shows less than the whole week.
+        bool bChoicePart = false;
+        for (int nKind : {ObdobieTerms, ObdobieWeeks, ObdobieDays})
+            if (const CObdobie* pEntry = GetCurrentObdobie(nKind); pEntry && pEntry->m_nTyp != ObdobieAll)
+                bChoicePart = true;
+        const auto written = [&](int nTag) {
+            return (nTag != kRokPartSettings || bSettingsPart) && (nTag != kRokPartCalendarChoice || bChoicePart);
+        };
         ar.Write(kRokOwnPartsMark, sizeof kRokOwnPartsMark);
-        ar << static_cast<std::int32_t>(std::size(parts) - (bSettingsPart ? 0 : 1));
+        ar << static_cast<std::int32_t>(
+            std::count_if(std::begin(parts), std::end(parts), [&](const Part& part) { return written(part.nTag); }));
         for (const Part& part : parts) {
-            if (part.nTag == kRokPartSettings && !bSettingsPart) continue;
+            if (!written(part.nTag)) continue;
             CArchive bytes;
             RokPrepareOwnPartArchive(bytes, ar);
             (this->*part.pfn)(bytes);
@@ -248,6 +260,25 @@ void CRok::SerializeSettingsPart(CArchive& ar) {
     const int nRows = ar.ReadInt();
     m_nPreviewRowCount = nRows >= 1 && nRows <= 13 ? nRows : 1;
     m_bPreviewRowsOption = ar.ReadInt() != 0;
+}
+
+void CRok::SerializeCalendarChoice(CArchive& ar) {
+    // The current term, week and day entries by their place in their lists, -1 none (all).
+    for (int nKind : {ObdobieTerms, ObdobieWeeks, ObdobieDays}) {
+        const CFastObList* pList = GetObdobieList(nKind);
+        if (ar.IsStoring()) {
+            const CObdobie* pEntry = GetCurrentObdobie(nKind);
+            int nPlace = -1;
+            for (int i = 0; pEntry && pList && i < pList->GetCount(); ++i)
+                if (pList->GetAt(i) == pEntry) nPlace = i;
+            ar << static_cast<std::int32_t>(nPlace);
+            continue;
+        }
+        const int nPlace = ar.ReadInt();
+        SetCurrentObdobie(nKind, pList && nPlace >= 0 && nPlace < pList->GetCount()
+                                     ? DynamicDowncast<CObdobie>(pList->GetAt(nPlace))
+                                     : nullptr);
+    }
 }
 
 CDen* CRok::GetDefaultDen() const {

@@ -726,16 +726,26 @@ inline void LayoutRok(LayoutVisitor& x) {
             });
             x.EndSized("draft relaxation table part");
         }
-        if (nParts >= 3) {
-            LayoutScope part(x, "settings part");
-            x.I32("tag", 3);
-            x.BeginSized("settings part");
-            x.I32("default day entry id", -1);
-            x.I32("timetable type", 0);
-            x.I32("preview rows", 0);
-            x.I32("preview row count", 1);
-            x.I32("preview rows option", 0);
-            x.EndSized("settings part");
+        // Then, each only when it holds something, the settings part and the calendar choice.
+        for (int i = 2; i < nParts; ++i) {
+            const int nTag = x.I32("tag", 3);
+            if (nTag == 3) {
+                LayoutScope part(x, "settings part");
+                x.BeginSized("settings part");
+                x.I32("default day entry id", -1);
+                x.I32("timetable type", 0);
+                x.I32("preview rows", 0);
+                x.I32("preview row count", 1);
+                x.I32("preview rows option", 0);
+                x.EndSized("settings part");
+            } else {
+                LayoutScope part(x, "calendar choice part");
+                x.BeginSized("calendar choice part");
+                x.I32("current term place", -1);
+                x.I32("current week place", -1);
+                x.I32("current day place", -1);
+                x.EndSized("calendar choice part");
+            }
         }
     }
 }

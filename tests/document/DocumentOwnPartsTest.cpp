@@ -1,7 +1,6 @@
 // The year's own parts: what this program adds to the format (the views, the draft
-// relaxation table) travels at the end of the year under version 802; files of 803 that
-// earlier builds wrote (the views closing the year) and files of 802 without the parts still
-// open.
+// relaxation table, the term, week and day the grid shows) travels at the end of the year under version 802; files of
+// 803 that earlier builds wrote (the views closing the year) and files of 802 without the parts still open.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +13,7 @@
 #include "DocumentFixtures.h"
 #include "DocumentLayoutVisitors.h"
 #include "model/CDraftZlavaObject.h"
+#include "model/CObdobie.h"
 #include "model/CRok.h"
 #include "records/CPohlad.h"
 #include "records/CUcitel.h"
@@ -121,4 +121,52 @@ TEST(DocumentOwnParts, TheDraftRelaxationTableTravelsWithTheYear) {
     for (const CDraftZlavaObject* p : again.m_pRok->m_lstZlava)
         after.emplace_back(p->GetKey(), p->m_bActive, p->m_nZlavaState);
     EXPECT_EQ(after, before);
+}
+
+TEST(DocumentOwnParts, TheTermWeekAndDayChosenInTheGridAreThereAfterSaveAndReopen) {
+    ScopedBoxes boxes;
+    CPuxDoc doc;
+    CRok& rok = *doc.m_pRok;
+    ASSERT_TRUE(rok.SetObdobieCounts(2, 2, 5));
+    // Nothing chosen: the file carries no choice (it saves as a file without one).
+    {
+        const Bytes bytes = doc.SaveToBytes();
+        doclayout::LayoutWalker walker(bytes);
+        EXPECT_NO_THROW(doclayout::LayoutDocument(walker));
+        EXPECT_EQ(walker.m_counts["calendar choice part"], 0);
+    }
+    // The ribbon's galleries: the second term, week B and the third day (single entries).
+    const auto placeOf = [](const CFastObList& list, int nIndex) {
+        for (int i = 0; i < list.GetCount(); ++i) {
+            const auto* p = static_cast<const CObdobie*>(list.GetAt(i));
+            if (p->m_nTyp == ObdobieSingle && p->m_nIndex == nIndex) return i;
+        }
+        return -1;
+    };
+    const int nTerm = placeOf(rok.m_lstTermy, 1), nWeek = placeOf(rok.m_lstTyzdne, 1), nDay = placeOf(rok.m_lstDni, 2);
+    ASSERT_TRUE(nTerm >= 0 && nWeek >= 0 && nDay >= 0);
+    ASSERT_TRUE(doc.OnGalleryCommand(37969 + nTerm));
+    ASSERT_TRUE(doc.OnGalleryCommand(38801 + nWeek));
+    ASSERT_TRUE(doc.OnGalleryCommand(40284 + nDay));
+    ASSERT_EQ(rok.GetCurrentIndexRange(ObdobieWeeks), std::make_pair(1, 1));
+
+    const Bytes saved = doc.SaveToBytes();
+    doclayout::LayoutWalker walker(saved);
+    EXPECT_NO_THROW(doclayout::LayoutDocument(walker));
+    EXPECT_EQ(walker.Remaining(), 0u);
+    EXPECT_EQ(walker.m_counts["calendar choice part"], 1);
+    CPuxDoc again;
+    ASSERT_TRUE(again.LoadFromBytes(saved));
+    EXPECT_EQ(again.m_pRok->GetCurrentIndexRange(ObdobieTerms), std::make_pair(1, 1));
+    EXPECT_EQ(again.m_pRok->GetCurrentIndexRange(ObdobieWeeks), std::make_pair(1, 1));
+    EXPECT_EQ(again.m_pRok->GetCurrentIndexRange(ObdobieDays), std::make_pair(2, 2));
+    ASSERT_NE(again.m_pRok->GetCurrentObdobie(ObdobieWeeks), nullptr);
+    EXPECT_EQ(again.m_pRok->GetCurrentObdobie(ObdobieWeeks)->GetName(), rok.GetCurrentObdobie(ObdobieWeeks)->GetName());
+
+    // All weeks again: the choice leaves the file once nothing but "all" is chosen.
+    for (int nKind : {ObdobieTerms, ObdobieWeeks, ObdobieDays}) again.m_pRok->SetCurrentObdobie(nKind, nullptr);
+    const Bytes resaved = again.SaveToBytes();
+    doclayout::LayoutWalker plain(resaved);
+    EXPECT_NO_THROW(doclayout::LayoutDocument(plain));
+    EXPECT_EQ(plain.m_counts["calendar choice part"], 0);
 }

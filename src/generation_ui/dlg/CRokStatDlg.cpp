@@ -8,6 +8,7 @@
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
+#include "model/CSettings.h"
 #include "platform/Translate.h"
 #include "records/CUcitel.h"
 #include "records/CVolno.h"
@@ -108,13 +109,16 @@ std::vector<SRokStat::STeacher> SortTeachersByB(const std::vector<SRokStat::STea
     return sorted;
 }
 
-std::string FormatStatTime(std::int64_t nSeconds) {
+std::string FormatStatTime(std::int64_t nSeconds, int nClockFormat) {
+    // As a user reads it, in the program's language: "14:05, Monday, December 21" (the
+    // weekday and month names are the program's texts, not the C library's English ones),
+    // the clock in the timetable's clock format.
     const std::time_t t = static_cast<std::time_t>(nSeconds);
     std::tm local{};
     localtime_r(&t, &local);
-    char buffer[128];
-    const std::size_t n = std::strftime(buffer, sizeof buffer, "%H: %M, %A, %B %d", &local);
-    return std::string(buffer, n);
+    return FormatClockTime(local.tm_hour, local.tm_min, nClockFormat) + ", " +
+           TranslateId(1656 + (local.tm_wday + 6) % 7) + ", " + TranslateId(2200 + local.tm_mon) + " " +
+           std::to_string(local.tm_mday);
 }
 
 unsigned long GetForbiddenCountColour(int nForbidden) { return nForbidden > 0 ? 0x020000FFul : 0x02000000ul; }
@@ -141,8 +145,10 @@ bool CRokStatDlg::OnInitDialog() {
     set(1145, std::to_string(m_stat.nMaxA));
     set(1146, std::to_string(m_stat.nAtMaxA));
     if (m_pDoc && m_pDoc->m_nFileVersion > 1) {
-        set(1154, FormatStatTime(m_pDoc->m_timeCreated.GetTime()));
-        if (!m_pDoc->m_bResetEditingTime) set(1153, FormatStatTime(m_pDoc->m_timeSaved.GetTime()));
+        const CSettings* pSettings = m_pDoc->m_pRok ? m_pDoc->m_pRok->m_pSettings.get() : nullptr;
+        const int nClock = pSettings ? pSettings->m_nClockFormat : ClockFormat24;
+        set(1154, FormatStatTime(m_pDoc->m_timeCreated.GetTime(), nClock));
+        if (!m_pDoc->m_bResetEditingTime) set(1153, FormatStatTime(m_pDoc->m_timeSaved.GetTime(), nClock));
     }
     m_list.Attach(this, IDC_ROK_STAT_LIST);
     m_list.m_bHeadingsWhole = true;  // "Periods on uncertain positions" in 60 pixels

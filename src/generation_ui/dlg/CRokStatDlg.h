@@ -44,8 +44,9 @@ struct SRokStat {
 SRokStat ComputeRokStat(CRok& rok, bool bWithGenerator);
 /// The teachers ordered by B, smallest first; equal values keep their order.
 std::vector<SRokStat::STeacher> SortTeachersByB(const std::vector<SRokStat::STeacher>& teachers);
-/// A time as "%H: %M, %A, %B %d" in local time.
-std::string FormatStatTime(std::int64_t nSeconds);
+/// A time in local time as "14:05, Monday, December 21": the clock in the clock format
+/// (FormatClockTime), the weekday and month names in the program's language.
+std::string FormatStatTime(std::int64_t nSeconds, int nClockFormat = 0);
 /// The colour of the forbidden-card count and its label: red (0x020000FF) above 0, else black.
 unsigned long GetForbiddenCountColour(int nForbidden);
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "../../support/PlacementAudit.h"
+#include "core/StringUtil.h"
 #include "document/CPuxDoc.h"
 #include "engine/model/CAlgoritmus.h"
 #include "engine/model/IGeneratorHost.h"
@@ -23,6 +24,7 @@
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
+#include "platform/Translate.h"
 #include "records/CTrieda.h"
 #include "records/CUcebna.h"
 #include "records/CUcitel.h"
@@ -129,7 +131,15 @@ TEST(RokStatRules, StableOrderColourAndTimeForm) {
     EXPECT_EQ(GetForbiddenCountColour(1), 0x020000FFul);
     setenv("TZ", "UTC", 1);
     tzset();
-    EXPECT_EQ(FormatStatTime(0), "00: 00, Thursday, January 01");
+    // The time as a user reads it, the names in the program's language.
+    RegisterTranslation("#1659", "Thursday");
+    RegisterTranslation("#2200", "January");
+    EXPECT_EQ(FormatStatTime(0), "0:00, Thursday, January 1");
+    EXPECT_EQ(FormatStatTime(13 * 3600 + 5 * 60, ClockFormat12), "1:05 PM, Thursday, January 1");
+    RegisterTranslation("#1659", "Štvrtok");
+    RegisterTranslation("#2200", "Január");
+    EXPECT_EQ(FormatStatTime(13 * 3600 + 5 * 60), "13:05, Štvrtok, Január 1");
+    ClearTranslations();
 }
 
 TEST_F(GenerationTestTest, StatisticsOfAYearCountItsCards) {
