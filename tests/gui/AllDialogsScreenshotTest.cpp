@@ -37,6 +37,7 @@
 #include "generation_ui/dlg/CGenerParamDlg.h"
 #include "generation_ui/dlg/CGenerStartDlg.h"
 #include "generation_ui/dlg/CImproveDlg.h"
+#include "generation_ui/dlg/CRokStatDlg.h"
 #include "lessons/CHodina.h"
 #include "lessons/CVztah.h"
 #include "lessons/CVztahAdv.h"
@@ -279,6 +280,24 @@ TEST_F(AllDialogsScreenshotTest, EveryDialogLooksRightOverTheDemoSchool) {
     {
         CSettingsNameFormatDlg dlg(&rok);
         Look("name-format", dlg);
+    }
+    {
+        // Its times read as a user reads them ("14:05, Monday, ..."), not as a raw format.
+        m_doc.m_timeCreated = CTime(1766325900);  // 21 December 2025, 14:05 UTC
+        CRokStatDlg dlg(&m_doc);
+        std::string created;
+        std::vector<std::string> faults;
+        gui_test::WhenModalShown([&](QWidget* pWindow) {
+            if (auto* p = gui_test::Ctl<QLabel>(pWindow, 1154)) created = p->text().toStdString();
+            if (auto* p = gui_test::Ctl<QLineEdit>(pWindow, 1154)) created = p->text().toStdString();
+            faults = ScreensCheckWindow(pWindow, "timetable-statistics");
+            pWindow->close();
+        });
+        dlg.DoModal();
+        for (const std::string& fault : faults) ADD_FAILURE() << "timetable-statistics: " << fault;
+        EXPECT_EQ(created.find('%'), std::string::npos) << created;
+        EXPECT_EQ(created.find(": "), std::string::npos) << created;
+        EXPECT_NE(created.find("December"), std::string::npos) << created;
     }
     {
         int nMode = 0;
