@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
@@ -118,6 +119,7 @@ TEST_F(CheckWindowTest, TheCheckNamesTheTeacherWithTwoLessonsAtOnce) {
     bool bCurrentShown = false;
     bool bSideways = false;
     std::string description;
+    std::string title, heading;
     QTimer driver;
     QObject::connect(&driver, &QTimer::timeout, [&]() {
         QWidget* pModal = QApplication::activeModalWidget();
@@ -125,6 +127,10 @@ TEST_F(CheckWindowTest, TheCheckNamesTheTeacherWithTwoLessonsAtOnce) {
         const std::string name = pModal->objectName().toStdString();
         if (name == "dialog" + std::to_string(IDD_CHECK) && !bSeen) {
             bSeen = true;
+            // Its title, also as a heading over the panes for a screen without a title bar.
+            title = pModal->windowTitle().toStdString();
+            if (auto* pHeading = gui_test::Ctl<QLabel>(pModal, IDC_CHECK_TITLE); pHeading && pHeading->isVisible())
+                heading = pHeading->text().toStdString();
             // The teacher's row in the report (the report lists the error list but its
             // "advanced" items): a user clicks it.
             int nRow = -1;
@@ -194,6 +200,9 @@ TEST_F(CheckWindowTest, TheCheckNamesTheTeacherWithTwoLessonsAtOnce) {
     driver.stop();
 
     EXPECT_TRUE(bSeen) << "the check's report opened";
+    EXPECT_EQ(title, TranslateText("#1616"));
+    EXPECT_EQ(heading, title) << "the window names itself where no title bar is drawn";
+    EXPECT_NE(title.find_first_not_of("#0123456789"), std::string::npos) << title;
     EXPECT_TRUE(bNamed) << "an error item names the teacher";
     EXPECT_NE(description.find(pTeacher->GetName()), std::string::npos) << description;
     EXPECT_TRUE(bCurrentShown) << "the grid shows the selected item";

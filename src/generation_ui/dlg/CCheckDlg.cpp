@@ -19,17 +19,19 @@ void RegisterCheckTemplate() {
     static const bool bDone = [] {
         CDialogTemplate t;
         t.m_nId = IDD_CHECK;
-        t.m_strCaption = "#1802";
+        // The command's own name ("Verification"), as the ribbon calls it.
+        t.m_strCaption = "#1616";
         t.m_size = CSize(900, 460);
         auto at = [](CControlDesc d, CRect r) {
             d.m_rect = r;
             return d;
         };
         t.m_controls = {
+            at({IDC_CHECK_TITLE, EControlKind::Static, "#1616", "", 0, DCS_HEADING}, CRect(10, 10, 290, 34)),
             at({IDC_CHECK_DESCRIPTION, EControlKind::Edit, "", "", 0, DCS_MULTILINE | DCS_READONLY | DCS_NOTRANSLATE},
-               CRect(10, 10, 290, 410)),
+               CRect(10, 40, 290, 410)),
             at({IDC_CHECK_REPORT, EControlKind::OwnerDraw}, CRect(300, 10, 890, 410)),
-            at({IDC_CHECK_EMPTY, EControlKind::Static, "#3509", "", 0, DCS_HIDDEN}, CRect(310, 40, 880, 60)),
+            at({IDC_CHECK_EMPTY, EControlKind::Static, "#3509", "", 0, DCS_HIDDEN}, CRect(310, 70, 880, 90)),
             at({IDC_CHECK_HELP, EControlKind::Button, "#3945"}, CRect(10, 420, 110, 445)),
             at({IDC_CHECK_SETTINGS, EControlKind::Button, "#1578"}, CRect(120, 420, 240, 445)),
             at({IDCANCEL, EControlKind::Button, "#1200"}, CRect(790, 420, 890, 445)),

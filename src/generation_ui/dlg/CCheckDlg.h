@@ -22,6 +22,9 @@ inline constexpr int IDC_CHECK_DESCRIPTION = 3939;
 inline constexpr int IDC_CHECK_EMPTY = 4303;
 inline constexpr int IDC_CHECK_HELP = 4301;
 inline constexpr int IDC_CHECK_SETTINGS = 4302;
+/// The window's title as a heading over the panes: the window shows what it is also where
+/// no window manager draws its title bar.
+inline constexpr int IDC_CHECK_TITLE = 4304;
 
 class CCheckDlg : public CMLDialog {
     DECLARE_DYNAMIC(CCheckDlg)

@@ -758,9 +758,11 @@ void CQtDialogWindow::PlaceControl(CDialogControl& control, const CDialogControl
             return;
         }
         // A field placed beside the control before it takes no label of its own: the text
-        // then stays a row of its own (it would otherwise belong to no layout).
+        // then stays a row of its own (it would otherwise belong to no layout). A heading is
+        // never a field's label: it stands over what follows.
         if (pNext && IsFieldKind(pNext->GetKind()) && pNext->GetLabel().empty() && !(pNext->GetStyle() & DCS_SAMEROW) &&
-            EffectiveGroup(*pNext) == EffectiveGroup(control) && !control.GetWindowText().empty()) {
+            EffectiveGroup(*pNext) == EffectiveGroup(control) && !control.GetWindowText().empty() &&
+            !(control.GetStyle() & DCS_HEADING)) {
             pPendingLabel = pLabel;  // placed beside the field that follows
             return;
         }
