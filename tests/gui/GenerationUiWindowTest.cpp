@@ -144,7 +144,7 @@ public:
 TEST_F(GenerationUiWindowTest, TheCheckListsTheDemoSchoolsBrokenRules) {
     ASSERT_TRUE(m_doc.ReadDocumentFile((GetProgramDataFolder() / "demos" / "demo.pux").string()));
     CCheckDlg dlg(&m_doc);
-    QRect description, report;
+    QRect description, report, title;
     static constexpr const char* kLongPlace = "5.D - Mathematics";
     static constexpr const char* kLongDescription =
         "Even distribution of lessons: Min. days per week (only weeks with lessons) 3<4";
@@ -158,6 +158,7 @@ TEST_F(GenerationUiWindowTest, TheCheckListsTheDemoSchoolsBrokenRules) {
         };
         description = place(IDC_CHECK_DESCRIPTION);
         report = place(IDC_CHECK_REPORT);
+        title = place(IDC_CHECK_TITLE);
         // The importance, the kind of the place and the state are pictures of the skin, never
         // their names (the place's kind read "lessons" and "class").
         auto renderer = std::make_shared<CheckPictureRenderer>();
@@ -206,10 +207,13 @@ TEST_F(GenerationUiWindowTest, TheCheckListsTheDemoSchoolsBrokenRules) {
     EXPECT_GE(placeColumn, placeText + 8);
     EXPECT_FALSE(bSideways) << "the columns are wider than the report";
     EXPECT_EQ(pointsColumn, 70);
-    // The description at the left, the report beside it at the right, as the template has them.
+    // The description at the left under the window's title, the report beside both at the
+    // right, as the template has them.
     ASSERT_FALSE(description.isEmpty());
+    ASSERT_FALSE(title.isEmpty());
     EXPECT_GT(report.left(), description.right());
-    EXPECT_EQ(report.top(), description.top());
+    EXPECT_EQ(report.top(), title.top());
+    EXPECT_GT(description.top(), title.bottom());
     EXPECT_GT(report.width(), description.width());
     // Even when no row is one the grid can show, the description tells of the first fault.
     ASSERT_FALSE(dlg.m_rows.empty());
