@@ -2108,12 +2108,15 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
         QAbstractButton* pCheck = JourneyCommandButton(pWindow, kJourneyCheck);
         ASSERT_NE(pCheck, nullptr);
         bool bCheckSeen = false;
+        std::string checkTitle;
         std::vector<std::string> checkRowsUnread;
         user.SetAnswer([&](QWidget* pModal) {
             if (pModal->objectName() != QStringLiteral("dialog%1").arg(IDD_CHECK)) return JourneyUser::Reply::Unknown;
             if (!gui_test::Ctl<QWidget>(pModal, IDC_CHECK_REPORT)) return JourneyUser::Reply::Waiting;
             bCheckSeen = true;
             JourneySnapshot(pModal, "journey-check.png");
+            // The window names itself over its panes (no title bar is drawn offscreen).
+            if (auto* pTitle = gui_test::Ctl<QLabel>(pModal, IDC_CHECK_TITLE)) checkTitle = pTitle->text().toStdString();
             // Every finding reads as a text and a place, none as a bare figure or a text id.
             auto* pCheckWindow = dynamic_cast<pux_qt::CQtDialogWindow*>(pModal);
             if (auto* pDlg = pCheckWindow ? dynamic_cast<CCheckDlg*>(&pCheckWindow->GetDialog()) : nullptr)
@@ -2134,6 +2137,7 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
         pCheck->click();
         ASSERT_TRUE(JourneyWaitFor([&] { return bCheckSeen && !QApplication::activeModalWidget(); }));
         EXPECT_EQ(checkRowsUnread, std::vector<std::string>{});
+        EXPECT_EQ(checkTitle, TranslateText("#1616"));
         user.SetAnswer(nullptr);
         EXPECT_EQ(user.TakeUnknown(), std::vector<std::string>{});
 
