@@ -12,6 +12,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAbstractItemModel>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QMainWindow>
@@ -25,6 +26,7 @@
 #include "app/CPuxApp.h"
 #include "core/CRecord.h"
 #include "document/CPuxDoc.h"
+#include "engine/ErrorItemView.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
 #include "platform/CProfile.h"
@@ -318,6 +320,108 @@ TEST_F(GenerationWindowTest, ImprovePassesSayWhatTheyDoAndTheirStopEndsTheImprov
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 
+
+// Generation > Improve > "reduce the broken rules of the placed cards" on the demo, left to run:
+// each pass that lowers the points is followed by the next at once, and the improvement ends by
+// itself once a pass brings no gain (or nothing is left), with a message that says so; no pass
+// starts after it. The check's list is made again only at that end, not between passes (on a
+// large school each making holds the window for seconds), and the points never rise.
+TEST_F(GenerationWindowTest, ImprovementEndsByItselfWhenAPassBringsNoGain) {
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    CPuxDoc* pDoc = app.OpenDocumentFile(GetProgramFolder() + "demos/demo.pux");
+    ASSERT_NE(pDoc, nullptr);
+    QCoreApplication::processEvents();
+    const auto checkedPoints = [pDoc] {
+        for (const CErrorItemView& item : CheckTimetable(*pDoc->m_pRok, "", 0))
+            if (item.GetKind() == 2) return item.GetValue();
+        return std::int64_t{-1};
+    };
+    const std::int64_t nPointsBefore = checkedPoints();
+    const auto placedCards = [pDoc] {
+        int n = 0;
+        for (CKarta* k : pDoc->m_pRok->m_lstKarty) n += k->IsPlaced() ? 1 : 0;
+        return n;
+    };
+    const int nPlacedBefore = placedCards();
+
+    const std::filesystem::path out = GenerationTestArtifacts();
+    QElapsedTimer clock;
+    int nTick = 0;
+    bool bStarted = false;
+    int nPasses = 0;
+    bool bPassShown = false;
+    std::set<int> listMadeAt;  // the driver's ticks at which the improve dialog's list was made
+    bool bListWatched = false;
+    QString endMessage;
+    bool bPassAfterEnd = false;
+    bool bStartEnabledAfterEnd = false;
+    QElapsedTimer afterEnd;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&]() {
+        ++nTick;
+        QWidget* pPass = GenerationTestVisibleWindow("dialog148");
+        if (pPass && !bPassShown) ++nPasses;
+        bPassShown = pPass != nullptr;
+        if (!endMessage.isEmpty() && pPass) bPassAfterEnd = true;
+        QWidget* pModal = QApplication::activeModalWidget();
+        if (!pModal) return;
+        const QString name = pModal->objectName();
+        if (auto* pChoice = pModal->findChild<QAbstractButton*>(QStringLiteral("button12"))) {
+            QTimer::singleShot(0, pChoice, [pChoice] { pChoice->click(); });
+        } else if (name == "dialog803") {
+            if (!bListWatched)
+                for (QListWidget* pList : pModal->findChildren<QListWidget*>()) {
+                    bListWatched = true;
+                    QObject::connect(pList->model(), &QAbstractItemModel::modelReset, [&] {
+                        if (bStarted && endMessage.isEmpty()) listMadeAt.insert(nTick);
+                    });
+                }
+            if (!bStarted && clock.elapsed() > 500) {
+                bStarted = GenerationTestClick(pModal, 2263);
+            } else if ((!endMessage.isEmpty() && afterEnd.elapsed() > 2500) || clock.elapsed() > 240000) {
+                for (QAbstractButton* p : pModal->findChildren<QAbstractButton*>())
+                    if (p->property("puxControlId").toInt() == 2263) bStartEnabledAfterEnd = p->isEnabled();
+                pModal->grab().save(QString::fromStdString((out / "improve_ended.png").string()));
+                GenerationTestClick(pModal, 2);
+            }
+        } else if (auto* pBox = qobject_cast<QDialog*>(pModal)) {
+            for (QLabel* pLabel : pBox->findChildren<QLabel*>())
+                if (pLabel->text().contains(QString::fromStdString(TranslateText("#6261")).left(20)) ||
+                    pLabel->text().contains(QString::fromStdString(TranslateText("#4434")))) {
+                    endMessage = pLabel->text();
+                    afterEnd.start();
+                    pBox->grab().save(QString::fromStdString((out / "improve_end_message.png").string()));
+                }
+            pBox->reject();
+        }
+    });
+    driver.start(100);
+    clock.start();
+    app.GetMainFrame()->OnCommand(37958);
+    driver.stop();
+
+    EXPECT_TRUE(bStarted);
+    EXPECT_FALSE(endMessage.isEmpty()) << "the improvement did not end by itself (" << nPasses << " passes)";
+    EXPECT_GE(nPasses, 1);
+    EXPECT_FALSE(bPassAfterEnd) << "a pass started after the end";
+    EXPECT_TRUE(bStartEnabledAfterEnd);
+    EXPECT_EQ(listMadeAt.size(), 1u) << "the check's list was made again between passes (" << nPasses << " passes)";
+    const std::int64_t nPointsAfter = checkedPoints();
+    EXPECT_LE(nPointsAfter, nPointsBefore) << "the check's own count";
+    if (endMessage.contains(QString::fromStdString(TranslateText("#4457")))) {
+        EXPECT_TRUE(endMessage.contains(QString::number(nPointsAfter))) << endMessage.toStdString();
+    }
+    EXPECT_EQ(placedCards(), nPlacedBefore) << "the cards off the timetable stay off, the others on";
+    std::printf("improvement: %d passes, points %lld -> %lld\n", nPasses, static_cast<long long>(nPointsBefore),
+                static_cast<long long>(nPointsAfter));
+    EXPECT_FALSE(pDoc->m_bGenerating.load());
+
+    SetQuietMode(true);
+    GetMainWindowHost()->CloseMainWindow();
+    SetQuietMode(false);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
 
 // Generation with Draft chosen in the start dialog opens the draft panel: every group's name
 // and state are read whole, without scrolling.

@@ -218,6 +218,8 @@ std::int64_t CAlgoritmus::CheckedPointsNow() {
 
 void CAlgoritmus::ImprovePlacedTimetable() {
     const std::int64_t nBefore = CheckedPointsNow();
+    m_nImprovedFrom = nBefore;
+    m_nImprovedTo = nBefore;
     CAlgRiesenie before(this);
     OptimizeByTightening();
     if (m_nEngine_OptimalizujBody == 1)
@@ -226,7 +228,10 @@ void CAlgoritmus::ImprovePlacedTimetable() {
         OptimizeByWeight();
     const std::int64_t nAfter = CheckedPointsNow();
     AddDeveloperLog("improve: points " + std::to_string(nBefore) + " -> " + std::to_string(nAfter) + "\n");
-    if (nAfter <= nBefore) return;
+    if (nAfter <= nBefore) {
+        m_nImprovedTo = nAfter;
+        return;
+    }
     // Worse by the check's count: the timetable goes back to where the pass found it.
     before.Restore();
     if (m_pMCMaster) m_pMCMaster->SyncValues();
