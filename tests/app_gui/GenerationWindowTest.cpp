@@ -30,6 +30,7 @@
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
 #include "platform/CProfile.h"
+#include "platform/FileUtil.h"
 #include "platform/MainWindowHost.h"
 #include "platform/MessageBox.h"
 #include "platform/qt/QtApp.h"
@@ -421,6 +422,78 @@ TEST_F(GenerationWindowTest, ImprovementEndsByItselfWhenAPassBringsNoGain) {
     GetMainWindowHost()->CloseMainWindow();
     SetQuietMode(false);
     EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+// Closing the program (File > Exit, the title bar's close: both close the main window) while a
+// generation of a saved school runs: the run stops as its Stop does, its summary comes, and
+// then the program asks about the unsaved timetable as always. Answered No, the program ends
+// and the file on disk is the one saved before the run.
+TEST_F(GenerationWindowTest, ClosingTheProgramDuringAGenerationStopsTheRunThenAsksAboutSaving) {
+    const std::filesystem::path school = m_root / "school" / "plan.pux";
+    std::filesystem::create_directories(school.parent_path());
+    std::filesystem::copy_file(GetProgramFolder() + "demos/demo.pux", school);
+    const std::string bytes = ReadFileToString(school);
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    CPuxDoc* pDoc = app.OpenDocumentFile(school.string());
+    ASSERT_NE(pDoc, nullptr);
+    QCoreApplication::processEvents();
+
+    bool bCloseAsked = false;
+    bool bSummary = false;
+    bool bSaveAsked = false;
+    bool bSaveAskedDuringRun = false;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&]() {
+        QWidget* pModal = QApplication::activeModalWidget();
+        if (!pModal) return;
+        const QString name = pModal->objectName();
+        if (name == "dialog563") {
+            GenerationTestClick(pModal, 1);
+        } else if (name == "dialog148") {
+            if (!bCloseAsked && GenerationTestStatusShown(pModal)) {
+                bCloseAsked = true;
+                GetMainWindowHost()->CloseMainWindow();
+            }
+        } else if (name == "dialog394" || name == "dialog575") {
+            bSummary = true;
+            GenerationTestClick(pModal, 1);
+        } else if (auto* pBox = qobject_cast<QDialog*>(pModal)) {
+            bool bSaveQuestion = false;
+            for (QLabel* pLabel : pBox->findChildren<QLabel*>()) bSaveQuestion |= pLabel->text().contains("plan");
+            if (bSaveQuestion) {
+                bSaveAsked = true;
+                bSaveAskedDuringRun |= pDoc->m_bGenerating.load();
+                for (QAbstractButton* p : pBox->findChildren<QAbstractButton*>())
+                    if (p->text().remove('&') == QString::fromStdString(TranslateText("#2918")) ||
+                        p->objectName() == "button7" || p->text().remove('&') == "No") {
+                        QTimer::singleShot(0, p, [p] { p->click(); });
+                        return;
+                    }
+            }
+            pBox->reject();
+        }
+    });
+    driver.start(100);
+    app.GetMainFrame()->OnCommand(32772);
+    // The close comes again once the run's dialogs are answered.
+    QElapsedTimer clock;
+    clock.start();
+    while (GetMainWindowHost()->IsMainWindowVisible() && clock.elapsed() < 20000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    driver.stop();
+
+    EXPECT_TRUE(bCloseAsked);
+    EXPECT_TRUE(bSummary) << "the stopped run's summary";
+    EXPECT_TRUE(bSaveAsked) << "the unsaved timetable was not asked about";
+    EXPECT_FALSE(bSaveAskedDuringRun);
+    EXPECT_FALSE(GetMainWindowHost()->IsMainWindowVisible()) << "the program did not close";
+    EXPECT_FALSE(pDoc->m_bGenerating.load());
+    EXPECT_TRUE(ReadFileToString(school) == bytes) << "the file saved before the run was changed";
+    SetQuietMode(true);
+    EXPECT_EQ(app.ExitInstance(), 0);
+    SetQuietMode(false);
 }
 
 // Generation with Draft chosen in the start dialog opens the draft panel: every group's name
