@@ -6,16 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QAbstractItemModel>
 #include <QListWidget>
-#include <QScrollBar>
 #include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <filesystem>
@@ -494,6 +496,96 @@ TEST_F(GenerationWindowTest, ClosingTheProgramDuringAGenerationStopsTheRunThenAs
     SetQuietMode(true);
     EXPECT_EQ(app.ExitInstance(), 0);
     SetQuietMode(false);
+}
+
+// Developer mode: the progress window offers its developer button ("@"); pressed during the run,
+// the generator's data dialog opens after the summary over the timetable the run left. Its
+// outline starts with the model's root items, "Global" shows the generator's developer report,
+// and its buttons are read whole.
+TEST_F(GenerationWindowTest, TheDeveloperButtonOfTheRunOpensTheGeneratorsData) {
+    ASSERT_TRUE(WriteProfileInt("Develop", "Quorvex", 1));
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    CPuxDoc* pDoc = app.OpenDocumentFile(GetProgramFolder() + "demos/demo.pux");
+    ASSERT_NE(pDoc, nullptr);
+    QCoreApplication::processEvents();
+
+    const std::filesystem::path out = GenerationTestArtifacts();
+    bool bDeveloperClicked = false;
+    bool bAskedToFinish = false;
+    QElapsedTimer progressClock;
+    QStringList rows;
+    QString globalText;
+    bool bButtonCut = false;
+    bool bDataShown = false;
+    QSize dataSize;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&]() {
+        QWidget* pModal = QApplication::activeModalWidget();
+        if (!pModal) return;
+        const QString name = pModal->objectName();
+        if (name == "dialog563") {
+            GenerationTestClick(pModal, 1);
+        } else if (name == "dialog148") {
+            if (!progressClock.isValid()) progressClock.start();
+            if (!bDeveloperClicked && GenerationTestStatusShown(pModal)) {
+                pModal->grab().save(QString::fromStdString((out / "progress_developer.png").string()));
+                bDeveloperClicked = GenerationTestClick(pModal, 1848);
+            } else if (bDeveloperClicked && !bAskedToFinish && progressClock.elapsed() > 15000) {
+                bAskedToFinish = true;
+                GenerationTestClick(pModal, 1064);
+            }
+        } else if (name == "dialog336") {
+            if (!GenerationTestClick(pModal, 7)) GenerationTestClick(pModal, 2);
+        } else if (name == "dialog394" || name == "dialog575") {
+            GenerationTestClick(pModal, 1);
+        } else if (name == "dialog501") {
+            if (!bDataShown) {
+                bDataShown = true;
+                dataSize = pModal->size();
+                for (QListWidget* pList : pModal->findChildren<QListWidget*>()) {
+                    for (int i = 0; i < pList->count(); ++i) rows << pList->item(i)->text().trimmed();
+                    for (int i = 0; i < pList->count(); ++i)
+                        if (pList->item(i)->text().contains("Global")) pList->setCurrentRow(i);
+                }
+                return;  // the text follows the selection at the next turn
+            }
+            for (QWidget* p : pModal->findChildren<QWidget*>())
+                if (p->property("puxControlId").toInt() == 1701) {
+                    if (auto* pEdit = qobject_cast<QPlainTextEdit*>(p)) globalText = pEdit->toPlainText();
+                    if (auto* pEdit = qobject_cast<QTextEdit*>(p)) globalText = pEdit->toPlainText();
+                    if (auto* pEdit = qobject_cast<QLineEdit*>(p)) globalText = pEdit->text();
+                }
+            for (QAbstractButton* p : pModal->findChildren<QAbstractButton*>())
+                if (p->isVisible())
+                    bButtonCut |= p->fontMetrics().horizontalAdvance(p->text().remove('&')) + 8 > p->width();
+            pModal->grab().save(QString::fromStdString((out / "generator_data.png").string()));
+            GenerationTestClick(pModal, 1);
+        } else if (auto* pDialog = qobject_cast<QDialog*>(pModal)) {
+            pDialog->reject();
+        }
+    });
+    driver.start(100);
+    app.GetMainFrame()->OnCommand(32772);
+    driver.stop();
+    WriteProfileInt("Develop", "Quorvex", 0);
+
+    EXPECT_TRUE(bDeveloperClicked) << "no developer button in the progress window";
+    ASSERT_TRUE(bDataShown) << "the generator's data did not open after the run";
+    EXPECT_LE(dataSize.width(), 1024);
+    EXPECT_LE(dataSize.height(), 768);
+    ASSERT_GE(rows.size(), 12) << rows.join(" | ").toStdString();
+    for (const char* pRoot :
+         {"Global", "Triedy", "Ucitelia", "Ucebne", "Hodiny", "EkvivalenciePool", "Poradie", "Mrtve"})
+        EXPECT_TRUE(rows.filter(pRoot).size() >= 1) << pRoot;
+    EXPECT_TRUE(globalText.contains("Algoritmus:")) << globalText.left(200).toStdString();
+    EXPECT_FALSE(bButtonCut) << "a button's text is cut";
+    EXPECT_FALSE(pDoc->m_bGenerating.load());
+
+    SetQuietMode(true);
+    GetMainWindowHost()->CloseMainWindow();
+    SetQuietMode(false);
+    EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 // Generation with Draft chosen in the start dialog opens the draft panel: every group's name
