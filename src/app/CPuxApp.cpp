@@ -230,7 +230,10 @@ bool CPuxApp::OnMainWindowClose() {
 }
 
 void CPuxApp::CloseOnceGenerationEnded() {
-    m_pHost->PostDelayed(200, [this] {
+    // The program object may be gone before the call comes (a test's program ends): the token
+    // dies with it.
+    m_pHost->PostDelayed(200, [this, alive = std::weak_ptr<int>(m_pAliveToken)] {
+        if (alive.expired()) return;
         bool bGenerating = false;
         for (CPuxDoc* pDoc : GetOpenDocuments()) bGenerating |= pDoc->m_bGenerating.load();
         if (bGenerating || m_pHost->IsModalDialogOpen()) {

@@ -357,6 +357,7 @@ private:
     std::shared_ptr<CTranslationEngine> m_pTranslation;
     std::shared_ptr<IMainWindowHost> m_pHost;
     bool m_bCloseAfterGeneration = false;      ///< a close waits for a running generation to end
+    std::shared_ptr<int> m_pAliveToken = std::make_shared<int>(0);  ///< expires with the program object
     std::shared_ptr<CMainFrame> m_pMainFrame;  ///< the ribbon, zoom and find box of the main window
     std::shared_ptr<IInstanceChannel> m_pChannel;
     /// The document's view of the shown document window's splitter (the error pane's rows).

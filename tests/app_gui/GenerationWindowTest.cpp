@@ -28,15 +28,15 @@
 #include "app/CPuxApp.h"
 #include "core/CRecord.h"
 #include "document/CPuxDoc.h"
-#include "engine/ErrorItemView.h"
+#include "generation_ui/dlg/CErrorItemCollector.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
 #include "platform/CProfile.h"
 #include "platform/FileUtil.h"
 #include "platform/MainWindowHost.h"
 #include "platform/MessageBox.h"
-#include "platform/qt/QtApp.h"
 #include "platform/Translate.h"
+#include "platform/qt/QtApp.h"
 #include "records/CTrieda.h"
 #include "records/CUcitel.h"
 #include "ui/CMainFrame.h"
@@ -335,9 +335,12 @@ TEST_F(GenerationWindowTest, ImprovementEndsByItselfWhenAPassBringsNoGain) {
     CPuxDoc* pDoc = app.OpenDocumentFile(GetProgramFolder() + "demos/demo.pux");
     ASSERT_NE(pDoc, nullptr);
     QCoreApplication::processEvents();
+    // The timetable check's points summary (the check's own model over the document).
     const auto checkedPoints = [pDoc] {
-        for (const CErrorItemView& item : CheckTimetable(*pDoc->m_pRok, "", 0))
-            if (item.GetKind() == 2) return item.GetValue();
+        pDoc->RebuildErrorList();
+        for (CObject* p : pDoc->m_ErrorList)
+            if (const auto* pEntry = dynamic_cast<const CErrorListEntry*>(p); pEntry && pEntry->Item().GetKind() == 2)
+                return pEntry->Item().GetValue();
         return std::int64_t{-1};
     };
     const std::int64_t nPointsBefore = checkedPoints();
