@@ -200,6 +200,22 @@ void CPuxApp::AppendActionTrailRaw(const std::string& text) { ::AppendActionTrai
 bool CPuxApp::IsWebContactAllowed() const { return GetProfileString("versioncheck", "Enabled", "0") == "1"; }
 
 bool CPuxApp::OnMainWindowClose() {
+    // A generation that runs is stopped first (as its Stop does) and the window stays until its
+    // run has ended and its dialogs are answered; then the close comes again and asks about
+    // the unsaved timetables as always. Nothing is saved or closed under a running worker.
+    bool bGenerating = false;
+    for (CPuxDoc* pDoc : GetOpenDocuments())
+        if (pDoc->m_bGenerating.load()) {
+            bGenerating = true;
+            if (pDoc->m_fnStopGenerating) pDoc->m_fnStopGenerating();
+        }
+    if (bGenerating) {
+        if (!m_bCloseAfterGeneration && m_pHost) {
+            m_bCloseAfterGeneration = true;
+            CloseOnceGenerationEnded();
+        }
+        return false;
+    }
     // Every timetable with unsaved changes is asked about, as File > Close asks: Cancel (or a
     // save that failed or was cancelled) keeps the window open with what was not saved yet. A
     // quiet run (automatic, the tests' ends) answers nothing and writes no timetable.
@@ -211,6 +227,22 @@ bool CPuxApp::OnMainWindowClose() {
     if (nAnswer == IDCANCEL) return false;
     if (nAnswer == IDYES && SavePersonalTexts()) tyvBox("Translation changes have been saved");
     return true;
+}
+
+void CPuxApp::CloseOnceGenerationEnded() {
+    // The program object may be gone before the call comes (a test's program ends): the token
+    // dies with it.
+    m_pHost->PostDelayed(200, [this, alive = std::weak_ptr<int>(m_pAliveToken)] {
+        if (alive.expired()) return;
+        bool bGenerating = false;
+        for (CPuxDoc* pDoc : GetOpenDocuments()) bGenerating |= pDoc->m_bGenerating.load();
+        if (bGenerating || m_pHost->IsModalDialogOpen()) {
+            CloseOnceGenerationEnded();
+            return;
+        }
+        m_bCloseAfterGeneration = false;
+        m_pHost->CloseMainWindow();
+    });
 }
 
 void CPuxApp::OnArgumentsFromAnotherStart(const std::vector<std::string>& args) {

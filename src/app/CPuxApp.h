@@ -254,6 +254,8 @@ public:
     /// Asked when the user closes the main window: unsaved personal translations are offered
     /// for saving; false keeps the window open.
     bool OnMainWindowClose();
+    /// Closes the main window again once no generation runs and no dialog stands over it.
+    void CloseOnceGenerationEnded();
     /// The arguments of a later start, handed over by the desktop ("/dde"): their timetable
     /// files open here and the main window comes to the front.
     void OnArgumentsFromAnotherStart(const std::vector<std::string>& args);
@@ -354,6 +356,8 @@ private:
 
     std::shared_ptr<CTranslationEngine> m_pTranslation;
     std::shared_ptr<IMainWindowHost> m_pHost;
+    bool m_bCloseAfterGeneration = false;      ///< a close waits for a running generation to end
+    std::shared_ptr<int> m_pAliveToken = std::make_shared<int>(0);  ///< expires with the program object
     std::shared_ptr<CMainFrame> m_pMainFrame;  ///< the ribbon, zoom and find box of the main window
     std::shared_ptr<IInstanceChannel> m_pChannel;
     /// The document's view of the shown document window's splitter (the error pane's rows).

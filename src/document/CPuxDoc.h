@@ -614,6 +614,9 @@ public:
     std::int32_t m_nOldSubjectNames = 0;       ///< header value; non-zero: subjects translate legacy names
     int m_nTutorialTeacher = -1;  ///< teacher index of the tutorial player; -1 none
     std::atomic<bool> m_bGenerating{false};
+    /// While a generation of this timetable runs: asks it to stop at its next step, as its Stop
+    /// does (user-interface thread; the run's window then ends as after a stop).
+    std::function<void()> m_fnStopGenerating;
     bool m_bResetEditingTime = true;  ///< the next save stores only the time since opening
     std::string m_strServerId;
     /// Open password. The file format keeps it in the clear; it is never logged or shown.

@@ -376,6 +376,8 @@ SGenerateResult CGeneration::Run() {
     result.m_nRoomsGiven = alg.m_nRoomsGivenAfterSearch;
     result.m_nRelaxed = alg.m_nReportedViolated;
     result.m_nBrokenWishes = alg.CountBrokenWishes();
+    result.m_nImprovedFrom = alg.m_nImprovedFrom;
+    result.m_nImprovedTo = alg.m_nImprovedTo;
     if (m_request.m_bWithCardDetails) GeneratorCardDetails(alg, result);
     if (m_request.m_bWithErrorItems) {
         const std::string strLines = alg.FormatResultLines();

@@ -94,6 +94,11 @@ struct SGenerateResult {
     std::int64_t m_nTimeMs = 0;       ///< wall time of the run, model build included
     std::int64_t m_nCpuMs = 0;        ///< processor time of the run
     int m_nBrokenWishes = 0;          ///< rules given as wishes that the result breaks
+    /// A run that only improves a placed timetable (run flag 0x800): the points per week the
+    /// timetable check counted before its improvement and those of the timetable it kept; -1
+    /// when the run did not get as far (stopped, or a run that places).
+    std::int64_t m_nImprovedFrom = -1;
+    std::int64_t m_nImprovedTo = -1;
     int m_nWinningPass = 0;           ///< the batch pass whose result was kept (0: the first)
     int m_nHelpers = 0;               ///< passes side by side: the helpers that ran beside the caller
     /// Passes that ended without placing every card (every worker's; with the passes side by side

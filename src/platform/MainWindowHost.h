@@ -51,6 +51,8 @@ public:
     /// Runs the function on the user-interface thread after the delay, once the loop runs.
     virtual void PostDelayed(int nMilliseconds, std::function<void()> fn) = 0;
 
+    /// A modal dialog stands over the main window (its own event loop runs).
+    virtual bool IsModalDialogOpen() const { return false; }
     /// The main window's frame in screen coordinates (empty without one).
     virtual CRect GetMainWindowScreenRect() const { return CRect(); }
     /// Shows a window of its own as a borderless popup over the main window; its rectangle

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -13,8 +14,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QScrollBar>
 #include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <filesystem>
@@ -25,13 +28,15 @@
 #include "app/CPuxApp.h"
 #include "core/CRecord.h"
 #include "document/CPuxDoc.h"
+#include "generation_ui/dlg/CErrorItemCollector.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
 #include "platform/CProfile.h"
+#include "platform/FileUtil.h"
 #include "platform/MainWindowHost.h"
 #include "platform/MessageBox.h"
-#include "platform/qt/QtApp.h"
 #include "platform/Translate.h"
+#include "platform/qt/QtApp.h"
 #include "records/CTrieda.h"
 #include "records/CUcitel.h"
 #include "ui/CMainFrame.h"
@@ -318,6 +323,273 @@ TEST_F(GenerationWindowTest, ImprovePassesSayWhatTheyDoAndTheirStopEndsTheImprov
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 
+
+// Generation > Improve > "reduce the broken rules of the placed cards" on the demo, left to run:
+// each pass that lowers the points is followed by the next at once, and the improvement ends by
+// itself once a pass brings no gain (or nothing is left), with a message that says so; no pass
+// starts after it. The check's list is made again only at that end, not between passes (on a
+// large school each making holds the window for seconds), and the points never rise.
+TEST_F(GenerationWindowTest, ImprovementEndsByItselfWhenAPassBringsNoGain) {
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    CPuxDoc* pDoc = app.OpenDocumentFile(GetProgramFolder() + "demos/demo.pux");
+    ASSERT_NE(pDoc, nullptr);
+    QCoreApplication::processEvents();
+    // The timetable check's points summary (the check's own model over the document).
+    const auto checkedPoints = [pDoc] {
+        pDoc->RebuildErrorList();
+        for (CObject* p : pDoc->m_ErrorList)
+            if (const auto* pEntry = dynamic_cast<const CErrorListEntry*>(p); pEntry && pEntry->Item().GetKind() == 2)
+                return pEntry->Item().GetValue();
+        return std::int64_t{-1};
+    };
+    const std::int64_t nPointsBefore = checkedPoints();
+    const auto placedCards = [pDoc] {
+        int n = 0;
+        for (CKarta* k : pDoc->m_pRok->m_lstKarty) n += k->IsPlaced() ? 1 : 0;
+        return n;
+    };
+    const int nPlacedBefore = placedCards();
+
+    const std::filesystem::path out = GenerationTestArtifacts();
+    QElapsedTimer clock;
+    int nTick = 0;
+    bool bStarted = false;
+    int nPasses = 0;
+    bool bPassShown = false;
+    std::set<int> listMadeAt;  // the driver's ticks at which the improve dialog's list was made
+    bool bListWatched = false;
+    QString endMessage;
+    bool bPassAfterEnd = false;
+    bool bStartEnabledAfterEnd = false;
+    QElapsedTimer afterEnd;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&]() {
+        ++nTick;
+        QWidget* pPass = GenerationTestVisibleWindow("dialog148");
+        if (pPass && !bPassShown) ++nPasses;
+        bPassShown = pPass != nullptr;
+        if (!endMessage.isEmpty() && pPass) bPassAfterEnd = true;
+        QWidget* pModal = QApplication::activeModalWidget();
+        if (!pModal) return;
+        const QString name = pModal->objectName();
+        if (auto* pChoice = pModal->findChild<QAbstractButton*>(QStringLiteral("button12"))) {
+            QTimer::singleShot(0, pChoice, [pChoice] { pChoice->click(); });
+        } else if (name == "dialog803") {
+            if (!bListWatched)
+                for (QListWidget* pList : pModal->findChildren<QListWidget*>()) {
+                    bListWatched = true;
+                    QObject::connect(pList->model(), &QAbstractItemModel::modelReset, [&] {
+                        if (bStarted && endMessage.isEmpty()) listMadeAt.insert(nTick);
+                    });
+                }
+            if (!bStarted && clock.elapsed() > 500) {
+                bStarted = GenerationTestClick(pModal, 2263);
+            } else if ((!endMessage.isEmpty() && afterEnd.elapsed() > 2500) || clock.elapsed() > 240000) {
+                for (QAbstractButton* p : pModal->findChildren<QAbstractButton*>())
+                    if (p->property("puxControlId").toInt() == 2263) bStartEnabledAfterEnd = p->isEnabled();
+                pModal->grab().save(QString::fromStdString((out / "improve_ended.png").string()));
+                GenerationTestClick(pModal, 2);
+            }
+        } else if (auto* pBox = qobject_cast<QDialog*>(pModal)) {
+            for (QLabel* pLabel : pBox->findChildren<QLabel*>())
+                if (pLabel->text().contains(QString::fromStdString(TranslateText("#6261")).left(20)) ||
+                    pLabel->text().contains(QString::fromStdString(TranslateText("#4434")))) {
+                    endMessage = pLabel->text();
+                    afterEnd.start();
+                    pBox->grab().save(QString::fromStdString((out / "improve_end_message.png").string()));
+                }
+            pBox->reject();
+        }
+    });
+    driver.start(100);
+    clock.start();
+    app.GetMainFrame()->OnCommand(37958);
+    driver.stop();
+
+    EXPECT_TRUE(bStarted);
+    EXPECT_FALSE(endMessage.isEmpty()) << "the improvement did not end by itself (" << nPasses << " passes)";
+    EXPECT_GE(nPasses, 1);
+    EXPECT_FALSE(bPassAfterEnd) << "a pass started after the end";
+    EXPECT_TRUE(bStartEnabledAfterEnd);
+    EXPECT_EQ(listMadeAt.size(), 1u) << "the check's list was made again between passes (" << nPasses << " passes)";
+    const std::int64_t nPointsAfter = checkedPoints();
+    EXPECT_LE(nPointsAfter, nPointsBefore) << "the check's own count";
+    if (endMessage.contains(QString::fromStdString(TranslateText("#4457")))) {
+        EXPECT_TRUE(endMessage.contains(QString::number(nPointsAfter))) << endMessage.toStdString();
+    }
+    EXPECT_EQ(placedCards(), nPlacedBefore) << "the cards off the timetable stay off, the others on";
+    std::printf("improvement: %d passes, points %lld -> %lld\n", nPasses, static_cast<long long>(nPointsBefore),
+                static_cast<long long>(nPointsAfter));
+    EXPECT_FALSE(pDoc->m_bGenerating.load());
+
+    SetQuietMode(true);
+    GetMainWindowHost()->CloseMainWindow();
+    SetQuietMode(false);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+// Closing the program (File > Exit, the title bar's close: both close the main window) while a
+// generation of a saved school runs: the run stops as its Stop does, its summary comes, and
+// then the program asks about the unsaved timetable as always. Answered No, the program ends
+// and the file on disk is the one saved before the run.
+TEST_F(GenerationWindowTest, ClosingTheProgramDuringAGenerationStopsTheRunThenAsksAboutSaving) {
+    const std::filesystem::path school = m_root / "school" / "plan.pux";
+    std::filesystem::create_directories(school.parent_path());
+    std::filesystem::copy_file(GetProgramFolder() + "demos/demo.pux", school);
+    const std::string bytes = ReadFileToString(school);
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    CPuxDoc* pDoc = app.OpenDocumentFile(school.string());
+    ASSERT_NE(pDoc, nullptr);
+    QCoreApplication::processEvents();
+
+    bool bCloseAsked = false;
+    bool bSummary = false;
+    bool bSaveAsked = false;
+    bool bSaveAskedDuringRun = false;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&]() {
+        QWidget* pModal = QApplication::activeModalWidget();
+        if (!pModal) return;
+        const QString name = pModal->objectName();
+        if (name == "dialog563") {
+            GenerationTestClick(pModal, 1);
+        } else if (name == "dialog148") {
+            if (!bCloseAsked && GenerationTestStatusShown(pModal)) {
+                bCloseAsked = true;
+                GetMainWindowHost()->CloseMainWindow();
+            }
+        } else if (name == "dialog394" || name == "dialog575") {
+            bSummary = true;
+            GenerationTestClick(pModal, 1);
+        } else if (auto* pBox = qobject_cast<QDialog*>(pModal)) {
+            bool bSaveQuestion = false;
+            for (QLabel* pLabel : pBox->findChildren<QLabel*>()) bSaveQuestion |= pLabel->text().contains("plan");
+            if (bSaveQuestion) {
+                bSaveAsked = true;
+                bSaveAskedDuringRun |= pDoc->m_bGenerating.load();
+                for (QAbstractButton* p : pBox->findChildren<QAbstractButton*>())
+                    if (p->text().remove('&') == QString::fromStdString(TranslateText("#2918")) ||
+                        p->objectName() == "button7" || p->text().remove('&') == "No") {
+                        QTimer::singleShot(0, p, [p] { p->click(); });
+                        return;
+                    }
+            }
+            pBox->reject();
+        }
+    });
+    driver.start(100);
+    app.GetMainFrame()->OnCommand(32772);
+    // The close comes again once the run's dialogs are answered.
+    QElapsedTimer clock;
+    clock.start();
+    while (GetMainWindowHost()->IsMainWindowVisible() && clock.elapsed() < 20000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    driver.stop();
+
+    EXPECT_TRUE(bCloseAsked);
+    EXPECT_TRUE(bSummary) << "the stopped run's summary";
+    EXPECT_TRUE(bSaveAsked) << "the unsaved timetable was not asked about";
+    EXPECT_FALSE(bSaveAskedDuringRun);
+    EXPECT_FALSE(GetMainWindowHost()->IsMainWindowVisible()) << "the program did not close";
+    EXPECT_FALSE(pDoc->m_bGenerating.load());
+    EXPECT_TRUE(ReadFileToString(school) == bytes) << "the file saved before the run was changed";
+    SetQuietMode(true);
+    EXPECT_EQ(app.ExitInstance(), 0);
+    SetQuietMode(false);
+}
+
+// Developer mode: the progress window offers its developer button ("@"); pressed during the run,
+// the generator's data dialog opens after the summary over the timetable the run left. Its
+// outline starts with the model's root items, "Global" shows the generator's developer report,
+// and its buttons are read whole.
+TEST_F(GenerationWindowTest, TheDeveloperButtonOfTheRunOpensTheGeneratorsData) {
+    ASSERT_TRUE(WriteProfileInt("Develop", "Quorvex", 1));
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    CPuxDoc* pDoc = app.OpenDocumentFile(GetProgramFolder() + "demos/demo.pux");
+    ASSERT_NE(pDoc, nullptr);
+    QCoreApplication::processEvents();
+
+    const std::filesystem::path out = GenerationTestArtifacts();
+    bool bDeveloperClicked = false;
+    bool bAskedToFinish = false;
+    QElapsedTimer progressClock;
+    QStringList rows;
+    QString globalText;
+    bool bButtonCut = false;
+    bool bDataShown = false;
+    QSize dataSize;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&]() {
+        QWidget* pModal = QApplication::activeModalWidget();
+        if (!pModal) return;
+        const QString name = pModal->objectName();
+        if (name == "dialog563") {
+            GenerationTestClick(pModal, 1);
+        } else if (name == "dialog148") {
+            if (!progressClock.isValid()) progressClock.start();
+            if (!bDeveloperClicked && GenerationTestStatusShown(pModal)) {
+                pModal->grab().save(QString::fromStdString((out / "progress_developer.png").string()));
+                bDeveloperClicked = GenerationTestClick(pModal, 1848);
+            } else if (bDeveloperClicked && !bAskedToFinish && progressClock.elapsed() > 15000) {
+                bAskedToFinish = true;
+                GenerationTestClick(pModal, 1064);
+            }
+        } else if (name == "dialog336") {
+            if (!GenerationTestClick(pModal, 7)) GenerationTestClick(pModal, 2);
+        } else if (name == "dialog394" || name == "dialog575") {
+            GenerationTestClick(pModal, 1);
+        } else if (name == "dialog501") {
+            if (!bDataShown) {
+                bDataShown = true;
+                dataSize = pModal->size();
+                for (QListWidget* pList : pModal->findChildren<QListWidget*>()) {
+                    for (int i = 0; i < pList->count(); ++i) rows << pList->item(i)->text().trimmed();
+                    for (int i = 0; i < pList->count(); ++i)
+                        if (pList->item(i)->text().contains("Global")) pList->setCurrentRow(i);
+                }
+                return;  // the text follows the selection at the next turn
+            }
+            for (QWidget* p : pModal->findChildren<QWidget*>())
+                if (p->property("puxControlId").toInt() == 1701) {
+                    if (auto* pEdit = qobject_cast<QPlainTextEdit*>(p)) globalText = pEdit->toPlainText();
+                    if (auto* pEdit = qobject_cast<QTextEdit*>(p)) globalText = pEdit->toPlainText();
+                    if (auto* pEdit = qobject_cast<QLineEdit*>(p)) globalText = pEdit->text();
+                }
+            for (QAbstractButton* p : pModal->findChildren<QAbstractButton*>())
+                if (p->isVisible())
+                    bButtonCut |= p->fontMetrics().horizontalAdvance(p->text().remove('&')) + 8 > p->width();
+            pModal->grab().save(QString::fromStdString((out / "generator_data.png").string()));
+            GenerationTestClick(pModal, 1);
+        } else if (auto* pDialog = qobject_cast<QDialog*>(pModal)) {
+            pDialog->reject();
+        }
+    });
+    driver.start(100);
+    app.GetMainFrame()->OnCommand(32772);
+    driver.stop();
+    WriteProfileInt("Develop", "Quorvex", 0);
+
+    EXPECT_TRUE(bDeveloperClicked) << "no developer button in the progress window";
+    ASSERT_TRUE(bDataShown) << "the generator's data did not open after the run";
+    EXPECT_LE(dataSize.width(), 1024);
+    EXPECT_LE(dataSize.height(), 768);
+    ASSERT_GE(rows.size(), 12) << rows.join(" | ").toStdString();
+    for (const char* pRoot :
+         {"Global", "Triedy", "Ucitelia", "Ucebne", "Hodiny", "EkvivalenciePool", "Poradie", "Mrtve"})
+        EXPECT_TRUE(rows.filter(pRoot).size() >= 1) << pRoot;
+    EXPECT_TRUE(globalText.contains("Algoritmus:")) << globalText.left(200).toStdString();
+    EXPECT_FALSE(bButtonCut) << "a button's text is cut";
+    EXPECT_FALSE(pDoc->m_bGenerating.load());
+
+    SetQuietMode(true);
+    GetMainWindowHost()->CloseMainWindow();
+    SetQuietMode(false);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
 
 // Generation with Draft chosen in the start dialog opens the draft panel: every group's name
 // and state are read whole, without scrolling.

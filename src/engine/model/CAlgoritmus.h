@@ -384,6 +384,10 @@ public:
     std::array<int, 8> m_aReferenceByType{5504, 5504, 5504, 5504, 5504, 5504, 5504, 5504};
     std::int64_t m_nTries = 0;
     std::int64_t m_nTriesOptimization = 0;
+    /// The last pass without placement: the check's points per week it found and those of the
+    /// timetable it kept (-1 while no such pass has ended its improvement).
+    std::int64_t m_nImprovedFrom = -1;
+    std::int64_t m_nImprovedTo = -1;
     std::int64_t m_nMoves = 0;
     std::int64_t m_nReturns = 0;
 

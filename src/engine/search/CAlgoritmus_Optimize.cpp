@@ -192,18 +192,34 @@ void CAlgoritmus::OptimizeByTightening() {
 }
 
 std::int64_t CAlgoritmus::CheckedPointsNow() {
-    // As the timetable check counts them: relaxation level 0 and the checks' own allowances.
+    // As the timetable check counts them: relaxation level 0, the checks' own allowances, and a
+    // student's course request without a section taken as the check takes it (the option of no
+    // section, value 0). The requests go back to no value afterwards, so counting moves nothing.
     const int nRelaxLevel = m_nRelaxLevel;
     m_nRelaxLevel = 0;
+    std::vector<CParameter*> opened;
+    for (CObject* p : m_lstParametre) {
+        auto* pParameter = static_cast<CParameter*>(p);
+        if (pParameter->m_nTyp != ParameterTypeSeminarZiakPredmet || pParameter->GetValue() >= 0) continue;
+        pParameter->SetValue(0);
+        opened.push_back(pParameter);
+    }
     RequireAssignedNow();
     RefreshChecks(false);
     const std::int64_t nPoints = PointsPerWeek();
+    if (!opened.empty()) {
+        for (CParameter* pParameter : opened) pParameter->SetValue(-1);
+        RequireAssignedNow();
+        RefreshChecks(false);
+    }
     m_nRelaxLevel = nRelaxLevel;
     return nPoints;
 }
 
 void CAlgoritmus::ImprovePlacedTimetable() {
     const std::int64_t nBefore = CheckedPointsNow();
+    m_nImprovedFrom = nBefore;
+    m_nImprovedTo = nBefore;
     CAlgRiesenie before(this);
     OptimizeByTightening();
     if (m_nEngine_OptimalizujBody == 1)
@@ -212,7 +228,10 @@ void CAlgoritmus::ImprovePlacedTimetable() {
         OptimizeByWeight();
     const std::int64_t nAfter = CheckedPointsNow();
     AddDeveloperLog("improve: points " + std::to_string(nBefore) + " -> " + std::to_string(nAfter) + "\n");
-    if (nAfter <= nBefore) return;
+    if (nAfter <= nBefore) {
+        m_nImprovedTo = nAfter;
+        return;
+    }
     // Worse by the check's count: the timetable goes back to where the pass found it.
     before.Restore();
     if (m_pMCMaster) m_pMCMaster->SyncValues();

@@ -219,7 +219,10 @@ CGenerProgressDlg::~CGenerProgressDlg() {
         m_worker.join();
     }
     if (m_pInfo) m_pInfo->RunGuiCalls();
-    if (auto* pDoc = m_pRok ? dynamic_cast<CPuxDoc*>(m_pRok->m_pDocument) : nullptr) pDoc->m_bGenerating = false;
+    if (auto* pDoc = m_pRok ? dynamic_cast<CPuxDoc*>(m_pRok->m_pDocument) : nullptr) {
+        pDoc->m_bGenerating = false;
+        pDoc->m_fnStopGenerating = nullptr;
+    }
     m_nIconId = kRestIcon;
 }
 
@@ -227,7 +230,15 @@ bool CGenerProgressDlg::OnInitDialog() {
     const bool bDeveloperProfile = GetProfileInt("Develop", "Quorvex", 0) != 0;
     m_bDeveloper = false;
     GetDlgItem(IDC_GENER_DEVELOPER)->ShowWindow(bDeveloperProfile ? SW_SHOW : SW_HIDE);
-    if (auto* pDoc = m_pRok ? dynamic_cast<CPuxDoc*>(m_pRok->m_pDocument) : nullptr) pDoc->m_bGenerating = true;
+    if (auto* pDoc = m_pRok ? dynamic_cast<CPuxDoc*>(m_pRok->m_pDocument) : nullptr) {
+        pDoc->m_bGenerating = true;
+        // Closing the program while the run goes on stops it as Stop does; the window ends
+        // the run as after a stop, and the program closes after it.
+        pDoc->m_fnStopGenerating = [this] {
+            if (m_pInfo) m_pInfo->m_bStopRequested = true;
+            if (m_pGenerator) m_pGenerator->Stop();
+        };
+    }
     for (int nId : {IDC_GENER_BAR_MAIN, IDC_GENER_BAR_PASS, IDC_GENER_HISTORY, IDC_GENER_INDICATORS,
                     IDC_GENER_CARD_PANEL}) {
         m_painters.push_back(std::make_unique<CPainter>(*this, nId));
@@ -296,7 +307,10 @@ void CGenerProgressDlg::FinishWorker() {
             m_nTries = m_pInfo->m_nFinalTries;
         }
     }
-    if (auto* pDoc = m_pRok ? dynamic_cast<CPuxDoc*>(m_pRok->m_pDocument) : nullptr) pDoc->m_bGenerating = false;
+    if (auto* pDoc = m_pRok ? dynamic_cast<CPuxDoc*>(m_pRok->m_pDocument) : nullptr) {
+        pDoc->m_bGenerating = false;
+        pDoc->m_fnStopGenerating = nullptr;
+    }
 }
 
 double CGenerProgressDlg::IndicatorFraction(int nKind, double dValue) {

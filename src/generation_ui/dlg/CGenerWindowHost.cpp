@@ -1,5 +1,7 @@
 #include "generation_ui/dlg/CGenerWindowHost.h"
 
+#include <algorithm>
+
 #include "generation_ui/dlg/CGenerStartDlg.h"
 #include "generation_ui/dlg/GenerAppSettings.h"
 #include "platform/MessageBox.h"
@@ -25,8 +27,10 @@ bool CGenerWindowHost::AllowsSeveralCores() const { return LoadGenerAppSettings(
 bool CGenerWindowHost::UsesSecondThreadTable() const { return m_defaults.UsesSecondThreadTable(); }
 
 int CGenerWindowHost::GetProcessorCoreCount() const {
-    const int nCores = LoadGenerAppSettings().nCores;
-    return nCores > 0 ? nCores : m_defaults.GetProcessorCoreCount();
+    const SGenerAppSettings settings = LoadGenerAppSettings();
+    const int nCores = settings.nCores > 0 ? settings.nCores : m_defaults.GetProcessorCoreCount();
+    // "Leave one core free": the generator counts one core fewer, never none.
+    return settings.bMultiCoreLimit ? std::max(1, nCores - 1) : std::max(1, nCores);
 }
 
 bool CGenerWindowHost::IsProgressWindowSuppressed() const { return m_defaults.IsProgressWindowSuppressed(); }

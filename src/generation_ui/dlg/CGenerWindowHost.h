@@ -26,7 +26,8 @@ public:
     /// The start dialog's "several cores" choice.
     bool AllowsSeveralCores() const override;
     bool UsesSecondThreadTable() const override;
-    /// The start dialog's core count when it sets one, else the machine's.
+    /// The start dialog's core count when it sets one, else the machine's; one fewer (at least
+    /// one) when it leaves one core free.
     int GetProcessorCoreCount() const override;
     bool IsProgressWindowSuppressed() const override;
     bool IsCloudDialogOpen() const override { return false; }

@@ -104,6 +104,8 @@ void CImproveDlg::FillList() {
 void CImproveDlg::OnStart() {
     m_nT2 = 100;
     m_bNothingLeft = false;
+    m_bNoGain = false;
+    m_nLastPoints = -1;
     m_bStopped = false;
     m_bStopAsked = false;
     StartPass();
@@ -141,13 +143,33 @@ void CImproveDlg::OnTimer(int nId) {
     }
     if (m_pChild->m_bDone.load()) {
         m_pChild->StopGeneration(false);
+        // The pass's own count of the check's points, before and after: a pass that lowered
+        // them is followed by the next one at once. The check's list is made again only when
+        // the improvement may be over (on a large school that takes seconds of the window).
+        const bool bFigures = m_pChild->m_bHasResult && m_pChild->m_result.m_nImprovedFrom >= 0;
+        const bool bGain = bFigures && m_pChild->m_result.m_nImprovedTo < m_pChild->m_result.m_nImprovedFrom;
+        m_nLastPoints = bFigures ? m_pChild->m_result.m_nImprovedTo : -1;
         DeleteChild();
+        if (bGain && m_nLastPoints > 0) {
+            StartPass();
+            return;
+        }
         FillList();
-        if (m_bNothingLeft) {
+        if (m_bNothingLeft || !bGain) {
             GetDlgItem(IDC_IMPROVE_START)->EnableWindow(true);
             GetDlgItem(IDC_IMPROVE_STOP)->ShowWindow(SW_HIDE);
             SetApplicationEngineText("");
-            ShowMessageBox(MB_OK, TranslateText("#4434"));
+            if (m_bNothingLeft) {
+                ShowMessageBox(MB_OK, TranslateText("#4434"));
+            } else {
+                // Another pass would search the same timetable again with a larger budget for
+                // as long as the check lists anything: the user decides whether to go on.
+                m_bNoGain = true;
+                std::string strText = TranslateText("#6261");
+                if (m_nLastPoints >= 0) strText += "\n" + TranslateText("#4457") + ": " + std::to_string(m_nLastPoints);
+                ShowMessageBox(MB_OK, strText);
+            }
+            m_bNothingLeft = true;
         } else {
             StartPass();
         }

@@ -2,10 +2,12 @@
 // CImproveDlg: improves the present timetable without clearing it (template 803). It
 // lists what the timetable check finds, then runs the generator again and again in
 // improve mode, each pass in a modeless child progress dialog with a budget 1.5 times
-// larger (10000 to 1500000), until the check finds nothing or the user stops. The
+// larger (10000 to 1500000), while each pass lowers the check's points, until the check
+// finds nothing, a pass brings no gain or the user stops. The
 // application's engine parameter text carries each pass's budget; the text from before
 // the dialog comes back when it stops.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -45,6 +47,10 @@ public:
     /// cannot delete itself from its own button).
     bool m_bStopAsked = false;
     int m_nPasses = 0;
+    /// The last pass lowered the check's points no further: the improvement ended there.
+    bool m_bNoGain = false;
+    /// The check's points per week after the last pass (-1: it told none).
+    std::int64_t m_nLastPoints = -1;
     std::unique_ptr<CGenerProgressDlg> m_pChild;
 
 private:

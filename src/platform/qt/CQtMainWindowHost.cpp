@@ -202,6 +202,8 @@ void CQtMainWindowHost::ShowMainWindow(bool bMaximized) {
 
 bool CQtMainWindowHost::IsMainWindowVisible() const { return m_pImpl->m_pWindow && m_pImpl->m_pWindow->isVisible(); }
 
+bool CQtMainWindowHost::IsModalDialogOpen() const { return QApplication::activeModalWidget() != nullptr; }
+
 void CQtMainWindowHost::CloseMainWindow() {
     if (m_pImpl->m_pWindow) m_pImpl->m_pWindow->close();
 }

@@ -27,6 +27,7 @@ public:
     int RunMessageLoop() override;
     void PostQuit(int nExitCode) override;
     void PostDelayed(int nMilliseconds, std::function<void()> fn) override;
+    bool IsModalDialogOpen() const override;
     CRect GetMainWindowScreenRect() const override;
     void ShowPopupWindow(CViewWindow& window) override;
 

@@ -4,15 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "../../support/PlacementAudit.h"
+#include "../constraints/GenerateYear.h"
 #include "RunTestYear.h"
+#include "engine/constraints/CChybaItem.h"
 #include "engine/expressions/CCheck.h"
 #include "engine/expressions/CSInteger.h"
 #include "engine/model/CAlgoritmus.h"
+#include "engine/model/CParameter.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
+#include "records/CPredmet.h"
 #include "records/CUcitel.h"
+#include "records/CVolno.h"
+#include "students/CZiak.h"
+#include "students/CZiakPredmet.h"
 
 namespace {
 
@@ -173,6 +181,88 @@ TEST(EndOptimisation, RefreshAndRelaxSetTheTolerances) {
     }
     records.DeleteAll();
     EXPECT_GT(nSoft, 0);
+}
+
+/// Class 1A with one student who asks for Drama and for Music; each has one section of one card
+/// that may stand on Monday's first period only, so at most one request can be kept.
+struct SEndOptimisationRequestsYear {
+    pux_gen_test::TinyYear y;
+    CZiak* pStudent = nullptr;
+
+    SEndOptimisationRequestsYear() {
+        y.rok.m_bNahodneGener = false;
+        pStudent = new CZiak(&y.rok);
+        pStudent->m_strFirstName = "Ana";
+        pStudent->m_strLastName = "Points";
+        pStudent->m_strName = pStudent->FormatFullName();
+        y.rok.AddZiak(pStudent);
+        pStudent->SetTrieda(y.c1);
+        for (const char* pName : {"Drama", "Music"}) {
+            CPredmet* pPredmet = y.AddSubject(pName);
+            CHodina* pLesson = y.AddLesson(pPredmet, {pName[0] == 'D' ? y.t1 : y.t2}, {}, 1);
+            pLesson->m_lstSeminarTriedy.AddTail(y.c1);
+            pLesson->m_nSeminar = 1;
+            pLesson->m_nSeminarGroup = 1;
+            pLesson->m_nMinStudents = 0;
+            pLesson->m_nMaxStudents = 5;
+            const int nFirst = y.rok.GetFirstPeriod();
+            for (int d = 0; d < 5; ++d)
+                for (int h = nFirst; h < y.rok.GetPeriodCount(); ++h)
+                    if (d != 0 || h != nFirst)
+                        pPredmet->m_pVolno->AccessCellsAt(-1, -1, d, h, nullptr, CVolno::OpSet(0));
+            CZiakPredmet* pRequest = pStudent->GetZiakPredmet(pPredmet, true);
+            pRequest->m_nImportance = 1;
+            pRequest->SetSeminarGroup(-1);
+        }
+    }
+};
+
+/// The points per week of the timetable check's findings: a plain sum over the items of a
+/// generator of its own (the points summary left out).
+std::int64_t EndOptimisationCheckedPoints(CRok& rok) {
+    auto host = MakeQuietHost();
+    CAlgoritmus alg(&rok, "", false, nullptr, false, host.get());
+    alg.BuildModel();
+    CFastObList items;
+    alg.CollectErrors(items, 5, 0);
+    std::int64_t nSum = 0;
+    for (CObject* p : items) nSum += static_cast<const CChybaItem*>(p)->m_nBody;
+    items.DeleteAll();
+    const std::int64_t nUnits = static_cast<std::int64_t>(rok.GetTermCount()) * rok.GetTyzdenCount();
+    return nUnits > 0 ? nSum / nUnits : nSum;
+}
+
+// The improve pass keeps a result only when the check's points do not rise, so its own count of
+// them must be the check's: a student's course request left without a section counts as the
+// check counts it, whether the run kept a request off every section or a pass left both
+// students' choices without a value (as a kick-out leaves them).
+TEST(EndOptimisation, ThePointsAnImprovePassComparesAreTheChecks) {
+    for (const bool bCleared : {false, true}) {
+        SCOPED_TRACE(bCleared ? "both requests cleared" : "as generated");
+        SEndOptimisationRequestsYear year;
+        {
+            auto host = MakeQuietHost();
+            pux_gen_test::GenerateYear(year.y.rok, host.get(), 3, "hsmode=1");
+        }
+        auto host = MakeQuietHost();
+        CAlgoritmus alg(&year.y.rok, "", false, nullptr, false, host.get());
+        alg.BuildModel();
+        if (bCleared) {
+            for (CObject* p : alg.m_lstParametre)
+                if (static_cast<CParameter*>(p)->m_nTyp == ParameterTypeSeminarZiakPredmet)
+                    static_cast<CParameter*>(p)->SetValue(-1);
+            alg.ApplySolution();
+        }
+        const std::int64_t nChecked = EndOptimisationCheckedPoints(year.y.rok);
+        std::vector<int> values;
+        for (CObject* p : alg.m_lstParametre) values.push_back(static_cast<CParameter*>(p)->GetValue());
+        EXPECT_EQ(alg.CheckedPointsNow(), nChecked);
+        // Counting changes nothing: every variable keeps its value.
+        std::vector<int> after;
+        for (CObject* p : alg.m_lstParametre) after.push_back(static_cast<CParameter*>(p)->GetValue());
+        EXPECT_EQ(after, values);
+        EXPECT_EQ(alg.CheckedPointsNow(), nChecked) << "a second count";
+    }
 }
 
 }  // namespace

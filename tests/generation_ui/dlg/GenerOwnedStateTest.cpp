@@ -7,12 +7,15 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
 #include "document/CPuxDoc.h"
+#include "engine/model/ProcessorCores.h"
 #include "fixtures/SchoolGenerator.h"
 #include "generation_ui/dlg/CGenerStartDlg.h"
+#include "generation_ui/dlg/CGenerWindowHost.h"
 #include "generation_ui/dlg/GenerAppSettings.h"
 #include "generation_ui/dlg/GenerRunCounters.h"
 #include "lessons/CKarta.h"
@@ -107,6 +110,35 @@ TEST_F(GenerOwnedStateTest, StartDialogsCoreChoicesLiveInTheProfile) {
     // A damaged core count reads as "count the machine's cores".
     ASSERT_TRUE(WriteProfileString("Generator", "Cores", "-5"));
     EXPECT_EQ(LoadGenerAppSettings().nCores, 0);
+}
+
+// What the generations of the window get from the start dialog's choices: "several cores" lets
+// the generator use more than one thread, "leave one core free" counts one core fewer (never
+// none), a core count set in the profile stands for the machine's.
+TEST_F(GenerOwnedStateTest, TheWindowsGenerationsCountTheCoresTheStartDialogLeaves) {
+    const int nMachine = std::max(1, CountProcessorCores());
+    struct Case {
+        int nMultiCore, nLimit, nCores;
+        bool bSeveral;
+        int nCounted;
+    } cases[] = {
+        {1, 0, 4, true, 4},
+        {1, 1, 4, true, 3},
+        {1, 1, 1, true, 1},
+        {0, 0, 4, false, 4},
+        {1, 1, 0, true, std::max(1, nMachine - 1)},
+        {1, 0, 0, true, nMachine},
+        {1, 1, 64, true, 63},
+    };
+    CGenerWindowHost host;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.nMultiCore) + "/" + std::to_string(c.nLimit) + "/" + std::to_string(c.nCores));
+        ASSERT_TRUE(WriteProfileInt("Generator", "MultiCore", c.nMultiCore));
+        ASSERT_TRUE(WriteProfileInt("Generator", "MultiCoreLimit", c.nLimit));
+        ASSERT_TRUE(WriteProfileInt("Generator", "Cores", c.nCores));
+        EXPECT_EQ(host.AllowsSeveralCores(), c.bSeveral);
+        EXPECT_EQ(host.GetProcessorCoreCount(), c.nCounted);
+    }
 }
 
 }  // namespace
