@@ -29,7 +29,7 @@ import time
 
 args = sys.argv[1:]
 opts = {}
-for flag in ("--days", "--only"):
+for flag in ("--days", "--only", "--free"):
     if flag in args:
         k = args.index(flag)
         opts[flag] = args[k + 1]
@@ -50,11 +50,14 @@ lines = open(dump, encoding="utf-8").read().splitlines()
 left = [f[3][4:] for f in (l.split("\t") for l in lines) if f[0] == "card" and f[3].startswith("fet:") and f[4] != "1"]
 if "--only" in opts:
     left = [i for i in left if i in opts["--only"].split(",")]
-if which == "auto":
+if which == "auto" and "--free" not in opts:
     which = collections.Counter(comp_of[i] for i in left if i in comp_of).most_common(1)[0][0]
 comp = which
 days = {int(x) for x in opts["--days"].split(",")} if "--days" in opts else set(range(D))
 free = [j for j in list(start) + left if comp_of.get(j) == comp and j not in allowed and (j in left or start[j][0] in days)]
+if "--free" in opts:
+    given = set(opts["--free"].split(","))
+    free = left + [j for j in start if j in given and j not in allowed and start[j][0] in days]
 if wide:
     # The cards of the left cards' teachers on those days, whatever their students, set again too.
     ts = {t for j in left if comp_of.get(j) == comp for t in teach[j]}

@@ -836,7 +836,17 @@ public:
     /// Leaves the best state, its pending units given up; returns their count.
     std::size_t RecreateMoves(std::int64_t nDeadlineUs);
     /// One move from the present state; the units left out of it are given up. Returns their count.
-    std::size_t RecreateMove(const std::vector<CPriebeznyProblem*>& pending, std::int64_t nTries, std::int64_t nDeadlineUs);
+    /// pRegion (when given) is the region taken off instead of RecreateRegion's, held by bFreeze.
+    std::size_t RecreateMove(const std::vector<CPriebeznyProblem*>& pending, std::int64_t nTries,
+                             std::int64_t nDeadlineUs, const std::vector<CPriebeznyProblem*>* pRegion = nullptr,
+                             bool bFreeze = false);
+    /// "freedays": the repair's freed days for the pending card position unit (CAlgoritmus_Recreate.cpp):
+    /// every placed, unlocked card of its classes and teachers on nDays days (the day of its value
+    /// whose collisions name the fewest placed units first, the others drawn) taken off, every other
+    /// card held where it stands, and the placement loop's steps place the unit, those cards and the
+    /// other pending units again within nTries tries. Kept only when fewer units are pending than
+    /// before; else everything is as it was. True when kept.
+    bool TryFreedDaysForUnit(CPriebeznyProblem* pUnit, int nDays, std::int64_t nTries, std::int64_t nDeadlineUs);
     /// The placed cards a move takes off, by "recreateform" (0: a pending card's year and teachers
     /// on "recreatedays" days; 1: every pending card's classes and teachers on those days; 2: a share
     /// of the cards at random, "recreateshare" thousandths, those near the pending cards likelier).
@@ -949,6 +959,10 @@ public:
     std::int64_t m_nRecreateTaken = 0;     ///< cards they took off
     std::int64_t m_nRecreateAccepted = 0;  ///< moves whose state was kept
     std::int64_t m_nRecreateGains = 0;     ///< moves that left fewer units pending than any state before
+    std::int64_t m_nFreedTried = 0;        ///< "freedays" steps tried
+    std::int64_t m_nFreedKept = 0;         ///< "freedays" steps kept
+    std::int64_t m_nFreedTaken = 0;        ///< cards they took off
+    std::int64_t m_nFreedUs = 0;           ///< their time (microseconds)
     std::int64_t m_nEjectTried = 0;        ///< ejection chains started
     std::int64_t m_nEvictTried = 0;        ///< the placement loop's eviction steps asked for
     std::int64_t m_nEvictMade = 0;         ///< eviction steps that placed their unit

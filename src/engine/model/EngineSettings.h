@@ -78,6 +78,11 @@ struct SEngineSettings {
     int m_nengine_recreatekicks = 0;   ///< a unit's kick-out total within a ruin-and-recreate move; 0: the pass's
     int m_nengine_recreatefreeze = 1;  ///< 1: a ruin-and-recreate move holds the cards outside its region where they stand; 0: not
     int m_nengine_recreatelate = 0;    ///< above 0: late acceptance over so many moves; 0: a move is kept when no worse
+    /// The repair's freed days: every placed card of the pending card's classes and teachers on so
+    /// many days taken off and placed again with the rest held; 0 off (CAlgoritmus_Recreate.cpp).
+    int m_nengine_freedays = 0;
+    int m_nengine_freestall = 100;  ///< the repair's steps without a gain before the freed days start; 0: at once
+    int m_nengine_freetries = 0;    ///< tries of a freed-days step; 0: 20 000
     /// Ejection chains in the repair of so many levels; 0 off; below 0 by the rule (EjectDepth).
     int m_nengine_ejectdepth = -1;
     int m_nengine_ejectcalls = 0;      ///< the values an ejection chain may try in all; 0: 24

@@ -90,6 +90,8 @@ constexpr int kLoopRepairMinBudget = 50;
 constexpr std::size_t kLoopRepairDrift = 2;
 /// The lane moves one pending card of the repair tries unless "lanetries" says otherwise.
 constexpr int kLoopLaneTries = 4;
+/// The tries of a freed-days step of the repair unless "freetries" says otherwise.
+constexpr std::int64_t kLoopFreeTries = 20000;
 /// Steps without a gain after which the walk that followed a group-day move stalls.
 constexpr int kLoopGroupDaysStall = 300;
 /// Values a group-day move's exact lay may look at.
@@ -1663,6 +1665,8 @@ bool CAlgoritmus::RepairGivenUp(std::int64_t nDeadlineUs, int nRound) {
     const int nChainBlockers = ExchangeChainBlockers();
     const int nLaneWide = LaneWide();
     const int nLaneTries = m_nengine_lanetries > 0 ? m_nengine_lanetries : kLoopLaneTries;
+    const int nFreeDays = m_nengine_freedays;
+    const std::int64_t nFreeTries = m_nengine_freetries > 0 ? m_nengine_freetries : kLoopFreeTries;
     // Back to the best state, the pending units those it left unplaced.
     auto backToBest = [&] {
         best.Restore();
@@ -1702,6 +1706,23 @@ bool CAlgoritmus::RepairGivenUp(std::int64_t nDeadlineUs, int nRound) {
                 !(bChainStage && TryExchangeChainForUnit(pUnit, nChainBlockers, nFirstBudget)) &&
                 !(m_nengine_ejectpending > 0 && EjectDepth() > 0 && EjectChain(pUnit, nFirstBudget, nDeadlineUs)) &&
                 !(m_nengine_teacherweek > 0 && TeacherWeekMove(pUnit, m_nengine_teacherweek, taken))) {
+                // "freedays": once the walk has gone "freestall" steps without a gain, the card's
+                // classes' and teachers' cards on a day or two are laid again with it, the rest held.
+                if (nFreeDays > 0 && nStep - nBestStep >= m_nengine_freestall &&
+                    TryFreedDaysForUnit(pUnit, nFreeDays, nFreeTries, nDeadlineUs)) {
+                    pending.clear();
+                    for (CObject* p : m_lstSearchOrder) {
+                        auto* pOther = static_cast<CPriebeznyProblem*>(p);
+                        if (pOther->m_pParameter->GetValue() < 0) pending.push_back(pOther);
+                    }
+                    if (pending.size() < nBest) {
+                        best.Capture();
+                        nBest = pending.size();
+                        nBestStep = nStep;
+                        nDriftFrom = nBest;
+                    }
+                    continue;
+                }
                 int nDayKey = 0;
                 if (!ChooseFewestUnits(pUnit, taken, &nDayKey)) continue;
                 // The whole teacher-day: the other cards of the card's teachers with a daily minimum
@@ -1813,6 +1834,10 @@ bool CAlgoritmus::RepairGivenUp(std::int64_t nDeadlineUs, int nRound) {
                         " laid; cover: " + std::to_string(m_nGroupCoverProofs) + " proofs, " +
                         std::to_string(m_nGroupCoverProbes) + " values, " + std::to_string(m_nGroupCoverNodes) +
                         " nodes\n");
+    if (m_nFreedTried > 0)
+        AddDeveloperLog("freed days: " + std::to_string(m_nFreedTried) + " tried, " + std::to_string(m_nFreedKept) +
+                        " kept, " + std::to_string(m_nFreedTaken) + " cards taken off, " +
+                        std::to_string(m_nFreedUs / 1000) + " ms\n");
     if (m_nEjectTried > 0)
         AddDeveloperLog("ejection chains: " + std::to_string(m_nEjectTried) + " tried, " +
                         std::to_string(m_nEjectMade) + " made in " + std::to_string(m_nEjectUs / 1000) + " ms (scans " +

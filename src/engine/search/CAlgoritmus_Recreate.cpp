@@ -226,9 +226,13 @@ bool CAlgoritmus::RecreateLoop(std::int64_t nTries, std::int64_t nDeadlineUs, bo
 }
 
 std::size_t CAlgoritmus::RecreateMove(const std::vector<CPriebeznyProblem*>& pending, std::int64_t nTries,
-                                      std::int64_t nDeadlineUs) {
+                                      std::int64_t nDeadlineUs, const std::vector<CPriebeznyProblem*>* pRegion,
+                                      bool bFreeze) {
     std::vector<CPriebeznyProblem*> region;
-    RecreateRegion(pending, region);
+    if (pRegion)
+        region = *pRegion;
+    else
+        RecreateRegion(pending, region);
     ++m_nRecreateMoves;
     m_nRecreateTaken += static_cast<std::int64_t>(region.size());
     for (CPriebeznyProblem* pUnit : region) TakeOffUnit(pUnit);
@@ -268,7 +272,7 @@ std::size_t CAlgoritmus::RecreateMove(const std::vector<CPriebeznyProblem*>& pen
     // move (the run's lock, as the run mode's), so that the placements' searches move only the
     // region's cards, and the loop takes no kick-out step.
     std::vector<CParameter*> frozen;
-    if (m_nengine_recreatefreeze > 0)
+    if (pRegion ? bFreeze : m_nengine_recreatefreeze > 0)
         for (int i = 0; i < nFirst; ++i) {
             CParameter* pParameter = static_cast<CPriebeznyProblem*>(m_lstSearchOrder.GetAt(i))->m_pParameter;
             if (pParameter->m_nTyp != ParameterTypeKartaPozicia || pParameter->m_aLock[ParameterLockRun]) continue;
@@ -340,4 +344,75 @@ std::size_t CAlgoritmus::RecreateMoves(std::int64_t nDeadlineUs) {
         if (pUnit->m_bMrtvy) pUnit->SetRequired(false);
     }
     return pending.size();
+}
+
+bool CAlgoritmus::TryFreedDaysForUnit(CPriebeznyProblem* pUnit, int nDays, std::int64_t nTries,
+                                      std::int64_t nDeadlineUs) {
+    const CKartaHelper* pCardHelper = RecreateHelper(pUnit);
+    if (!pCardHelper || nDays <= 0 || !m_pBacktrack || pUnit->m_pParameter->IsLocked()) return false;
+    // The first day: the one its value of the fewest placed units in the way puts the card on.
+    int nDayKey = 0;
+    std::vector<CPriebeznyProblem*> hit;
+    if (!ChooseFewestUnits(pUnit, hit, &nDayKey) || nDayKey == 0) return false;
+    std::vector<CPriebeznyProblem*> pending;
+    std::vector<CPriebeznyProblem*> placed;
+    int nAllDays = 0;
+    for (CObject* p : m_lstSearchOrder) {
+        auto* pOther = static_cast<CPriebeznyProblem*>(p);
+        if (!RecreatePlaced(pOther)) {
+            pending.push_back(pOther);
+            continue;
+        }
+        const CKartaHelper* pHelper = RecreateHelper(pOther);
+        if (!pHelper || pOther->m_pParameter->IsLocked()) continue;
+        nAllDays |= pHelper->GetDayKey();
+        placed.push_back(pOther);
+    }
+    // The other days drawn among those in use.
+    std::vector<int> days;
+    for (int d = 0; d < 32; ++d)
+        if ((nAllDays & (1 << d)) && (nDayKey & (1 << d)) == 0) days.push_back(d);
+    int nMask = nDayKey;
+    for (int i = 1; i < nDays && !days.empty(); ++i) {
+        const std::size_t j = GroupDaysDrawFor(m_nSeed, m_nRandomCounter++) % days.size();
+        nMask |= 1 << days[j];
+        days.erase(days.begin() + static_cast<std::ptrdiff_t>(j));
+    }
+    std::set<const CObject*> classes;
+    std::set<const CObject*> teachers;
+    AddClassesOfCard(pCardHelper, classes);
+    for (CObject* pTeacher : pCardHelper->m_pKarta->m_pHodina->m_lstUcitelia) teachers.insert(pTeacher);
+    std::vector<CPriebeznyProblem*> region;
+    for (CPriebeznyProblem* pOther : placed) {
+        const CKartaHelper* pHelper = RecreateHelper(pOther);
+        if ((pHelper->GetDayKey() & nMask) != 0 &&
+            (CardSharesClass(pHelper, classes) || CardSharesTeacher(pHelper, teachers)))
+            region.push_back(pOther);
+    }
+    ++m_nFreedTried;
+    m_nFreedTaken += static_cast<std::int64_t>(region.size());
+    const std::int64_t nStartUs = RecreateNowUs();
+    struct STimed {
+        std::int64_t& nUs;
+        std::int64_t nStartUs;
+        ~STimed() { nUs += RecreateNowUs() - nStartUs; }
+    } timed{m_nFreedUs, nStartUs};
+    CAlgRiesenie before(this);
+    before.Capture();
+    const std::size_t nBefore = pending.size();
+    const std::size_t nLeft = RecreateMove(pending, nTries, nDeadlineUs, &region, true);
+    if (nLeft < nBefore) {
+        ++m_nFreedKept;
+        ReportProgress(false);
+        return true;
+    }
+    before.Restore();
+    RequireAssignedNow();
+    for (CObject* p : m_lstSearchOrder) {
+        auto* pOther = static_cast<CPriebeznyProblem*>(p);
+        pOther->m_bMrtvy = RecreatePlaced(pOther) ? 0 : 1;
+        if (pOther->m_bMrtvy) pOther->SetRequired(false);
+    }
+    ReportProgress(false);
+    return false;
 }

@@ -1,8 +1,8 @@
 // Ruin and recreate at a pass's end ("recreate"): a region of the timetable taken off and placed
 // again by the placement loop's own steps. A pending card that fits only where its class's and
 // its teacher's other class's cards move gets its place; a card that fits nowhere leaves the best
-// state, every card where it stood. The regions of the three forms. Checked by a plain count over
-// the document.
+// state, every card where it stood. The regions of the three forms. The repair's freed days of a
+// pending card, kept only when fewer cards are pending. Checked by a plain count over the document.
 
 #include <gtest/gtest.h>
 
@@ -132,6 +132,54 @@ TEST(Recreate, AFrozenMoveMovesOnlyItsRegionAndReleasesTheRestAfterwards) {
             EXPECT_EQ(position(pW)->GetValue(), 1);
             EXPECT_EQ(position(pY)->GetValue(), 1) << "the loop's kick-out step moved 4A's other card";
             ExpectPlacedCleanly(alg, y.rok, 8);
+        }
+    }
+}
+
+TEST(Recreate, TheFreedDaysOfAPendingCardAreKeptOnlyWhenFewerCardsArePending) {
+    // The year of the first test, one day. The freed days take off 3A's cards and the whole-class
+    // teacher's 4A card (X) and hold the rest. With 4A's other card (Y) pending too, the whole-class
+    // card takes the second period, B's card and X the first, and Y the second: every card stands.
+    // With Y standing at the first period it is held there, X has nowhere to go, and the step leaves
+    // everything where it stood, the held cards free again.
+    for (const bool bYPending : {true, false}) {
+        SCOPED_TRACE(bYPending ? "4A's other card pending" : "4A's other card standing");
+        SPendingWholeClassYear year;
+        TinyYear& y = year.y;
+        CHodina *pW = year.pW, *pA = year.pA, *pB = year.pB, *pX = year.pX, *pY = year.pY;
+
+        auto host = MakeQuietHost();
+        CAlgoritmus alg(&y.rok, "freedays=1 freetries=2000", false, nullptr, false, host.get());
+        const auto position = [&](const CHodina* pHodina, int nCard = 0) { return CardPosition(alg, pHodina, nCard); };
+        year.PlaceAllButTheWholeClassCard(alg);
+        if (bYPending) position(pY)->SetValue(-1);
+        PrepareThePass(alg, 7, true);
+        CPriebeznyProblem* pPending = position(pW)->m_pPriebeznyProblem;
+        ASSERT_NE(pPending, nullptr);
+
+        const bool bKept = alg.TryFreedDaysForUnit(pPending, 1, 2000, NowUs() + 200000);
+        EXPECT_EQ(alg.m_nFreedTried, 1);
+        EXPECT_EQ(bKept, bYPending);
+        EXPECT_EQ(alg.m_nFreedKept, bYPending ? 1 : 0);
+        for (CObject* p : alg.m_lstSearchOrder) {
+            auto* pUnit = static_cast<CPriebeznyProblem*>(p);
+            EXPECT_FALSE(pUnit->m_pParameter->IsLocked()) << "no card stays held after the step";
+            EXPECT_EQ(pUnit->m_bMrtvy, pUnit->m_pParameter->GetValue() < 0 ? 1 : 0);
+        }
+        if (bYPending) {
+            EXPECT_EQ(position(pW)->GetValue(), 1);
+            EXPECT_EQ(position(pA)->GetValue(), 0);
+            EXPECT_EQ(position(pB)->GetValue(), 0);
+            EXPECT_EQ(position(pX)->GetValue(), 0);
+            EXPECT_EQ(position(pY)->GetValue(), 1);
+            ExpectPlacedCleanly(alg, y.rok, 8);
+        } else {
+            EXPECT_EQ(position(pW)->GetValue(), -1);
+            EXPECT_EQ(position(pA)->GetValue(), 0);
+            EXPECT_EQ(position(pB)->GetValue(), 1);
+            EXPECT_EQ(position(pX)->GetValue(), 1);
+            EXPECT_EQ(position(pY)->GetValue(), 0);
+            ExpectPlacedCleanly(alg, y.rok, 7);
         }
     }
 }
