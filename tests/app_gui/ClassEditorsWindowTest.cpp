@@ -47,18 +47,18 @@
 #include "records/CSkupina.h"
 #include "records/CTrieda.h"
 #include "records/CUcitel.h"
+#include "records/CVolno.h"
 #include "records/dlg/CDelenieDlg.h"
 #include "records/dlg/CRecordEditors.h"
-#include "wizard/dlg/CWizardSheet.h"
 #include "records/dlg/CTriedaDlg.h"
 #include "records/dlg/CUcitelDetailsDlg.h"
 #include "records/dlg/CUcitelDlg.h"
 #include "records/dlg/CVolnoDlg.h"
-#include "records/CVolno.h"
 #include "ui/CMainFrame.h"
 #include "ui/CVyberDlg.h"
 #include "views/CTriedyView.h"
 #include "views/CVRiadok.h"
+#include "wizard/dlg/CWizardSheet.h"
 
 namespace {
 
