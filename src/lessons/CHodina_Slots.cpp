@@ -403,7 +403,8 @@ std::string CHodina::GetUcebnaSlotsText(bool bAll) const {
     for (int i = 0; i < nSlots; ++i) {
         const std::string slot = GetSlotUcebnaText(i, bAll);
         if (slot.empty()) continue;
-        if (i != 0) text += ",";
+        // Between two slots' texts only: a first slot of the home room alone read ",Lab".
+        if (!text.empty()) text += ",";
         text += slot;
     }
     return text;

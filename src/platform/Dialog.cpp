@@ -418,8 +418,7 @@ int CDialog::GetCheckedRadioButton(int nFirst, int nLast) const {
 }
 
 void CDialog::NextDlgCtrl(bool bPrevious) {
-    if (const int id = m_model.GetNextTabId(bPrevious))
-        m_model.SetFocusId(id);
+    if (const int id = m_model.GetNextTabId(bPrevious)) m_model.MoveFocusTo(id);
 }
 
 void CDialog::ClientToScreen(CPoint& point) const {

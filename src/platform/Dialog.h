@@ -143,7 +143,7 @@ public:
     int GetCheckedRadioButton(int nFirst, int nLast) const;  ///< 0 when none
     std::string GetWindowText() const { return m_model.GetCaption(); }
     void SetWindowText(const std::string& text) { m_model.SetCaption(text); }
-    void GotoDlgCtrl(int nId) { m_model.SetFocusId(nId); }
+    void GotoDlgCtrl(int nId) { m_model.MoveFocusTo(nId); }
     /// Moves the focus to the next (or previous) control in tab order.
     void NextDlgCtrl(bool bPrevious = false);
     /// Dialog (client) coordinates to screen coordinates, as the presenter places the window;

@@ -398,6 +398,7 @@ void CDialogModel::SetRightToLeft(bool b) {
 }
 
 void CDialogModel::SetFocusId(int nId) {
+    if (nId != m_nSelectTextId) m_nSelectTextId = 0;
     if (nId == m_nFocusId)
         return;
     const int old = m_nFocusId;
@@ -406,6 +407,18 @@ void CDialogModel::SetFocusId(int nId) {
         NotifyChanged(old, DCC_FOCUS);
     if (nId)
         NotifyChanged(nId, DCC_FOCUS);
+}
+
+void CDialogModel::MoveFocusTo(int nId) {
+    SetFocusId(nId);
+    m_nSelectTextId = nId;
+    if (nId) NotifyChanged(nId, DCC_FOCUS);
+}
+
+bool CDialogModel::TakeTextSelection(int nId) {
+    if (!nId || nId != m_nSelectTextId) return false;
+    m_nSelectTextId = 0;
+    return true;
 }
 
 bool CDialogModel::IsTabStop(const CDialogControl& control) const {

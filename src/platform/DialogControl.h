@@ -333,6 +333,12 @@ public:
 
     int GetFocusId() const { return m_nFocusId; }
     void SetFocusId(int nId);
+    /// Moves the focus as the dialog itself does (a field it goes to, Enter acting as Tab): a
+    /// field reached so shows its text selected, so what is typed next replaces it.
+    void MoveFocusTo(int nId);
+    /// Whether the focused control was reached by MoveFocusTo and its text is still to be
+    /// selected; answers once.
+    bool TakeTextSelection(int nId);
     /// Whether Tab stops at the control: a visible, enabled control other than a static or a
     /// group box; of a radio group only the checked radio, or the first usable one while none
     /// a user can reach is checked (the group is one stop, the arrow keys choose within it).
@@ -362,6 +368,7 @@ private:
     CSize m_size;
     bool m_bRightToLeft = false;
     int m_nFocusId = 0;
+    int m_nSelectTextId = 0;  ///< the control MoveFocusTo went to, until its text is selected
     std::vector<std::unique_ptr<CDialogControl>> m_controls;
     IDialogModelListener* m_pListener = nullptr;
     CDialog* m_pOwner = nullptr;

@@ -206,6 +206,7 @@ TEST_F(CheckWindowTest, TheCheckNamesTheTeacherWithTwoLessonsAtOnce) {
     EXPECT_TRUE(bNamed) << "an error item names the teacher";
     EXPECT_NE(description.find(pTeacher->GetName()), std::string::npos) << description;
     EXPECT_TRUE(bCurrentShown) << "the grid shows the selected item";
+    EXPECT_EQ(pDoc->m_pCurrentError, nullptr) << "the closed check leaves no mark in the grid";
     EXPECT_FALSE(bSideways) << "the report's columns are wider than the report";
     EXPECT_EQ(bEditorOpened, bHadSettingsRow) << "the settings of a rule open its record's editor";
 }

@@ -47,17 +47,18 @@
 #include "records/CSkupina.h"
 #include "records/CTrieda.h"
 #include "records/CUcitel.h"
+#include "records/CVolno.h"
 #include "records/dlg/CDelenieDlg.h"
 #include "records/dlg/CRecordEditors.h"
-#include "wizard/dlg/CWizardSheet.h"
 #include "records/dlg/CTriedaDlg.h"
+#include "records/dlg/CUcitelDetailsDlg.h"
 #include "records/dlg/CUcitelDlg.h"
 #include "records/dlg/CVolnoDlg.h"
-#include "records/CVolno.h"
 #include "ui/CMainFrame.h"
 #include "ui/CVyberDlg.h"
 #include "views/CTriedyView.h"
 #include "views/CVRiadok.h"
+#include "wizard/dlg/CWizardSheet.h"
 
 namespace {
 
@@ -616,6 +617,44 @@ std::vector<SClassEditorStep> ClassEditorTeacherEdit(const std::string& shortNam
              }},
             {"dialog134", std::move(act)},
             {"dialog133", [](QWidget* p) { ClassEditorClick(p, IDCANCEL); }}};
+}
+
+// A limit switched on in the teacher's details takes the user to its field with the field's text
+// selected: the figure typed next replaces the old one (a "2" typed before "10" stored 210).
+TEST_F(ClassEditorsWindowTest, ALimitSwitchedOnTakesTheTypedFigureInPlaceOfTheOld) {
+    CUcitel* pTeacher = m_pDoc->m_pRok->m_lstUcitelia.GetAt(0);
+    pTeacher->m_strShortName = "Ab";
+    pTeacher->m_bMaxGapsWeek = 0;
+    pTeacher->m_nMaxGapsWeek = 10;
+    m_pDoc->m_pRok->m_bUcitelDiery = true;  // the generation parameters' teachers' gaps
+    std::vector<SClassEditorStep> steps = ClassEditorTeacherEdit("Ab", {});
+    steps[0].m_act = [](QWidget* p) {
+        const QStringList rows = record_list_test::Rows(p);
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows[i].endsWith(QStringLiteral("(Ab)"))) {
+                EXPECT_TRUE(record_list_test::Click(p, i));
+            }
+        ClassEditorClick(p, IDC_RECORDLIST_CONSTRAINTS);
+    };
+    steps[1] = {"dialog" + std::to_string(IDD_UCITEL_DETAILY), [](QWidget* p) {
+                    auto* pCheck = gui_test::Ctl<QAbstractButton>(p, IDC_UD_GAPS_WEEK_CHECK);
+                    auto* pField = gui_test::Ctl<QLineEdit>(p, IDC_UD_GAPS_WEEK);
+                    ASSERT_TRUE(pCheck && pField);
+                    pCheck->click();
+                    QCoreApplication::processEvents();
+                    ASSERT_EQ(QApplication::focusWidget(), pField);
+                    EXPECT_EQ(pField->selectedText(), QStringLiteral("10"));
+                    // The user types into the field that has the keys.
+                    QKeyEvent press(QEvent::KeyPress, Qt::Key_2, Qt::NoModifier, QStringLiteral("2"));
+                    QKeyEvent release(QEvent::KeyRelease, Qt::Key_2, Qt::NoModifier, QStringLiteral("2"));
+                    QApplication::sendEvent(QApplication::focusWidget(), &press);
+                    QApplication::sendEvent(QApplication::focusWidget(), &release);
+                    EXPECT_EQ(pField->text(), QStringLiteral("2"));
+                    ClassEditorClick(p, IDOK);
+                }};
+    EXPECT_TRUE(RunClassEditorScript(*m_pApp, kClassEditorTeachers, steps).empty());
+    EXPECT_EQ(pTeacher->m_bMaxGapsWeek, 1);
+    EXPECT_EQ(pTeacher->m_nMaxGapsWeek, 2);
 }
 
 TEST_F(ClassEditorsWindowTest, TeacherDialogReadsContractsAndNewIdOnCaseChange) {

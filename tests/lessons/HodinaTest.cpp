@@ -727,7 +727,7 @@ TEST(HodinaSlots, SectionEditingAndTexts) {
     h->GetSlotList(1).AddTail(y.C);
     EXPECT_EQ(h->GetSlotUcebnaText(0, false), "");
     EXPECT_EQ(h->GetSlotUcebnaText(0, true), "#1067");
-    EXPECT_EQ(h->GetUcebnaSlotsText(false), ",C");
+    EXPECT_EQ(h->GetUcebnaSlotsText(false), "C");
 
     // Out-of-range slots are ignored.
     h->SetSlotSpecialUcebna(UcebnaSpecialHome, 7, true);

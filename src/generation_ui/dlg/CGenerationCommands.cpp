@@ -180,6 +180,9 @@ bool CGenerationCommands::RunGeneration(CPuxDoc& doc) {
 void CGenerationCommands::ShowCheck(CPuxDoc& doc) {
     CCheckDlg dlg(&doc);
     dlg.DoModal();
+    // The marks of the selected item go with the check, as with the closed error pane: left in
+    // the grid they covered a class's every card in red after the window had closed.
+    doc.HideErrorItem();
 }
 
 void CGenerationCommands::OnGeneratorParameters(CPuxDoc& doc) {

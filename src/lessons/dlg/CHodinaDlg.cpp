@@ -9,6 +9,7 @@
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "lessons/CMHodina.h"
+#include "lessons/dlg/CSpojeneTriedyDlg.h"
 #include "lessons/dlg/CViacUcebniDlg.h"
 #include "model/CCustomFields.h"
 #include "model/CObdobie.h"
@@ -557,38 +558,17 @@ void CHodinaDlg::OnDivide() {
 
 void CHodinaDlg::OnJoinedClasses() {
     StorePredmetAndDlzka();
-    // A lesson joined across many classes edits its groups and seminar classes as one list.
-    if (CountJoinedEntries(*m_pHodina) >= kJoinedEntriesForList) {
+    // Fewer than nine class units: the rows of a class and its group; its "More..." (and a lesson
+    // of more units) goes on to the joined-classes list, which edits them as one list.
+    bool bList = CountJoinedEntries(*m_pHodina) >= kJoinedEntriesForList;
+    if (!bList) {
+        CSpojeneTriedyDlg dlg(m_pRok, m_pHodina, this);
+        dlg.DoModal();
+        bList = dlg.WantsMoreClasses();
+    }
+    if (bList) {
         CSpojeneTriedyViacDlg dlg(m_pRok, m_pHodina, this);
         dlg.DoModal();
-        FillTriedaCombo();
-        FillSkupinaCombo();
-        Reload();
-        UpdateLayout();
-        return;
-    }
-    // The lesson's classes: each picked class takes part as a whole (its entire-class group);
-    // the groups of classes that stay picked are kept.
-    CObList triedy;
-    m_pHodina->CollectTrieda(triedy, true);
-    CVyberDlg dlg(m_pRok, VyberTriedy, &triedy);
-    if (dlg.DoModal() == IDOK) {
-        CXList kept;
-        for (CObject* p : m_pHodina->m_lstSkupiny)
-            if (triedy.Contains(static_cast<CSkupina*>(p)->m_pTrieda)) kept.AddTail(p);
-        CXList seminar;
-        for (CObject* p : m_pHodina->m_lstSeminarTriedy)
-            if (triedy.Contains(p)) seminar.AddTail(p);
-        for (CObject* p : triedy) {
-            auto* pTrieda = static_cast<CTrieda*>(p);
-            bool bHas = seminar.Contains(pTrieda);
-            for (CObject* q : kept)
-                if (static_cast<CSkupina*>(q)->m_pTrieda == pTrieda) bHas = true;
-            if (!bHas)
-                if (CSkupina* pEntire = pTrieda->GetEntireSkupina()) kept.AddTail(pEntire);
-        }
-        m_pHodina->m_lstSkupiny = kept;
-        m_pHodina->m_lstSeminarTriedy = seminar;
     }
     FillTriedaCombo();
     FillSkupinaCombo();

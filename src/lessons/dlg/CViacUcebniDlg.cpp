@@ -62,7 +62,10 @@ void CViacUcebniDlg::DoDataExchange(CDataExchange* pDX) {
             const int nSlot = static_cast<int>(i);
             CheckDlgButton(kViacUcebniHomeIds[i], m_pHodina->HasSlotMetaUcebna(1, nSlot) ? 1 : 0);
             CheckDlgButton(kViacUcebniSharedIds[i], m_pHodina->HasSlotMetaUcebna(2, nSlot) ? 1 : 0);
-            SetDlgItemText(kViacUcebniButtonIds[i], m_pHodina->GetSlotUcebnaText(nSlot, false));
+            // A slot that lists no room offers the choice as the lesson dialog's rooms button
+            // does ("Classrooms..."): a button without a caption told the user nothing.
+            const std::string rooms = m_pHodina->GetSlotUcebnaText(nSlot, false);
+            SetDlgItemText(kViacUcebniButtonIds[i], rooms.empty() ? TranslateText("#1069") : rooms);
         }
         ShowSlots();
         return;

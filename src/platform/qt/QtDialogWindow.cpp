@@ -1249,11 +1249,20 @@ void CQtDialogWindow::SyncSelection(const CDialogControl& control, QWidget* pWid
 }
 
 void CQtDialogWindow::SyncFocus() {
-    QWidget* pWidget = GetControlWidget(m_dlg.GetModel().GetFocusId());
-    if (!pWidget || QApplication::focusWidget() == pWidget || pWidget->isAncestorOf(QApplication::focusWidget())) return;
-    ++m_nSyncing;
-    pWidget->setFocus(Qt::OtherFocusReason);
-    --m_nSyncing;
+    const int nId = m_dlg.GetModel().GetFocusId();
+    QWidget* pWidget = GetControlWidget(nId);
+    if (!pWidget) return;
+    // A field the dialog goes to shows its text selected, as one reached by Tab, so what is
+    // typed replaces it: a teacher's gaps limit switched on put a "2" before its "10" (210).
+    auto* pLine = qobject_cast<QLineEdit*>(pWidget);
+    if (auto* pCombo = qobject_cast<QComboBox*>(pWidget); pCombo && pCombo->isEditable()) pLine = pCombo->lineEdit();
+    const bool bSelect = m_dlg.GetModel().TakeTextSelection(nId) && pLine;
+    if (QApplication::focusWidget() != pWidget && !pWidget->isAncestorOf(QApplication::focusWidget())) {
+        ++m_nSyncing;
+        pWidget->setFocus(Qt::OtherFocusReason);
+        --m_nSyncing;
+    }
+    if (bSelect) pLine->selectAll();
 }
 
 void CQtDialogWindow::UpdateTabOrder() {
