@@ -123,7 +123,12 @@ void PrepareBatchHeap(bool bWarmPool) {
     if (!bBackedSurely) g_bBatchHeapHuge.store(false, std::memory_order_release);
     if (bWarmPool) small_block_pool::StartProcessPoolWarming(bBackedSurely ? 0 : kColdHugePageMicros);
     ReserveBatchHeap(bBackedSurely);
-    if (!bPool || bBackedSurely) return;
+    // A small document's run stays on small pages without the timed page below: its model is a
+    // few megabytes, which huge pages still backed would give it at most a few milliseconds
+    // sooner, while a page the host backs afresh took the thread 7-70 ms of a core that the
+    // whole process of 20-60 ms paid for (Denmark, Argentina, Bulgaria: 0.71-0.91 of the wall
+    // without it, bench/RESULTS.md, "The accepted schools still above FET's time").
+    if (!bPool || bBackedSurely || !bWarmPool) return;
     // A huge page backed and timed beside the start-up: one still backed (0.1-0.3 ms, a block a
     // process freed a moment before) turns the pool's and the heap's untouched blocks to huge
     // pages; one backed afresh by the host (7-70 ms) leaves them on small pages, and the run

@@ -17,10 +17,11 @@
 /// (StartProcessPoolWarming): it pays on a large school's model (tens of megabytes) and costs a
 /// small one a few milliseconds of processor time for pages it never needs.
 /// Where the machine's balloon may take free blocks back (HugePagesStayBacked false), the pool
-/// and the heap start on small pages, and a thread backs a huge page of its own and times it:
-/// within 2 ms of processor time (the page was still backed) the blocks of the pool and the heap
-/// not touched yet are advised for huge pages; slower, everything stays on small pages and the
-/// run never waited for the page.
+/// and the heap start on small pages, and with bWarmPool (a large document) a thread backs a
+/// huge page of its own and times it: within 2 ms of processor time (the page was still backed)
+/// the blocks of the pool and the heap not touched yet are advised for huge pages; slower,
+/// everything stays on small pages and the run never waited for the page. A small document's
+/// run stays on small pages.
 void PrepareBatchHeap(bool bWarmPool = true);
 
 /// Whether the batch heap and the pool ask for huge pages (true before PrepareBatchHeap and in

@@ -77,6 +77,22 @@ std::int64_t PopulateMicros(char* p, std::size_t n) {
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
     return (end.tv_sec - start.tv_sec) * 1000000 + (end.tv_nsec - start.tv_nsec) / 1000;
 }
+
+/// Backs the pages of p..p+n, a mapping of the caller's own that nothing else reads, by writing
+/// a byte of every 4 KiB page, and answers the processor time it took this thread in
+/// microseconds. A write's fault holds only the lock of its own mapping, where
+/// MADV_POPULATE_WRITE holds the process's lock of its address space until every page is
+/// backed: a huge page the host backs afresh (7-70 ms) then kept every other thread's map,
+/// unmap and advice waiting, the main thread's start-up among them.
+std::int64_t TouchMicros(char* p, std::size_t n) {
+    constexpr std::size_t kPage = 4096;
+    timespec start{};
+    timespec end{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+    for (std::size_t i = 0; i < n; i += kPage) static_cast<volatile char*>(p)[i] = 1;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+    return (end.tv_sec - start.tv_sec) * 1000000 + (end.tv_nsec - start.tv_nsec) / 1000;
+}
 #endif
 
 std::atomic<bool> g_bPoolOnSmallPages{false};
@@ -126,7 +142,7 @@ bool HugePageComesBacked(std::int64_t nColdMicros) {
     if (pRaw == MAP_FAILED) return false;
     char* const pPage = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(pRaw) + kHuge - 1) & ~(kHuge - 1));
     madvise(pPage, kHuge, MADV_HUGEPAGE);
-    const std::int64_t nMicros = PopulateMicros(pPage, kHuge);
+    const std::int64_t nMicros = TouchMicros(pPage, kHuge);
     // Given back at once: a page still backed goes to the next huge page asked for.
     munmap(pRaw, 2 * kHuge);
     return nMicros >= 0 && nMicros <= nColdMicros;

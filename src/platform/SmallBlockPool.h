@@ -141,9 +141,10 @@ extern constinit CSmallBlockPool g_processPool;
 /// no such range (everything stays as it was). With bHugePages the range is advised for huge
 /// pages, else it starts on small pages (AdviseProcessPoolHugeAbove).
 bool ReserveProcessPool(bool bHugePages = true);
-/// Backs a huge page of a mapping of its own, measures the processor time it took this thread
+/// Backs a huge page of a mapping of its own (a write to each of its 4 KiB pages, so that no
+/// other thread's map or unmap waits for it), measures the processor time it took this thread
 /// and gives the page back: true when it took at most nColdMicros (the page was still backed).
-/// False where the system cannot back a page on request.
+/// False where the system gives no such mapping.
 bool HugePageComesBacked(std::int64_t nColdMicros);
 /// Advises the pool for huge pages from the 2 MiB block after the one being carved on.
 void AdviseProcessPoolHugeAbove();

@@ -14,6 +14,12 @@
 
 namespace {
 
+#if defined(__linux__)
+constexpr bool kLinux = true;
+#else
+constexpr bool kLinux = false;
+#endif
+
 using small_block_pool::CSmallBlockPool;
 using small_block_pool::kChunkBytes;
 using small_block_pool::SSmallBlockCache;
@@ -121,6 +127,19 @@ TEST_F(SPoolFixture, HoldsOnlyItsOwnRange) {
     EXPECT_FALSE(m_pool.Holds(pBase + kChunks * kChunkBytes));
     EXPECT_TRUE(m_pool.Holds(pBase + kChunks * kChunkBytes - 1));
     EXPECT_FALSE(CSmallBlockPool().Holds(pBase)) << "a pool not attached holds nothing";
+}
+
+TEST(SmallBlockPool, AHugePageProbeAnswersByTheTimeItsPageTook) {
+    // The probe backs a page of its own and gives it back; it answers false where the page took
+    // longer than the bound (a bound below zero: always) and true within a bound no backing
+    // reaches, wherever the system backs pages on request.
+    constexpr bool bBacks = kLinux && !SMALL_BLOCK_POOL_SANITIZED;
+    const struct {
+        std::int64_t nBoundMicros;
+        bool bExpected;
+    } aCases[] = {{-1, false}, {std::int64_t{60} * 1000000, bBacks}};
+    for (const auto& c : aCases)
+        EXPECT_EQ(small_block_pool::HugePageComesBacked(c.nBoundMicros), c.bExpected) << c.nBoundMicros;
 }
 
 }  // namespace
