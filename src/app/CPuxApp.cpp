@@ -93,6 +93,7 @@ CPuxApp::~CPuxApp() {
     }
     GetPuxDocEnvironment().m_ModifiedChanged = {};
     GetPuxDocEnvironment().m_RefreshControls = {};
+    GetPuxDocEnvironment().m_SavedAs = {};
     GetPuxDocEnvironment().m_LanguageCode = {};
     GetPuxDocEnvironment().m_SetLanguageCode = {};
     CloseDocumentWindows();

@@ -461,8 +461,8 @@ bool CPuxApp::OnFrameCommand(int nId) {
 bool CPuxApp::SaveActiveDocumentAs() {
     CPuxDoc* pDoc = GetActiveFrameDocument();
     if (!pDoc) return false;
-    if (!pDoc->DoFileSaveAs(pDoc->GetProposedFileName())) return false;  // cancelled, or the failure was shown
-    AddToRecentFiles(pDoc->GetPathName());
+    // The document's save tells the application (recent files, title); cancelled or failed: shown.
+    if (!pDoc->DoFileSaveAs(pDoc->GetProposedFileName())) return false;
     ShowDocumentInFrame();
     return true;
 }

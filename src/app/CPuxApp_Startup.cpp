@@ -193,6 +193,11 @@ bool CPuxApp::InitInstance(const std::vector<std::string>& args) {
         GetPuxDocEnvironment().m_ModifiedChanged = [this](CPuxDoc* pDoc) {
             if (pDoc == GetActiveFrameDocument()) ApplyAppTitle();
         };
+        GetPuxDocEnvironment().m_SavedAs = [this](CPuxDoc* pDoc) {
+            if (!pDoc || pDoc->GetPathName().empty()) return;
+            AddToRecentFiles(pDoc->GetPathName());
+            ApplyAppTitle();
+        };
         GetPuxDocEnvironment().m_RefreshControls = [this](CPuxDoc* pDoc) {
             if (m_pMainFrame && pDoc && pDoc == GetActiveFrameDocument()) m_pMainFrame->RefreshDocumentGalleries();
             ApplyAppTitle();
@@ -356,6 +361,7 @@ int CPuxApp::ExitInstance() {
     // The documents close below: nothing of theirs reaches the main window any more.
     GetPuxDocEnvironment().m_ModifiedChanged = {};
     GetPuxDocEnvironment().m_RefreshControls = {};
+    GetPuxDocEnvironment().m_SavedAs = {};
     GetPuxDocEnvironment().m_LanguageCode = {};
     GetPuxDocEnvironment().m_SetLanguageCode = {};
     SaveStartScreen(m_strPendingStartScreen, m_startScreen, m_strTempFolder, m_services.m_pDownloader.get(),

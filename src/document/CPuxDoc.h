@@ -145,6 +145,9 @@ struct SPuxDocEnvironment {
     bool m_bSuppressRefresh = false;   ///< skip that refresh
     /// Told when a document's modified flag changes (the main window's title shows it).
     std::function<void(CPuxDoc*)> m_ModifiedChanged;
+    /// Told when a document was saved under a name chosen by the user (Save As from any
+    /// window, the new-timetable wizard's included): the title and the recent files follow.
+    std::function<void(CPuxDoc*)> m_SavedAs;
     /// Link shown with the newer-version message.
     std::string m_strDownloadUrl;
     /// The two code letters of the interface language ("EN"); null: none known (headless).

@@ -304,7 +304,12 @@ bool CPuxDoc::DoFileSaveAs(const std::string& proposed) {
     const bool bHasEnding =
         path.size() > ending.size() && path.compare(path.size() - ending.size(), ending.size(), ending) == 0;
     if (!bHasEnding) path += ending;
-    return OnSaveDocument(path);
+    if (!OnSaveDocument(path)) return false;
+    // The window that asked may be a dialog over the main window (the new-timetable wizard):
+    // the main window's title names the file now, not when that dialog closes.
+    const SPuxDocEnvironment& env = GetPuxDocEnvironment();
+    if (env.m_SavedAs) env.m_SavedAs(this);
+    return true;
 }
 
 bool CPuxDoc::SaveModified() {

@@ -53,6 +53,9 @@ inline constexpr unsigned DCS_FIELDCOLUMN = 0x40000;
 inline constexpr unsigned DCS_NEWCOLUMN = 0x80000;
 /// Static: the text as a heading, bold and a little larger (a list's record name over it).
 inline constexpr unsigned DCS_HEADING = 0x100000;
+/// List box: an item wider than the list is cut with an ellipsis, its whole text the item's
+/// tooltip; the list never scrolls sideways.
+inline constexpr unsigned DCS_ELIDEITEMS = 0x200000;
 
 /// One control of a dialog template: `{1002, EControlKind::Edit, "", "#1136"}`.
 struct CControlDesc {

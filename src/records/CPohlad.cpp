@@ -420,6 +420,23 @@ int CPohlad::GetSlotState(CMHodina& desc, int t, int w, int d, int p, int nLesso
     desc.Validate(CMHodina::kValidLists);
     timeOff(desc.m_lstUcitel);
     timeOff(desc.m_lstPredmet);
+    // The cards' own classes and rooms count as their teachers do: a period where the class
+    // (or the one room a slot allows, or a room a card holds) has time off "no" is no place
+    // for them, whichever rows the view shows.
+    timeOff(desc.m_lstTrieda);
+    CFastObList rooms;
+    for (CObject* pObject : desc.m_lstKarta) {
+        const auto* pKarta = static_cast<const CKarta*>(pObject);
+        for (int k = 0; k < CKarta::kSlotCount; ++k)
+            if (CUcebna* pUcebna = pKarta->GetUcebnaInSlot(k)) rooms.AddUnique(pUcebna);
+        const CHodina* pHodina = pKarta->m_pHodina;
+        if (!pHodina) continue;
+        for (int k = 0; k < pHodina->GetSlotCount() && k < CHodina::kMaxSlots; ++k) {
+            const auto& allowed = pHodina->m_aResolvedUcebne[static_cast<std::size_t>(k)];
+            if (allowed.GetCount() == 1) rooms.AddUnique(allowed.GetAt(0));
+        }
+    }
+    timeOff(rooms);
 
     if (nResult >= 1) {
         CFastObList taken;

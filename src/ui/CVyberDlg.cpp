@@ -26,7 +26,9 @@ void RegisterVyberTemplate() {
         t.m_nId = IDD_VYBER;
         t.m_strCaption = "#1298";
         t.m_controls = {
-            {IDC_VYBER_CANDIDATES, EControlKind::OwnerDraw, "", "#4340", 0, 0, {}, CRect(0, 0, 340, 420)},
+            // The lists scroll: their height leaves the dialog, title bar included, inside a
+            // 1024 x 768 screen whatever the number of records.
+            {IDC_VYBER_CANDIDATES, EControlKind::OwnerDraw, "", "#4340", 0, 0, {}, CRect(0, 0, 340, 260)},
             {IDC_VYBER_ALL, EControlKind::Button, "#1297"},
             {IDC_VYBER_NONE, EControlKind::Button, "#1025"},
             {IDC_VYBER_SAVED, EControlKind::DropDownList, "", "#3068"},
@@ -34,7 +36,7 @@ void RegisterVyberTemplate() {
             {IDC_VYBER_DELETE, EControlKind::Button, "-", "", 0, DCS_NOTRANSLATE | DCS_SAMEROW},
             {IDC_VYBER_NAMES, EControlKind::Edit, "", "#4339", 0, DCS_MULTILINE},
             {IDC_VYBER_ADD_NAMES, EControlKind::Button, "#1401"},
-            {IDC_VYBER_SELECTION, EControlKind::OwnerDraw, "", "#1298", 0, DCS_NEWCOLUMN, {}, CRect(0, 0, 340, 420)},
+            {IDC_VYBER_SELECTION, EControlKind::OwnerDraw, "", "#1298", 0, DCS_NEWCOLUMN, {}, CRect(0, 0, 340, 260)},
             {IDC_VYBER_UP, EControlKind::Button, "\xE2\x96\xB2", "", 0, DCS_NOTRANSLATE},
             {IDC_VYBER_DOWN, EControlKind::Button, "\xE2\x96\xBC", "", 0, DCS_NOTRANSLATE},
             {IDC_VYBER_OPTIMAL, EControlKind::Button, "#4359"},
@@ -42,6 +44,8 @@ void RegisterVyberTemplate() {
             {IDC_VYBER_BAD, EControlKind::Button, "#4363"},
             {IDC_VYBER_EMERGENCY, EControlKind::Button, "#4365"},
             {IDOK, EControlKind::Button, "#3333", "", 0, DCS_DEFAULT},
+            // Cancel (and Escape) leave the caller's list as it was: the dialog edits a copy.
+            {IDCANCEL, EControlKind::Button, "#1007", "", 0, DCS_SAMEROW},
         };
         RegisterDialogTemplate(t);
         return true;
@@ -203,8 +207,11 @@ void CVyberDlg::AddRow(CListCtrlEx& list, CObject* p, const std::string& iconTex
     const int i = list.InsertItem(list.GetItemCount(), iconText);
     list.SetItemData(i, p);
     if (const auto* pRecord = DynamicDowncast<CRokObject>(p)) {
-        list.SetItemText(i, 1, pRecord->GetName());
-        list.SetItemText(i, 2, pRecord->GetShortName());
+        // The home, shared and section entries are named by text ids: shown translated.
+        const auto* pUcebna = DynamicDowncast<CUcebna>(p);
+        const bool bSpecial = pUcebna && pUcebna->IsSpecial();
+        list.SetItemText(i, 1, bSpecial ? TranslateText(pRecord->GetName()) : pRecord->GetName());
+        list.SetItemText(i, 2, bSpecial ? TranslateText(pRecord->GetShortName()) : pRecord->GetShortName());
         if (m_nExtraColumn != -1) list.SetItemText(i, 3, pRecord->GetColumnTextFor(m_nExtraColumn, m_pColumnContext));
     }
 }

@@ -2,6 +2,10 @@
 
 #include "views/GridPlacement.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "document/CPuxDoc.h"
 #include "document/CUndo.h"
 #include "document/Placement.h"
@@ -10,8 +14,11 @@
 #include "lessons/CMHodina.h"
 #include "model/CRok.h"
 #include "platform/CObList.h"
+#include "platform/MessageBox.h"
 #include "platform/Translate.h"
+#include "records/CPredmet.h"
 #include "records/CUcebna.h"
+#include "records/CVolno.h"
 #include "students/CZiak.h"
 #include "students/CZiakPredmet.h"
 #include "ui/CPopupMenu.h"
@@ -27,6 +34,44 @@ int GridFreeSlotFor(const CKarta& karta, const CUcebna& room) {
     for (int k = 0; k < h->GetSlotCount() && k < CHodina::kMaxSlots; ++k)
         if (!karta.IsSlotUsed(k) && h->m_aResolvedUcebne[static_cast<std::size_t>(k)].Contains(&room)) return k;
     return -1;
+}
+
+/// The names, joined by ", ", of the card's own records whose time off says "no" somewhere
+/// under the placed card: its subject, teachers, classes, the lesson's students, the rooms it
+/// holds and the row's room (pExtra) when it takes one.
+std::string GridTimeOffNames(const CKarta& karta, const CRokObject* pExtra) {
+    const CHodina* pHodina = karta.m_pHodina;
+    if (!pHodina || !karta.IsPlaced()) return {};
+    std::vector<const CRokObject*> records;
+    const auto add = [&records](const CObject* p) {
+        const auto* pRecord = DynamicDowncast<CRokObject>(p);
+        if (pRecord && std::find(records.begin(), records.end(), pRecord) == records.end()) records.push_back(pRecord);
+    };
+    add(pHodina->m_pPredmet);
+    for (CObject* p : pHodina->m_lstUcitelia) add(p);
+    CObList triedy;
+    pHodina->CollectTrieda(triedy, true);
+    for (CObject* p : triedy) add(p);
+    if (pHodina->m_pRok)
+        for (const CZiak* pZiak : pHodina->m_pRok->m_lstZiaci)
+            if (pZiak->m_lstHodiny.Contains(pHodina)) add(pZiak);
+    for (int k = 0; k < CKarta::kSlotCount; ++k) add(karta.GetUcebnaInSlot(k));
+    add(pExtra);
+    std::string names;
+    for (const CRokObject* pRecord : records) {
+        if (!pRecord->m_pVolno || pRecord->m_pVolno->MinValueOverKarta(&karta) != 0) continue;
+        if (!names.empty()) names += ", ";
+        names += pRecord->GetName();
+    }
+    return names;
+}
+
+/// A card just put down where its own records have time off: the user is asked whether it
+/// stays there. True when it stays (no time off, or Yes).
+bool GridConfirmTimeOff(const CKarta& karta, const CRokObject* pExtra) {
+    const std::string names = GridTimeOffNames(karta, pExtra);
+    if (names.empty()) return true;
+    return tyvBox(FormatTranslatedId(6316, names), "", MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
 }
 
 /// The section number of a section's descriptor: that of its first lesson, -1 for none.
@@ -48,15 +93,22 @@ bool GridPlaceIntoRoom(CUcebna& room, CTriedyView& view, const CMHodina& held, C
         }
     }
     if (!pKarta || !pKarta->m_pHodina) return false;
+    bool bPlacedHere = false;
     if (!pKarta->IsPlaced()) {
         const CRok& rok = *pDoc->m_pRok;
         if (!rok.IsValidPeriod(pCell->m_nPeriod) || !rok.IsValidPeriod(pCell->m_nPeriod + pKarta->GetLessonLength()))
             return false;
         const int nTerms = pKarta->m_pHodina->m_nTerms != 0 ? pKarta->m_pHodina->m_nTerms : -1;
         if (!PlaceKarta(pKarta, 1 << pCell->m_nDay, pCell->m_nPeriod, nTerms, -1)) return false;
-        view.InvalidateCardRects(pKarta);
+        bPlacedHere = true;
     }
     const int nSlot = GridFreeSlotFor(*pKarta, room);
+    // The room's time off counts only when the card takes the room.
+    if (!GridConfirmTimeOff(*pKarta, nSlot >= 0 ? &room : nullptr)) {
+        if (bPlacedHere) UnplaceKarta(pKarta);  // No: the card stays held, nothing changed
+        return false;
+    }
+    if (bPlacedHere) view.InvalidateCardRects(pKarta);
     if (nSlot < 0) return false;  // a card placed above stays placed
     CFastObList inTheWay;
     if (room.m_nMaxCardsPerPosition <= 1) room.CollectKartaCollidingWith(inTheWay, pKarta, 0);
@@ -130,6 +182,12 @@ bool GridPlaceHeldLesson(CRokObject& record, CTriedyView& view, const CMHodina& 
     // them: put down in a class's or teacher's row it stood without its room (the class's own
     // room free beside it) and waited in the card pane for one.
     AssignFreeRoomsToKarta(pKarta);
+    // Put down where its class, teacher, subject, students or rooms have time off "no": the
+    // user says whether it stays; No leaves it held, the timetable as it was.
+    if (!GridConfirmTimeOff(*pKarta, nullptr)) {
+        UnplaceKarta(pKarta);
+        return false;
+    }
     view.InvalidateCardRects(pKarta);
 
     CObList rest;

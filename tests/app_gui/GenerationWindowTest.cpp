@@ -323,6 +323,64 @@ TEST_F(GenerationWindowTest, ImprovePassesSayWhatTheyDoAndTheirStopEndsTheImprov
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 
+// The improve dialog's problem list on a school of long names (a large school's classes and
+// teachers): a line wider than the list is cut, never scrolled sideways, and its tooltip holds
+// the whole line.
+TEST_F(GenerationWindowTest, ImproveListCutsLongLinesAndTellsThemWholeInATooltip) {
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    CPuxDoc* pDoc = app.OpenDocumentFile(GetProgramFolder() + "demos/demo.pux");
+    ASSERT_NE(pDoc, nullptr);
+    const std::string tail = " of the upper secondary school, afternoon stream, second building";
+    for (CTrieda* p : pDoc->m_pRok->m_lstTriedy) p->SetName(p->GetName() + tail);
+    for (CUcitel* p : pDoc->m_pRok->m_lstUcitelia) p->SetName(p->GetName() + tail);
+    QCoreApplication::processEvents();
+
+    int nLines = 0;
+    int nLongLines = 0;
+    bool bSideways = false;
+    QStringList faults;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&]() {
+        QWidget* pModal = QApplication::activeModalWidget();
+        if (!pModal) return;
+        if (auto* pChoice = pModal->findChild<QAbstractButton*>(QStringLiteral("button12"))) {
+            QTimer::singleShot(0, pChoice, [pChoice] { pChoice->click(); });
+        } else if (pModal->objectName() == "dialog803") {
+            if (pModal->width() > 1024) pModal->resize(1024, pModal->height());
+            QCoreApplication::processEvents();
+            for (QListWidget* pList : pModal->findChildren<QListWidget*>()) {
+                bSideways |= pList->horizontalScrollBar()->isVisible();
+                const int nWidth = pList->viewport()->width();
+                for (int i = 0; i < pList->count(); ++i) {
+                    QListWidgetItem* pItem = pList->item(i);
+                    ++nLines;
+                    if (pList->fontMetrics().horizontalAdvance(pItem->text()) > nWidth) ++nLongLines;
+                    if (pItem->toolTip() != pItem->text()) faults << "no whole tooltip: " + pItem->text();
+                    if (pList->visualItemRect(pItem).width() > nWidth)
+                        faults << "wider than the list: " + pItem->text();
+                }
+            }
+            pModal->grab().save(
+                QString::fromStdString((GenerationTestArtifacts() / "improve_long_lines.png").string()));
+            GenerationTestClick(pModal, 2);
+        } else if (auto* pBox = qobject_cast<QDialog*>(pModal)) {
+            pBox->reject();
+        }
+    });
+    driver.start(100);
+    app.GetMainFrame()->OnCommand(37958);
+    driver.stop();
+
+    EXPECT_GT(nLongLines, 0) << "the school's lines all fit: nothing to cut (" << nLines << " lines)";
+    EXPECT_FALSE(bSideways) << "the problems' list scrolls sideways";
+    EXPECT_EQ(faults.join("\n").toStdString(), "");
+
+    SetQuietMode(true);
+    GetMainWindowHost()->CloseMainWindow();
+    SetQuietMode(false);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
 
 // Generation > Improve > "reduce the broken rules of the placed cards" on the demo, left to run:
 // each pass that lowers the points is followed by the next at once, and the improvement ends by

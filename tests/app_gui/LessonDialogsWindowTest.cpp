@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -247,6 +248,77 @@ TEST_F(LessonDialogsWindowTest, AGroupOfEachOfTwoClassesInTheHomeRoomAndASecondR
     EXPECT_EQ(pLesson->GetSlotCount(), 2);
     EXPECT_TRUE(pLesson->HasSlotMetaUcebna(1, 0));
     EXPECT_TRUE(pLesson->GetSlotList(1).Contains(pRoom));
+}
+
+// The room picker of the lesson dialog's rooms button on a 1024 x 768 screen: it fits, its
+// lists scroll instead of growing, and Cancel or Escape leave the lesson's rooms as they were.
+TEST_F(LessonDialogsWindowTest, TheRoomPickerFitsTheScreenAndCancelOrEscapeKeepTheRooms) {
+    CRok& rok = *m_pDoc->m_pRok;
+    CUcebna* pRoom = nullptr;
+    for (CUcebna* p : rok.m_lstUcebne)
+        if (!p->IsSpecial()) {
+            pRoom = p;
+            break;
+        }
+    ASSERT_NE(pRoom, nullptr);
+    QString roomsBefore;
+    // Adds the room by its name, answers the box of what was added, then leaves by the way given.
+    const auto addThenLeave = [&](const std::string& name, bool bEscape) {
+        return std::vector<SLessonStep>{
+            {Dialog(IDD_VYBER),
+             [&, name](QWidget* p) {
+                 // Inside the screen with room for a title bar and a task bar.
+                 EXPECT_LE(p->frameGeometry().width(), 1024) << name;
+                 EXPECT_LE(p->frameGeometry().height(), 768 - 48) << name;
+                 for (int nList : {IDC_VYBER_CANDIDATES, IDC_VYBER_SELECTION}) {
+                     auto* pList = gui_test::Ctl<QWidget>(p, nList);
+                     ASSERT_NE(pList, nullptr) << nList;
+                     EXPECT_TRUE(p->rect().contains(QRect(pList->mapTo(p, QPoint(0, 0)), pList->size()))) << nList;
+                 }
+                 LessonShot(p, name);
+                 auto* pNames = gui_test::Ctl<QPlainTextEdit>(p, IDC_VYBER_NAMES);
+                 ASSERT_NE(pNames, nullptr);
+                 pNames->setPlainText(QString::fromStdString(pRoom->GetName()));
+                 LessonClick(p, IDC_VYBER_ADD_NAMES);
+             }},
+            {"box",
+             [](QWidget* p) {
+                 for (QAbstractButton* b : p->findChildren<QAbstractButton*>())
+                     if (b->isVisible()) {
+                         QTimer::singleShot(0, b, [b] { b->click(); });
+                         break;
+                     }
+             }},
+            {Dialog(IDD_VYBER), [bEscape](QWidget* p) {
+                 if (!bEscape) return LessonClick(p, IDCANCEL);
+                 QTimer::singleShot(0, p, [p] {
+                     QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                     QApplication::sendEvent(p->focusWidget() ? p->focusWidget() : p, &press);
+                 });
+             }}};
+    };
+    std::vector<SLessonStep> steps = {{Dialog(IDD_UVAZOK), [](QWidget* p) { LessonClick(p, IDC_UVAZOK_NEW); }},
+                                      {Dialog(IDD_HODINA), [&](QWidget* p) {
+                                           auto* pSubject = gui_test::Ctl<QComboBox>(p, IDC_HODINA_SUBJECT);
+                                           ASSERT_TRUE(pSubject && pSubject->count() > 0);
+                                           LessonChoose(p, IDC_HODINA_SUBJECT, pSubject->itemText(0));
+                                           roomsBefore = ButtonText(p, IDC_HODINA_ROOMS);
+                                           LessonClick(p, IDC_HODINA_ROOMS);
+                                       }}};
+    for (const SLessonStep& step : addThenLeave("lesson-room-picker.png", false)) steps.push_back(step);
+    steps.push_back({Dialog(IDD_HODINA), [&](QWidget* p) {
+                         EXPECT_EQ(ButtonText(p, IDC_HODINA_ROOMS), roomsBefore) << "after Cancel";
+                         LessonClick(p, IDC_HODINA_ROOMS);
+                     }});
+    for (const SLessonStep& step : addThenLeave("lesson-room-picker-again.png", true)) steps.push_back(step);
+    steps.push_back({Dialog(IDD_HODINA), [&](QWidget* p) {
+                         EXPECT_EQ(ButtonText(p, IDC_HODINA_ROOMS), roomsBefore) << "after Escape";
+                         LessonClick(p, IDCANCEL);
+                     }});
+    steps.push_back({Dialog(IDD_UVAZOK), [](QWidget* p) { LessonClick(p, IDOK); }});
+    const int nLessons = rok.m_lstHodiny.GetCount();
+    EXPECT_EQ(RunLessonScript(*m_pApp, kLessonsCommand, steps), std::vector<std::string>());
+    EXPECT_EQ(rok.m_lstHodiny.GetCount(), nLessons);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -27,18 +28,19 @@
 #include "gui/GuiTestUtil.h"
 #include "model/CRok.h"
 #include "platform/CProfile.h"
+#include "platform/FileChooser.h"
 #include "platform/MainWindowHost.h"
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
 #include "platform/qt/QtApp.h"
-#include "ui/CMainFrame.h"
 #include "records/CPredmet.h"
 #include "records/CTrieda.h"
-#include "records/CUcitel.h"
 #include "records/CUcebna.h"
+#include "records/CUcitel.h"
 #include "records/dlg/CPredmetDlg.h"
 #include "records/dlg/CTriedaDlg.h"
 #include "records/dlg/CUcitelDlg.h"
+#include "ui/CMainFrame.h"
 #include "wizard/dlg/CWizardSheet.h"
 #include "wizard/dlg/CWizardZaklUdaje.h"
 
@@ -363,6 +365,33 @@ TEST_F(WizardWindowTest, ClosingFileNewsWizardLeavesNoNewTimetable) {
             EXPECT_EQ(pActive, m_pDoc) << "the timetable open before is shown again";
         }
     }
+}
+
+TEST_F(WizardWindowTest, SaveAsNamesTheFileInTheMainWindowsTitleWhileTheWizardIsOpen) {
+    const std::filesystem::path saved = m_root / "curie.pux";
+    SetSaveFileChooser([&saved](const std::string&, const std::string&, const std::string&) {
+        return std::optional<std::string>(saved.string());
+    });
+    std::string titleWhileOpen;
+    const std::vector<std::string> left =
+        RunSteps([this] { m_pApp->GetMainFrame()->OnCommand(57600); },
+                 {{"dialog154",
+                   [](QWidget* p) {
+                       gui_test::TypeText(p, IDC_ZAKL_SCHOOL_NAME, QStringLiteral("Curie School"));
+                       Click(p, ID_WIZNEXT);
+                   }},
+                  {"dialog30758", [](QWidget* p) { Click(p, ID_WIZNEXT); }},
+                  {"dialog106", [](QWidget* p) { Click(p, IDC_WIZARD_SAVE); }},
+                  {"dialog106", [&titleWhileOpen](QWidget* p) {
+                       titleWhileOpen = GetMainWindowHost()->GetMainWindowTitle();
+                       Click(p, IDCANCEL);
+                   }}});
+    SetSaveFileChooser({});
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_TRUE(std::filesystem::exists(saved));
+    EXPECT_NE(titleWhileOpen.find("curie.pux"), std::string::npos) << titleWhileOpen;
+    const std::vector<std::string>& recent = m_pApp->GetRecentFiles();
+    EXPECT_NE(std::find(recent.begin(), recent.end(), saved.string()), recent.end());
 }
 
 TEST_F(WizardWindowTest, TeachersButtonOpensTheRecordListsAtTheTeachers) {

@@ -21,7 +21,9 @@ void RegisterImproveTemplate() {
         CDialogTemplate t;
         t.m_nId = IDD_IMPROVE;
         t.m_strCaption = "#1613";
-        t.m_controls.push_back({IDC_IMPROVE_LIST, EControlKind::ListBox, "", "", 0, 0, {}, CRect(0, 0, 480, 200)});
+        // A problem's line longer than the list is cut; its tooltip holds the whole line.
+        t.m_controls.push_back(
+            {IDC_IMPROVE_LIST, EControlKind::ListBox, "", "", 0, DCS_ELIDEITEMS, {}, CRect(0, 0, 480, 200)});
         t.m_controls.push_back({IDC_IMPROVE_START, EControlKind::Button, "#4336"});
         t.m_controls.push_back({IDC_IMPROVE_STOP, EControlKind::Button, "#4335", "", 0, DCS_SAMEROW});
         t.m_controls.push_back({IDCANCEL, EControlKind::Button, "#1200"});

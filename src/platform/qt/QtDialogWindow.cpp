@@ -23,6 +23,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSplitter>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -848,6 +849,31 @@ void CQtDialogWindow::PlaceControl(CDialogControl& control, const CDialogControl
     }
 }
 
+namespace {
+
+/// The rows of a list box of DCS_ELIDEITEMS: never wider than the list's visible part, so the
+/// view cuts a long text with "..." (the item's tooltip holds the whole text).
+class CElidingItemDelegate : public QStyledItemDelegate {
+public:
+    explicit CElidingItemDelegate(QListWidget* pList) : QStyledItemDelegate(pList), m_pList(pList) {}
+    void paint(QPainter* pPainter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem cut(option);
+        cut.rect.setRight(std::min(cut.rect.right(), m_pList->viewport()->width() - 1));
+        cut.textElideMode = Qt::ElideRight;
+        QStyledItemDelegate::paint(pPainter, cut, index);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setWidth(std::min(size.width(), std::max(1, m_pList->viewport()->width())));
+        return size;
+    }
+
+private:
+    QListWidget* m_pList;
+};
+
+}  // namespace
+
 QWidget* CQtDialogWindow::CreateWidget(CDialogControl& control) {
     const int nId = control.GetDlgCtrlID();
     CDialogControl* pControl = &control;
@@ -998,6 +1024,13 @@ QWidget* CQtDialogWindow::CreateWidget(CDialogControl& control) {
         pList->setSelectionMode(control.GetStyle() & DCS_MULTISELECT ? QAbstractItemView::ExtendedSelection
                                                                      : QAbstractItemView::SingleSelection);
         if (control.GetStyle() & DCS_OWNERDRAWITEMS) pList->setItemDelegate(new COwnerDrawDelegate(m_dlg, nId, pList));
+        if (control.GetStyle() & DCS_ELIDEITEMS) {
+            // Each row is as wide as the list: a long text ends in "..." instead of scrolling.
+            pList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            pList->setTextElideMode(Qt::ElideRight);
+            pList->setResizeMode(QListView::Adjust);
+            pList->setItemDelegate(new CElidingItemDelegate(pList));
+        }
         if (control.GetStyle() & DCS_MULTISELECT) {
             connect(pList, &QListWidget::itemSelectionChanged, this, [this, pList, pControl, nId]() {
                 if (m_nSyncing) return;
@@ -1220,7 +1253,11 @@ void CQtDialogWindow::SyncItems(const CDialogControl& control, QWidget* pWidget)
     } else if (auto* pList = dynamic_cast<QListWidget*>(pWidget)) {
         const QSignalBlocker blocker(pList);
         pList->clear();
-        for (const CControlItem& item : control.GetItems()) pList->addItem(ToQString(item.m_strText));
+        const bool bElide = control.GetStyle() & DCS_ELIDEITEMS;
+        for (const CControlItem& item : control.GetItems()) {
+            pList->addItem(ToQString(item.m_strText));
+            if (bElide) pList->item(pList->count() - 1)->setToolTip(ToQString(item.m_strText));
+        }
         SyncSelection(control, pWidget);
     } else if (control.GetKind() == EControlKind::OwnerDraw) {
         pWidget->updateGeometry();
