@@ -65,17 +65,27 @@ constinit CSmallBlockPool g_processPool;
 namespace {
 
 #if defined(__linux__) && !SMALL_BLOCK_POOL_SANITIZED
+/// This thread's processor clock.
+timespec ThreadClockNow() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now;
+}
+
+/// The processor time this thread took since start, in microseconds.
+std::int64_t ThreadMicrosSince(const timespec& start) {
+    const timespec end = ThreadClockNow();
+    return (end.tv_sec - start.tv_sec) * 1000000 + (end.tv_nsec - start.tv_nsec) / 1000;
+}
+
 /// Backs the pages of p..p+n now (MADV_POPULATE_WRITE, Linux 5.14) and answers the processor
 /// time it took this thread in microseconds: a wait for the core is no cost of the pages', the
 /// host's backing is (the zeroing stalls on it). -1 where the kernel cannot.
 std::int64_t PopulateMicros(char* p, std::size_t n) {
     constexpr int kPopulateWrite = 23;
-    timespec start{};
-    timespec end{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+    const timespec start = ThreadClockNow();
     if (madvise(p, n, kPopulateWrite) != 0) return -1;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
-    return (end.tv_sec - start.tv_sec) * 1000000 + (end.tv_nsec - start.tv_nsec) / 1000;
+    return ThreadMicrosSince(start);
 }
 
 /// Backs the pages of p..p+n, a mapping of the caller's own that nothing else reads, by writing
@@ -86,12 +96,9 @@ std::int64_t PopulateMicros(char* p, std::size_t n) {
 /// unmap and advice waiting, the main thread's start-up among them.
 std::int64_t TouchMicros(char* p, std::size_t n) {
     constexpr std::size_t kPage = 4096;
-    timespec start{};
-    timespec end{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+    const timespec start = ThreadClockNow();
     for (std::size_t i = 0; i < n; i += kPage) static_cast<volatile char*>(p)[i] = 1;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
-    return (end.tv_sec - start.tv_sec) * 1000000 + (end.tv_nsec - start.tv_nsec) / 1000;
+    return ThreadMicrosSince(start);
 }
 #endif
 
